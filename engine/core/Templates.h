@@ -1,0 +1,36 @@
+// Object templates: builder functions registered by name that make a ready-built object tree.
+// The tree is built dormant and wakes (Awake, OnEnable, parents before children) only after
+// every child exists, so components can find their children in Awake.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+
+class Templates {
+public:
+    // `builder` fills the given root (named after the template); `active` is the root's
+    // active flag once built.
+    using Builder = std::function<void(GameObject& root)>;
+
+    static void Register(std::string name, Builder builder, bool active = true);
+    static bool Exists(std::string_view name);
+
+    // Under `parent` (or at the scene root) with the local pose the builder gave the root.
+    // Unknown names log an error and return null.
+    static GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
+    // At a world pose, optionally under `parent`.
+    static GameObject* Instantiate(std::string_view name, Vector3 position, Quaternion rotation,
+                                   Transform* parent = nullptr);
+
+    static void ResetForTests();
+};
+
+}  // namespace Engine

@@ -1,0 +1,344 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace Engine {
+
+World& World::Current() {
+    static World world;
+    return world;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration and activation
+
+void World::Register(GameObject* object) {
+    object->_worldIndex = static_cast<int>(_objects.size());
+    _objects.push_back(object);
+}
+
+void World::Unregister(GameObject* object) {
+    auto it = std::find(_objects.begin(), _objects.end(), object);
+    if (it != _objects.end()) _objects.erase(it);
+}
+
+void World::AwakeComponent(Component* c) {
+    if (c->_awoken) return;
+    c->_awoken = true;
+    c->Awake();
+}
+
+void World::EnableComponent(Component* c) {
+    if (c->_live) return;
+    c->_live = true;
+    c->_liveIndex = static_cast<int>(_live.size());
+    _live.push_back(c);
+    if (!c->_started) _pendingStart.emplace_back(c);
+    c->OnEnable();
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->_live) return;
+    c->_live = false;
+    if (c->_liveIndex >= 0 && c->_liveIndex < static_cast<int>(_live.size()) && _live[c->_liveIndex] == c) {
+        _live[c->_liveIndex] = nullptr;
+        ++_liveHoles;
+    }
+    c->_liveIndex = -1;
+    // The routines die with the enable, before OnDisable can start new ones that would survive.
+    if (c->_routineCount > 0) _routines.StopAll(c);
+    c->OnDisable();
+}
+
+void World::Propagate(GameObject* root, bool active, bool destroying) {
+    // Collect first: callbacks may add, move or destroy objects while we walk.
+    std::vector<Ref<GameObject>> order;
+    std::vector<GameObject*> stack{root};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        if (active && (!go->_activeSelf || !go->_ready)) continue;
+        order.emplace_back(go);
+        auto& kids = go->_transform->_children;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    for (auto& ref : order) {
+        GameObject* go = ref.Get();
+        if (!go) continue;
+        for (size_t i = 0; i < go->_components.size(); ++i) {
+            Component* c = go->_components[i].get();
+            if (c->IsDestroying()) continue;
+            // Re-check each time: an earlier callback may have changed the object's state.
+            if (!destroying && go->activeInHierarchy() != active) break;
+            if (active) {
+                AwakeComponent(c);
+                if (c->_enabled && go->activeInHierarchy()) EnableComponent(c);
+            } else {
+                DisableComponent(c);
+            }
+        }
+    }
+}
+
+void World::MarkReady(GameObject* root) {
+    root->_ready = true;
+    if (root->activeInHierarchy()) Propagate(root, true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Destruction
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->_destroying) return;
+    object->_destroying = true;
+    _destroyQueue.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->_destroying) return;
+    if (dynamic_cast<Transform*>(component)) {
+        Log::Error("Destroy: a Transform cannot be destroyed on its own; destroy its GameObject instead");
+        return;
+    }
+    component->_destroying = true;
+    _destroyQueue.emplace_back(component);
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    if (object->_transform->parent()) {
+        Log::Warning("DontDestroyOnLoad only keeps root objects; '" + object->_name + "' has a parent");
+        return;
+    }
+    object->_scene = -1;
+}
+
+void World::FreeComponent(Component* c) {
+    DisableComponent(c);
+    if (c->_awoken && !c->_destroyedCalled) {
+        c->_destroyedCalled = true;
+        c->OnDestroy();
+    }
+    if (c->_routineCount > 0) _routines.StopAll(c);
+    GameObject* go = c->_gameObject;
+    auto it = std::find_if(go->_components.begin(), go->_components.end(),
+                           [c](const auto& p) { return p.get() == c; });
+    if (it != go->_components.end()) go->_components.erase(it);
+}
+
+void World::FreeObject(GameObject* object) {
+    Ref<GameObject> ref(object);
+    if (object->activeInHierarchy()) Propagate(object, false, true);
+    if (!ref) return;
+    // OnDestroy for the whole subtree, parents first.
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{object};
+    while (!stack.empty()) {
+        GameObject* go = stack.back();
+        stack.pop_back();
+        go->_destroying = true;
+        subtree.push_back(go);
+        auto& kids = go->_transform->_children;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(&(*it)->gameObject());
+    }
+    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    for (auto& r : refs) {
+        GameObject* go = r.Get();
+        if (!go) continue;
+        for (size_t i = 0; i < go->_components.size(); ++i) {
+            Component* c = go->_components[i].get();
+            DisableComponent(c);  // in case a callback re-enabled something
+            if (c->_routineCount > 0) _routines.StopAll(c);
+            if (c->_awoken && !c->_destroyedCalled) {
+                c->_destroyedCalled = true;
+                c->OnDestroy();
+            }
+        }
+    }
+    if (!ref) return;
+    object->_transform->SetParentRaw(nullptr);
+    // Children are freed with their parent; delete deepest first.
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        GameObject* go = it->Get();
+        if (!go) continue;
+        Unregister(go);
+        delete go;
+    }
+}
+
+void World::FlushDestroyed() {
+    // Destroy calls made by OnDestroy land in the queue too and are handled in this same flush.
+    while (!_destroyQueue.empty()) {
+        auto queue = std::move(_destroyQueue);
+        _destroyQueue.clear();
+        for (auto& ref : queue) {
+            Object* obj = ref.Get();
+            if (!obj) continue;
+            if (auto* go = dynamic_cast<GameObject*>(obj)) {
+                FreeObject(go);
+            } else if (auto* c = dynamic_cast<Component*>(obj)) {
+                FreeComponent(c);
+            }
+        }
+    }
+    if (_liveHoles > 0) CompactLive();
+}
+
+void World::UnloadScene(int handle) {
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* go : _objects) {
+        if (!go->_transform->parent() && go->_scene == handle) roots.emplace_back(go);
+    }
+    for (auto& r : roots) {
+        if (GameObject* go = r.Get()) {
+            go->_destroying = false;  // let Destroy queue it even if it was already marked
+            Destroy(go);
+        }
+    }
+    FlushDestroyed();
+}
+
+void World::Reset() {
+    _destroyQueue.clear();
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* go : _objects) {
+        if (!go->_transform->parent()) roots.emplace_back(go);
+    }
+    for (auto& r : roots) {
+        if (GameObject* go = r.Get()) {
+            go->_destroying = false;
+            Destroy(go);
+        }
+    }
+    FlushDestroyed();
+    _routines.Clear();
+    _live.clear();
+    _liveHoles = 0;
+    _pendingStart.clear();
+    _hooks.clear();
+    _activeScene = 1;
+    Time::Get() = Time::State{};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+int World::AddHook(FramePhase phase, std::function<void()> hook) {
+    int id = _nextHookId++;
+    _hooks.push_back({id, phase, std::move(hook)});
+    return id;
+}
+
+void World::RemoveHook(int id) {
+    std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
+}
+
+void World::RunHooks(FramePhase phase) {
+    // Copy the ids: a hook may add or remove hooks.
+    std::vector<int> ids;
+    for (auto& h : _hooks)
+        if (h.phase == phase) ids.push_back(h.id);
+    for (int id : ids) {
+        auto it = std::find_if(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id; });
+        if (it != _hooks.end()) {
+            auto fn = it->fn;
+            fn();
+        }
+    }
+}
+
+void World::FlushStarts() {
+    while (!_pendingStart.empty()) {
+        auto pending = std::move(_pendingStart);
+        _pendingStart.clear();
+        for (auto& ref : pending) {
+            Component* c = ref.Get();
+            if (!c || c->_started || !c->_live) continue;
+            c->_started = true;
+            c->Start();
+        }
+    }
+}
+
+template <class F> void World::ForEachLive(F&& f) {
+    // Components enabled during the walk are appended and first called on the next pass.
+    for (size_t i = 0, n = _live.size(); i < n; ++i) {
+        Component* c = _live[i];
+        if (c && c->_started) f(c);
+    }
+    if (_liveHoles > 0) CompactLive();
+}
+
+void World::CompactLive() {
+    size_t out = 0;
+    for (size_t i = 0; i < _live.size(); ++i) {
+        if (Component* c = _live[i]) {
+            c->_liveIndex = static_cast<int>(out);
+            _live[out++] = c;
+        }
+    }
+    _live.resize(out);
+    _liveHoles = 0;
+}
+
+void World::RunFrame(double deltaSeconds) {
+    Time::State& t = Time::Get();
+    if (deltaSeconds < 0) deltaSeconds = 0;
+    t.frameCount++;
+    t.unscaledDeltaTime = static_cast<float>(deltaSeconds);
+    t.unscaledTime += deltaSeconds;
+    double scaled = std::min(deltaSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
+    t.deltaTime = static_cast<float>(scaled);
+    double frameStart = t.time;
+    t.time += scaled;
+
+    RunHooks(FramePhase::BeginFrame);
+    FlushStarts();
+
+    // Fixed steps: as many as fit in the scaled time that passed. The epsilon keeps a frame of
+    // exactly one step from losing it to rounding.
+    t.accumulator += scaled;
+    const double step = t.fixedDeltaTime;
+    while (t.accumulator + 1e-9 >= step) {
+        t.accumulator -= step;
+        t.fixedTime += step;
+        t.inFixedStep = true;
+        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        RunHooks(FramePhase::FixedStep);
+        t.inFixedStep = false;
+        _routines.RunPhase({WaitKind::AfterFixedStep});
+        FlushStarts();
+    }
+    if (t.accumulator < 0) t.accumulator = 0;
+    (void)frameStart;
+
+    FlushStarts();
+    ForEachLive([](Component* c) { c->Update(); });
+    RunHooks(FramePhase::Update);
+
+    _routines.RunPhase({WaitKind::NextFrame, WaitKind::Seconds, WaitKind::Until});
+
+    ForEachLive([](Component* c) { c->LateUpdate(); });
+    RunHooks(FramePhase::Render);
+
+    _routines.RunPhase({WaitKind::EndOfFrame});
+    RunHooks(FramePhase::EndOfFrame);
+
+    FlushDestroyed();
+    SceneManager::ProcessPendingLoad();
+    RunHooks(FramePhase::AfterFrame);
+}
+
+GameObject* World::Find(std::string_view name) const {
+    for (GameObject* go : _objects) {
+        if (!go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go;
+    }
+    return nullptr;
+}
+
+}  // namespace Engine

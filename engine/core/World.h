@@ -1,0 +1,153 @@
+// The object world and the frame loop.
+//
+// Owns every game object, the per-frame callback lists, the routine scheduler and the deferred
+// destruction queue, and runs one frame at a time in this order:
+//   1. time advances (the scaled delta is cut to Time::maximumDeltaTime, which caps catch-up)
+//   2. begin-frame hooks (input), pending Start calls
+//   3. each due fixed step: FixedUpdate, fixed-step hooks (physics, trigger contacts),
+//      then routines waiting for AfterFixedStep
+//   4. pending Start calls, Update, update hooks
+//   5. routines waiting for NextFrame, WaitForSeconds and WaitUntil
+//   6. LateUpdate, then render hooks
+//   7. routines waiting for EndOfFrame, end-of-frame hooks (the job queue drains here)
+//   8. deferred destruction, then a requested scene load
+// Headless runs and tests drive it with a fixed delta, so every run is deterministic.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+namespace Engine {
+
+enum class FramePhase { BeginFrame, FixedStep, Update, Render, EndOfFrame, AfterFrame };
+
+// Steps routines at their points of the frame (see Routine.h). Internal to the world.
+class RoutineScheduler {
+public:
+    RoutineHandle Start(Component* owner, Routine routine);
+    void Stop(RoutineHandle handle);
+    void StopAll(Component* owner);
+    // Resumes the routines whose wait is among `kinds` and was begun before this call.
+    void RunPhase(std::initializer_list<WaitKind> kinds);
+    void Suspend(RoutineTask* task, WaitKind kind, double seconds, std::function<bool()> condition);
+    void Clear();
+    size_t Count() const;
+
+private:
+    void Resume(RoutineTask* task);
+    void Kill(RoutineTask* task);
+    void Sweep();
+    std::vector<std::unique_ptr<RoutineTask>> _tasks;
+    uint64_t _nextId = 1;
+    uint64_t _phaseSerial = 0;
+    RoutineTask* _running = nullptr;
+};
+
+class World {
+public:
+    static World& Current();
+
+    // Runs one frame of `deltaSeconds` unscaled time.
+    void RunFrame(double deltaSeconds);
+
+    // Marks for destruction at the end of this frame (with the whole subtree for an object).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Keeps a root object (and its subtree) when the scene is replaced.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // Destroys every object (kept-across-loads ones too), every routine, the hooks, and resets
+    // time: a clean slate for tests.
+    void Reset();
+
+    int AddHook(FramePhase phase, std::function<void()> hook);
+    void RemoveHook(int id);
+
+    RoutineScheduler& Routines() { return _routines; }
+
+    // Every live object, in creation order of their slots (not stable across destruction).
+    const std::vector<GameObject*>& Objects() const { return _objects; }
+    size_t LiveComponentCount() const { return _live.size() - _liveHoles; }
+
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    GameObject* Find(std::string_view name) const;
+
+    // Scene bookkeeping used by SceneManager.
+    int ActiveScene() const { return _activeScene; }
+    void SetActiveScene(int handle) { _activeScene = handle; }
+    // Destroys every object of scene `handle` at once, callbacks included.
+    void UnloadScene(int handle);
+    // Runs Awake/OnEnable for a tree that finished building.
+    void MarkReady(GameObject* root);
+
+    void FlushDestroyed();
+
+    // While set, new root objects are collected here and stay dormant (SceneManager's build).
+    std::vector<Ref<GameObject>>* _sceneBuild = nullptr;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void Register(GameObject* object);
+    void Unregister(GameObject* object);
+    // Runs the enable (or disable) callbacks of a subtree whose activity changed. `destroying`
+    // disables a subtree that is still active because it is about to be freed.
+    void Propagate(GameObject* root, bool active, bool destroying = false);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void AwakeComponent(Component* c);
+    void FreeObject(GameObject* object);
+    void FreeComponent(Component* c);
+    void FlushStarts();
+    void RunHooks(FramePhase phase);
+    template <class F> void ForEachLive(F&& f);
+    void CompactLive();
+
+    std::vector<GameObject*> _objects;
+    std::vector<Component*> _live;
+    size_t _liveHoles = 0;
+    std::vector<Ref<Component>> _pendingStart;
+    std::vector<Ref<Object>> _destroyQueue;
+    RoutineScheduler _routines;
+    struct Hook {
+        int id;
+        FramePhase phase;
+        std::function<void()> fn;
+    };
+    std::vector<Hook> _hooks;
+    int _nextHookId = 1;
+    int _activeScene = 1;
+};
+
+inline void Destroy(GameObject* object) { World::Current().Destroy(object); }
+inline void Destroy(Component* component) { World::Current().Destroy(component); }
+inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
+
+template <class T> T* World::FindObjectOfType(bool includeInactive) const {
+    for (GameObject* go : _objects) {
+        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (T* found = go->GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> result;
+    for (GameObject* go : _objects) {
+        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        for (T* found : go->GetComponents<T>()) result.push_back(found);
+    }
+    return result;
+}
+
+}  // namespace Engine

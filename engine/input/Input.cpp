@@ -1,0 +1,211 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+
+#include "engine/core/World.h"
+
+namespace Engine {
+namespace {
+
+constexpr size_t KEY_COUNT = static_cast<size_t>(KeyCode::Count);
+
+struct Event {
+    enum class Kind { Key, Touch, Pointer } kind = Kind::Key;
+    KeyCode key = KeyCode::None;
+    bool down = false;
+    int id = 0;
+    Vector2 position;
+    TouchPhase phase = TouchPhase::Down;
+};
+
+struct InputState {
+    std::array<bool, KEY_COUNT> held{};
+    std::array<bool, KEY_COUNT> pressed{};
+    std::array<bool, KEY_COUNT> released{};
+    std::vector<Finger> fingers;
+    float pointerPress = 0;
+    Vector2 pointerPosition;
+    int width = 1280;
+    int height = 720;
+    DeviceType device = DeviceType::Desktop;
+    std::vector<Event> queue;
+    struct Listener {
+        int id;
+        int kind;  // 0 down, 1 move, 2 up, 3 press, 4 position
+        Input::FingerListener finger;
+        std::function<void()> pointer;
+    };
+    std::vector<Listener> listeners;
+    int nextId = 1;
+    int hookId = 0;
+};
+
+InputState& S() {
+    static InputState state;
+    return state;
+}
+
+constexpr std::array<std::pair<std::string_view, KeyCode>, 51> KEY_NAMES = {{
+    {"A", KeyCode::A}, {"B", KeyCode::B}, {"C", KeyCode::C}, {"D", KeyCode::D}, {"E", KeyCode::E},
+    {"F", KeyCode::F}, {"G", KeyCode::G}, {"H", KeyCode::H}, {"I", KeyCode::I}, {"J", KeyCode::J},
+    {"K", KeyCode::K}, {"L", KeyCode::L}, {"M", KeyCode::M}, {"N", KeyCode::N}, {"O", KeyCode::O},
+    {"P", KeyCode::P}, {"Q", KeyCode::Q}, {"R", KeyCode::R}, {"S", KeyCode::S}, {"T", KeyCode::T},
+    {"U", KeyCode::U}, {"V", KeyCode::V}, {"W", KeyCode::W}, {"X", KeyCode::X}, {"Y", KeyCode::Y},
+    {"Z", KeyCode::Z}, {"0", KeyCode::Alpha0}, {"1", KeyCode::Alpha1}, {"2", KeyCode::Alpha2},
+    {"3", KeyCode::Alpha3}, {"4", KeyCode::Alpha4}, {"5", KeyCode::Alpha5}, {"6", KeyCode::Alpha6},
+    {"7", KeyCode::Alpha7}, {"8", KeyCode::Alpha8}, {"9", KeyCode::Alpha9}, {"Space", KeyCode::Space},
+    {"Return", KeyCode::Return}, {"Escape", KeyCode::Escape}, {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab}, {"-", KeyCode::Minus}, {"=", KeyCode::Equals}, {"Left", KeyCode::LeftArrow},
+    {"Right", KeyCode::RightArrow}, {"Up", KeyCode::UpArrow}, {"Down", KeyCode::DownArrow},
+    {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift}, {"Minus", KeyCode::Minus},
+    {"Equals", KeyCode::Equals},
+}};
+
+size_t Index(KeyCode key) {
+    size_t i = static_cast<size_t>(key);
+    return i < KEY_COUNT ? i : 0;
+}
+
+void Notify(int kind, const Finger* finger) {
+    // Copy: a listener may add or remove listeners.
+    auto listeners = S().listeners;
+    for (auto& l : listeners) {
+        if (l.kind != kind) continue;
+        if (finger && l.finger) l.finger(*finger);
+        if (!finger && l.pointer) l.pointer();
+    }
+}
+
+int AddListener(int kind, Input::FingerListener finger, std::function<void()> pointer) {
+    int id = S().nextId++;
+    S().listeners.push_back({id, kind, std::move(finger), std::move(pointer)});
+    return id;
+}
+
+}  // namespace
+
+KeyCode KeyCodeFromName(std::string_view name) {
+    for (auto& [n, k] : KEY_NAMES)
+        if (n == name) return k;
+    return KeyCode::None;
+}
+
+const char* KeyCodeName(KeyCode key) {
+    for (auto& [n, k] : KEY_NAMES)
+        if (k == key) return n.data();
+    return "None";
+}
+
+bool Input::GetKey(KeyCode key) { return S().held[Index(key)]; }
+bool Input::GetKeyDown(KeyCode key) { return S().pressed[Index(key)]; }
+bool Input::GetKeyUp(KeyCode key) { return S().released[Index(key)]; }
+const std::vector<Finger>& Input::ActiveFingers() { return S().fingers; }
+int Input::AddFingerDown(FingerListener l) { return AddListener(0, std::move(l), nullptr); }
+int Input::AddFingerMove(FingerListener l) { return AddListener(1, std::move(l), nullptr); }
+int Input::AddFingerUp(FingerListener l) { return AddListener(2, std::move(l), nullptr); }
+int Input::AddPointerPressChanged(PointerListener l) { return AddListener(3, nullptr, std::move(l)); }
+int Input::AddPointerPositionChanged(PointerListener l) { return AddListener(4, nullptr, std::move(l)); }
+void Input::RemoveFingerListener(int id) {
+    std::erase_if(S().listeners, [id](const auto& l) { return l.id == id; });
+}
+void Input::RemovePointerListener(int id) { RemoveFingerListener(id); }
+float Input::PointerPress() { return S().pointerPress; }
+Vector2 Input::PointerPosition() { return S().pointerPosition; }
+int Input::ScreenWidth() { return S().width; }
+int Input::ScreenHeight() { return S().height; }
+DeviceType Input::deviceType() { return S().device; }
+
+void Input::QueueKey(KeyCode key, bool down) {
+    Event e;
+    e.kind = Event::Kind::Key;
+    e.key = key;
+    e.down = down;
+    S().queue.push_back(e);
+}
+
+void Input::QueueTouch(int id, Vector2 position, TouchPhase phase) {
+    Event e;
+    e.kind = Event::Kind::Touch;
+    e.id = id;
+    e.position = position;
+    e.phase = phase;
+    S().queue.push_back(e);
+}
+
+void Input::QueuePointer(Vector2 position, bool pressed) {
+    Event e;
+    e.kind = Event::Kind::Pointer;
+    e.position = position;
+    e.down = pressed;
+    S().queue.push_back(e);
+}
+
+void Input::SetScreenSize(int width, int height) {
+    S().width = std::max(1, width);
+    S().height = std::max(1, height);
+}
+
+void Input::SetDeviceType(DeviceType type) { S().device = type; }
+
+void Input::BeginFrame() {
+    auto& s = S();
+    s.pressed.fill(false);
+    s.released.fill(false);
+    auto queue = std::move(s.queue);
+    s.queue.clear();
+    for (const Event& e : queue) {
+        switch (e.kind) {
+            case Event::Kind::Key: {
+                size_t i = Index(e.key);
+                if (e.down && !s.held[i]) s.pressed[i] = true;
+                if (!e.down && s.held[i]) s.released[i] = true;
+                s.held[i] = e.down;
+                break;
+            }
+            case Event::Kind::Touch: {
+                Finger f{e.id, e.position};
+                auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& x) { return x.id == e.id; });
+                if (e.phase == TouchPhase::Down) {
+                    if (it != s.fingers.end()) s.fingers.erase(it);
+                    s.fingers.push_back(f);
+                    Notify(0, &f);
+                } else if (e.phase == TouchPhase::Move) {
+                    if (it == s.fingers.end()) break;  // a move without a down is dropped
+                    it->position = e.position;
+                    Notify(1, &f);
+                } else {
+                    if (it == s.fingers.end()) break;
+                    s.fingers.erase(it);
+                    Notify(2, &f);
+                }
+                break;
+            }
+            case Event::Kind::Pointer: {
+                bool moved = !(e.position == s.pointerPosition);
+                float press = e.down ? 1.0f : 0.0f;
+                bool pressChanged = press != s.pointerPress;
+                s.pointerPosition = e.position;
+                // The position is reported before the press so a press reads where it happened.
+                if (moved) Notify(4, nullptr);
+                s.pointerPress = press;
+                if (pressChanged) Notify(3, nullptr);
+                break;
+            }
+        }
+    }
+}
+
+void Input::Install() {
+    auto& s = S();
+    if (s.hookId) World::Current().RemoveHook(s.hookId);
+    s.hookId = World::Current().AddHook(FramePhase::BeginFrame, [] { Input::BeginFrame(); });
+}
+
+void Input::Reset() {
+    S() = InputState{};
+}
+
+}  // namespace Engine

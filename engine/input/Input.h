@@ -1,0 +1,80 @@
+// Touch, pointer and keyboard state as the game reads it.
+//
+// Positions are in pixels with the origin at the bottom-left of the screen and y pointing up.
+// Events from the platform (or injected by tests and scenarios) are queued and applied at the
+// start of the next frame, so "pressed this frame" holds for exactly one frame. Finger and pointer
+// listeners are called then, on the main thread, in the order the events arrived.
+#pragma once
+
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+enum class KeyCode {
+    None,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Return, Escape, Backspace, Tab, Minus, Equals,
+    LeftArrow, RightArrow, UpArrow, DownArrow, LeftShift, RightShift,
+    Count
+};
+
+// "W", "Space", "1", "Return", "=", "-" ...; KeyCode::None when unknown.
+KeyCode KeyCodeFromName(std::string_view name);
+const char* KeyCodeName(KeyCode key);
+
+enum class TouchPhase { Down, Move, Up };
+
+struct Finger {
+    int id = 0;
+    Vector2 position;
+};
+
+enum class DeviceType { Desktop, Handheld };
+
+class Input {
+public:
+    using FingerListener = std::function<void(const Finger&)>;
+
+    static bool GetKey(KeyCode key);
+    static bool GetKeyDown(KeyCode key);
+    static bool GetKeyUp(KeyCode key);
+
+    static const std::vector<Finger>& ActiveFingers();
+    static int AddFingerDown(FingerListener listener);
+    static int AddFingerMove(FingerListener listener);
+    static int AddFingerUp(FingerListener listener);
+    static void RemoveFingerListener(int id);
+
+    // Pointer: press value 0 or 1, position in pixels.
+    static float PointerPress();
+    static Vector2 PointerPosition();
+    using PointerListener = std::function<void()>;
+    static int AddPointerPressChanged(PointerListener listener);
+    static int AddPointerPositionChanged(PointerListener listener);
+    static void RemovePointerListener(int id);
+
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static DeviceType deviceType();
+
+    // Event sources: the window (SDL), tests and scenarios.
+    static void QueueKey(KeyCode key, bool down);
+    static void QueueTouch(int id, Vector2 position, TouchPhase phase);
+    static void QueuePointer(Vector2 position, bool pressed);
+    static void SetScreenSize(int width, int height);
+    static void SetDeviceType(DeviceType type);
+
+    // Applies the queued events; called by the frame loop at the start of each frame.
+    static void BeginFrame();
+    // Installs BeginFrame as a begin-frame hook of the current world.
+    static void Install();
+    // Drops all state and listeners (tests).
+    static void Reset();
+};
+
+}  // namespace Engine

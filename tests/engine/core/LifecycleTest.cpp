@@ -1,0 +1,194 @@
+// Callback order, activation, destruction and weak handles of the object world.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <gmock/gmock.h>
+
+#include "tests/support/EngineFixture.h"
+
+using namespace Engine;
+using ::testing::ElementsAre;
+using Testing::Journal;
+
+namespace {
+
+Journal journal;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string label) : _label(std::move(label)) {}
+
+protected:
+    void Awake() override { journal.Add("Awake:" + _label); }
+    void OnEnable() override { journal.Add("OnEnable:" + _label); }
+    void Start() override { journal.Add("Start:" + _label); }
+    void FixedUpdate() override { journal.Add("FixedUpdate:" + _label); }
+    void Update() override { journal.Add("Update:" + _label); }
+    void LateUpdate() override { journal.Add("LateUpdate:" + _label); }
+    void OnDisable() override { journal.Add("OnDisable:" + _label); }
+    void OnDestroy() override { journal.Add("OnDestroy:" + _label); }
+
+private:
+    std::string _label;
+};
+
+class LifecycleTest : public Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        journal.Clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, FirstFrameRunsStartBeforeFixedUpdateThenUpdateThenLateUpdate) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>("a");
+    EXPECT_THAT(journal.entries, ElementsAre("Awake:a", "OnEnable:a"));
+    journal.Clear();
+    Step(1, 0.02);  // exactly one fixed step
+    EXPECT_THAT(journal.entries, ElementsAre("Start:a", "FixedUpdate:a", "Update:a", "LateUpdate:a"));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
+    GameObject::Create("A")->AddComponent<Recorder>("a");
+    journal.Clear();
+    auto fixedCount = [] {
+        return std::count(journal.entries.begin(), journal.entries.end(), "FixedUpdate:a");
+    };
+    Step(1, 0.05);  // 2 steps, 0.01 carried over
+    EXPECT_EQ(fixedCount(), 2);
+    Step(1, 0.01);  // 0.02 accumulated: one more
+    EXPECT_EQ(fixedCount(), 3);
+    Time::SetTimeScale(0);
+    journal.Clear();
+    Step(10, 0.1);
+    EXPECT_EQ(fixedCount(), 0);
+    EXPECT_EQ(std::count(journal.entries.begin(), journal.entries.end(), "Update:a"), 10);
+    EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+}
+
+TEST_F(LifecycleTest, ActivationWalksParentsBeforeChildrenAndSkipsInactiveBranches) {
+    GameObject* root = GameObject::Create("Root", nullptr, false);
+    root->AddComponent<Recorder>("root");
+    GameObject* child = GameObject::Create("Child", &root->transform());
+    child->AddComponent<Recorder>("child1");
+    child->AddComponent<Recorder>("child2");
+    GameObject* off = GameObject::Create("Off", &root->transform(), false);
+    off->AddComponent<Recorder>("off");
+    EXPECT_TRUE(journal.entries.empty()) << "nothing wakes under an inactive root";
+
+    root->SetActive(true);
+    EXPECT_THAT(journal.entries, ElementsAre("Awake:root", "OnEnable:root", "Awake:child1", "OnEnable:child1",
+                                             "Awake:child2", "OnEnable:child2"));
+    journal.Clear();
+    root->SetActive(false);
+    EXPECT_THAT(journal.entries, ElementsAre("OnDisable:root", "OnDisable:child1", "OnDisable:child2"));
+    journal.Clear();
+    root->SetActive(true);
+    EXPECT_THAT(journal.entries, ElementsAre("OnEnable:root", "OnEnable:child1", "OnEnable:child2"))
+        << "Awake runs once";
+}
+
+TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotEnabledAndStartsOnlyWhenEnabled) {
+    GameObject* go = GameObject::Create("A", nullptr, false);
+    auto* rec = go->AddComponent<Recorder>("a");
+    rec->SetEnabled(false);
+    go->SetActive(true);
+    EXPECT_THAT(journal.entries, ElementsAre("Awake:a"));
+    Step(2, 0.02);
+    EXPECT_THAT(journal.entries, ElementsAre("Awake:a"));
+    rec->SetEnabled(true);
+    Step(1, 0.02);
+    EXPECT_THAT(journal.entries, ElementsAre("Awake:a", "OnEnable:a", "Start:a", "FixedUpdate:a", "Update:a",
+                                             "LateUpdate:a"));
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenTestFalse) {
+    GameObject* parent = GameObject::Create("P");
+    parent->AddComponent<Recorder>("p");
+    GameObject* child = GameObject::Create("C", &parent->transform());
+    auto* childRec = child->AddComponent<Recorder>("c");
+    Ref<GameObject> parentRef(parent);
+    Ref<Recorder> childRef(childRec);
+    Step(1, 0.0);
+    journal.Clear();
+
+    Destroy(parent);
+    EXPECT_TRUE(parentRef) << "still there until the frame ends";
+    EXPECT_FALSE(parentRef.IsAlive());
+    EXPECT_TRUE(journal.entries.empty());
+    Step(1, 0.0);
+    EXPECT_THAT(journal.entries, ElementsAre("Update:p", "Update:c", "LateUpdate:p", "LateUpdate:c", "OnDisable:p",
+                                             "OnDisable:c", "OnDestroy:p", "OnDestroy:c"));
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(childRef.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, StaleHandleNeverResolvesToTheObjectThatReusesItsSlot) {
+    GameObject* first = GameObject::Create("First");
+    Ref<GameObject> stale(first);
+    Destroy(first);
+    Step();
+    GameObject* second = GameObject::Create("Second");
+    EXPECT_FALSE(stale);
+    EXPECT_NE(stale.Get(), second);
+    EXPECT_NE(first->GetInstanceID(), 0);  // ids are never reused either
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
+    GameObject* go = GameObject::Create("A");
+    auto* a = go->AddComponent<Recorder>("a");
+    go->AddComponent<Recorder>("b");
+    Step(1, 0.0);
+    journal.Clear();
+    Destroy(a);
+    Step(1, 0.0);
+    EXPECT_THAT(journal.entries, ElementsAre("Update:a", "Update:b", "LateUpdate:a", "LateUpdate:b", "OnDisable:a",
+                                             "OnDestroy:a"));
+    EXPECT_EQ(go->GetComponents<Recorder>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, NeverActivatedObjectGetsNoDestroyCallback) {
+    GameObject* go = GameObject::Create("A", nullptr, false);
+    go->AddComponent<Recorder>("a");
+    Destroy(go);
+    Step();
+    EXPECT_TRUE(journal.entries.empty());
+}
+
+TEST_F(LifecycleTest, ComponentLookupsInChildrenAndParents) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", &root->transform(), false);
+    GameObject* leaf = GameObject::Create("Leaf", &mid->transform());
+    auto* leafRec = leaf->AddComponent<Recorder>("leaf");
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(), nullptr) << "inactive branch skipped";
+    EXPECT_EQ(root->GetComponentInChildren<Recorder>(true), leafRec);
+    auto* rootRec = root->AddComponent<Recorder>("root");
+    EXPECT_EQ(leaf->GetComponentInParent<Recorder>(), leafRec);
+    EXPECT_EQ(mid->GetComponentInParent<Recorder>(), rootRec);
+    EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true).size(), 2u);
+}
+
+TEST_F(LifecycleTest, ReparentingUnderAnInactiveParentDisablesAndBack) {
+    GameObject* off = GameObject::Create("Off", nullptr, false);
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>("a");
+    journal.Clear();
+    go->transform().SetParent(&off->transform());
+    EXPECT_THAT(journal.entries, ElementsAre("OnDisable:a"));
+    go->transform().SetParent(nullptr);
+    EXPECT_THAT(journal.entries, ElementsAre("OnDisable:a", "OnEnable:a"));
+}
+
+TEST_F(LifecycleTest, TagsAndLayers) {
+    GameObject* go = GameObject::Create("A");
+    EXPECT_EQ(go->tag(), "Untagged");
+    go->SetTag("Player");
+    EXPECT_TRUE(go->CompareTag("Player"));
+    go->SetLayer(8);
+    go->SetLayer(32);  // refused
+    go->SetLayer(-1);  // refused
+    EXPECT_EQ(go->layer(), 8);
+}
