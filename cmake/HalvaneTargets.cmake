@@ -3,6 +3,11 @@
 function(halvane_options target)
   target_compile_features(${target} PUBLIC cxx_std_20)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports impossible overlaps inside std::string concatenation at -O2 and above
+    # (a known false positive of its -Wrestrict); keep the rest of the warnings as errors.
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(HALVANE_DEV_BUILD)
     target_compile_definitions(${target} PUBLIC HALVANE_DEV_BUILD=1)
   endif()

@@ -1,0 +1,362 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <random>
+#include <regex>
+#include <set>
+
+#include "tests/engine/platform/PlatformTestSupport.h"
+
+namespace Engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Testing::LogRecorder;
+using Testing::ReadBytes;
+using Testing::TempDirectory;
+using Testing::WriteBytes;
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    fs::path File() const { return _directory.Path() / "prefs.db"; }
+
+    PreferenceStore OpenStore() const {
+        Result<PreferenceStore> opened = PreferenceStore::Open(File());
+        EXPECT_TRUE(opened.IsOk()) << opened.Error();
+        return std::move(opened).Value();
+    }
+
+    // The moved-aside databases, not the logs that moved with them.
+    std::vector<fs::path> MovedAsideFiles() const {
+        static const std::regex MOVED_ASIDE(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z(-\d+)?)");
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(_directory.Path())) {
+            if (std::regex_match(entry.path().filename().string(), MOVED_ASIDE)) found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    TempDirectory _directory;
+};
+
+// A second connection of our own, as another process or tool would hold one.
+class RawConnection {
+public:
+    explicit RawConnection(const fs::path& file) { sqlite3_open(file.c_str(), &_connection); }
+    ~RawConnection() { sqlite3_close(_connection); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(_connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+
+private:
+    sqlite3* _connection = nullptr;
+};
+
+TEST_F(PreferenceStoreTest, AnyKeyAndValueReadBackAfterReopening) {
+    const std::vector<std::pair<std::string, std::int64_t>> ints = {
+        {"plain", 42},
+        {"", -1},
+        {"'; DROP TABLE preferences; --", 7},
+        {"quote ' and \" and ?1 and %_", 0},
+        {std::string("zero\0byte", 9), std::numeric_limits<std::int64_t>::max()},
+        {"zero", std::numeric_limits<std::int64_t>::min()},
+        {std::string(2000, 'k'), 3},
+    };
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"Ünïcødé ключ 鍵", "{\"Rollie\":true}"},
+        {"empty", ""},
+        {"binary", std::string("a\0b\xff", 4)},
+        {"long", std::string(100000, 'v')},
+    };
+    {
+        PreferenceStore store = OpenStore();
+        for (const auto& [key, value] : ints) store.SetInt(key, value);
+        for (const auto& [key, value] : texts) store.SetString(key, value);
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+    PreferenceStore store = OpenStore();
+    for (const auto& [key, value] : ints) {
+        EXPECT_TRUE(store.HasKey(key)) << key;
+        EXPECT_EQ(store.GetInt(key, 99), value) << key;
+    }
+    for (const auto& [key, value] : texts) EXPECT_EQ(store.GetString(key, "default"), value) << key;
+    EXPECT_FALSE(store.HasKey("missing"));
+    EXPECT_EQ(store.GetInt("missing", 5), 5);
+    EXPECT_EQ(store.GetString("missing", "fallback"), "fallback");
+}
+
+TEST_F(PreferenceStoreTest, ReadingTheOtherKindGivesTheDefault) {
+    {
+        PreferenceStore store = OpenStore();
+        store.SetInt("number", 5);
+        store.SetString("text", "12");
+        store.SetInt("changed", 1);
+        store.SetString("changed", "now a text");
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+    PreferenceStore store = OpenStore();
+    EXPECT_EQ(store.GetString("number", "default"), "default");
+    EXPECT_EQ(store.GetInt("text", -3), -3);
+    EXPECT_EQ(store.GetInt("changed", -3), -3);
+    EXPECT_EQ(store.GetString("changed", ""), "now a text");
+    EXPECT_TRUE(store.HasKey("number"));
+    EXPECT_TRUE(store.HasKey("text"));
+}
+
+TEST_F(PreferenceStoreTest, ChangesReachTheFileOnlyWhenSaved) {
+    LogRecorder log;
+    {
+        PreferenceStore store = OpenStore();
+        store.SetInt("saved", 1);
+        ASSERT_TRUE(store.Save().IsOk());
+
+        store.SetInt("saved", 2);
+        store.SetString("unsaved", "x");
+        EXPECT_EQ(store.GetInt("saved", 0), 2) << "reads see pending changes";
+        EXPECT_TRUE(store.HasUnsavedChanges());
+
+        PreferenceStore other = OpenStore();
+        EXPECT_EQ(other.GetInt("saved", 0), 1);
+        EXPECT_FALSE(other.HasKey("unsaved"));
+    }
+    PreferenceStore store = OpenStore();
+    EXPECT_EQ(store.GetInt("saved", 0), 1);
+    EXPECT_FALSE(store.HasKey("unsaved"));
+    EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u) << "dropping unsaved changes is reported";
+}
+
+TEST_F(PreferenceStoreTest, DeletionsAreSaved) {
+    {
+        PreferenceStore store = OpenStore();
+        store.SetInt("a", 1);
+        store.SetInt("b", 2);
+        store.SetString("c", "3");
+        ASSERT_TRUE(store.Save().IsOk());
+        store.DeleteKey("a");
+        store.DeleteKey("never there");
+        EXPECT_FALSE(store.HasKey("a"));
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+    {
+        PreferenceStore store = OpenStore();
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(store.GetInt("b", 0), 2);
+        // Everything before DeleteAll goes; what is set after it in the same batch stays.
+        store.SetInt("before", 1);
+        store.DeleteAll();
+        EXPECT_FALSE(store.HasKey("b"));
+        store.SetInt("after", 4);
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+    PreferenceStore store = OpenStore();
+    EXPECT_FALSE(store.HasKey("b"));
+    EXPECT_FALSE(store.HasKey("c"));
+    EXPECT_FALSE(store.HasKey("before"));
+    EXPECT_EQ(store.GetInt("after", 0), 4);
+}
+
+TEST_F(PreferenceStoreTest, FailedSaveKeepsTheChangesForTheNextSave) {
+    PreferenceStore store = OpenStore();
+    store.SetInt("kept", 1);
+    {
+        RawConnection other(File());
+        other.Exec("BEGIN IMMEDIATE");
+        Status saved = store.Save();
+        EXPECT_FALSE(saved.IsOk());
+        EXPECT_NE(saved.Error().find(File().string()), std::string::npos) << saved.Error();
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        other.Exec("ROLLBACK");
+    }
+    ASSERT_TRUE(store.Save().IsOk());
+    EXPECT_FALSE(store.HasUnsavedChanges());
+    EXPECT_EQ(OpenStore().GetInt("kept", 0), 1);
+}
+
+TEST_F(PreferenceStoreTest, OpenFailsClearlyWhereNoStoreCanBe) {
+    const struct {
+        const char* name;
+        fs::path file;
+        const char* expected;
+    } cases[] = {
+        {"missing directory", _directory.Path() / "absent" / "prefs.db", "does not exist"},
+        {"file is a directory", _directory.Path(), "is a directory"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        Result<PreferenceStore> opened = PreferenceStore::Open(entry.file);
+        ASSERT_FALSE(opened.IsOk());
+        EXPECT_NE(opened.Error().find(entry.expected), std::string::npos) << opened.Error();
+        EXPECT_NE(opened.Error().find(entry.file.string()), std::string::npos) << opened.Error();
+    }
+    EXPECT_FALSE(fs::exists(_directory.Path() / "absent"));
+}
+
+TEST_F(PreferenceStoreTest, LockedFileIsNotTakenForDamage) {
+    RawConnection other(File());
+    other.Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+    other.Exec("INSERT INTO preferences VALUES ('coins', 10)");
+    // In the rollback-journal mode of a file made elsewhere, a pending write shuts readers out.
+    other.Exec("BEGIN EXCLUSIVE");
+    other.Exec("INSERT INTO preferences VALUES ('oil', 3)");
+
+    Result<PreferenceStore> opened = PreferenceStore::Open(File());
+    EXPECT_FALSE(opened.IsOk());
+    EXPECT_TRUE(MovedAsideFiles().empty());
+    other.Exec("ROLLBACK");
+    EXPECT_EQ(OpenStore().GetInt("coins", 0), 10);
+}
+
+// Writing the file through a store and then damaging it on disk, or writing something else there.
+struct Damage {
+    const char* name;
+    void (*make)(const fs::path& file);
+};
+
+void WriteGarbage(const fs::path& file) {
+    std::mt19937 random(7);
+    std::string bytes(8192, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random());
+    WriteBytes(file, bytes);
+}
+
+void WriteTruncatedStore(const fs::path& file) {
+    {
+        Result<PreferenceStore> opened = PreferenceStore::Open(file);
+        ASSERT_TRUE(opened.IsOk()) << opened.Error();
+        // Enough to span many pages, so that the cut loses some of them.
+        for (int i = 0; i < 200; ++i) opened.Value().SetString("key" + std::to_string(i), std::string(200, 'x'));
+        ASSERT_TRUE(opened.Value().Save().IsOk());
+    }
+    ASSERT_FALSE(fs::exists(fs::path(file.string() + "-wal"))) << "closing checkpoints the log";
+    fs::resize_file(file, fs::file_size(file) / 2);
+}
+
+void WriteForeignTable(const fs::path& file) {
+    RawConnection other(file);
+    other.Exec("CREATE TABLE preferences (name TEXT, data BLOB)");
+    other.Exec("INSERT INTO preferences VALUES ('coins', x'00')");
+}
+
+void WriteOtherDatabase(const fs::path& file) {
+    RawConnection other(file);
+    other.Exec("CREATE TABLE scores (player TEXT, points INTEGER)");
+}
+
+class DamagedStoreTest : public PreferenceStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreStarts) {
+    GetParam().make(File());
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string original = ReadBytes(File());
+    LogRecorder log;
+
+    fs::path movedTo;
+    {
+        PreferenceStore store = OpenStore();
+        ASSERT_TRUE(store.MovedAsideFile().has_value());
+        movedTo = *store.MovedAsideFile();
+        EXPECT_FALSE(store.HasKey("key0"));
+        store.SetInt("coins", 12);
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+
+    EXPECT_EQ(movedTo.parent_path(), File().parent_path());
+    EXPECT_TRUE(std::regex_match(movedTo.filename().string(), std::regex(R"(prefs\.db\.corrupt-\d{8}T\d{6}Z)")))
+        << movedTo;
+    EXPECT_TRUE(ReadBytes(movedTo) == original) << "the file is set aside as it was found";
+
+    const auto errors = log.Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].message.find(File().string()), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[0].message.find(movedTo.string()), std::string::npos) << errors[0].message;
+
+    PreferenceStore reopened = OpenStore();
+    EXPECT_FALSE(reopened.MovedAsideFile().has_value());
+    EXPECT_EQ(reopened.GetInt("coins", 0), 12);
+    EXPECT_EQ(MovedAsideFiles().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
+                         ::testing::Values(Damage{"GarbageBytes", &WriteGarbage},
+                                           Damage{"TruncatedStore", &WriteTruncatedStore},
+                                           Damage{"ForeignTable", &WriteForeignTable},
+                                           Damage{"OtherDatabase", &WriteOtherDatabase}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
+    // Quick rounds land in the same second, so the names must be told apart by more than time.
+    std::set<fs::path> movedTo;
+    for (int round = 0; round < 3; ++round) {
+        const std::string garbage = "not a database, round " + std::to_string(round) + std::string(200, '#');
+        WriteBytes(File(), garbage);
+        PreferenceStore store = OpenStore();
+        ASSERT_TRUE(store.MovedAsideFile().has_value());
+        EXPECT_TRUE(movedTo.insert(*store.MovedAsideFile()).second) << *store.MovedAsideFile();
+        EXPECT_TRUE(ReadBytes(*store.MovedAsideFile()) == garbage) << *store.MovedAsideFile();
+    }
+    EXPECT_EQ(MovedAsideFiles().size(), 3u);
+}
+
+TEST_F(PreferenceStoreTest, LeftoverLogMovesWithTheDamagedFile) {
+    // Replayed into the new store, a stale write-ahead log would bring back pages of the old file.
+    WriteGarbage(File());
+    const fs::path log(File().string() + "-wal");
+    WriteBytes(log, "stale log");
+
+    PreferenceStore store = OpenStore();
+    ASSERT_TRUE(store.MovedAsideFile().has_value());
+    EXPECT_EQ(ReadBytes(store.MovedAsideFile()->string() + "-wal"), "stale log");
+    EXPECT_NE(ReadBytes(log), "stale log");
+}
+
+// Death-test style: the child process opens and saves, then dies without closing anything.
+using PreferenceStoreCrashDeathTest = PreferenceStoreTest;
+
+TEST_F(PreferenceStoreCrashDeathTest, SavedChangesSurviveACrash) {
+    EXPECT_EXIT(
+        {
+            PreferenceStore store = OpenStore();
+            store.SetInt("coins", 30);
+            store.SetString("name", "saved");
+            if (!store.Save().IsOk()) std::_Exit(1);
+            store.SetInt("coins", 31);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    PreferenceStore store = OpenStore();
+    EXPECT_EQ(store.GetInt("coins", 0), 30);
+    EXPECT_EQ(store.GetString("name", ""), "saved");
+}
+
+TEST_F(PreferenceStoreCrashDeathTest, SaveTornByACrashLeavesThePreviousValues) {
+    EXPECT_EXIT(
+        {
+            PreferenceStore store = OpenStore();
+            store.SetInt("a", 1);
+            store.SetInt("b", 1);
+            if (!store.Save().IsOk()) std::_Exit(1);
+            store.SetInt("a", 2);
+            store.SetInt("b", 2);
+            if (!store.Save().IsOk()) std::_Exit(1);
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    // Cut into the last frame of the log, as a crash while writing it would.
+    const fs::path log(File().string() + "-wal");
+    ASSERT_TRUE(fs::exists(log));
+    fs::resize_file(log, fs::file_size(log) - 100);
+
+    PreferenceStore store = OpenStore();
+    EXPECT_FALSE(store.MovedAsideFile().has_value());
+    EXPECT_EQ(store.GetInt("a", 0), 1);
+    EXPECT_EQ(store.GetInt("b", 0), 1) << "one save is one transaction";
+}
+
+}  // namespace
+}  // namespace Engine
