@@ -1,0 +1,112 @@
+#include "app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace App {
+namespace {
+
+bool ParseLong(const std::string& text, long& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    auto fail = [&](std::string message) {
+        result.error = std::move(message);
+        return result;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--version") {
+            o.version = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--frames") {
+            long n;
+            if (!value(v) || !ParseLong(v, n) || n < 1) return fail("--frames needs a whole number of frames, 1 or more");
+            o.frames = n;
+        } else if (arg == "--seconds") {
+            double s;
+            if (!value(v) || !ParseDouble(v, s) || s <= 0) return fail("--seconds needs a number of seconds above 0");
+            o.seconds = s;
+        } else if (arg == "--fixed-dt") {
+            double d;
+            if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1) {
+                return fail("--fixed-dt needs a frame length in seconds, above 0 and at most 1");
+            }
+            o.fixedDelta = d;
+        } else if (arg == "--profile-dir") {
+            if (!value(v) || v.empty()) return fail("--profile-dir needs a directory");
+            o.profileDir = v;
+        } else if (arg == "--trace") {
+            if (!value(v) || v.empty()) return fail("--trace needs a comma-separated list of categories");
+            std::stringstream ss(v);
+            std::string item;
+            while (std::getline(ss, item, ',')) {
+                if (item.empty()) return fail("--trace: empty category in '" + v + "'");
+                o.trace.push_back(item);
+            }
+        } else if (arg == "--scenario") {
+            if (!value(v) || v.empty()) return fail("--scenario needs a file");
+            o.scenario = v;
+        } else {
+            return fail("unknown argument '" + arg + "' (see --help)");
+        }
+    }
+    return result;
+}
+
+std::string UsageText() {
+    return "Usage: halvane [options]\n"
+           "\n"
+           "Options:\n"
+           "  --help               show this text and exit\n"
+           "  --version            show the version and exit\n"
+           "  --headless           run without a window (also chosen when no display is found)\n"
+           "  --frames N           stop after N frames\n"
+           "  --seconds S          stop after S seconds of game time\n"
+           "  --fixed-dt D         advance every frame by exactly D seconds (headless default: 1/60)\n"
+           "  --profile-dir DIR    keep the saved profile in DIR instead of $XDG_DATA_HOME/halvane\n"
+           "                       (or ~/.local/share/halvane)\n"
+           "  --trace CATEGORIES   print one JSON line per traced happening; comma-separated list of\n"
+           "                       categories, or 'all'\n"
+           "  --scenario FILE      play the JSON list of steps in FILE, print one result line per step,\n"
+           "                       exit 1 if a step failed\n"
+           "\n"
+           "Environment:\n"
+           "  HALVANE_SEED         fixes the seed of every random source, for reproducible runs\n";
+}
+
+std::string VersionText() { return "halvane 0.1.0"; }
+
+}  // namespace App

@@ -1,0 +1,135 @@
+#include "app/Game.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "app/DesktopWindow.h"
+#include "app/Scenario.h"
+#include "content/Content.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/Trace.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/ProfileLocation.h"
+
+namespace App {
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    Engine::Trace::Register("log", "console log lines");
+    Content::RegisterAll();
+
+    for (const std::string& category : options.trace) {
+        if (category != "all" && !Engine::Trace::IsRegistered(category)) {
+            std::string known;
+            for (auto& [name, description] : Engine::Trace::Categories()) known += " " + name;
+            std::fprintf(stderr, "halvane: unknown trace category '%s' (known:%s, all)\n", category.c_str(), known.c_str());
+            return 2;
+        }
+        Engine::Trace::Enable(category);
+    }
+    if (Engine::Trace::Enabled("log")) {
+        // The log goes to standard output as trace lines; echoing it as well would double it.
+        Engine::Log::SetEcho(false);
+        Engine::Log::AddSink([](Engine::LogLevel level, std::string_view message) {
+            Engine::Trace::Emit("log", Engine::Log::LevelName(level), {Engine::Field("message", message)});
+        });
+    }
+
+    Scenario scenario;
+    if (options.scenario) {
+        std::string error = scenario.Load(*options.scenario);
+        if (!error.empty()) {
+            std::fprintf(stderr, "halvane: %s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::optional<std::filesystem::path> explicitDir;
+    if (options.profileDir) explicitDir = std::filesystem::path(*options.profileDir);
+    auto location = Engine::ProfileLocation::Prepare("halvane", explicitDir);
+    if (!location.IsOk()) {
+        std::fprintf(stderr, "halvane: %s\n", location.Error().c_str());
+        return 1;
+    }
+    auto store = Engine::PreferenceStore::Open(location.Value().StoreFile());
+    if (!store.IsOk()) {
+        std::fprintf(stderr, "halvane: %s\n", store.Error().c_str());
+        return 1;
+    }
+    Engine::Log::Info("profile: " + location.Value().StoreFile().string());
+
+    bool headless = options.headless;
+    std::unique_ptr<DesktopWindow> window;
+    if (!headless) {
+        std::string error;
+        if (!HasDisplay()) {
+            Engine::Log::Warning("no display found; running headless (pass --headless to say so)");
+            headless = true;
+        } else if (!(window = DesktopWindow::Open("Halvane", 720, 1280, error))) {
+            Engine::Log::Warning(error + "; running headless");
+            headless = true;
+        }
+    }
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    Engine::World& world = Engine::World::Current();
+    Engine::Input::Install();
+    if (!Engine::SceneManager::LoadSceneImmediate(Content::BOOT_SCENE)) return 1;
+
+    const double defaultDelta = 1.0 / 60.0;
+    auto last = std::chrono::steady_clock::now();
+    long frames = 0;
+    while (!g_stop) {
+        if (options.frames && frames >= *options.frames) break;
+        if (options.seconds && Engine::Time::unscaledTime() + 1e-9 >= *options.seconds) break;
+        if (window && !window->PumpEvents()) break;
+        if (options.scenario && !scenario.Advance()) break;
+
+        double delta = defaultDelta;
+        if (options.fixedDelta) {
+            delta = *options.fixedDelta;
+        } else if (window) {
+            auto now = std::chrono::steady_clock::now();
+            delta = std::chrono::duration<double>(now - last).count();
+            last = now;
+            if (delta <= 0) delta = defaultDelta;
+        }
+        world.RunFrame(delta);
+        ++frames;
+        if (window) {
+            window->Present();
+            // Vsync paces the loop when the driver has it; otherwise keep near 60 frames a second.
+            auto spent = std::chrono::steady_clock::now() - last;
+            if (spent < std::chrono::milliseconds(16)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
+        }
+    }
+    auto saved = store.Value().Save();
+    if (!saved.IsOk()) Engine::Log::Error("profile not saved: " + saved.Error());
+    world.Reset();
+    if (options.scenario && scenario.AnyFailed()) return 1;
+    return 0;
+}
+
+}  // namespace App

@@ -1,0 +1,39 @@
+// Argument parsing of the executable: good options read, bad ones named.
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+using App::ParseCommandLine;
+
+TEST(CommandLine, ReadsEveryOption) {
+    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--fixed-dt", "0.02",
+                               "--profile-dir", "/tmp/p", "--trace", "log,state", "--scenario", "s.json"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(r.options.frames, 120);
+    EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
+    EXPECT_DOUBLE_EQ(*r.options.fixedDelta, 0.02);
+    EXPECT_EQ(*r.options.profileDir, "/tmp/p");
+    EXPECT_EQ(r.options.trace, (std::vector<std::string>{"log", "state"}));
+    EXPECT_EQ(*r.options.scenario, "s.json");
+}
+
+TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "5x"}, {"--seconds", "-1"},
+        {"--seconds", "nan"}, {"--fixed-dt", "0"}, {"--fixed-dt", "2"}, {"--trace", "log,,state"},
+        {"--profile-dir"}, {"--scenario"}, {"--bogus"}, {"headless"},
+    };
+    for (const auto& args : bad) {
+        auto r = ParseCommandLine(args);
+        EXPECT_NE(r.error, "") << args[0];
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    std::string usage = App::UsageText();
+    for (const char* option : {"--help", "--version", "--headless", "--frames", "--seconds", "--fixed-dt",
+                               "--profile-dir", "--trace", "--scenario", "HALVANE_SEED"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    }
+}
