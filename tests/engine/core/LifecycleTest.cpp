@@ -128,13 +128,16 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenTestFalse
 
 TEST_F(LifecycleTest, StaleHandleNeverResolvesToTheObjectThatReusesItsSlot) {
     GameObject* first = GameObject::Create("First");
+    const int firstId = first->GetInstanceID();
+    const uint32_t firstSlot = first->Slot();
     Ref<GameObject> stale(first);
     Destroy(first);
     Step();
     GameObject* second = GameObject::Create("Second");
+    ASSERT_EQ(second->Slot(), firstSlot) << "the freed slot is reused";
     EXPECT_FALSE(stale);
     EXPECT_NE(stale.Get(), second);
-    EXPECT_NE(first->GetInstanceID(), 0);  // ids are never reused either
+    EXPECT_GT(second->GetInstanceID(), firstId) << "ids are never reused";
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
