@@ -1,0 +1,95 @@
+// A scene-wide list of objects of one kind that register themselves, reached through the
+// registry's static Current. Registrations made while no registry of the kind is awake are held
+// and handed over when one wakes, so the wake order of a fresh scene does not matter.
+//
+// T is the concrete registry itself (class CameraRegistry : public Registry<CameraRegistry>), so
+// each kind has its own Current, held list and OnModify event.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+
+namespace Registries {
+
+template <class T>
+class Registry : public Engine::Component {
+public:
+    using List = std::vector<Engine::Ref<Engine::GameObject>>;
+
+    // The registry that woke last; never cleared (it reads as absent once destroyed).
+    static Engine::Ref<T>& Current() {
+        static Engine::Ref<T> current;
+        return current;
+    }
+    // Registrations made while no registry is present.
+    static List& TempList() {
+        static List list;
+        return list;
+    }
+    // Raised with the new count after every Add and Remove.
+    static Engine::Event<int>& OnModify() {
+        static Engine::Event<int> event;
+        return event;
+    }
+
+    List MainList;
+
+    static void Add(Engine::GameObject* object) {
+        List& list = ListInUse();
+        list.emplace_back(object);
+        if (OnModify().HasListeners()) OnModify().Raise(static_cast<int>(list.size()));
+    }
+
+    // Removes the first occurrence; the count is reported even when nothing was removed.
+    static void Remove(Engine::GameObject* object) {
+        List& list = ListInUse();
+        auto it = std::find(list.begin(), list.end(), Engine::Ref<Engine::GameObject>(object));
+        if (it != list.end()) list.erase(it);
+        if (OnModify().HasListeners()) OnModify().Raise(static_cast<int>(list.size()));
+    }
+
+    static bool HasElements() {
+        T* current = Present();
+        return current && !current->MainList.empty();
+    }
+
+    // Leaving without a count event: how most registrants take themselves out.
+    static void RemoveDirect(Engine::GameObject* object) {
+        if (T* current = Present()) {
+            auto& list = current->MainList;
+            auto it = std::find(list.begin(), list.end(), Engine::Ref<Engine::GameObject>(object));
+            if (it != list.end()) list.erase(it);
+        }
+    }
+
+    // Tests: forget the held registrations and the current registry.
+    static void ResetForTests() {
+        Current().Reset();
+        TempList().clear();
+        OnModify().Clear();
+    }
+
+protected:
+    void Awake() override {
+        Current() = static_cast<T*>(this);
+        List& held = TempList();
+        MainList.insert(MainList.end(), held.begin(), held.end());
+        held.clear();
+    }
+
+private:
+    static T* Present() {
+        Engine::Ref<T>& current = Current();
+        return current.IsAlive() ? current.Get() : nullptr;
+    }
+    static List& ListInUse() {
+        T* current = Present();
+        return current ? current->MainList : TempList();
+    }
+};
+
+}  // namespace Registries

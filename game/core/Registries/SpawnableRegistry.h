@@ -1,0 +1,10 @@
+// Registry of spawned floor objects.
+#pragma once
+
+#include "game/core/Registries/Registry.h"
+
+namespace Registries {
+
+class SpawnableRegistry : public Registry<SpawnableRegistry> {};
+
+}  // namespace Registries

@@ -1,0 +1,208 @@
+// The job queue and the delayed and timed actions, against the frame they run in.
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "engine/core/Time.h"
+#include "game/core/Common/Coroutines.h"
+#include "game/core/Common/Jobs.h"
+#include "game/core/Common/MyMath.h"
+#include "game/core/Common/Once.h"
+#include "game/core/Common/SequentialEnable.h"
+#include "game/core/Common/Timestamp.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace Common;
+using Engine::GameObject;
+using ::testing::ElementsAre;
+
+namespace {
+
+class Host : public Engine::Component {};
+
+class DeferredActionsTest : public Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Jobs::ClearForTests();
+        Timestamp::ResetForTests();
+        host = GameObject::Create("Host")->AddComponent<Host>();
+    }
+    void TearDown() override {
+        Jobs::ClearForTests();
+        EngineFixture::TearDown();
+    }
+    // Records "frame:label" so tests read when each thing ran.
+    std::function<void()> Note(std::string label) {
+        return [this, label] { log.push_back(std::to_string(Engine::Time::frameCount()) + ":" + label); };
+    }
+    Host* host = nullptr;
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(DeferredActionsTest, JobsRunOnePerFrameInOrderAtTheEndOfTheFrame) {
+    Jobs::Add(Note("queued before the queue existed"));
+    GameObject::Create("Jobs")->AddComponent<Jobs>();  // frame 0: enabled between frames
+    Jobs::Add(Note("a"));
+    Jobs::Add([this] {
+        Note("b")();
+        Jobs::Add(Note("added by b"));
+    });
+    Jobs::Add(nullptr);  // skipped, but uses its frame
+    Step(6);
+    EXPECT_THAT(log, ElementsAre("1:queued before the queue existed", "2:a", "3:b", "5:added by b"));
+}
+
+TEST_F(DeferredActionsTest, JobsSurviveASceneLoadAndRunInTheNextScene) {
+    Engine::SceneManager::Register("Empty", [] {});
+    Engine::SceneManager::Register("WithJobs", [] { GameObject::Create("Jobs")->AddComponent<Jobs>(); });
+    Engine::SceneManager::LoadSceneImmediate("Empty");
+    Jobs::Add(Note("waited"));
+    Step(3);
+    EXPECT_TRUE(log.empty());
+    Engine::SceneManager::LoadSceneImmediate("WithJobs");
+    Step(1);
+    EXPECT_THAT(log, ElementsAre("4:waited"));
+}
+
+TEST_F(DeferredActionsTest, TimerActionStepsAndFinal) {
+    std::vector<float> progress;
+    int finalFrame = -1;
+    host->StartRoutine(Coroutines::TimerAction([&](float t) { progress.push_back(t); }, 1.0f, 0.25f,
+                                               [&] { finalFrame = static_cast<int>(Engine::Time::frameCount()); }));
+    EXPECT_THAT(progress, ElementsAre(0.0f)) << "first value inside the start call";
+    Step(4, 0.25);
+    EXPECT_THAT(progress, ElementsAre(0.0f, 0.25f, 0.5f, 0.75f, 1.0f));
+    EXPECT_EQ(finalFrame, -1);
+    Step(1, 0.25);
+    EXPECT_EQ(finalFrame, 5) << "a quarter second after the last progress call";
+
+    progress.clear();
+    host->StartRoutine(Coroutines::TimerAction([&](float t) { progress.push_back(t); }, 1.0f, 0.3f, nullptr));
+    Step(6, 0.3);
+    ASSERT_EQ(progress.size(), 4u) << "0, 0.3, 0.6, 0.9: never reaches 1";
+    EXPECT_NEAR(progress.back(), 0.9f, 1e-5f);
+}
+
+TEST_F(DeferredActionsTest, CounterActionCountsDownThenFinal) {
+    std::vector<int> counts;
+    bool finalRan = false;
+    host->StartRoutine(Coroutines::CounterAction([&](int c) { counts.push_back(c); }, [&] { finalRan = true; }, 3, 1.0f));
+    EXPECT_THAT(counts, ElementsAre(3));
+    Step(12, 0.25);  // three seconds
+    EXPECT_THAT(counts, ElementsAre(3, 2, 1, 0));
+    Step(3, 0.25);
+    EXPECT_FALSE(finalRan);
+    Step(1, 0.25);
+    EXPECT_TRUE(finalRan) << "a second after the call with 0";
+
+    counts.clear();
+    finalRan = false;
+    host->StartRoutine(Coroutines::CounterAction([&](int c) { counts.push_back(c); }, [&] { finalRan = true; }, -1, 1.0f));
+    EXPECT_TRUE(counts.empty());
+    EXPECT_TRUE(finalRan) << "a negative count runs the final action at once";
+}
+
+TEST_F(DeferredActionsTest, AfterFramesRunsOnePerFrameStartingInTheStartingFrame) {
+    Step(1);
+    host->StartRoutine(Coroutines::AfterFrames({Note("x"), nullptr, Note("z")}));
+    Step(3);
+    EXPECT_THAT(log, ElementsAre("2:x", "4:z"));
+    EXPECT_EQ(Engine::World::Current().Routines().Count(), 0u);
+    host->StartRoutine(Coroutines::AfterFrames({}));
+    EXPECT_EQ(Engine::World::Current().Routines().Count(), 0u) << "an empty list ends at once";
+}
+
+TEST_F(DeferredActionsTest, WithDelayIsHeldByTimeScaleZero) {
+    Engine::Time::SetTimeScale(0);
+    bool fired = false;
+    host->StartRoutine(Coroutines::WithDelay([&] { fired = true; }, 2.0f));
+    Step(300);
+    EXPECT_FALSE(fired);
+    Engine::Time::SetTimeScale(1);
+    Step(121);
+    EXPECT_TRUE(fired);
+}
+
+TEST_F(DeferredActionsTest, TransformLerpFollowsMovingEndsAndLandsOnTheEnd) {
+    GameObject* target = GameObject::Create("Target");
+    GameObject* from = GameObject::Create("From");
+    GameObject* to = GameObject::Create("To");
+    to->transform().SetPosition({10, 0, 0});
+    host->StartRoutine(Coroutines::TransformLerp(&target->transform(), &from->transform(), &to->transform(), 1.0f, 0.5f));
+    EXPECT_EQ(target->transform().position(), (Engine::Vector3{0, 0, 0}));
+    to->transform().SetPosition({20, 0, 0});
+    Step(2, 0.25);
+    EXPECT_EQ(target->transform().position(), (Engine::Vector3{10, 0, 0})) << "halfway to the moved end";
+    Step(6, 0.25);
+    EXPECT_EQ(target->transform().position(), (Engine::Vector3{20, 0, 0}));
+}
+
+TEST_F(DeferredActionsTest, SequentialEnableSwitchesObjectsOnOnePerFrame) {
+    GameObject::Create("Jobs")->AddComponent<Jobs>();
+    GameObject* a = GameObject::Create("A", nullptr, false);
+    GameObject* b = GameObject::Create("B", nullptr, false);
+    GameObject* c = GameObject::Create("C", nullptr, false);
+    GameObject* holder = GameObject::Create("Holder", nullptr, false);
+    auto* seq = holder->AddComponent<SequentialEnable>();
+    seq->Objects = {a, b, c};
+    holder->SetActive(true);
+    Engine::Destroy(b);
+    Step(1);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_FALSE(c->activeSelf());
+    Step(2);
+    EXPECT_TRUE(c->activeSelf());
+}
+
+TEST(Once, RunsItsCallbackOnceWhicheverActionComesFirst) {
+    int runs = 0;
+    auto guard = Once::Make([&] { ++runs; });
+    auto first = guard->DoOnce();
+    auto second = guard->DoOnce();
+    second();
+    first();
+    guard->Run();
+    EXPECT_EQ(runs, 1);
+}
+
+TEST(MyMath, ModAndRemap) {
+    struct ModCase {
+        int a, b, expected;
+    };
+    for (auto c : {ModCase{-1, 3, 2}, ModCase{7, 3, 1}, ModCase{5, 0, 5}, ModCase{-1, 5, 4}, ModCase{9, -1, 0},
+                   ModCase{-6, 3, 0}}) {
+        EXPECT_EQ(MyMath::Mod(c.a, c.b), c.expected) << c.a << " mod " << c.b;
+    }
+    EXPECT_FLOAT_EQ(MyMath::Remap(15, 10, 20, 0, 1), 0.5f);
+    EXPECT_FLOAT_EQ(MyMath::Remap(30, 10, 20, 0, 1), 2.0f);
+}
+
+TEST_F(DeferredActionsTest, TimestampMarksAndDates) {
+    EXPECT_EQ(Timestamp::MarkEnd("never"), 0.0f);
+    Timestamp::MarkStart("room");
+    Step(6, 0.25);
+    EXPECT_FLOAT_EQ(Timestamp::MarkEnd("room"), 1.5f);
+    Step(2, 0.25);
+    EXPECT_FLOAT_EQ(Timestamp::MarkEnd("room"), 2.0f) << "the mark stays in place";
+
+    auto first = Timestamp::Mark();
+    EXPECT_FALSE(first.first);
+    Step(1, 0.25);
+    auto second = Timestamp::Mark();
+    EXPECT_TRUE(second.first);
+    EXPECT_FLOAT_EQ(second.second, 0.25f);
+    EXPECT_FALSE(Timestamp::Mark().first);
+
+    Timestamp::SetClockForTests(1767225599);  // 2025-12-31 23:59:59 UTC
+    EXPECT_EQ(Timestamp::GetDateString(), "2025-12-31");
+    EXPECT_EQ(Timestamp::Get(), 1767225599);
+    Timestamp::SetClockForTests(std::nullopt);
+    for (const char* bad : {"2025-1-01", "2025/01/01", "2025-02-30", "20250101", "2025-01-01 ", "abcd-ef-gh", ""}) {
+        EXPECT_FALSE(Timestamp::ParseDateString(bad).has_value()) << bad;
+    }
+    auto date = Timestamp::ParseDateString("2024-02-29");
+    ASSERT_TRUE(date.has_value());
+    EXPECT_EQ(Timestamp::FormatDate(*date), "2024-02-29");
+}

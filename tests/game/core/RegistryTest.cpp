@@ -1,0 +1,86 @@
+// Scene registries: held registrations, the count event, direct removal.
+#include <gtest/gtest.h>
+
+#include "game/core/Registries/CameraRegisterBehavior.h"
+#include "game/core/Registries/CameraRegistry.h"
+#include "game/core/Registries/MachinePointsRegistry.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace Registries;
+using Engine::GameObject;
+
+namespace {
+
+class RegistryTest : public Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        MachinePointsRegistry::ResetForTests();
+        CameraRegistry::ResetForTests();
+    }
+    void TearDown() override {
+        MachinePointsRegistry::ResetForTests();
+        CameraRegistry::ResetForTests();
+        EngineFixture::TearDown();
+    }
+
+public:
+    void OnCount(int count) { counts.push_back(count); }
+    std::vector<int> counts;
+};
+
+}  // namespace
+
+TEST_F(RegistryTest, RegistrationsBeforeTheRegistryWakesAreHandedOverInOrder) {
+    MachinePointsRegistry::OnModify().Add(this, &RegistryTest::OnCount);
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    MachinePointsRegistry::Add(a);
+    MachinePointsRegistry::Add(b);
+    EXPECT_FALSE(MachinePointsRegistry::HasElements()) << "held, not yet in a registry";
+    auto* registry = GameObject::Create("Registry")->AddComponent<MachinePointsRegistry>();
+    ASSERT_EQ(registry->MainList.size(), 2u);
+    EXPECT_EQ(registry->MainList[0].Get(), a);
+    EXPECT_EQ(registry->MainList[1].Get(), b);
+    EXPECT_TRUE(MachinePointsRegistry::TempList().empty());
+    EXPECT_EQ(counts, (std::vector<int>{1, 2})) << "no count event for the handed-over ones";
+    MachinePointsRegistry::OnModify().Remove(this, &RegistryTest::OnCount);
+}
+
+TEST_F(RegistryTest, DuplicatesAndRemovalOfUnknownObjects) {
+    auto* registry = GameObject::Create("Registry")->AddComponent<MachinePointsRegistry>();
+    MachinePointsRegistry::OnModify().Add(this, &RegistryTest::OnCount);
+    GameObject* a = GameObject::Create("A");
+    GameObject* stranger = GameObject::Create("Stranger");
+    MachinePointsRegistry::Add(a);
+    MachinePointsRegistry::Add(a);
+    MachinePointsRegistry::Remove(stranger);
+    MachinePointsRegistry::Remove(a);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 2, 1}));
+    EXPECT_EQ(registry->MainList.size(), 1u);
+    MachinePointsRegistry::RemoveDirect(a);
+    EXPECT_EQ(counts.size(), 4u) << "direct removal reports nothing";
+    EXPECT_FALSE(MachinePointsRegistry::HasElements());
+    MachinePointsRegistry::OnModify().Remove(this, &RegistryTest::OnCount);
+}
+
+TEST_F(RegistryTest, DestroyedRegistryReadsAsAbsentAndNewRegistrationsWaitForTheNextOne) {
+    GameObject* holder = GameObject::Create("Registry");
+    holder->AddComponent<MachinePointsRegistry>();
+    Engine::Destroy(holder);
+    Step();
+    GameObject* a = GameObject::Create("A");
+    MachinePointsRegistry::Add(a);
+    EXPECT_EQ(MachinePointsRegistry::TempList().size(), 1u);
+    auto* next = GameObject::Create("Next")->AddComponent<MachinePointsRegistry>();
+    EXPECT_EQ(next->MainList.size(), 1u);
+}
+
+TEST_F(RegistryTest, RegisterBehaviourFollowsEnableAndDisable) {
+    auto* registry = GameObject::Create("Cameras")->AddComponent<CameraRegistry>();
+    GameObject* camera = GameObject::Create("Camera");
+    camera->AddComponent<CameraRegisterBehavior>();
+    EXPECT_EQ(registry->MainList.size(), 1u);
+    camera->SetActive(false);
+    EXPECT_TRUE(registry->MainList.empty());
+}
