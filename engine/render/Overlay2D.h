@@ -1,0 +1,43 @@
+// Flat triangles drawn over the 3D scene each frame: the UI layer's output.
+//
+// Coordinates are pixels of the drawable, origin at the top-left, y down (the UI's convention).
+// Batches are drawn in the order submitted, after every camera, with alpha blending; each frame's
+// batches are dropped once drawn. Headless, batches are kept for inspection and dropped the same way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Engine {
+
+class Texture;
+
+struct Vertex2D {
+    float x = 0, y = 0;  // pixels, top-left origin
+    float u = 0, v = 0;  // texture coordinates; ignored without a texture
+    uint32_t rgba = 0xFFFFFFFFu;  // straight (not premultiplied) colour, 0xRRGGBBAA
+};
+
+struct ClipRect {
+    float x = 0, y = 0, width = 0, height = 0;  // pixels, top-left origin
+};
+
+struct Overlay2DBatch {
+    std::shared_ptr<Texture> texture;  // null: vertex colours only
+    bool alphaTexture = false;         // texture holds coverage in its alpha (glyph atlases)
+    std::vector<Vertex2D> vertices;
+    std::vector<uint32_t> indices;     // triangles
+    std::optional<ClipRect> clip;
+};
+
+class Overlay2D {
+public:
+    static void Submit(Overlay2DBatch batch);
+    // This frame's batches, in submission order (drawn at the render phase, then cleared).
+    static const std::vector<Overlay2DBatch>& Pending();
+    static void Clear();
+};
+
+}  // namespace Engine
