@@ -1,15 +1,11 @@
-// Adds its object to the AudioListenerRegistry while enabled.
+// Keeps its object in the AudioListenerRegistry while enabled.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "game/core/Registries/AudioListenerRegistry.h"
+#include "game/core/Registries/RegisterBehavior.h"
 
 namespace Registries {
 
-class AudioListenerRegisterBehavior : public Engine::Component {
-protected:
-    void OnEnable() override { AudioListenerRegistry::Add(&gameObject()); }
-    void OnDisable() override { AudioListenerRegistry::Remove(&gameObject()); }
-};
+class AudioListenerRegisterBehavior : public RegisterBehavior<AudioListenerRegistry> {};
 
 }  // namespace Registries

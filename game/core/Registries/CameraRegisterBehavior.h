@@ -1,15 +1,11 @@
-// Adds its object to the CameraRegistry while enabled.
+// Keeps its object in the CameraRegistry while enabled.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "game/core/Registries/CameraRegistry.h"
+#include "game/core/Registries/RegisterBehavior.h"
 
 namespace Registries {
 
-class CameraRegisterBehavior : public Engine::Component {
-protected:
-    void OnEnable() override { CameraRegistry::Add(&gameObject()); }
-    void OnDisable() override { CameraRegistry::Remove(&gameObject()); }
-};
+class CameraRegisterBehavior : public RegisterBehavior<CameraRegistry> {};
 
 }  // namespace Registries

@@ -1,15 +1,11 @@
-// Adds its object to the MachineRegistry while enabled.
+// Keeps its object in the MachineRegistry while enabled.
 #pragma once
 
-#include "engine/core/Component.h"
 #include "game/core/Registries/MachineRegistry.h"
+#include "game/core/Registries/RegisterBehavior.h"
 
 namespace Registries {
 
-class MachineRegisterBehavior : public Engine::Component {
-protected:
-    void OnEnable() override { MachineRegistry::Add(&gameObject()); }
-    void OnDisable() override { MachineRegistry::Remove(&gameObject()); }
-};
+class MachineRegisterBehavior : public RegisterBehavior<MachineRegistry> {};
 
 }  // namespace Registries
