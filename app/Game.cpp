@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/ProfileLocation.h"
@@ -94,6 +95,7 @@ int RunGame(const Options& options) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
+    Engine::Audio::SetHeadless(headless);
     Engine::World& world = Engine::World::Current();
     Engine::Input::Install();
     if (!Engine::SceneManager::LoadSceneImmediate(Content::BOOT_SCENE)) return 1;
@@ -128,6 +130,7 @@ int RunGame(const Options& options) {
     auto saved = store.Value().Save();
     if (!saved.IsOk()) Engine::Log::Error("profile not saved: " + saved.Error());
     world.Reset();
+    Engine::Audio::Shutdown();
     if (options.scenario && scenario.AnyFailed()) return 1;
     return 0;
 }

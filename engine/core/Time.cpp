@@ -18,6 +18,7 @@ void Time::SetTimeScale(float scale) { Get().timeScale = scale > 0.0f ? scale : 
 float Time::time() { return static_cast<float>(timeAsDouble()); }
 double Time::timeAsDouble() { return Get().inFixedStep ? Get().fixedTime : Get().time; }
 float Time::unscaledTime() { return static_cast<float>(Get().unscaledTime); }
+double Time::unscaledTimeAsDouble() { return Get().unscaledTime; }
 float Time::fixedTime() { return static_cast<float>(Get().fixedTime); }
 int64_t Time::frameCount() { return Get().frameCount; }
 bool Time::inFixedTimeStep() { return Get().inFixedStep; }

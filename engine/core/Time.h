@@ -20,6 +20,7 @@ public:
     static float time();
     static double timeAsDouble();
     static float unscaledTime();
+    static double unscaledTimeAsDouble();
     static float fixedTime();
     static int64_t frameCount();
     static bool inFixedTimeStep();

@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/audio/AudioTestSupport.h"
+
+namespace {
+
+using AudioTesting::BackendKind;
+
+class AudioBackendChoice : public AudioTesting::AudioFixture {};
+
+TEST_F(AudioBackendChoice, HeadlessNeverOpensADevice) {
+    Engine::Audio::Shutdown();
+    Engine::Audio::SetHeadless(true);
+    EXPECT_EQ(Engine::Audio::BackendName(), "silent");
+}
+
+TEST_F(AudioBackendChoice, ALostDeviceFallsSilentOnceAndSourcesKeepTime) {
+    UseBackend(BackendKind::Recording);
+    Engine::GameObject::Create("Ears")->AddComponent<Engine::AudioListener>();
+    Engine::AudioSource* source = MakeSource();
+    source->SetClip(AudioTesting::Tone("tone", 0.5));
+    source->Play();
+    Step(2, 1.0 / 16);
+
+    AudioTesting::LogRecorder log;
+    calls->connected = false;
+    Step(2, 1.0 / 16);
+    EXPECT_EQ(Engine::Audio::BackendName(), "silent");
+    EXPECT_EQ(log.CountContaining("output device was lost"), 1);
+    calls->Clear();
+    source->SetPitch(2);
+    EXPECT_TRUE(calls->lines.empty()) << "nothing reaches the lost backend";
+
+    // 0.25 s played at pitch 1, the remaining 0.25 s of clip at pitch 2.
+    Step(1, 1.0 / 16);
+    EXPECT_TRUE(source->isPlaying());
+    Step(1, 1.0 / 16);
+    EXPECT_FALSE(source->isPlaying());
+    source->Play();
+    EXPECT_TRUE(source->isPlaying());
+    Step(10, 1.0 / 16);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+}  // namespace
