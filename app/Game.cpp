@@ -10,6 +10,7 @@
 #include "app/DesktopWindow.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
+#include "game/core/Core/EventEmitter.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -17,8 +18,8 @@
 #include "engine/core/World.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/ProfileLocation.h"
+#include "game/core/Core/PersistenceController.h"
 
 namespace App {
 namespace {
@@ -37,6 +38,7 @@ bool HasDisplay() {
 
 int RunGame(const Options& options) {
     Engine::Trace::Register("log", "console log lines");
+    Core::EventEmitter::RegisterTrace();
     Content::RegisterAll();
 
     for (const std::string& category : options.trace) {
@@ -72,9 +74,10 @@ int RunGame(const Options& options) {
         std::fprintf(stderr, "halvane: %s\n", location.Error().c_str());
         return 1;
     }
-    auto store = Engine::PreferenceStore::Open(location.Value().StoreFile());
-    if (!store.IsOk()) {
-        std::fprintf(stderr, "halvane: %s\n", store.Error().c_str());
+    // The profile's store is process-wide: the game reaches it through PersistenceController.
+    auto opened = Core::PersistenceController::Open(location.Value().StoreFile());
+    if (!opened.IsOk()) {
+        std::fprintf(stderr, "halvane: %s\n", opened.Error().c_str());
         return 1;
     }
     Engine::Log::Info("profile: " + location.Value().StoreFile().string());
@@ -127,9 +130,8 @@ int RunGame(const Options& options) {
             if (spent < std::chrono::milliseconds(16)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
         }
     }
-    auto saved = store.Value().Save();
-    if (!saved.IsOk()) Engine::Log::Error("profile not saved: " + saved.Error());
     world.Reset();
+    Core::PersistenceController::Close();
     Engine::Audio::Shutdown();
     if (options.scenario && scenario.AnyFailed()) return 1;
     return 0;
