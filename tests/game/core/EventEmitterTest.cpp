@@ -203,7 +203,7 @@ TEST_F(EventEmitterTest, PayloadsReachListenersInParameterOrder) {
     EventEmitter::EmitItemUse(Types::Items::HorseMilk, rollie);
     EventEmitter::EmiWardrobeAlteredEnter(nullptr, wardrobe);
     EventEmitter::EmitTextureSaved("gallery/Rollie.png");
-    EventEmitter::EmitEyesUpdate(3, {{rollie->GetInstanceID(), true}, {99, false}}, Types::AlteredName::Sam);
+    EventEmitter::EmitEyesUpdate(3, {{rollie->GetInstanceID(), true}, {-1, false}}, Types::AlteredName::Sam);
     EventEmitter::EmitCheckEffect(Types::CheckType::Bar, 2, false);
     EventEmitter::EmitBpItemUnlocked({4, Types::BpType::Skin, Types::CharacterName::Ballie,
                                       Types::Skin::GlitterBallie, Types::BpMechanic::Vending});
@@ -215,7 +215,7 @@ TEST_F(EventEmitterTest, PayloadsReachListenersInParameterOrder) {
                                "OnItemUse(HorseMilk, Rollie)",
                                "OnWardrobeAlteredEnter(null, Wardrobe)",
                                "OnTextureSaved(gallery/Rollie.png)",
-                               "OnEyesUpdate(3, {" + id + ": true, 99: false}, Sam)",
+                               "OnEyesUpdate(3, {-1: false, " + id + ": true}, Sam)",
                                "OnCheckEffect(Bar, 2, false)",
                                "OnBpItemUnlock({4, Skin, Ballie, GlitterBallie, Vending})",
                            }));

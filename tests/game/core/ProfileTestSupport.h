@@ -1,0 +1,106 @@
+// A saved profile in a temporary directory, a GameState over it, and a recorder of log lines.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/Core/PersistenceController.h"
+#include "tests/support/EngineFixture.h"
+
+namespace Testing {
+
+// Every log line written while it lives.
+class LogRecorder {
+public:
+    LogRecorder() {
+        _sink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view line) {
+            _lines.push_back({level, std::string(line)});
+        });
+    }
+    ~LogRecorder() { Engine::Log::RemoveSink(_sink); }
+    LogRecorder(const LogRecorder&) = delete;
+    LogRecorder& operator=(const LogRecorder&) = delete;
+
+    // The first line at `level` that contains `fragment`; empty when there is none.
+    std::string Find(Engine::LogLevel level, std::string_view fragment) const {
+        for (const Line& line : _lines) {
+            if (line.level == level && line.text.find(fragment) != std::string::npos) return line.text;
+        }
+        return {};
+    }
+    void Clear() { _lines.clear(); }
+
+private:
+    struct Line {
+        Engine::LogLevel level;
+        std::string text;
+    };
+    int _sink = 0;
+    std::vector<Line> _lines;
+};
+
+class ProfileFixture : public EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "halvane-profile-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+        _dir = pattern;
+        OpenStore();
+    }
+    void TearDown() override {
+        Core::PersistenceController::Close();
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+        EngineFixture::TearDown();
+    }
+
+    const std::filesystem::path& Directory() const { return _dir; }
+    std::filesystem::path StoreFile() const { return _dir / "profile.db"; }
+    void OpenStore() { ASSERT_TRUE(Core::PersistenceController::Open(StoreFile()).IsOk()); }
+    // The store itself, for entries written behind the game's back.
+    static Engine::PreferenceStore& Raw() { return *Core::PersistenceController::Preferences(); }
+    static void SaveRaw() { ASSERT_TRUE(Raw().Save().IsOk()); }
+
+    // A GameState as the main scene makes it, with its profile loaded.
+    static Core::GameState* MakeGameState() {
+        auto* gameState = Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
+        gameState->Init();
+        return gameState;
+    }
+    // A new process on the same profile: a clean engine, the store opened afresh, a new GameState.
+    Core::GameState* Restart() {
+        ResetEngine();
+        Core::PersistenceController::Close();
+        OpenStore();
+        return MakeGameState();
+    }
+
+    // Files beside the profile whose names start with "<store file>.unreadable-".
+    std::vector<std::filesystem::path> PreservedCopies() const {
+        std::vector<std::filesystem::path> copies;
+        const std::string prefix = StoreFile().filename().string() + ".unreadable-";
+        for (const auto& entry : std::filesystem::directory_iterator(_dir)) {
+            const std::string name = entry.path().filename().string();
+            const bool sidecar = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
+            if (name.rfind(prefix, 0) == 0 && !sidecar) {
+                copies.push_back(entry.path());
+            }
+        }
+        return copies;
+    }
+
+private:
+    std::filesystem::path _dir;
+};
+
+}  // namespace Testing
