@@ -1,0 +1,141 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine {
+
+PhysicsWorld& PhysicsWorld::Get() {
+    static PhysicsWorld world;
+    return world;
+}
+
+PhysicsWorld::PhysicsWorld()
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
+      _broadphase(std::make_unique<btDbvtBroadphase>()),
+      _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get())) {
+    _world->setGravity(ToBullet(_gravity));
+    // Sleeping static geometry is refreshed by the sync when it moves; only awake objects need
+    // their boxes recomputed at every step.
+    _world->setForceUpdateAllAabbs(false);
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    _gravity = gravity;
+    _world->setGravity(ToBullet(gravity));  // bodies that ignore gravity keep their zero
+}
+
+// ---------------------------------------------------------------------------------------------
+// Membership
+
+void PhysicsWorld::Register(Collider* collider) {
+    if (std::find(_colliders.begin(), _colliders.end(), collider) == _colliders.end()) _colliders.push_back(collider);
+    _newColliders.push_back(collider);
+    RetainHook();
+}
+
+void PhysicsWorld::Unregister(Collider* collider) {
+    std::erase(_colliders, collider);
+    std::erase(_newColliders, collider);
+    ReleaseHook();
+}
+
+void PhysicsWorld::Register(Rigidbody* body) {
+    if (std::find(_bodies.begin(), _bodies.end(), body) == _bodies.end()) _bodies.push_back(body);
+    _newBodies.push_back(body);
+    RetainHook();
+}
+
+void PhysicsWorld::Unregister(Rigidbody* body) {
+    std::erase(_bodies, body);
+    std::erase(_newBodies, body);
+    ReleaseHook();
+}
+
+void PhysicsWorld::RetainHook() {
+    if (_hookId != 0) return;
+    _hookId = World::Current().AddHook(FramePhase::FixedStep, [this] { Step(Time::deltaTime()); });
+}
+
+void PhysicsWorld::ReleaseHook() {
+    // World::Reset drops every hook after destroying the objects; the last collider leaving
+    // takes the hook away first, so the next one to arrive registers a fresh one.
+    if (_hookId == 0 || registeredCount() > 0) return;
+    World::Current().RemoveHook(_hookId);
+    _hookId = 0;
+}
+
+void PhysicsWorld::AddObject(btCollisionObject* object, int group) {
+    _world->addCollisionObject(object, group, PhysicsGroup::MaskFor(group));
+}
+
+void PhysicsWorld::RemoveObject(btCollisionObject* object) { _world->removeCollisionObject(object); }
+
+void PhysicsWorld::AddBody(btRigidBody* body, int group) {
+    _world->addRigidBody(body, group, PhysicsGroup::MaskFor(group));
+}
+
+void PhysicsWorld::RemoveBody(btRigidBody* body) { _world->removeRigidBody(body); }
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::SyncTransforms() {
+    // Index loops: a rebuild re-adds Bullet objects but never changes these lists.
+    for (size_t i = 0; i < _colliders.size(); ++i) _colliders[i]->SyncToTransform();
+    for (size_t i = 0; i < _bodies.size(); ++i) _bodies[i]->SyncFromTransform();
+    _newColliders.clear();
+    _newBodies.clear();
+}
+
+void PhysicsWorld::SyncArrivals() {
+    if (_newColliders.empty() && _newBodies.empty()) return;
+    for (size_t i = 0; i < _newColliders.size(); ++i) _newColliders[i]->SyncToTransform();
+    for (size_t i = 0; i < _newBodies.size(); ++i) _newBodies[i]->SyncFromTransform();
+    _newColliders.clear();
+    _newBodies.clear();
+}
+
+void PhysicsWorld::Step(float seconds) {
+    if (!(seconds > 0.0f)) return;
+    SyncTransforms();
+    for (Rigidbody* body : _bodies) body->BeforeStep(seconds);
+    // One Bullet step of exactly the fixed step: the frame loop already does the fixed-step
+    // accounting, so Bullet must neither subdivide nor interpolate.
+    _world->stepSimulation(seconds, 0, seconds);
+    for (Rigidbody* body : _bodies) body->AfterStep();
+    CollectTriggerContacts();
+    _triggers.Dispatch();
+}
+
+void PhysicsWorld::CollectTriggerContacts() {
+    _triggers.BeginStep();
+    const int count = _dispatcher->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* manifold = _dispatcher->getManifoldByIndexInternal(i);
+        Collider* a = ColliderOf(manifold->getBody0());
+        Collider* b = ColliderOf(manifold->getBody1());
+        if (!a || !b || (!a->isTrigger() && !b->isTrigger())) continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            if (manifold->getContactPoint(p).getDistance() < 0.0f) {
+                _triggers.Touch(a, b);
+                break;
+            }
+        }
+    }
+}
+
+bool PhysicsWorld::Bounds(btVector3& min, btVector3& max) const {
+    if (_world->getNumCollisionObjects() == 0) return false;
+    _broadphase->getBroadphaseAabb(min, max);
+    return true;
+}
+
+}  // namespace Engine
