@@ -1,0 +1,58 @@
+#include "engine/navigation/NavMeshData.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+// Detour's node pool bounds how far one search spreads; a 210 m floor of rooms needs a few
+// thousand polygons on its longest paths.
+constexpr int MAX_SEARCH_NODES = 8192;
+}  // namespace
+
+NavMeshData::NavMeshData(dtNavMesh* mesh, const NavMeshBuildSettings& settings) : _mesh(mesh), _settings(settings) {
+    float horizontal = std::max(1.0f, 2.0f * settings.agentRadius);
+    _halfExtents[0] = horizontal;
+    _halfExtents[1] = std::max(settings.agentHeight, 1.0f);
+    _halfExtents[2] = horizontal;
+    _filter.setIncludeFlags(0xffff);
+    _filter.setExcludeFlags(0);
+    dtNavMeshQuery* query = dtAllocNavMeshQuery();
+    if (!query || dtStatusFailed(query->init(_mesh, MAX_SEARCH_NODES))) {
+        Log::Error("NavMeshData: the navigation query could not be initialised (out of memory)");
+        dtFreeNavMeshQuery(query);
+        return;
+    }
+    _query = query;
+}
+
+NavMeshData::~NavMeshData() {
+    dtFreeNavMeshQuery(_query);
+    dtFreeNavMesh(_mesh);
+}
+
+int NavMeshData::polygonCount() const {
+    int count = 0;
+    const dtNavMesh* mesh = _mesh;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (tile && tile->header) count += tile->header->polyCount;
+    }
+    return count;
+}
+
+dtPolyRef NavMeshData::FindNearest(Vector3 point, Vector3* nearest, const float* halfExtents) const {
+    if (!_query) return 0;
+    float center[3], found[3];
+    ToRecast(point, center);
+    dtPolyRef ref = 0;
+    if (dtStatusFailed(
+            _query->findNearestPoly(center, halfExtents ? halfExtents : _halfExtents, &_filter, &ref, found)))
+        return 0;
+    if (ref && nearest) *nearest = FromRecast(found);
+    return ref;
+}
+
+}  // namespace Engine

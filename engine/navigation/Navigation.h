@@ -1,0 +1,24 @@
+// The navigation folder: walkable meshes built at run time from scene geometry, path queries
+// over them, and agents that walk them.
+//
+// A NavMeshSurface gathers world-space triangles and boxes (NavMeshGeometry, NavMeshObstacleBox
+// and any registered collector, such as the physics colliders) and builds a tiled Detour mesh
+// with Recast on worker threads, returning when it is ready; rebuilding replaces the surface's
+// mesh and re-places every agent. Queries (NavMesh) and agents (NavMeshAgent) use every enabled
+// surface's mesh, choosing the one nearest the start point; a path never joins two meshes.
+//
+// Limits: one walkable area (no area costs or masks), no off-mesh links, no carving at run time
+// (a change of geometry needs a rebuild, some milliseconds for a floor of rooms), no avoidance
+// between agents. Queries and agents are for the main thread only.
+//
+// Timing: builds and queries run when called. Agents move in the Update phase of the frame,
+// after every component's Update and before LateUpdate, by the frame's scaled delta.
+#pragma once
+
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/navigation/NavMeshBuildSettings.h"
+#include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshObstacleBox.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavMeshSurface.h"
