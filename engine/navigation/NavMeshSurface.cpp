@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshBuilder.h"
+#include "engine/navigation/ColliderSource.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/navigation/NavMeshRegistry.h"
@@ -48,6 +49,7 @@ void NavMeshSurface::Collect(NavMeshSource& source) const {
                                   layerMask};
     CollectComponents<NavMeshGeometry>(*this, request, source);
     CollectComponents<NavMeshObstacleBox>(*this, request, source);
+    if (collectColliders) CollectColliderGeometry(request, source);
     // A copy: a collector may add or remove collectors.
     std::vector<CollectorEntry> collectors = Collectors();
     for (auto& c : collectors) c.fn(request, source);

@@ -43,9 +43,11 @@ public:
     NavMeshBuildSettings settings;
     NavMeshCollectObjects collectObjects = NavMeshCollectObjects::All;
     int layerMask = ~0;
+    // Also build over the solid, resting box and mesh colliders the request accepts.
+    bool collectColliders = true;
 
     // Collects geometry now (the NavMeshGeometry and NavMeshObstacleBox components accepted by
-    // the request, then every registered collector) and builds the mesh, replacing the one this
+    // the request, the colliders when collectColliders is on, then every registered collector) and builds the mesh, replacing the one this
     // surface had; agents are re-placed on the new meshes at once. Blocking: worker threads build
     // the tiles and are joined before it returns. False, with a log warning saying why, when
     // nothing walkable was found or the build failed; the old mesh is dropped either way. While

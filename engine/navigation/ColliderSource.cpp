@@ -1,0 +1,52 @@
+#include "engine/navigation/ColliderSource.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine {
+namespace {
+
+bool Resting(const Collider& c, const NavMeshCollectRequest& request) {
+    if (!c.isActiveAndEnabled() || c.isTrigger()) return false;
+    if (dynamic_cast<const CharacterController*>(&c)) return false;
+    const Rigidbody* body = c.attachedRigidbody();
+    if (body && !body->isKinematic()) return false;
+    return request.Accepts(c.transform(), c.gameObject().layer());
+}
+
+template <class T>
+std::vector<T*> Candidates(const NavMeshCollectRequest& request) {
+    if (request.root) return request.root->gameObject().GetComponentsInChildren<T>();
+    return World::Current().FindObjectsOfType<T>();
+}
+
+}  // namespace
+
+void CollectColliderGeometry(const NavMeshCollectRequest& request, NavMeshSource& source) {
+    for (BoxCollider* box : Candidates<BoxCollider>(request)) {
+        if (!Resting(*box, request)) continue;
+        const Transform& t = box->transform();
+        Vector3 scale = t.lossyScale();
+        Vector3 size = Vector3::Scale(box->size(), {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+        source.AddBox(t.TransformPoint(box->center()), size, t.rotation());
+    }
+    for (MeshCollider* mesh : Candidates<MeshCollider>(request)) {
+        if (!Resting(*mesh, request)) continue;
+        const Transform& t = mesh->transform();
+        std::vector<Vector3> world;
+        world.reserve(mesh->vertices().size());
+        for (const Vector3& v : mesh->vertices()) world.push_back(t.TransformPoint(v));
+        std::vector<int> indices(mesh->indices().begin(), mesh->indices().end());
+        source.AddMesh(world, indices);
+    }
+}
+
+}  // namespace Engine
