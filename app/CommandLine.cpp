@@ -79,10 +79,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--scenario") {
             if (!value(v) || v.empty()) return fail("--scenario needs a file");
             o.scenario = v;
+        } else if (arg == "--scene") {
+            if (!value(v) || v.empty()) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file");
+            o.screenshot = v;
         } else {
             return fail("unknown argument '" + arg + "' (see --help)");
         }
     }
+    if (o.screenshot && !o.frames) return fail("--screenshot needs --frames N: the frame after which to take it");
     return result;
 }
 
@@ -102,6 +109,10 @@ std::string UsageText() {
            "                       categories, or 'all'\n"
            "  --scenario FILE      play the JSON list of steps in FILE, print one result line per step,\n"
            "                       exit 1 if a step failed\n"
+           "  --scene NAME         start in scene NAME instead of the boot scene (RenderTest: the\n"
+           "                       renderer's test scene)\n"
+           "  --screenshot FILE    write what is shown after the last of --frames N as a PNG image;\n"
+           "                       headless, the frame is drawn offscreen\n"
            "\n"
            "Environment:\n"
            "  HALVANE_SEED         fixes the seed of every random source, for reproducible runs\n";

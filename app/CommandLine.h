@@ -17,6 +17,8 @@ struct Options {
     std::optional<std::string> profileDir;
     std::vector<std::string> trace;      // categories, from a comma-separated list
     std::optional<std::string> scenario;
+    std::optional<std::string> scene;       // start in this scene instead of the boot scene
+    std::optional<std::string> screenshot;  // PNG written after the last of --frames N
 };
 
 struct ParseResult {

@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <thread>
 
-#include "app/DesktopWindow.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
 #include "game/core/Core/EventEmitter.h"
@@ -18,6 +17,10 @@
 #include "engine/core/World.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
 #include "engine/platform/ProfileLocation.h"
 #include "game/core/Core/PersistenceController.h"
 
@@ -40,6 +43,10 @@ int RunGame(const Options& options) {
     Engine::Trace::Register("log", "console log lines");
     Core::EventEmitter::RegisterTrace();
     Content::RegisterAll();
+    if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
+        std::fprintf(stderr, "halvane: unknown scene '%s'\n", options.scene->c_str());
+        return 2;
+    }
 
     for (const std::string& category : options.trace) {
         if (category != "all" && !Engine::Trace::IsRegistered(category)) {
@@ -83,15 +90,25 @@ int RunGame(const Options& options) {
     Engine::Log::Info("profile: " + location.Value().StoreFile().string());
 
     bool headless = options.headless;
-    std::unique_ptr<DesktopWindow> window;
+    std::unique_ptr<Engine::Window> window;
     if (!headless) {
         std::string error;
         if (!HasDisplay()) {
             Engine::Log::Warning("no display found; running headless (pass --headless to say so)");
             headless = true;
-        } else if (!(window = DesktopWindow::Open("Halvane", 720, 1280, error))) {
+        } else if (!(window = Engine::Window::Open("Halvane", 720, 1280, error))) {
             Engine::Log::Warning(error + "; running headless");
             headless = true;
+        }
+    }
+
+    // Headless, a screenshot is drawn offscreen; without a GL context there is nothing to take.
+    std::unique_ptr<Engine::OffscreenSurface> offscreen;
+    if (headless && options.screenshot) {
+        std::string error;
+        if (!(offscreen = Engine::OffscreenSurface::Create(error))) {
+            std::fprintf(stderr, "halvane: cannot take a screenshot headless: %s\n", error.c_str());
+            return 1;
         }
     }
 
@@ -101,11 +118,13 @@ int RunGame(const Options& options) {
     Engine::Audio::SetHeadless(headless);
     Engine::World& world = Engine::World::Current();
     Engine::Input::Install();
-    if (!Engine::SceneManager::LoadSceneImmediate(Content::BOOT_SCENE)) return 1;
+    Engine::Graphics::Install();
+    if (!Engine::SceneManager::LoadSceneImmediate(options.scene ? *options.scene : Content::BOOT_SCENE)) return 1;
 
     const double defaultDelta = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
     long frames = 0;
+    bool screenshotFailed = false;
     while (!g_stop) {
         if (options.frames && frames >= *options.frames) break;
         if (options.seconds && Engine::Time::unscaledTime() + 1e-9 >= *options.seconds) break;
@@ -123,6 +142,15 @@ int RunGame(const Options& options) {
         }
         world.RunFrame(delta);
         ++frames;
+        if (options.screenshot && frames == *options.frames) {
+            auto shot = Engine::Graphics::CaptureScreen();
+            if (!shot || !shot->WritePng(*options.screenshot)) {
+                std::fprintf(stderr, "halvane: screenshot not written to '%s'\n", options.screenshot->c_str());
+                screenshotFailed = true;
+                break;
+            }
+            Engine::Log::Info("screenshot: " + *options.screenshot);
+        }
         if (window) {
             window->Present();
             // Vsync paces the loop when the driver has it; otherwise keep near 60 frames a second.
@@ -133,6 +161,7 @@ int RunGame(const Options& options) {
     world.Reset();
     Core::PersistenceController::Close();
     Engine::Audio::Shutdown();
+    if (screenshotFailed) return 1;
     if (options.scenario && scenario.AnyFailed()) return 1;
     return 0;
 }

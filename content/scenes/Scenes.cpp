@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/scenes/RenderTestScene.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -24,6 +25,7 @@ void RegisterAll() {
     SceneManager::Register("Multiplayer", [] { GameObject::Create("Multiplayer"); });
     SceneManager::Register("BallLevel", [] { GameObject::Create("BallLevel"); });
     SceneManager::RegisterKey("Main", "Main");
+    RegisterRenderTestScene();
 }
 
 }  // namespace Content

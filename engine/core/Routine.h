@@ -16,6 +16,9 @@
 //   AfterFixedStep  just after the next fixed step (none happen while time is frozen)
 //   co_await another Routine: runs it nested (its first step at once) and resumes when it ends
 // An exception escaping a routine ends that routine and is logged; it never crosses the frame.
+// Build a nested routine into a local before awaiting it when its arguments are temporaries
+// (`Routine inner = Make(std::function...); co_await inner;`): GCC 12 can destroy the temporaries
+// of a co_await expression twice.
 #pragma once
 
 #include <coroutine>

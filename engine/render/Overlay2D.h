@@ -3,6 +3,9 @@
 // Coordinates are pixels of the drawable, origin at the top-left, y down (the UI's convention).
 // Batches are drawn in the order submitted, after every camera, with alpha blending; each frame's
 // batches are dropped once drawn. Headless, batches are kept for inspection and dropped the same way.
+// The render phase draws what was submitted before it: submit in Update or LateUpdate (a batch
+// submitted after the render phase is drawn with the next frame). A batch whose indices run past
+// its vertices is skipped with a log error.
 #pragma once
 
 #include <cstdint>
@@ -16,7 +19,7 @@ class Texture;
 
 struct Vertex2D {
     float x = 0, y = 0;  // pixels, top-left origin
-    float u = 0, v = 0;  // texture coordinates; ignored without a texture
+    float u = 0, v = 0;  // texture coordinates, (0, 0) the texture's top-left; ignored without a texture
     uint32_t rgba = 0xFFFFFFFFu;  // straight (not premultiplied) colour, 0xRRGGBBAA
 };
 

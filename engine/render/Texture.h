@@ -2,6 +2,11 @@
 // made from pixels in memory, with read-back and PNG encoding. Pixels are kept on the CPU side
 // as well, so the null renderer and tests see the same data; the GPU copy is made when first drawn
 // and refreshed after SetPixels.
+//
+// Pixel rows run from the top of the image. On a mesh, texture coordinate (0, 0) is the
+// bottom-left corner of the image and (1, 1) the top-right; in the 2D overlay, whose y points
+// down, (0, 0) is the top-left. Textures are shared (std::shared_ptr): a material holds its
+// textures, and whoever replaces one keeps the old one alive as long as it needs it.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +15,9 @@
 #include <vector>
 
 namespace Engine {
+
+enum class TextureFilter { Point, Bilinear };
+enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
 public:
@@ -25,17 +33,29 @@ public:
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     // Replaces the pixels (same rules as FromPixels); false when the size does not match.
     bool SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    // 0xRRGGBBAA of pixel (x, y), y counted from the top; 0 outside the image.
+    uint32_t GetPixel(int x, int y) const;
     std::vector<uint8_t> EncodePng() const;
+    // Writes EncodePng() to `path`; false (with a log error) when the file cannot be written.
+    bool WritePng(const std::string& path) const;
     // Changes on every SetPixels, so a renderer knows to upload again.
     uint64_t version() const { return _version; }
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+
+    // Sampling: bilinear and clamped to the edges unless set otherwise. Mipmaps are made on
+    // upload when asked for (pictures seen small at a distance); they cost a third more memory.
+    TextureFilter filter = TextureFilter::Bilinear;
+    TextureWrap wrap = TextureWrap::Clamp;
+    bool mipmaps = false;
 
     ~Texture();
 
     // Renderer-owned GPU handle (0 until uploaded). Not for game code.
     uint32_t gpuHandle = 0;
     uint64_t gpuVersion = 0;
+    // Which GL context made gpuHandle (a handle of another, or of a closed, context is stale).
+    uint32_t gpuContext = 0;
 
 private:
     Texture() = default;

@@ -18,11 +18,20 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(*r.options.scenario, "s.json");
 }
 
+TEST(CommandLine, ReadsSceneAndScreenshotWithItsFrame) {
+    auto r = ParseCommandLine({"--screenshot", "out.png", "--scene", "RenderTest", "--frames", "60"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(*r.options.screenshot, "out.png");
+    EXPECT_EQ(*r.options.scene, "RenderTest");
+    EXPECT_EQ(r.options.frames, 60);
+}
+
 TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "5x"}, {"--seconds", "-1"},
         {"--seconds", "nan"}, {"--fixed-dt", "0"}, {"--fixed-dt", "2"}, {"--trace", "log,,state"},
         {"--profile-dir"}, {"--scenario"}, {"--bogus"}, {"headless"},
+        {"--scene"}, {"--screenshot"}, {"--screenshot", "out.png"}, {"--screenshot", "out.png", "--seconds", "2"},
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args);
@@ -33,7 +42,7 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
 TEST(CommandLine, HelpListsEveryOption) {
     std::string usage = App::UsageText();
     for (const char* option : {"--help", "--version", "--headless", "--frames", "--seconds", "--fixed-dt",
-                               "--profile-dir", "--trace", "--scenario", "HALVANE_SEED"}) {
+                               "--profile-dir", "--trace", "--scenario", "--scene", "--screenshot", "HALVANE_SEED"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

@@ -74,14 +74,16 @@ Routine Coroutines::CounterAction(std::function<void(int)> action, Action finalA
 Routine Coroutines::TransformLerp(Engine::Ref<Engine::Transform> target, Engine::Ref<Engine::Transform> from,
                                   Engine::Ref<Engine::Transform> to, float time, float step) {
     if (target && from) target->SetPositionAndRotation(from->position(), from->rotation());
-    co_await TimerAction(
-        [target, from, to](float t) {
-            // The ends may be destroyed while we move; a missing end leaves the target alone.
-            if (!target || !from || !to) return;
-            target->SetPosition(Engine::Vector3::Lerp(from->position(), to->position(), Engine::Mathf::Clamp01(t)));
-            target->SetRotation(Engine::Quaternion::Slerp(from->rotation(), to->rotation(), t));
-        },
-        time, step, nullptr);
+    std::function<void(float)> move = [target, from, to](float t) {
+        // The ends may be destroyed while we move; a missing end leaves the target alone.
+        if (!target || !from || !to) return;
+        target->SetPosition(Engine::Vector3::Lerp(from->position(), to->position(), Engine::Mathf::Clamp01(t)));
+        target->SetRotation(Engine::Quaternion::Slerp(from->rotation(), to->rotation(), t));
+    };
+    // Built into a local first: GCC 12 can destroy argument temporaries of a co_await expression
+    // twice.
+    Engine::Routine timer = TimerAction(std::move(move), time, step, nullptr);
+    co_await timer;
     if (target && to) target->SetPositionAndRotation(to->position(), to->rotation());
 }
 

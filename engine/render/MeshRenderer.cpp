@@ -1,0 +1,30 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/RenderMath.h"
+
+namespace Engine {
+
+Bounds MeshRenderer::bounds() const {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return Renderer::bounds();
+    return RenderMath::TransformBounds(filter->sharedMesh()->bounds(), RenderMath::LocalToWorld(transform()));
+}
+
+void MeshRenderer::Collect(DrawCollector& collector) {
+    const MeshFilter* filter = GetComponent<MeshFilter>();
+    if (!filter || !filter->sharedMesh()) return;
+    CollectMesh(collector, *filter->sharedMesh(), RenderMath::LocalToWorld(transform()));
+}
+
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent, std::shared_ptr<Material> material) {
+    auto mesh = Mesh::Primitive(type);
+    GameObject* go = GameObject::Create(name.empty() ? mesh->name() : std::move(name), parent);
+    go->AddComponent<MeshFilter>(mesh);
+    go->AddComponent<MeshRenderer>(material ? std::move(material) : Material::Default());
+    return go;
+}
+
+}  // namespace Engine

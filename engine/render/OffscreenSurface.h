@@ -1,0 +1,27 @@
+// A GL context without a window (EGL, surfaceless), drawing frames into a framebuffer of the
+// screen size: headless screenshots and the render benchmarks.
+//
+// Making one sets its GL device for Graphics; destroying it puts the null device back. Frames
+// are as large as engine/input's screen size. Main thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class OffscreenSurface {
+public:
+    // Null (with `error` set) when no GL ES 3.0 or GL 3.3 context can be made without a window.
+    static std::unique_ptr<OffscreenSurface> Create(std::string& error);
+    ~OffscreenSurface();
+
+    const std::string& contextDescription() const;
+
+private:
+    OffscreenSurface() = default;
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Engine

@@ -1,0 +1,112 @@
+#include "engine/render/Texture.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/Log.h"
+#include "engine/render/GpuResources.h"
+
+// File-local copies of the stb decoders and encoder, so other folders may compile their own
+// without clashing symbols.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_WRITE_NO_STDIO
+#include <stb_image_write.h>
+
+namespace Engine {
+namespace {
+
+// The largest side a texture may have: what every phone's GL ES 3.0 driver can take.
+constexpr int MAX_SIDE = 8192;
+
+bool SizeMatches(int width, int height, size_t bytes) {
+    if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
+    return bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> Texture::FromPngFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Error("texture: cannot open '" + path + "'");
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto texture = FromPngBytes(bytes);
+    if (!texture) {
+        Log::Error("texture: '" + path + "' is not a readable PNG image");
+        return nullptr;
+    }
+    texture->SetName(path);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromPngBytes(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!data) return nullptr;
+    std::shared_ptr<Texture> texture;
+    if (w > 0 && h > 0 && w <= MAX_SIDE && h <= MAX_SIDE) {
+        std::vector<uint8_t> rgba(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4u);
+        texture = FromPixels(w, h, std::move(rgba));
+    }
+    stbi_image_free(data);
+    return texture;
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (!SizeMatches(width, height, rgba.size())) return nullptr;
+    std::shared_ptr<Texture> texture(new Texture());
+    texture->_width = width;
+    texture->_height = height;
+    texture->_pixels = std::move(rgba);
+    return texture;
+}
+
+bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    if (!SizeMatches(width, height, rgba.size())) return false;
+    _width = width;
+    _height = height;
+    _pixels = std::move(rgba);
+    ++_version;
+    return true;
+}
+
+uint32_t Texture::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
+    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4u];
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+std::vector<uint8_t> Texture::EncodePng() const {
+    std::vector<uint8_t> out;
+    auto append = [](void* context, void* data, int size) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+        auto* begin = static_cast<uint8_t*>(data);
+        bytes->insert(bytes->end(), begin, begin + size);
+    };
+    stbi_write_png_to_func(append, &out, _width, _height, 4, _pixels.data(), _width * 4);
+    return out;
+}
+
+bool Texture::WritePng(const std::string& path) const {
+    std::vector<uint8_t> png = EncodePng();
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (!out || png.empty()) {
+        Log::Error("texture: cannot write '" + path + "'");
+        return false;
+    }
+    return true;
+}
+
+Texture::~Texture() { Gpu::Release(gpuContext, Gpu::Kind::Texture, gpuHandle); }
+
+}  // namespace Engine

@@ -1,0 +1,188 @@
+#include "engine/render/Window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/GLRenderDevice.h"
+#include "engine/render/Graphics.h"
+
+namespace Engine {
+namespace {
+
+KeyCode FromSdl(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    }
+    if (key >= SDLK_0 && key <= SDLK_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
+    }
+    switch (key) {
+        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_RETURN: return KeyCode::Return;
+        case SDLK_ESCAPE: return KeyCode::Escape;
+        case SDLK_BACKSPACE: return KeyCode::Backspace;
+        case SDLK_TAB: return KeyCode::Tab;
+        case SDLK_MINUS: return KeyCode::Minus;
+        case SDLK_EQUALS: return KeyCode::Equals;
+        case SDLK_LEFT: return KeyCode::LeftArrow;
+        case SDLK_RIGHT: return KeyCode::RightArrow;
+        case SDLK_UP: return KeyCode::UpArrow;
+        case SDLK_DOWN: return KeyCode::DownArrow;
+        case SDLK_LSHIFT: return KeyCode::LeftShift;
+        case SDLK_RSHIFT: return KeyCode::RightShift;
+        default: return KeyCode::None;
+    }
+}
+
+void SetContextAttributes(bool es) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+}
+
+std::string Describe(bool es) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    return std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " (" + (renderer ? renderer : "?") + "; " +
+           (version ? version : "?") + ")";
+}
+
+}  // namespace
+
+struct Window::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    std::unique_ptr<GLRenderDevice> device;
+    std::string description;
+    int width = 0, height = 0;  // drawable pixels
+
+    void UpdateSize() {
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        Input::SetScreenSize(width, height);
+    }
+    // Mouse positions come in window points; the game reads drawable pixels.
+    Vector2 PointToPixels(float x, float y) const {
+        int pw = 1, ph = 1;
+        SDL_GetWindowSize(window, &pw, &ph);
+        float sx = static_cast<float>(width) / static_cast<float>(std::max(1, pw));
+        float sy = static_cast<float>(height) / static_cast<float>(std::max(1, ph));
+        // SDL's y grows downward; the engine's screen origin is the bottom-left.
+        return {x * sx, static_cast<float>(height) - y * sy};
+    }
+};
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    w->_impl = std::make_unique<Impl>();
+    Impl& d = *w->_impl;
+    std::string esError;
+    for (bool es : {true, false}) {
+        SetContextAttributes(es);
+        d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!d.window) {
+            error = std::string("cannot open a window: ") + SDL_GetError();
+            SDL_Quit();
+            return nullptr;
+        }
+        d.context = SDL_GL_CreateContext(d.window);
+        if (d.context && epoxy_gl_version() >= 30) {
+            d.description = Describe(es);
+            if (es) {
+                Log::Info("window: " + d.description);
+            } else {
+                Log::Warning("window: no OpenGL ES 3.0 context (" + esError + "); using " + d.description);
+            }
+            d.device = std::make_unique<GLRenderDevice>(!es, GLRenderDevice::Target::DefaultFramebuffer, d.description);
+            break;
+        }
+        (es ? esError : error) = d.context ? "the driver gives an older version" : SDL_GetError();
+        if (d.context) SDL_GL_DeleteContext(d.context);
+        d.context = nullptr;
+        SDL_DestroyWindow(d.window);
+        d.window = nullptr;
+    }
+    if (!d.device) {
+        error = "cannot make an OpenGL ES 3.0 context (" + esError + ") nor an OpenGL 3.3 one (" + error + ")";
+        SDL_Quit();
+        return nullptr;
+    }
+    // Vsync where the driver has it; the game loop paces itself otherwise.
+    SDL_GL_SetSwapInterval(1);
+    d.UpdateSize();
+    Input::SetDeviceType(DeviceType::Desktop);
+    Graphics::SetDevice(d.device.get());
+    return w;
+}
+
+Window::~Window() {
+    if (_impl) {
+        if (_impl->device && &Graphics::device() == _impl->device.get()) Graphics::SetDevice(nullptr);
+        _impl->device.reset();  // while its context is still current
+        if (_impl->context) SDL_GL_DeleteContext(_impl->context);
+        if (_impl->window) SDL_DestroyWindow(_impl->window);
+    }
+    SDL_Quit();
+}
+
+bool Window::PumpEvents() {
+    Impl& d = *_impl;
+    SDL_Event e;
+    bool open = true;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: open = false; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!e.key.repeat) Input::QueueKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                    Input::QueuePointer(d.PointToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                                        (e.motion.state & SDL_BUTTON_LMASK) != 0);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                    Input::QueuePointer(d.PointToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                                        e.type == SDL_MOUSEBUTTONDOWN);
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                auto phase = e.type == SDL_FINGERDOWN ? TouchPhase::Down : e.type == SDL_FINGERUP ? TouchPhase::Up : TouchPhase::Move;
+                // Finger positions come as fractions of the window.
+                Vector2 p{e.tfinger.x * static_cast<float>(d.width), static_cast<float>(d.height) * (1.0f - e.tfinger.y)};
+                Input::QueueTouch(static_cast<int>(e.tfinger.fingerId), p, phase);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) d.UpdateSize();
+                break;
+            default: break;
+        }
+    }
+    return open;
+}
+
+void Window::Present() { SDL_GL_SwapWindow(_impl->window); }
+
+int Window::drawableWidth() const { return _impl->width; }
+int Window::drawableHeight() const { return _impl->height; }
+const std::string& Window::contextDescription() const { return _impl->description; }
+
+}  // namespace Engine

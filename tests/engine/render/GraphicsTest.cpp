@@ -1,0 +1,227 @@
+// The render pass without GL: what each frame gathers, in which order, and what the renderer
+// components do headless.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextLabel.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+using namespace Engine;
+
+class GraphicsTest : public Testing::RenderFixture {
+protected:
+    static MeshRenderer* Box(Vector3 position, std::shared_ptr<Material> material = nullptr) {
+        GameObject* go = CreatePrimitive(PrimitiveType::Box, "Box", nullptr, std::move(material));
+        go->transform().SetPosition(position);
+        return go->GetComponent<MeshRenderer>();
+    }
+};
+
+TEST_F(GraphicsTest, TheNullDeviceRunsASceneAndCountsWhatWouldBeDrawn) {
+    MakeCamera({0, 2, -10}, {0, 0, 0});
+    GameObject::Create("Sun")->AddComponent<Light>();
+    for (float x : {-2.0f, 0.0f, 2.0f}) Box({x, 0, 0});
+    Box({0, 0, -30});                            // behind the camera
+    Box({1, 1, 1})->SetEnabled(false);           // renderer switched off
+    Box({-1, 1, 1})->gameObject().SetActive(false);
+    Box({0, 3, 0})->gameObject().SetLayer(9);    // a layer the camera leaves out...
+    Camera::allCameras()[0]->cullingMask &= ~(1u << 9);
+
+    Step(3);
+    EXPECT_EQ(Graphics::device().name(), "null");
+    EXPECT_FALSE(Graphics::hasGpu());
+    const FrameStats& stats = Graphics::lastFrame();
+    EXPECT_EQ(stats.cameras, 1);
+    EXPECT_EQ(stats.draws, 3);
+    EXPECT_EQ(stats.culled, 1);
+    EXPECT_EQ(stats.lights, 1);
+    EXPECT_EQ(Graphics::CaptureScreen(), nullptr);  // nothing is drawn, so nothing to read back
+
+    Camera::allCameras()[0]->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Graphics::lastFrame().cameras, 0);
+    EXPECT_EQ(Graphics::lastFrame().draws, 0);
+}
+
+TEST_F(GraphicsTest, CamerasDrawInDepthOrderEachBetweenItsOwnCallbacks) {
+    Testing::RecordingDevice device;
+    Graphics::SetDevice(&device);
+    RenderSettings::SetFogDensity(0.3f);
+    Camera* clearView = MakeCamera({0, 0, -5}, {0, 0, 0}, 1);
+    Camera* mainView = MakeCamera({0, 0, -5}, {0, 0, 0}, 0);
+    // A camera that shows no fog: cleared before it draws and put back after.
+    float saved = 0;
+    clearView->AddPreRender([&] {
+        device.calls.push_back("pre clearView");
+        saved = RenderSettings::fogDensity();
+        RenderSettings::SetFogDensity(0);
+    });
+    clearView->AddPostRender([&] {
+        RenderSettings::SetFogDensity(saved);
+        device.calls.push_back("post clearView");
+    });
+    mainView->AddPreRender([&] { device.calls.push_back("pre main"); });
+    int post = mainView->AddPostRender([&] { device.calls.push_back("post main"); });
+    Box({0, 0, 0});
+
+    Step();
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"begin 800x600", "pre main", "view", "post main", "pre clearView",
+                                                      "view", "post clearView", "overlay", "end"}));
+    ASSERT_EQ(device.views.size(), 2u);
+    EXPECT_EQ(device.views[0].camera, mainView);
+    EXPECT_FLOAT_EQ(device.views[0].fogDensity, 0.3f);
+    EXPECT_EQ(device.views[1].camera, clearView);
+    EXPECT_FLOAT_EQ(device.views[1].fogDensity, 0.0f);
+    EXPECT_FLOAT_EQ(RenderSettings::fogDensity(), 0.3f);
+
+    mainView->RemoveRenderCallback(post);
+    device.calls.clear();
+    Step();
+    EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "post main"), 0);
+}
+
+TEST_F(GraphicsTest, OpaqueAndBlendedDrawsAreFiledApartAndBlendedOnesGoBackToFront) {
+    Testing::RecordingDevice device;
+    Graphics::SetDevice(&device);
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    auto solid = Material::Create("Lit");
+    auto glass = Material::Create("Unlit");
+    glass->SetBlendMode(BlendMode::Transparent);
+    auto sparkle = Material::Create("SpriteSheet");  // blended by default
+    Box({0, 0, 0}, solid);
+    Box({0, 0, 5}, glass);
+    Box({0, 0, -5}, sparkle);
+    Box({1, 0, 8}, glass);
+
+    Step();
+    ASSERT_EQ(device.views.size(), 1u);
+    const auto& view = device.views[0];
+    EXPECT_EQ(view.opaque, (std::vector<const Material*>{solid.get()}));
+    EXPECT_EQ(view.transparent, (std::vector<const Material*>{glass.get(), glass.get(), sparkle.get()}));
+    EXPECT_TRUE(std::is_sorted(view.transparentDepths.rbegin(), view.transparentDepths.rend()));
+}
+
+TEST_F(GraphicsTest, AViewTakesDirectionalLightsFirstThenTheBrightestUpToItsLimit) {
+    Testing::RecordingDevice device;
+    Graphics::SetDevice(&device);
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    for (int i = 0; i < Graphics::MAX_LIGHTS + 3; ++i) {
+        auto* light = GameObject::Create("Lamp")->AddComponent<Light>(LightType::Point);
+        light->intensity = 1.0f + static_cast<float>(i);
+    }
+    GameObject::Create("Sun")->AddComponent<Light>(LightType::Directional)->intensity = 0.1f;
+    GameObject::Create("Off")->AddComponent<Light>()->intensity = 0;
+    Step();
+    EXPECT_EQ(Graphics::lastFrame().lights, Graphics::MAX_LIGHTS);
+
+    for (Light* light : std::vector<Light*>(Light::allLights())) {
+        if (light->type == LightType::Point) light->gameObject().SetActive(false);
+    }
+    Step();
+    EXPECT_EQ(Graphics::lastFrame().lights, 1);  // the sun; the light of intensity 0 lights nothing
+}
+
+TEST_F(GraphicsTest, OverlayBatchesAreHandedOverOnceThenDropped) {
+    Testing::RecordingDevice device;
+    Graphics::SetDevice(&device);
+    Overlay2DBatch batch;
+    batch.vertices = {{0, 0}, {10, 0}, {0, 10}};
+    batch.indices = {0, 1, 2};
+    Overlay2D::Submit(batch);
+    Overlay2D::Submit(batch);
+    EXPECT_EQ(Overlay2D::Pending().size(), 2u);
+    Step();
+    EXPECT_EQ(device.overlayBatches, 2u);
+    EXPECT_EQ(Graphics::lastFrame().overlayTriangles, 2);
+    EXPECT_TRUE(Overlay2D::Pending().empty());
+    Step();
+    EXPECT_EQ(device.overlayBatches, 0u);
+}
+
+TEST_F(GraphicsTest, BillboardSpritesFaceTheCamera) {
+    Testing::RecordingDevice device;
+    Graphics::SetDevice(&device);
+    Camera* camera = MakeCamera({3, 4, -6}, {0, 0, 0});
+    GameObject* effect = GameObject::Create("Effect");
+    effect->transform().SetPosition({0.5f, 0.2f, 0});
+    effect->transform().SetLocalScale({2, 2, 0});  // flat, as pooled effects are
+    effect->AddComponent<SpriteRenderer>();
+    Step();
+    ASSERT_EQ(device.views.at(0).transparentModels.size(), 1u);
+    glm::mat4 model = device.views[0].transparentModels[0];
+    // The quad shows its -z side; its +z (right cross up) must run along the camera's view.
+    glm::vec3 forward = glm::normalize(glm::cross(glm::vec3(model[0]), glm::vec3(model[1])));
+    Vector3 view = camera->transform().forward();
+    EXPECT_NEAR(glm::dot(forward, glm::vec3(view.x, view.y, view.z)), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(glm::vec3(model[0])), 2.0f, 1e-4f);  // the object's scale is kept
+}
+
+TEST_F(GraphicsTest, ParticlesBurstFlyAndExpireWithTheScaledClock) {
+    auto* ps = GameObject::Create("Burst")->AddComponent<ParticleSystem>();
+    ps->Stop();
+    ps->startLifetime = 0.5f;
+    ps->startSpeed = 1;
+    ps->Emit(30);
+    EXPECT_EQ(ps->particleCount(), 30);
+    Vector3 origin = ps->transform().position();
+
+    Time::SetTimeScale(0);
+    Step(10);
+    EXPECT_EQ(ps->particleCount(), 30);
+    EXPECT_EQ(ps->particles()[0].position, origin);  // frozen
+
+    Time::SetTimeScale(1);
+    Step(6, 0.05);  // 0.3 s
+    EXPECT_EQ(ps->particleCount(), 30);
+    for (const auto& p : ps->particles()) EXPECT_NEAR(Vector3::Distance(p.position, origin), 0.3f, 1e-3f);
+    Step(5, 0.05);  // past 0.5 s
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    ps->maxParticles = 12;
+    ps->Emit(30);
+    EXPECT_EQ(ps->particleCount(), 12);
+    ps->Clear();
+    ps->startLifetime = 10;
+    ps->maxParticles = 1000;
+    ps->emissionRate = 20;
+    ps->Play();
+    Step(60, 1.0 / 60.0);  // one second at 20 a second
+    EXPECT_NEAR(ps->particleCount(), 20, 1);
+}
+
+TEST_F(GraphicsTest, LabelsBakeTheirTextHeadlessAndAgainOnlyWhenItChanges) {
+    auto* label = GameObject::Create("Label")->AddComponent<TextLabel>("Hello 3");
+    auto texture = label->texture();
+    ASSERT_TRUE(texture) << "the default font is missing";
+    const auto& px = texture->pixels();
+    int covered = 0;
+    for (size_t i = 3; i < px.size(); i += 4) covered += px[i] > 128;
+    EXPECT_GT(covered, 20);
+    EXPECT_EQ(label->texture(), texture);  // nothing changed: no new bake
+
+    float oneLine = label->size().y;
+    EXPECT_NEAR(oneLine, label->characterSize, label->characterSize * 0.2f);
+    label->SetText("Hello 3\nHello 4");
+    EXPECT_NE(label->texture(), texture);
+    EXPECT_NEAR(label->size().y, 2 * oneLine, oneLine * 0.2f);
+    label->SetText("Hello 3 and more");
+    EXPECT_GT(texture->width(), 0);
+    EXPECT_GT(label->texture()->width(), texture->width());
+
+    label->SetText("");
+    EXPECT_EQ(label->texture(), nullptr);
+    MakeCamera({0, 0, -5}, {0, 0, 0});
+    Step();
+    EXPECT_EQ(Graphics::lastFrame().draws, 0);
+    label->SetText("Up");
+    Step();
+    EXPECT_EQ(Graphics::lastFrame().draws, 1);
+    EXPECT_EQ(label->sharedMaterial()->mainTexture(), label->texture());
+}
