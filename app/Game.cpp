@@ -10,6 +10,7 @@
 #include "app/Scenario.h"
 #include "content/Content.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/online/External/LogsController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -42,6 +43,7 @@ bool HasDisplay() {
 int RunGame(const Options& options) {
     Engine::Trace::Register("log", "console log lines");
     Core::EventEmitter::RegisterTrace();
+    External::LogsController::RegisterTrace();
     Content::RegisterAll();
     if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
         std::fprintf(stderr, "halvane: unknown scene '%s'\n", options.scene->c_str());

@@ -1,0 +1,15 @@
+#include "game/core/Triggers/SpTrigger.h"
+
+#include "engine/physics/Collider.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/online/External/LogsController.h"
+
+namespace Triggers {
+
+void SpTrigger::OnTriggerEnter(Engine::Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    if (External::LogsController* logs = External::LogsController::Current()) logs->LogEvent("sp_enter");
+    Core::EventEmitter::EmitStateChange(Types::State::SpInit);
+}
+
+}  // namespace Triggers

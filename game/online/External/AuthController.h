@@ -1,0 +1,28 @@
+// The games sign-in: names the player for the leaderboard and announces the attempt on the bus.
+//
+// There is no platform sign-in yet, so every attempt fails at once, as in the engine's editor:
+// requests the sign-in state, then raises OnAuthStateChange with Loading and then Failed, all
+// inside the call. The first controller becomes Current and is kept across scene loads; a copy in a
+// later scene destroys its own object. Main thread only.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace External {
+
+class AuthController : public Engine::Component {
+public:
+    static AuthController* Current();
+
+    void TryAuthenticate();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static Engine::Ref<AuthController>& CurrentRef();
+};
+
+}  // namespace External

@@ -1,0 +1,13 @@
+#include "game/online/Multiplayer/RegionSelector.h"
+
+#include "engine/core/Log.h"
+
+namespace Multiplayer {
+
+Engine::Routine RegionSelector::GetRegion(std::function<void(const std::string& region)> callback) {
+    (void)callback;
+    Engine::Log::Warning("RegionSelector: no networked-session service in this build; no region to choose");
+    co_return;
+}
+
+}  // namespace Multiplayer
