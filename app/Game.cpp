@@ -11,6 +11,7 @@
 #include "content/Content.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/online/External/LogsController.h"
+#include "game/core/UI/UIController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -22,6 +23,8 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/ui/OverlayPresenter.h"
+#include "game/core/UI/SafeAreaContainer.h"
 #include "engine/platform/ProfileLocation.h"
 #include "game/core/Core/PersistenceController.h"
 
@@ -44,6 +47,7 @@ int RunGame(const Options& options) {
     Engine::Trace::Register("log", "console log lines");
     Core::EventEmitter::RegisterTrace();
     External::LogsController::RegisterTrace();
+    UI::UIController::RegisterTrace();
     Content::RegisterAll();
     if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
         std::fprintf(stderr, "halvane: unknown scene '%s'\n", options.scene->c_str());
@@ -121,6 +125,8 @@ int RunGame(const Options& options) {
     Engine::World& world = Engine::World::Current();
     Engine::Input::Install();
     Engine::Graphics::Install();
+    Engine::UI::OverlayPresenter::Install();
+    UI::SafeAreaContainer::RegisterElementTypes();
     if (!Engine::SceneManager::LoadSceneImmediate(options.scene ? *options.scene : Content::BOOT_SCENE)) return 1;
 
     const double defaultDelta = 1.0 / 60.0;
@@ -161,6 +167,7 @@ int RunGame(const Options& options) {
         }
     }
     world.Reset();
+    Engine::UI::OverlayPresenter::Uninstall();
     Core::PersistenceController::Close();
     Engine::Audio::Shutdown();
     if (screenshotFailed) return 1;

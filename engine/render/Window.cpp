@@ -80,6 +80,10 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+#ifdef HALVANE_DEV_BUILD
+    // Development builds read fingers, as on a phone: let the mouse stand in for one.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return nullptr;

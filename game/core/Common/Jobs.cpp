@@ -1,5 +1,10 @@
 #include "game/core/Common/Jobs.h"
 
+#include <exception>
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace Common {
 
 std::deque<Jobs::Job>& Jobs::Queue() {
@@ -8,6 +13,18 @@ std::deque<Jobs::Job>& Jobs::Queue() {
 }
 
 void Jobs::Add(Job job) { Queue().push_back(std::move(job)); }
+
+void Jobs::Add(const Engine::Object* owner, Job job) {
+    if (!owner || !job) {
+        Add(std::move(job));
+        return;
+    }
+    // Objects are only ever reached through their slot, so a const handle is enough to test life.
+    Engine::Ref<Engine::Object> alive(const_cast<Engine::Object*>(owner));
+    Add([alive, job = std::move(job)] {
+        if (alive.IsAlive()) job();
+    });
+}
 
 size_t Jobs::Pending() { return Queue().size(); }
 
@@ -22,9 +39,17 @@ Engine::Routine Jobs::Drain() {
         if (!queue.empty()) {
             Job job = std::move(queue.front());
             queue.pop_front();
-            // A job that throws ends this drain (the engine logs it); the queue waits for the next
-            // enabling of a Jobs component.
-            if (job) job();
+            // A failing job is logged and dropped; it must not stop the queue (the start-up and
+            // every floor build go through it).
+            if (job) {
+                try {
+                    job();
+                } catch (const std::exception& e) {
+                    Engine::Log::Error(std::string("job failed and was dropped: ") + e.what());
+                } catch (...) {
+                    Engine::Log::Error("job failed and was dropped");
+                }
+            }
         }
         co_await Engine::EndOfFrame{};
     }

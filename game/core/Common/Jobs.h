@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace Common {
 
@@ -16,6 +17,9 @@ public:
 
     // Appends `job`; nothing runs at once. Callable at any time on the main thread.
     static void Add(Job job);
+    // The same for a job that acts on `owner`: when its turn comes and the owner is gone (destroyed,
+    // or its scene replaced), the job is skipped and its frame goes to the next one.
+    static void Add(const Engine::Object* owner, Job job);
     static size_t Pending();
     // Empties the queue (tests only: the game never clears it).
     static void ClearForTests();

@@ -28,7 +28,7 @@ int64_t NowSeconds() {
 
 }  // namespace
 
-int32_t Timestamp::Get() { return static_cast<int32_t>(NowSeconds()); }
+int64_t Timestamp::Get() { return NowSeconds(); }
 
 std::string Timestamp::FormatDate(std::chrono::year_month_day date) {
     char buffer[16];

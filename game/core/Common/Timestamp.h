@@ -12,8 +12,8 @@ namespace Common {
 
 class Timestamp {
 public:
-    // Now, in whole Unix seconds (UTC).
-    static int32_t Get();
+    // Now, in whole Unix seconds (UTC); 64-bit so it does not run out in 2038.
+    static int64_t Get();
     // Today's UTC date as "yyyy-MM-dd".
     static std::string GetDateString();
     // The date written exactly as "yyyy-MM-dd"; none for any other text or an impossible date.

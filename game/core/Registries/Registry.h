@@ -77,7 +77,10 @@ protected:
     void Awake() override {
         Current() = static_cast<T*>(this);
         List& held = TempList();
-        MainList.insert(MainList.end(), held.begin(), held.end());
+        // A registrant destroyed while it waited is not handed over.
+        for (auto& object : held) {
+            if (object.IsAlive()) MainList.push_back(object);
+        }
         held.clear();
     }
 

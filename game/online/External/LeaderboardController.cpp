@@ -39,7 +39,7 @@ void LeaderboardController::InitLeaderboard(std::shared_ptr<OperationStatus> sta
     if (status) status->success = false;
 }
 
-void LeaderboardController::ProcessScore(int room, int32_t timestamp, std::function<void(bool)> handle) {
+void LeaderboardController::ProcessScore(int room, int64_t timestamp, std::function<void(bool)> handle) {
     (void)room;
     (void)timestamp;
     AnswerLater(std::move(handle), false);

@@ -30,7 +30,7 @@ public:
     struct Leaderboard {
         std::vector<Entry> list;
         bool hasLeaderboard = false;  // a board was read
-        int32_t timestamp = 0;        // Unix seconds of the last load or save
+        int64_t timestamp = 0;        // Unix seconds of the last load or save
     };
     // Set by a load before it ends; the caller reads it afterwards.
     struct OperationStatus {
@@ -47,7 +47,7 @@ public:
     // Checks floor `room` (floor index + 1) of a run that ended at `timestamp` (Unix seconds)
     // against the board and calls `handle` exactly once: true when there is a current board to
     // submit to, false when none could be had.
-    void ProcessScore(int room, int32_t timestamp, std::function<void(bool)> handle);
+    void ProcessScore(int room, int64_t timestamp, std::function<void(bool)> handle);
     // Inserts the run into today's board, uploads it and calls `callback` (may be empty) with
     // whether the upload succeeded.
     void UploadScoreWithEntry(const std::string& username, int room, std::function<void(bool)> callback);

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 
 #include "engine/core/Time.h"
+#include "game/core/Common/CameraProjector.h"
 #include "game/core/Common/Coroutines.h"
+#include "game/core/Common/SpRunner.h"
+#include <cmath>
+#include <stdexcept>
 #include "game/core/Common/Jobs.h"
 #include "game/core/Common/MyMath.h"
 #include "game/core/Common/Once.h"
@@ -205,4 +209,48 @@ TEST_F(DeferredActionsTest, TimestampMarksAndDates) {
     auto date = Timestamp::ParseDateString("2024-02-29");
     ASSERT_TRUE(date.has_value());
     EXPECT_EQ(Timestamp::FormatDate(*date), "2024-02-29");
+}
+
+TEST_F(DeferredActionsTest, JobOfADestroyedOwnerIsSkippedAndAFailingJobDoesNotStopTheQueue) {
+    GameObject::Create("Jobs")->AddComponent<Jobs>();
+    GameObject* owner = GameObject::Create("Owner");
+    Jobs::Add(owner, Note("owner alive"));
+    Jobs::Add(owner, Note("owner gone"));
+    Jobs::Add([] { throw std::runtime_error("broken step"); });
+    Jobs::Add(Note("after the failure"));
+    Step(1);
+    Engine::Destroy(owner);
+    Step(4);
+    EXPECT_THAT(log, ElementsAre("1:owner alive", "4:after the failure"));
+}
+
+namespace {
+class CountingRunnerBehavior : public IRunnerBehavior {
+public:
+    std::vector<float> ticks;
+    void RunnerUpdate(float dt) override { ticks.push_back(dt); }
+};
+}  // namespace
+
+TEST_F(DeferredActionsTest, SinglePlayerRunnerTicksItsListOnEveryFixedStep) {
+    auto* a = GameObject::Create("A")->AddComponent<CountingRunnerBehavior>();
+    auto* b = GameObject::Create("B")->AddComponent<CountingRunnerBehavior>();
+    GameObject* go = GameObject::Create("Runner", nullptr, false);
+    go->AddComponent<SpRunner>()->Behaviors = {a, b};
+    go->SetActive(true);
+    Step(1, 0.04);
+    EXPECT_THAT(a->ticks, ElementsAre(0.02f, 0.02f));
+    EXPECT_EQ(b->ticks.size(), 2u);
+    Engine::Time::SetTimeScale(0);
+    Step(3, 0.04);
+    EXPECT_EQ(a->ticks.size(), 2u) << "no tick while time is frozen";
+}
+
+TEST(CameraProjector, CanvasScaleFillsTheView) {
+    // 90 degrees at distance 1: the view is 2 units tall.
+    Engine::Vector3 s = CameraProjector::FillScale(90.0f, 0.5f, 1.0f);
+    EXPECT_NEAR(s.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(s.x, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(s.z, 1.0f);
+    EXPECT_NEAR(CameraProjector::FillScale(60.0f, 1.0f, 3.0f).y, 2 * 3 * std::tan(Engine::Mathf::PI / 6), 1e-4f);
 }

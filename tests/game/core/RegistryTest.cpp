@@ -84,3 +84,16 @@ TEST_F(RegistryTest, RegisterBehaviourFollowsEnableAndDisable) {
     camera->SetActive(false);
     EXPECT_TRUE(registry->MainList.empty());
 }
+
+TEST_F(RegistryTest, HeldRegistrantDestroyedBeforeTheRegistryWakesIsNotHandedOver) {
+    GameObject* gone = GameObject::Create("Gone");
+    GameObject* kept = GameObject::Create("Kept");
+    MachinePointsRegistry::Add(gone);
+    MachinePointsRegistry::Add(kept);
+    Engine::Destroy(gone);
+    Step();
+    auto* registry = GameObject::Create("Registry")->AddComponent<MachinePointsRegistry>();
+    ASSERT_EQ(registry->MainList.size(), 1u);
+    EXPECT_EQ(registry->MainList[0].Get(), kept);
+    MachinePointsRegistry::RemoveDirect(gone);  // leaving after being dropped is harmless
+}

@@ -1,0 +1,75 @@
+// A 2D vector painter in the manner of an HTML canvas: build a path from lines, arcs and Bezier
+// curves, then fill it (non-zero or even-odd) or stroke it; the result is triangles in a Mesh.
+//
+// Coordinates are the element's local panel units (y down); angles are degrees, and clockwise
+// means clockwise on screen (increasing angle, since y points down). Curves are flattened to a
+// tolerance in panel units (a quarter of a screen pixel when the panel sets it). Fills are cut
+// into horizontal trapezoids between every vertex and crossing, so holes, self-intersections and
+// both fill rules come out exact; there is no anti-aliasing.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/ui/Geometry.h"
+#include "engine/ui/Mesh.h"
+
+namespace Engine::UI {
+
+enum class FillRule { NonZero, OddEven };
+enum class ArcDirection { Clockwise, CounterClockwise };
+enum class LineJoin { Miter, Bevel, Round };
+enum class LineCap { Butt, Round, Square };
+
+class Painter2D {
+public:
+    // Triangles go to `mesh` (atlas-white parts), colours multiplied by `tint`.
+    explicit Painter2D(Mesh& mesh, float tolerance = 0.25f, Color tint = Color::White())
+        : _mesh(mesh), _tolerance(tolerance > 1e-4f ? tolerance : 1e-4f), _tint(tint) {}
+
+    Color fillColor = Color::White();
+    Color strokeColor = Color::Black();
+    float lineWidth = 1.0f;  // panel units
+    LineJoin lineJoin = LineJoin::Miter;
+    LineCap lineCap = LineCap::Butt;
+    float miterLimit = 10.0f;
+
+    void BeginPath();
+    void MoveTo(Vector2 point);
+    void LineTo(Vector2 point);
+    // Arc of `radius` around `center` from `startDegrees` to `endDegrees`; a line joins the
+    // current point to the arc's start, as on a canvas. A sweep of 360 degrees or more is a circle.
+    void Arc(Vector2 center, float radius, float startDegrees, float endDegrees,
+             ArcDirection direction = ArcDirection::Clockwise);
+    // Rounds the corner at `corner` between the current point and `next` with `radius`.
+    void ArcTo(Vector2 corner, Vector2 next, float radius);
+    void BezierCurveTo(Vector2 control1, Vector2 control2, Vector2 end);
+    void QuadraticCurveTo(Vector2 control, Vector2 end);
+    void ClosePath();
+
+    void Fill(FillRule rule = FillRule::NonZero);
+    void Stroke();
+
+    // Flattened subpaths of the current path (tests and hit shapes).
+    struct Subpath {
+        std::vector<Vector2> points;
+        bool closed = false;
+    };
+    const std::vector<Subpath>& subpaths() const { return _subpaths; }
+
+    // Fills `polygons` (each closed implicitly) into `mesh` with `color` under `rule`.
+    static void FillPolygons(Mesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule, Color color);
+
+private:
+    Subpath& Current();
+    bool HasCurrentPoint() const { return !_subpaths.empty() && !_subpaths.back().points.empty(); }
+    Vector2 CurrentPoint() const { return _subpaths.back().points.back(); }
+    void StrokeSubpath(const Subpath& path, Color color, float halfWidth);
+
+    Mesh& _mesh;
+    float _tolerance;
+    Color _tint;
+    std::vector<Subpath> _subpaths;
+};
+
+}  // namespace Engine::UI
