@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileStamp.h"
 
 namespace Engine {
 namespace {
@@ -184,15 +185,6 @@ Attempt LoadAll(sqlite3* connection, Values& values) {
     return {};
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof(text), "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 bool Exists(const fs::path& path) {
     std::error_code error;
     // symlink_status: a dangling link is still a name we must not take.
@@ -215,7 +207,7 @@ bool NameIsFree(const fs::path& candidate) {
 // Renames the file and its sidecars to a name no earlier moved-aside file has. The profile
 // directory is the game's alone, so checking the name before renaming is enough.
 Result<fs::path> MoveAside(const fs::path& file) {
-    const fs::path base = WithSuffix(file, ".corrupt-" + UtcStamp());
+    const fs::path base = WithSuffix(file, ".corrupt-" + UtcFileStamp());
     fs::path target;
     for (int number = 1;; ++number) {
         if (number > MAX_MOVED_ASIDE_PER_SECOND) {

@@ -11,7 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 
 namespace Engine {
 

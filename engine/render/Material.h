@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/Shader.h"
 
 namespace Engine {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 
 namespace Engine {
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {

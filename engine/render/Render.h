@@ -20,7 +20,7 @@
 #pragma once
 
 #include "engine/render/Camera.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/Font.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"

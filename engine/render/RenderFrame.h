@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderMath.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine::RenderMath {

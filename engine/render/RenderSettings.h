@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 
 namespace Engine {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/render/Color.h"
+#include "engine/core/Color.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/core/Color.h"
 #include "engine/core/Math.h"
 
 namespace Engine::UI {
@@ -33,33 +34,8 @@ struct Rect {
     bool operator==(const Rect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
 };
 
-// Straight (not premultiplied) colour, each channel 0..1.
-struct Color {
-    float r = 0, g = 0, b = 0, a = 1;
-
-    constexpr Color() = default;
-    constexpr Color(float r_, float g_, float b_, float a_ = 1.0f) : r(r_), g(g_), b(b_), a(a_) {}
-
-    static constexpr Color White() { return {1, 1, 1, 1}; }
-    static constexpr Color Black() { return {0, 0, 0, 1}; }
-    static constexpr Color Clear() { return {0, 0, 0, 0}; }
-    // From 8-bit channels.
-    static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
-        return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f,
-                static_cast<float>(a) / 255.0f};
-    }
-
-    // 0xRRGGBBAA, as the 2D overlay takes it.
-    uint32_t Packed() const {
-        auto byte = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
-        return (byte(r) << 24) | (byte(g) << 16) | (byte(b) << 8) | byte(a);
-    }
-    static Color Lerp(Color a, Color b, float t) {
-        return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
-    }
-    Color operator*(Color o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
-    bool operator==(const Color& o) const = default;
-};
+// The engine's colour, straight (not premultiplied), each channel 0..1.
+using Color = Engine::Color;
 
 // x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct Affine2D {

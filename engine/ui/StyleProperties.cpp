@@ -159,7 +159,7 @@ StyleValue Interpolate(PropertyId id, const StyleValue& from, const StyleValue& 
         if (auto* b = std::get_if<float>(&to)) return Lerp(*a, *b, t);
     }
     if (auto* a = std::get_if<Color>(&from)) {
-        if (auto* b = std::get_if<Color>(&to)) return Color::Lerp(*a, *b, t);
+        if (auto* b = std::get_if<Color>(&to)) return Color::LerpUnclamped(*a, *b, t);
     }
     if (auto* a = std::get_if<Vector2>(&from)) {
         if (auto* b = std::get_if<Vector2>(&to)) return Vector2{Lerp(a->x, b->x, t), Lerp(a->y, b->y, t)};

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileStamp.h"
 
 namespace Core {
 namespace {
@@ -41,15 +42,6 @@ RawEntry ReadRaw(const Engine::PreferenceStore& store, std::string_view key) {
     return store.GetString(key, "");
 }
 
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof(text), "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
-
 bool NameIsFree(const fs::path& candidate) {
     std::error_code error;
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
@@ -63,7 +55,7 @@ bool NameIsFree(const fs::path& candidate) {
 
 Engine::Result<fs::path> FreeCopyName(const fs::path& file) {
     fs::path base = file;
-    base += ".unreadable-" + UtcStamp();
+    base += ".unreadable-" + Engine::UtcFileStamp();
     for (int number = 1; number <= 100; ++number) {
         fs::path candidate = base;
         if (number > 1) candidate += "-" + std::to_string(number);

@@ -1,4 +1,4 @@
-// An RGBA colour as materials, lights, cameras and the scene settings take it.
+// An RGBA colour: what materials, lights, cameras, the scene settings and the UI take.
 #pragma once
 
 #include <cmath>
@@ -33,14 +33,16 @@ struct Color {
         return FromBytes(static_cast<int>(rgba >> 24), static_cast<int>((rgba >> 16) & 0xFF),
                          static_cast<int>((rgba >> 8) & 0xFF), static_cast<int>(rgba & 0xFF));
     }
-    // 0xRRGGBBAA, each channel clamped to 0..1 first.
+    // 0xRRGGBBAA, each channel clamped to 0..1 first (the 2D overlay's vertex colour).
     uint32_t ToRgba32() const {
         auto byte = [](float v) { return static_cast<uint32_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); };
         return (byte(r) << 24) | (byte(g) << 16) | (byte(b) << 8) | byte(a);
     }
+    uint32_t Packed() const { return ToRgba32(); }
     // Straight blend; `t` is clamped to 0..1.
-    static Color Lerp(Color from, Color to, float t) {
-        t = Mathf::Clamp01(t);
+    static Color Lerp(Color from, Color to, float t) { return LerpUnclamped(from, to, Mathf::Clamp01(t)); }
+    // The same past the ends, for easings that overshoot.
+    static constexpr Color LerpUnclamped(Color from, Color to, float t) {
         return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
                 from.a + (to.a - from.a) * t};
     }
