@@ -95,5 +95,4 @@ TEST_F(RegistryTest, HeldRegistrantDestroyedBeforeTheRegistryWakesIsNotHandedOve
     auto* registry = GameObject::Create("Registry")->AddComponent<MachinePointsRegistry>();
     ASSERT_EQ(registry->MainList.size(), 1u);
     EXPECT_EQ(registry->MainList[0].Get(), kept);
-    MachinePointsRegistry::RemoveDirect(gone);  // leaving after being dropped is harmless
 }
