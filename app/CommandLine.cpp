@@ -82,6 +82,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
+        } else if (arg == "--dump-profile") {
+            o.dumpProfile = true;
         } else if (arg == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file");
             o.screenshot = v;
@@ -113,6 +115,8 @@ std::string UsageText() {
            "                       renderer's test scene)\n"
            "  --screenshot FILE    write what is shown after the last of --frames N as a PNG image;\n"
            "                       headless, the frame is drawn offscreen\n"
+           "  --dump-profile       print the saved profile (see --profile-dir) as one JSON object\n"
+           "                       keyed by its entry names, and exit; exit 1 if it cannot be read\n"
            "\n"
            "Environment:\n"
            "  HALVANE_SEED         fixes the seed of every random source, for reproducible runs\n";

@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> scenario;
     std::optional<std::string> scene;       // start in this scene instead of the boot scene
     std::optional<std::string> screenshot;  // PNG written after the last of --frames N
+    bool dumpProfile = false;               // print the saved profile as JSON and exit
 };
 
 struct ParseResult {

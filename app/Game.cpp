@@ -9,7 +9,9 @@
 
 #include "app/Scenario.h"
 #include "content/Content.h"
+#include "game/core/Core/CoreReducer.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
 #include "game/online/External/LogsController.h"
 #include "game/core/UI/UIController.h"
 #include "engine/core/Log.h"
@@ -48,6 +50,7 @@ int RunGame(const Options& options) {
     Core::EventEmitter::RegisterTrace();
     External::LogsController::RegisterTrace();
     UI::UIController::RegisterTrace();
+    Core::CoreReducer::RegisterTrace();
     Content::RegisterAll();
     if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
         std::fprintf(stderr, "halvane: unknown scene '%s'\n", options.scene->c_str());
@@ -72,6 +75,7 @@ int RunGame(const Options& options) {
     }
 
     Scenario scenario;
+    RegisterGameSteps(scenario);
     if (options.scenario) {
         std::string error = scenario.Load(*options.scenario);
         if (!error.empty()) {
@@ -94,6 +98,16 @@ int RunGame(const Options& options) {
         return 1;
     }
     Engine::Log::Info("profile: " + location.Value().StoreFile().string());
+    if (options.dumpProfile) {
+        auto dump = Core::GameState::DumpProfile();
+        Core::PersistenceController::Close();
+        if (!dump.IsOk()) {
+            std::fprintf(stderr, "halvane: %s\n", dump.Error().c_str());
+            return 1;
+        }
+        std::printf("%s\n", dump.Value().c_str());
+        return 0;
+    }
 
     bool headless = options.headless;
     std::unique_ptr<Engine::Window> window;

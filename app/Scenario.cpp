@@ -4,8 +4,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Automation.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UIDocument.h"
+#include "engine/ui/VisualElement.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/Types/State.h"
+#include "game/core/Types/UIName.h"
+#include "game/core/UI/UIComponent.h"
+#include "game/core/UI/UIController.h"
 
 namespace App {
 namespace {
@@ -188,6 +199,121 @@ bool Scenario::Advance() {
         Report(_currentIndex, _steps[_currentIndex], status);
         _current = nullptr;
     }
+}
+
+}  // namespace App
+
+// --- The game's steps ---------------------------------------------------------------------------
+
+namespace App {
+namespace {
+
+using nlohmann::json;
+
+template <class E>
+std::string CheckName(const json& value, const char* what) {
+    if (!value.is_string()) return std::string(what) + " must be a name in quotes";
+    if (!Engine::Parse<E>(value.get<std::string>())) {
+        return std::string(what) + " '" + value.get<std::string>() + "' is not a known name";
+    }
+    return {};
+}
+
+UI::UIComponent* ShownScreen() {
+    UI::UIController* screens = UI::UIController::Current();
+    return screens ? screens->Shown() : nullptr;
+}
+
+std::string ShownName() {
+    UI::UIComponent* shown = ShownScreen();
+    return shown ? std::string(Engine::ToString(shown->UIName)) : std::string("none");
+}
+
+// What differs from the expectation, or empty text when everything holds.
+std::string Mismatch(const json& expect) {
+    std::string mismatch;
+    if (expect.contains("state")) {
+        std::string want = expect["state"];
+        const Core::GameState* game = Core::GameState::Current();
+        std::string have = game ? std::string(Engine::ToString(game->state)) : std::string("none (no GameState)");
+        if (have != want) mismatch += "state is " + have + ", not " + want;
+    }
+    if (expect.contains("screen")) {
+        std::string want = expect["screen"];
+        std::string have = ShownName();
+        if (have != want) mismatch += (mismatch.empty() ? "" : "; ") + std::string("screen is ") + have + ", not " + want;
+    }
+    return mismatch;
+}
+
+}  // namespace
+
+void RegisterGameSteps(Scenario& scenario) {
+    scenario.Register(
+        "expect", {[](const json& s) {
+                       const json& e = s["expect"];
+                       if (!e.is_object() || e.empty()) return std::string("'expect' must be an object with 'state' and/or 'screen'");
+                       for (auto& [key, value] : e.items()) {
+                           if (key != "state" && key != "screen") return "'expect' has no check named '" + key + "'";
+                       }
+                       if (e.contains("state")) {
+                           if (auto error = CheckName<Types::State>(e["state"], "state"); !error.empty()) return error;
+                       }
+                       if (e.contains("screen")) {
+                           if (auto error = CheckName<Types::UIName>(e["screen"], "screen"); !error.empty()) return error;
+                       }
+                       if (s.contains("within")) return NeedNumber(s, "within", true);
+                       return std::string();
+                   },
+                   [](const json& s) {
+                       json expect = s["expect"];
+                       double end = Engine::Time::unscaledTime() + (s.contains("within") ? s["within"].get<double>() : 0.0);
+                       return std::function<StepStatus()>([expect, end] {
+                           std::string mismatch = Mismatch(expect);
+                           if (mismatch.empty()) return StepStatus::Done();
+                           if (Engine::Time::unscaledTime() + 1e-9 < end) return StepStatus::Running();
+                           return StepStatus::Failed(mismatch);
+                       });
+                   }});
+    scenario.Register("request", {[](const json& s) { return CheckName<Types::State>(s["request"], "'request'"); },
+                                  [](const json& s) {
+                                      Types::State state = *Engine::Parse<Types::State>(s["request"].get<std::string>());
+                                      return std::function<StepStatus()>([state] {
+                                          Core::EventEmitter::EmitStateChange(state);
+                                          return StepStatus::Done();
+                                      });
+                                  }});
+    scenario.Register(
+        "tap", {[](const json& s) {
+                    if (!s["tap"].is_string() || s["tap"].get<std::string>().empty()) {
+                        return std::string("'tap' must be the name of an element");
+                    }
+                    return std::string();
+                },
+                [](const json& s) {
+                    std::string name = s["tap"];
+                    return std::function<StepStatus()>([name] {
+                        UI::UIComponent* shown = ShownScreen();
+                        if (!shown) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
+                        Engine::UI::VisualElement* root = shown->Root();
+                        Engine::UI::VisualElement* element = root ? Engine::UI::FindVisible(root, name) : nullptr;
+                        Engine::UI::Panel* panel = shown->document ? shown->document->panel() : nullptr;
+                        if (!element || !panel) {
+                            std::string names;
+                            if (root) {
+                                for (const std::string& visible : Engine::UI::VisibleNames(root)) {
+                                    names += (names.empty() ? "" : ", ") + visible;
+                                }
+                            }
+                            return StepStatus::Failed("no visible element '" + name + "' on the " + ShownName() +
+                                                      " screen (visible: " + (names.empty() ? "none" : names) + ")");
+                        }
+                        Engine::UI::VisualElement* hit = panel->Tap(element);
+                        json details = {{"screen", ShownName()}};
+                        if (hit != element) details["hit"] = hit ? hit->name() : std::string("nothing");
+                        return StepStatus::Done(details);
+                    });
+                }});
 }
 
 }  // namespace App

@@ -70,4 +70,11 @@ private:
     std::function<void(const std::string&)> _output;
 };
 
+// The game's own steps: {"expect": {"state": "Menu", "screen": "Menu"}, "within": 2} (each named
+// check must hold; waits up to "within" seconds of unscaled time, 0 by default, and fails saying
+// what was there instead), {"request": "Store"} (raises the state request on the bus, as a button
+// would) and {"tap": "Play"} (taps the first visible element of that name on the shown screen;
+// fails listing the visible names when there is none).
+void RegisterGameSteps(Scenario& scenario);
+
 }  // namespace App

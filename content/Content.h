@@ -1,6 +1,9 @@
 // Registers every authored scene, template and trace category of the game with the engine.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace Content {
 
 // Safe to call more than once (tests register afresh after resetting the engine).
@@ -8,5 +11,9 @@ void RegisterAll();
 
 // The scene the executable starts in.
 inline constexpr const char* BOOT_SCENE = "Loader";
+
+// The file `relative` ("ui/screens/Menu.xml") of the content folder: under $HALVANE_CONTENT when
+// set, else under the source tree's content folder, so the game runs from any working directory.
+std::string Path(std::string_view relative);
 
 }  // namespace Content

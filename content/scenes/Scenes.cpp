@@ -1,30 +1,164 @@
 #include "content/Content.h"
 #include "content/scenes/RenderTestScene.h"
+#include "content/scenes/SceneParts.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "game/characters/Skins/MaterialResetter.h"
+#include "game/core/Common/Jobs.h"
+#include "game/core/Core/CoreReducer.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/Core/InputController.h"
+#include "game/core/Core/PersistenceController.h"
+#include "game/core/Core/VarController.h"
+#include "game/core/Effects/EffectController.h"
+#include "game/core/Effects/EffectsPool.h"
+#include "game/core/Metrics/FPSController.h"
+#include "game/core/Sound/SoundController.h"
+#include "game/core/Triggers/SceneLoader.h"
+#include "game/core/Triggers/SessionExit.h"
+#include "game/online/External/AdsController.h"
+#include "game/online/External/AuthController.h"
+#include "game/online/External/LeaderboardController.h"
+#include "game/online/External/LogsController.h"
+#include "game/progression/Stats/StatsListener.h"
 
 namespace Content {
 namespace {
 
-// The boot scene's one job: hand over to the main scene through its content key.
-class BootLoader : public Engine::Component {
-protected:
-    void Start() override { Engine::SceneManager::LoadSceneByKey("Main"); }
-};
+using Engine::GameObject;
+
+// Each of these keeps its own object across scene loads, so each is a root object of its own.
+void BuildKeptServices() {
+    GameObject* state = GameObject::Create("GameState");
+    state->AddComponent<Core::GameState>();
+    state->AddComponent<Core::PersistenceController>();
+    GameObject::Create("MaterialResetter")->AddComponent<Skins::MaterialResetter>();
+    GameObject::Create("StatsListener")->AddComponent<Stats::StatsListener>();
+    GameObject::Create("AuthController")->AddComponent<External::AuthController>();
+    GameObject::Create("LeaderboardController")->AddComponent<External::LeaderboardController>();
+}
+
+void BuildSceneServices() {
+    GameObject* services = GameObject::Create("Services");
+    services->AddComponent<Common::Jobs>();
+    services->AddComponent<External::LogsController>();
+    services->AddComponent<External::AdsController>();
+}
+
+void BuildView() {
+    GameObject* camera = GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->transform().SetPosition({0, 1.6f, -6});
+    camera->AddComponent<Engine::Camera>();
+    GameObject* light = GameObject::Create("Sun");
+    light->transform().SetRotation(Engine::Quaternion::Euler(50, -30, 0));
+    light->AddComponent<Engine::Light>(Engine::LightType::Directional);
+}
+
+void BuildSound() {
+    GameObject* go = GameObject::Create("SoundController");
+    auto* source = go->AddComponent<Engine::AudioSource>();
+    auto* sound = go->AddComponent<Sound::SoundController>();
+    sound->Source = source;
+    for (Types::SClip clip : Engine::EnumNames<Types::SClip>::Values()) {
+        sound->Sounds.push_back(Engine::AudioClip::Load(Path("sounds/" + std::string(Engine::ToString(clip)) + ".wav")));
+        sound->SoundTypes.push_back(clip);
+    }
+    sound->RandomPitchSound = {Types::SClip::Click, Types::SClip::Whoosh, Types::SClip::Disc};
+    sound->HitSound = Engine::AudioClip::Load(Path("sounds/Hit.wav"));
+    sound->ChordSound = Engine::AudioClip::Load(Path("sounds/Chord.wav"));
+    sound->FizzSound = Engine::AudioClip::Load(Path("sounds/Fizz.wav"));
+}
+
+void BuildEffects() {
+    struct Sheet {
+        Types::Effect effect;
+        int frames, columns, rows;
+    };
+    GameObject* go = GameObject::Create("Effects");
+    go->AddComponent<Effects::EffectsPool>()->Template = "EffectSprite";
+    auto* controller = go->AddComponent<Effects::EffectController>();
+    for (Sheet sheet : {Sheet{Types::Effect::Dash, 8, 4, 2}, Sheet{Types::Effect::Attack, 4, 4, 1},
+                        Sheet{Types::Effect::AltDash, 6, 3, 2}}) {
+        auto material = Engine::Material::Create("SpriteSheet");
+        material->SetMainTexture(
+            Engine::Texture::FromPngFile(Path("images/effects/" + std::string(Engine::ToString(sheet.effect)) + ".png")));
+        material->SetInt("_Columns", sheet.columns);
+        material->SetInt("_Rows", sheet.rows);
+        controller->Effects.push_back(sheet.effect);
+        controller->Materials.push_back(material);
+        controller->Frames.push_back(sheet.frames - 1);
+    }
+}
+
+void BuildMain() {
+    BuildKeptServices();
+    BuildSceneServices();
+    GameObject::Create("VarController")->AddComponent<Core::VarController>();
+    GameObject::Create("InputController")->AddComponent<Core::InputController>();
+    GameObject::Create("FPSController")->AddComponent<Metrics::FPSController>();
+    BuildView();
+    BuildSound();
+    BuildEffects();
+    BuildScreens();
+    Core::CoreReducer* reducer = BuildStateMachine(false);
+    // The character carousel behind the menu screens; shown only while one of them is.
+    GameObject* carousel = GameObject::Create("CharacterPickScene", nullptr, false);
+    reducer->CharacterPickScene = carousel;
+}
+
+// The online scene: its components request the first state once the session starts.
+void BuildMultiplayer() {
+    BuildSceneServices();
+    GameObject::Create("InputController")->AddComponent<Core::InputController>();
+    GameObject::Create("SessionExit")->AddComponent<Triggers::SessionExit>();
+    BuildView();
+    BuildSound();
+    BuildEffects();
+    BuildScreens();
+    BuildStateMachine(true);
+}
+
+// The ball challenge: its level requests the first state.
+void BuildBallLevel() {
+    BuildSceneServices();
+    GameObject::Create("InputController")->AddComponent<Core::InputController>();
+    BuildView();
+    BuildSound();
+    BuildScreens();
+    BuildStateMachine(true);
+}
 
 }  // namespace
 
+std::string Path(std::string_view relative) {
+    const char* root = std::getenv("HALVANE_CONTENT");
+    std::filesystem::path base = root && *root ? std::filesystem::path(root) : std::filesystem::path(HALVANE_CONTENT_DIR);
+    return (base / relative).string();
+}
+
 void RegisterAll() {
-    using Engine::GameObject;
     using Engine::SceneManager;
 
-    SceneManager::Register("Loader", [] { GameObject::Create("SceneLoader")->AddComponent<BootLoader>(); });
-    SceneManager::Register("Main", [] { GameObject::Create("Main"); });
-    SceneManager::Register("Multiplayer", [] { GameObject::Create("Multiplayer"); });
-    SceneManager::Register("BallLevel", [] { GameObject::Create("BallLevel"); });
-    SceneManager::RegisterKey("Main", "Main");
+    SceneManager::Register("Loader", [] { GameObject::Create("SceneLoader")->AddComponent<Triggers::SceneLoader>(); });
+    SceneManager::Register("Main", BuildMain);
+    SceneManager::Register("Multiplayer", BuildMultiplayer);
+    SceneManager::Register("BallLevel", BuildBallLevel);
+    SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
+    RegisterTemplates();
     RegisterRenderTestScene();
 }
 

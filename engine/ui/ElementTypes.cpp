@@ -21,7 +21,12 @@ struct Registry {
 
 ElementType& AddTo(Registry& r, std::string name, std::function<std::shared_ptr<VisualElement>()> create) {
     auto& slot = r.types[name];
-    slot = std::make_unique<ElementType>();
+    // Registering a name again refills the same type in place: documents already read point at it.
+    if (slot) {
+        *slot = ElementType{};
+    } else {
+        slot = std::make_unique<ElementType>();
+    }
     slot->name = std::move(name);
     slot->create = std::move(create);
     return *slot;

@@ -85,8 +85,8 @@ private:
 
 class ElementTypes {
 public:
-    // Registers `T` under `name` (replacing an earlier type of that name); T must be default
-    // constructible. Add attributes through the returned builder.
+    // Registers `T` under `name` (refilling an earlier type of that name in place, so documents
+    // already read stay valid); T must be default constructible. Add attributes through the returned builder.
     template <class T>
     static ElementTypeBuilder<T> Register(std::string name) {
         ElementType& type =

@@ -26,6 +26,13 @@ TEST(CommandLine, ReadsSceneAndScreenshotWithItsFrame) {
     EXPECT_EQ(r.options.frames, 60);
 }
 
+TEST(CommandLine, ReadsDumpProfile) {
+    EXPECT_FALSE(ParseCommandLine({}).options.dumpProfile);
+    auto r = ParseCommandLine({"--profile-dir", "/tmp/p", "--dump-profile"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.dumpProfile);
+}
+
 TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "5x"}, {"--seconds", "-1"},
@@ -42,7 +49,8 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
 TEST(CommandLine, HelpListsEveryOption) {
     std::string usage = App::UsageText();
     for (const char* option : {"--help", "--version", "--headless", "--frames", "--seconds", "--fixed-dt",
-                               "--profile-dir", "--trace", "--scenario", "--scene", "--screenshot", "HALVANE_SEED"}) {
+                               "--profile-dir", "--trace", "--scenario", "--scene", "--screenshot", "--dump-profile",
+                               "HALVANE_SEED"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

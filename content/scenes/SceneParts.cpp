@@ -1,0 +1,39 @@
+#include "content/scenes/SceneParts.h"
+
+#include <string>
+
+#include "content/Content.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/UIDocument.h"
+#include "game/core/Core/CoreReducer.h"
+#include "game/core/Types/UIName.h"
+#include "game/core/UI/UIComponent.h"
+#include "game/core/UI/UIController.h"
+
+namespace Content {
+
+Engine::GameObject* BuildScreens() {
+    using Engine::GameObject;
+    GameObject* root = GameObject::Create("Screens");
+    for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) {
+        const std::string name(Engine::ToString(ui));
+        GameObject* screen = GameObject::Create(name, &root->transform());
+        // The screen base goes before the document so that its show action sees the fresh tree.
+        auto* component = screen->AddComponent<UI::UIComponent>();
+        component->UIName = ui;
+        auto* document = screen->AddComponent<Engine::UI::UIDocument>();
+        document->SetSource(Path("ui/screens/" + name + ".xml"));
+        component->document = document;
+    }
+    root->AddComponent<UI::UIController>();
+    return root;
+}
+
+Core::CoreReducer* BuildStateMachine(bool manual) {
+    auto* reducer = Engine::GameObject::Create("CoreReducer")->AddComponent<Core::CoreReducer>();
+    reducer->IsManual = manual;
+    return reducer;
+}
+
+}  // namespace Content

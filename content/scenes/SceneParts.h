@@ -1,0 +1,25 @@
+// Pieces the game's scenes share: the screen manager with one screen per UIName, the state
+// machine, and the scene-part templates.
+#pragma once
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Core {
+class CoreReducer;
+}
+
+namespace Content {
+
+// A "Screens" object holding the screen manager and, under it, one screen object per UIName, each
+// a screen base over a UI document with the screen's stand-in document.
+Engine::GameObject* BuildScreens();
+
+// A "CoreReducer" object with the state machine; `manual` scenes request their own first state.
+Core::CoreReducer* BuildStateMachine(bool manual);
+
+// The templates of the scene parts that the state machine makes, and of the pooled effects.
+void RegisterTemplates();
+
+}  // namespace Content

@@ -1,0 +1,27 @@
+// The templates of the scene parts the state machine makes behind the menu, lobby and pass
+// screens, and of the pooled effect sprites. The parts whose own content is not built yet are
+// empty objects under their names, so every state that makes one works end to end.
+#include "content/scenes/SceneParts.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/core/Effects/Effect.h"
+
+namespace Content {
+
+void RegisterTemplates() {
+    using Engine::GameObject;
+    using Engine::Templates;
+    for (const char* name : {"Lobby", "SettingsScene", "CharacterIntro", "BattlepassScene", "BpRoomsScene",
+                             "RabubuScene"}) {
+        Templates::Register(name, [](GameObject&) {});
+    }
+    Templates::Register("EffectSprite", [](GameObject& root) {
+        auto* renderer = root.AddComponent<Engine::SpriteRenderer>();
+        renderer->SetEnabled(false);
+        root.AddComponent<Effects::Effect>()->Renderer = renderer;
+    });
+}
+
+}  // namespace Content

@@ -1,0 +1,138 @@
+// The real game booted in-process and headless: the authored scenes from the boot scene on, a saved
+// profile in a temporary directory, a fixed frame step, and what a test needs to act as a player
+// and read the result (state, shown screen, analytics, bus).
+//
+//     class MyTest : public Testing::GameHarness {};
+//     TEST_F(MyTest, ...) { Boot(); Frames(3); EXPECT_EQ(State(), Types::State::Menu); Tap("Store"); }
+//
+// Reopen() starts a new "process" on the same profile directory, as a second run of the game.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/Content.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Automation.h"
+#include "engine/ui/DocumentAsset.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UIDocument.h"
+#include "game/core/Common/Jobs.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/Core/PersistenceController.h"
+#include "game/core/Metrics/FPSController.h"
+#include "game/core/UI/SafeAreaContainer.h"
+#include "game/core/UI/UIComponent.h"
+#include "game/core/UI/UIController.h"
+#include "game/online/External/LogsController.h"
+#include "tests/support/EngineFixture.h"
+
+namespace Testing {
+
+class GameHarness : public EngineFixture {
+protected:
+    static constexpr double FRAME = 1.0 / 60.0;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "halvane-game-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary directory");
+        _dir = pattern;
+    }
+    void TearDown() override {
+        Shutdown();
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+        EngineFixture::TearDown();
+    }
+
+    // Starts the game in the boot scene on the harness's profile, as the executable does headless.
+    void Boot(const char* scene = Content::BOOT_SCENE) {
+        ResetEngine();
+        ResetProcessState();
+        Engine::Audio::SetHeadless(true);
+        Engine::Input::Install();
+        Engine::Input::SetScreenSize(1080, 1920);
+        UI::SafeAreaContainer::RegisterElementTypes();
+        // Registering a type again replaces it, and documents read before would still point at
+        // the old one: read every document afresh, as a new process does.
+        Engine::UI::DocumentAsset::ClearCache();
+        ASSERT_TRUE(Core::PersistenceController::Open(_dir / "profile.db").IsOk());
+        Content::RegisterAll();
+        ASSERT_TRUE(Engine::SceneManager::LoadSceneImmediate(scene));
+    }
+    // Ends this run and boots again on the same profile: a second start of the game.
+    void Reopen() {
+        Shutdown();
+        Boot();
+    }
+
+    static void Frames(int count = 1) { Step(count, FRAME); }
+    // Runs frames until `done` holds, at most `limit` of them; false when it never did.
+    template <class Condition>
+    static bool FramesUntil(Condition done, int limit = 600) {
+        for (int i = 0; i < limit && !done(); ++i) Step(1, FRAME);
+        return done();
+    }
+
+    static Core::GameState& Game() { return *Core::GameState::Current(); }
+    static Types::State State() {
+        const Core::GameState* game = Core::GameState::Current();
+        return game ? game->state : Types::State::None;
+    }
+    static UI::UIComponent* Shown() {
+        UI::UIController* screens = UI::UIController::Current();
+        return screens ? screens->Shown() : nullptr;
+    }
+    // The shown screen's name, or "none".
+    static std::string ShownName() {
+        UI::UIComponent* shown = Shown();
+        return shown ? std::string(Engine::ToString(shown->UIName)) : std::string("none");
+    }
+    static void Request(Types::State state) { Core::EventEmitter::EmitStateChange(state); }
+    // Taps the first visible element named `name` on the shown screen; false when there is none.
+    static bool Tap(const std::string& name) {
+        UI::UIComponent* shown = Shown();
+        if (!shown || !shown->Root() || !shown->document) return false;
+        Engine::UI::VisualElement* element = Engine::UI::FindVisible(shown->Root(), name);
+        return element && shown->document->panel() && shown->document->panel()->Tap(element);
+    }
+    // Analytics events the scene's funnel received, as "name" or "name param=value".
+    static std::vector<std::string> Analytics() {
+        std::vector<std::string> texts;
+        if (const auto* logs = External::LogsController::Current()) {
+            for (const auto& e : logs->Events()) texts.push_back(e.param.empty() ? e.name : e.name + " " + e.param + "=" + e.value);
+        }
+        return texts;
+    }
+
+    const std::filesystem::path& ProfileDirectory() const { return _dir; }
+
+private:
+    // Process-wide leftovers a previous run would not have in a fresh process.
+    static void ResetProcessState() {
+        Common::Jobs::ClearForTests();
+        Metrics::FPSController::Enabled = true;
+        Metrics::FPSController::FPS = 0;
+        Engine::Input::Reset();
+    }
+    void Shutdown() {
+        ResetEngine();
+        Core::PersistenceController::Close();
+        Engine::Input::Reset();
+        Engine::Audio::Shutdown();
+    }
+
+    std::filesystem::path _dir;
+};
+
+}  // namespace Testing
