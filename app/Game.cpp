@@ -27,6 +27,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/OverlayPresenter.h"
 #include "game/core/UI/SafeAreaContainer.h"
+#include "game/vector/SVGRenderer/SVGElement.h"
 #include "engine/platform/ProfileLocation.h"
 #include "game/core/Core/PersistenceController.h"
 
@@ -141,6 +142,7 @@ int RunGame(const Options& options) {
     Engine::Graphics::Install();
     Engine::UI::OverlayPresenter::Install();
     UI::SafeAreaContainer::RegisterElementTypes();
+    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
     if (!Engine::SceneManager::LoadSceneImmediate(options.scene ? *options.scene : Content::BOOT_SCENE)) return 1;
 
     const double defaultDelta = 1.0 / 60.0;

@@ -1,4 +1,5 @@
-// Cost of reading pictures: a generated 200-path picture whole, and path data alone.
+// Cost of pictures: reading a generated 200-path picture whole, its path data alone, and drawing it
+// with the UI's painter as the vector image element does.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -6,7 +7,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Mesh.h"
+#include "engine/ui/Painter2D.h"
+#include "game/vector/SVGRenderer/PathPainter.h"
 #include "game/vector/SVGRenderer/SVGAsset.h"
+#include "game/vector/SVGRenderer/SVGElement.h"
 #include "game/vector/SVGRenderer/SVGPath.h"
 
 namespace {
@@ -78,5 +83,28 @@ void BM_ParsePathData(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(d.size()));
 }
 BENCHMARK(BM_ParsePathData)->Unit(benchmark::kMicrosecond);
+
+// Fills every path into a 256 x 256 box at a quarter-pixel tolerance and strokes it 1.5 units wide
+// (the style sheet's stroke), as a repaint does. The paths are random and cross themselves all over
+// the box, so this is far above what an icon costs.
+void BM_DrawSVG200Paths(benchmark::State& state) {
+    SVGAsset asset(Picture());
+    if (!asset.ParseSVG()) {
+        state.SkipWithError("the generated picture does not read");
+        return;
+    }
+    SVGElement::DrawSettings settings;
+    settings.useDefaultColor = true;
+    Engine::UI::Mesh mesh;
+    for (auto _ : state) {
+        mesh.Clear();
+        Engine::UI::Painter2D painter(mesh);
+        UIPathPainter target(painter);
+        SVGElement::DrawAsset(asset, target, {256, 256}, settings);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.counters["triangles"] = static_cast<double>(mesh.indices.size() / 3);
+}
+BENCHMARK(BM_DrawSVG200Paths)->Unit(benchmark::kMillisecond);
 
 }  // namespace

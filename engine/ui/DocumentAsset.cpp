@@ -246,7 +246,10 @@ std::shared_ptr<VisualElement> DocumentAsset::Build(const Node& node) const {
         e->_name = node.name;
         e->_nameAtom = Intern(node.name);
     }
-    e->_classes = node.classes;
+    // Keep the classes the element gave itself when it was made ("svg-shape", "safeArea").
+    for (Atom cls : node.classes) {
+        if (std::find(e->_classes.begin(), e->_classes.end(), cls) == e->_classes.end()) e->_classes.push_back(cls);
+    }
     if (!node.inlineStyle.empty()) e->style().Apply(node.inlineStyle);
     if (node.picking) e->_picking = *node.picking;
     for (const auto& [definition, value] : node.attributes) definition->apply(*e, value);

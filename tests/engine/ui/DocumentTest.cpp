@@ -227,3 +227,26 @@ TEST_F(DocumentTest, ABrokenSourceIsLoggedWhenSetAndShowsAnEmptyTree) {
     ASSERT_NE(document->rootVisualElement(), nullptr);
     EXPECT_EQ(document->rootVisualElement()->childCount(), 0);
 }
+
+namespace {
+// An element that marks itself when it is made, as the game's containers and pictures do.
+class SelfMarked : public Engine::UI::VisualElement {
+public:
+    SelfMarked() { AddToClassList("self-marked"); }
+};
+}  // namespace
+
+TEST(DocumentClasses, ClassesAnElementGivesItselfSurviveTheDocumentsOwn) {
+    Engine::UI::ElementTypes::Register<SelfMarked>("SelfMarked");
+    Engine::UI::Diagnostics diagnostics;
+    auto asset = Engine::UI::DocumentAsset::Parse(R"(<Document><SelfMarked name="M" class="extra self-marked"/></Document>)",
+                                                  "marked.xml", ".", diagnostics);
+    ASSERT_TRUE(asset);
+    auto root = asset->Instantiate();
+    auto* marked = root->Q("M");
+    ASSERT_NE(marked, nullptr);
+    EXPECT_TRUE(marked->ClassListContains("self-marked"));
+    EXPECT_TRUE(marked->ClassListContains("extra"));
+    EXPECT_EQ(marked->GetClasses().size(), 2u) << "a class named twice is kept once";
+    Engine::UI::ElementTypes::Unregister("SelfMarked");
+}
