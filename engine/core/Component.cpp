@@ -9,6 +9,8 @@ namespace Engine {
 
 Component::~Component() = default;
 
+bool Component::IsBeingDestroyed() const { return IsDestroying() || (_gameObject && _gameObject->IsBeingDestroyed()); }
+
 Transform& Component::transform() const { return _gameObject->transform(); }
 const std::string& Component::name() const { return _gameObject->name(); }
 const std::string& Component::tag() const { return _gameObject->tag(); }

@@ -33,6 +33,8 @@ public:
     // Enabled and its object active in the hierarchy: the component receives callbacks.
     bool isActiveAndEnabled() const { return _live; }
 
+    bool IsBeingDestroyed() const override;
+
     const std::string& name() const;
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;

@@ -35,6 +35,15 @@ GameObject* GameObject::Create(std::string name, Transform* parent, bool active)
     return go;
 }
 
+bool GameObject::IsBeingDestroyed() const {
+    for (const GameObject* go = this; go;) {
+        if (go->IsDestroying()) return true;
+        Transform* p = go->_transform->parent();
+        go = p ? &p->gameObject() : nullptr;
+    }
+    return false;
+}
+
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer > 31) {
         Log::Error("SetLayer: layer " + std::to_string(layer) + " of '" + _name + "' is outside 0..31");

@@ -22,6 +22,8 @@ public:
     static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr, bool active = true);
     ~GameObject() override;
 
+    bool IsBeingDestroyed() const override;
+
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
     const std::string& tag() const { return _tag; }

@@ -19,8 +19,10 @@ public:
     // Unique for the life of the process; never reused.
     int GetInstanceID() const { return _instanceId; }
 
-    // True from the Destroy call until the object is freed at the end of the frame.
+    // True from the Destroy call on this very object until it is freed at the end of the frame.
     bool IsDestroying() const { return _destroying; }
+    // Also true when what it belongs to is going: a component's object, an object's parent.
+    virtual bool IsBeingDestroyed() const { return _destroying; }
 
     uint32_t Slot() const { return _slot; }
     uint32_t Generation() const { return _generation; }
@@ -76,10 +78,10 @@ public:
         if (_generation == 0) return nullptr;
         return static_cast<T*>(ObjectDB::Resolve(_slot, _generation));
     }
-    // Alive and not marked for destruction at the end of this frame.
+    // Alive, and neither it nor what it belongs to is marked for destruction this frame.
     bool IsAlive() const {
         T* object = Get();
-        return object && !object->IsDestroying();
+        return object && !object->IsBeingDestroyed();
     }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const { return Get(); }

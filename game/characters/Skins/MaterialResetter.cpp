@@ -13,7 +13,7 @@ Engine::Ref<MaterialResetter>& MaterialResetter::CurrentRef() {
 
 MaterialResetter* MaterialResetter::Current() {
     MaterialResetter* current = CurrentRef().Get();
-    return current && !current->IsDestroying() ? current : nullptr;
+    return current && !current->IsBeingDestroyed() ? current : nullptr;
 }
 
 void MaterialResetter::Awake() {

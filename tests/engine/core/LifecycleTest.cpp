@@ -126,6 +126,16 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenTestFalse
     EXPECT_EQ(childRef.Get(), nullptr);
 }
 
+TEST_F(LifecycleTest, ComponentOfAnObjectBeingDestroyedIsNoLongerAlive) {
+    GameObject* parent = GameObject::Create("P");
+    GameObject* child = GameObject::Create("C", &parent->transform());
+    Ref<Recorder> onChild(child->AddComponent<Recorder>("c"));
+    Destroy(parent);
+    EXPECT_TRUE(onChild) << "still readable until the frame ends";
+    EXPECT_FALSE(onChild.IsAlive()) << "its object's parent is going";
+    EXPECT_FALSE(onChild->IsDestroying()) << "the component itself was not destroyed";
+}
+
 TEST_F(LifecycleTest, StaleHandleNeverResolvesToTheObjectThatReusesItsSlot) {
     GameObject* first = GameObject::Create("First");
     const int firstId = first->GetInstanceID();
