@@ -211,39 +211,39 @@ void AppendGeneral(std::string& out, const DecimalNumber& number, int maxDigits,
     if (scientific) AppendExponent(out, number.scale - 1, expChar == 'g' ? 'e' : 'E', 2, true);
 }
 
-struct StandardSpec {
+struct StandardSpecifier {
     char letter = 'G';
     int precision = -1;  // -1: the specifier's default
 };
 
-enum class SpecKind { Standard, Custom, TooPrecise };
+enum class SpecifierKind { Standard, Custom, TooPrecise };
 
-// A letter followed by nothing but digits is a standard spec; anything else is a custom pattern.
-SpecKind ParseNumericSpec(std::string_view spec, StandardSpec& standard) {
-    standard = StandardSpec{};
-    if (spec.empty()) return SpecKind::Standard;
-    const char letter = spec[0];
-    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return SpecKind::Custom;
-    for (std::size_t i = 1; i < spec.size(); ++i) {
-        if (spec[i] < '0' || spec[i] > '9') return SpecKind::Custom;
+// A letter followed by nothing but digits is a standard specifier; anything else is a custom pattern.
+SpecifierKind ParseNumericSpecifier(std::string_view specifier, StandardSpecifier& standard) {
+    standard = StandardSpecifier{};
+    if (specifier.empty()) return SpecifierKind::Standard;
+    const char letter = specifier[0];
+    if (!((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) return SpecifierKind::Custom;
+    for (std::size_t i = 1; i < specifier.size(); ++i) {
+        if (specifier[i] < '0' || specifier[i] > '9') return SpecifierKind::Custom;
     }
     int precision = 0;
-    for (std::size_t i = 1; i < spec.size(); ++i) {
-        precision = precision * 10 + (spec[i] - '0');
-        if (precision > MAX_PRECISION) return SpecKind::TooPrecise;
+    for (std::size_t i = 1; i < specifier.size(); ++i) {
+        precision = precision * 10 + (specifier[i] - '0');
+        if (precision > MAX_PRECISION) return SpecifierKind::TooPrecise;
     }
     standard.letter = letter;
-    standard.precision = spec.size() > 1 ? precision : -1;
-    return SpecKind::Standard;
+    standard.precision = specifier.size() > 1 ? precision : -1;
+    return SpecifierKind::Standard;
 }
 
 char Upper(char ch) { return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 // C, E, F, G (with a precision), N and P on digits made for them; integers are rounded here, floating
 // values arrive already cut to the right number of digits.
-void AppendStandard(std::string& out, DecimalNumber number, StandardSpec spec, int generalMaxDigits) {
-    const char letter = Upper(spec.letter);
-    int precision = spec.precision;
+void AppendStandard(std::string& out, DecimalNumber number, StandardSpecifier specifier, int generalMaxDigits) {
+    const char letter = Upper(specifier.letter);
+    int precision = specifier.precision;
     switch (letter) {
         case 'C':
         case 'F':
@@ -274,13 +274,13 @@ void AppendStandard(std::string& out, DecimalNumber number, StandardSpec spec, i
             if (precision < 0) precision = 6;
             RoundHalfUp(number, precision + 1);
             if (number.negative) out += '-';
-            AppendScientific(out, number, precision + 1, spec.letter);
+            AppendScientific(out, number, precision + 1, specifier.letter);
             break;
         }
         case 'G': {
             RoundHalfUp(number, generalMaxDigits);
             if (number.negative) out += '-';
-            AppendGeneral(out, number, generalMaxDigits, spec.letter);
+            AppendGeneral(out, number, generalMaxDigits, specifier.letter);
             break;
         }
         default:
@@ -550,7 +550,7 @@ void AppendIntegerDigits(std::string& out, std::uint64_t value, int base, bool u
     out.append(buffer, result.ptr);
 }
 
-bool AppendInteger(std::string& out, const FormatArg& arg, std::string_view spec, std::string& error) {
+bool AppendInteger(std::string& out, const FormatArg& arg, std::string_view specifier, std::string& error) {
     std::uint64_t magnitude;
     bool negative = false;
     std::uint64_t bits;  // two's complement at the type's own width, for X and B
@@ -564,15 +564,15 @@ bool AppendInteger(std::string& out, const FormatArg& arg, std::string_view spec
     }
     if (arg.IntegerBits() < 64) bits &= (std::uint64_t{1} << arg.IntegerBits()) - 1;
 
-    StandardSpec standard;
-    switch (ParseNumericSpec(spec, standard)) {
-        case SpecKind::TooPrecise:
-            error = "precision above " + std::to_string(MAX_PRECISION) + " in \"" + std::string(spec) + "\"";
+    StandardSpecifier standard;
+    switch (ParseNumericSpecifier(specifier, standard)) {
+        case SpecifierKind::TooPrecise:
+            error = "precision above " + std::to_string(MAX_PRECISION) + " in \"" + std::string(specifier) + "\"";
             return false;
-        case SpecKind::Custom:
-            AppendCustom(out, FromInteger(magnitude, negative), spec);
+        case SpecifierKind::Custom:
+            AppendCustom(out, FromInteger(magnitude, negative), specifier);
             return true;
-        case SpecKind::Standard:
+        case SpecifierKind::Standard:
             break;
     }
     const char letter = Upper(standard.letter);
@@ -589,12 +589,12 @@ bool AppendInteger(std::string& out, const FormatArg& arg, std::string_view spec
         AppendStandard(out, FromInteger(magnitude, negative), standard, standard.precision);
         return true;
     }
-    error = "\"" + std::string(spec) + "\" is not a format for an integer";
+    error = "\"" + std::string(specifier) + "\" is not a format for an integer";
     return false;
 }
 
 template <std::floating_point F>
-bool AppendFloating(std::string& out, F value, std::string_view spec, std::string& error) {
+bool AppendFloating(std::string& out, F value, std::string_view specifier, std::string& error) {
     constexpr bool isFloat = std::same_as<F, float>;
     if (std::isnan(value)) {
         out += "NaN";
@@ -604,16 +604,16 @@ bool AppendFloating(std::string& out, F value, std::string_view spec, std::strin
         out += value < 0 ? "-Infinity" : "Infinity";
         return true;
     }
-    StandardSpec standard;
-    switch (ParseNumericSpec(spec, standard)) {
-        case SpecKind::TooPrecise:
-            error = "precision above " + std::to_string(MAX_PRECISION) + " in \"" + std::string(spec) + "\"";
+    StandardSpecifier standard;
+    switch (ParseNumericSpecifier(specifier, standard)) {
+        case SpecifierKind::TooPrecise:
+            error = "precision above " + std::to_string(MAX_PRECISION) + " in \"" + std::string(specifier) + "\"";
             return false;
-        case SpecKind::Custom:
+        case SpecifierKind::Custom:
             AppendCustom(
-                out, FromFloating(value, Cut::Significant, isFloat ? FLOAT_CUSTOM_DIGITS : DOUBLE_CUSTOM_DIGITS), spec);
+                out, FromFloating(value, Cut::Significant, isFloat ? FLOAT_CUSTOM_DIGITS : DOUBLE_CUSTOM_DIGITS), specifier);
             return true;
-        case SpecKind::Standard:
+        case SpecifierKind::Standard:
             break;
     }
     const int precision = standard.precision;
@@ -625,7 +625,7 @@ bool AppendFloating(std::string& out, F value, std::string_view spec, std::strin
                 const int maxDigits = std::max(static_cast<int>(number.digits.size()),
                                                isFloat ? FLOAT_ROUND_TRIP_DIGITS : DOUBLE_ROUND_TRIP_DIGITS);
                 const char general = (standard.letter == 'r' || standard.letter == 'g') ? 'g' : 'G';
-                AppendStandard(out, std::move(number), StandardSpec{general, -1}, maxDigits);
+                AppendStandard(out, std::move(number), StandardSpecifier{general, -1}, maxDigits);
             } else {
                 AppendStandard(out, FromFloating(value, Cut::Significant, precision), standard, precision);
             }
@@ -649,7 +649,7 @@ bool AppendFloating(std::string& out, F value, std::string_view spec, std::strin
             return true;
         }
         default:
-            error = "\"" + std::string(spec) + "\" is not a format for a floating-point number";
+            error = "\"" + std::string(specifier) + "\" is not a format for a floating-point number";
             return false;
     }
 }
@@ -804,13 +804,13 @@ bool AppendCustomSpan(std::string& out, const SpanParts& parts, std::string_view
     return true;
 }
 
-bool AppendSpan(std::string& out, TimeSpan span, std::string_view spec, std::string& error) {
-    if (spec.empty()) {
+bool AppendSpan(std::string& out, TimeSpan span, std::string_view specifier, std::string& error) {
+    if (specifier.empty()) {
         AppendStandardSpan(out, span, 'c');
         return true;
     }
-    if (spec.size() == 1) {
-        switch (spec[0]) {
+    if (specifier.size() == 1) {
+        switch (specifier[0]) {
             case 'c':
             case 't':
             case 'T':
@@ -818,32 +818,32 @@ bool AppendSpan(std::string& out, TimeSpan span, std::string_view spec, std::str
                 return true;
             case 'g':
             case 'G':
-                AppendStandardSpan(out, span, spec[0]);
+                AppendStandardSpan(out, span, specifier[0]);
                 return true;
             default:
-                error = "\"" + std::string(spec) + "\" is not a time span format (a single specifier needs '%')";
+                error = "\"" + std::string(specifier) + "\" is not a time span format (a single specifier needs '%')";
                 return false;
         }
     }
     std::string text;
-    if (!AppendCustomSpan(text, SplitSpan(span), spec, error)) {
-        error = "time span format \"" + std::string(spec) + "\": " + error;
+    if (!AppendCustomSpan(text, SplitSpan(span), specifier, error)) {
+        error = "time span format \"" + std::string(specifier) + "\": " + error;
         return false;
     }
     out += text;
     return true;
 }
 
-bool AppendValue(std::string& out, const FormatArg& arg, std::string_view spec, std::string& error) {
+bool AppendValue(std::string& out, const FormatArg& arg, std::string_view specifier, std::string& error) {
     const std::size_t start = out.size();
     bool ok = true;
     std::visit(
         [&](const auto& value) {
             using T = std::decay_t<decltype(value)>;
             if constexpr (std::same_as<T, std::int64_t> || std::same_as<T, std::uint64_t>) {
-                ok = AppendInteger(out, arg, spec, error);
+                ok = AppendInteger(out, arg, specifier, error);
             } else if constexpr (std::same_as<T, float> || std::same_as<T, double>) {
-                ok = AppendFloating(out, value, spec, error);
+                ok = AppendFloating(out, value, specifier, error);
             } else if constexpr (std::same_as<T, bool>) {
                 out += value ? "True" : "False";
             } else if constexpr (std::same_as<T, char>) {
@@ -851,7 +851,7 @@ bool AppendValue(std::string& out, const FormatArg& arg, std::string_view spec, 
             } else if constexpr (std::same_as<T, std::string_view>) {
                 out += value;
             } else if constexpr (std::same_as<T, TimeSpan>) {
-                ok = AppendSpan(out, value, spec, error);
+                ok = AppendSpan(out, value, specifier, error);
             }
         },
         arg.Get());
@@ -871,12 +871,12 @@ struct FormatItem {
     std::size_t index = 0;
     int width = 0;
     bool leftAlign = false;
-    std::string_view spec;
+    std::string_view specifier;
 };
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// Reads "index[,alignment][:spec]}" from just after the opening brace.
+// Reads "index[,alignment][:specifier]}" from just after the opening brace.
 bool ParseItem(std::string_view format, std::size_t& pos, FormatItem& item, std::string& error) {
     const std::size_t opening = pos - 1;
     auto fail = [&](const std::string& what) {
@@ -909,10 +909,10 @@ bool ParseItem(std::string_view format, std::size_t& pos, FormatItem& item, std:
     if (pos < format.size() && format[pos] == ':') {
         const std::size_t start = ++pos;
         while (pos < format.size() && format[pos] != '}') {
-            if (format[pos] == '{') return fail("'{' inside a format spec");
+            if (format[pos] == '{') return fail("'{' inside a format specifier");
             ++pos;
         }
-        item.spec = format.substr(start, pos - start);
+        item.specifier = format.substr(start, pos - start);
     }
     if (pos >= format.size()) return fail("unclosed '{'");
     if (format[pos] != '}') return fail(std::string("unexpected '") + format[pos] + "'");
@@ -965,7 +965,7 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args)
             break;
         }
         const std::size_t start = out.size();
-        if (!AppendValue(out, args[item.index], item.spec, error)) break;
+        if (!AppendValue(out, args[item.index], item.specifier, error)) break;
         const std::size_t length = CodePoints(out, start);
         if (static_cast<std::size_t>(item.width) > length) {
             const std::size_t padding = static_cast<std::size_t>(item.width) - length;
@@ -983,10 +983,10 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args)
     return out;
 }
 
-std::string ToString(const FormatArg& value, std::string_view spec) {
+std::string ToString(const FormatArg& value, std::string_view specifier) {
     std::string out;
     std::string error;
-    if (AppendValue(out, value, spec, error)) return out;
+    if (AppendValue(out, value, specifier, error)) return out;
     Log::Error("Format: " + error);
     out.clear();
     AppendValue(out, value, {}, error);

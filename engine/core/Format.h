@@ -1,28 +1,28 @@
 // Composite text formatting ("Floor {0}", "{0:F2}", "{0:hh\:mm\:ss}") with .NET's rules, culture-invariant.
 //
-// Format items are {index[,alignment][:spec]}; "{{" and "}}" are literal braces. The spec after ':'
+// Format items are {index[,alignment][:specifier]}; "{{" and "}}" are literal braces. The specifier after ':'
 // runs to the first '}' and may not contain '{'. Alignment pads with spaces to that many characters
 // (code points of the UTF-8 text): positive right-aligns, negative left-aligns.
 //
-// What an argument does with its spec:
+// What an argument does with its specifier:
 //   integers       standard D, X, B, C, E, F, G, N, P (R is refused) or a custom pattern ("0.0", "#,##0");
-//   float, double  standard C, E, F, G, N, P, R or a custom pattern; no spec gives the shortest text that
+//   float, double  standard C, E, F, G, N, P, R or a custom pattern; no specifier gives the shortest text that
 //                  reads back as the same value ("0.1"), a float as a float (0.1f gives "0.1");
 //   TimeSpan       standard c (the default), g, G or a custom pattern of d, h, hh, m, mm, s, ss, f..fffffff,
 //                  F..FFFFFFF, 'quoted' text and \-escaped characters ("hh\:mm\:ss"); a custom pattern
 //                  has no sign and hh is the hour of the day (24 h reads "00");
-//   text, char     the text itself; a spec is ignored, as for bool ("True", "False");
+//   text, char     the text itself; a specifier is ignored, as for bool ("True", "False");
 //   named enums    the enumerator's name.
 //
-// Rounding follows .NET Core 3.0 and later. Standard specs round the exact binary value to the nearest
+// Rounding follows .NET Core 3.0 and later. Standard specifiers round the exact binary value to the nearest
 // result and a tie to the even digit: 2.675 is stored as 2.67499999... and gives "2.67" with F2, and
 // 0.125, a true tie, gives "0.12". Custom patterns first take 15 significant digits of a double (7 of a
 // float) and round those half away from zero, so 2.675 with "0.00" gives "2.68" and 0.125 gives "0.13".
 // Integers always round half away from zero. Precision is limited to 0..99.
 //
-// A malformed format string (unclosed or stray brace, index out of range, a spec the argument cannot
+// A malformed format string (unclosed or stray brace, index out of range, a specifier the argument cannot
 // take) is a programmer error: Format logs it with Log::Error and returns the format string unchanged,
-// so the raw placeholders show where the text is used. ToString with a bad spec logs and returns the
+// so the raw placeholders show where the text is used. ToString with a bad specifier logs and returns the
 // value's default text. Neither throws nor reads outside its inputs.
 #pragma once
 
@@ -38,7 +38,7 @@
 
 namespace Engine {
 
-// A signed length of time in ticks of 100 ns, the value the time-span specs format.
+// A signed length of time in ticks of 100 ns, the value the time-span specifiers format.
 struct TimeSpan {
     static constexpr std::int64_t TICKS_PER_MILLISECOND = 10'000;
     static constexpr std::int64_t TICKS_PER_SECOND = 10'000'000;
@@ -114,7 +114,7 @@ std::string Format(std::string_view format, const Args&... args) {
     return FormatList(format, list);
 }
 
-// One value with one spec, as "{0:spec}" would print it (an empty spec is the default text).
-std::string ToString(const FormatArg& value, std::string_view spec = {});
+// One value with one specifier, as "{0:specifier}" would print it (an empty specifier is the default text).
+std::string ToString(const FormatArg& value, std::string_view specifier = {});
 
 }  // namespace Engine

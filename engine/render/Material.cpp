@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -59,13 +60,22 @@ void Material::SetShader(std::string_view shaderName) {
     Touch();
 }
 
-void Material::SetColor(std::string_view name, Color value) {
-    auto it = _colors.find(name);
-    if (it == _colors.end()) {
-        _colors.emplace(std::string(name), value);
+namespace {
+
+// Sets `map[name] = value`, making the key string only when the name is new.
+template <class Map, class V>
+void Upsert(Map& map, std::string_view name, V&& value) {
+    if (auto it = map.find(name); it != map.end()) {
+        it->second = std::forward<V>(value);
     } else {
-        it->second = value;
+        map.emplace(std::string(name), std::forward<V>(value));
     }
+}
+
+}  // namespace
+
+void Material::SetColor(std::string_view name, Color value) {
+    Upsert(_colors, name, value);
     Touch();
 }
 
@@ -76,12 +86,7 @@ Color Material::GetColor(std::string_view name) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    auto it = _numbers.find(name);
-    if (it == _numbers.end()) {
-        _numbers.emplace(std::string(name), value);
-    } else {
-        it->second = value;
-    }
+    Upsert(_numbers, name, static_cast<double>(value));
     Touch();
 }
 
@@ -92,12 +97,7 @@ float Material::GetFloat(std::string_view name) const {
 }
 
 void Material::SetInt(std::string_view name, int value) {
-    auto it = _numbers.find(name);
-    if (it == _numbers.end()) {
-        _numbers.emplace(std::string(name), value);
-    } else {
-        it->second = value;
-    }
+    Upsert(_numbers, name, static_cast<double>(value));
     Touch();
 }
 
@@ -113,12 +113,7 @@ int Material::GetInt(std::string_view name) const {
 }
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
-    auto it = _textures.find(name);
-    if (it == _textures.end()) {
-        _textures.emplace(std::string(name), std::move(texture));
-    } else {
-        it->second = std::move(texture);
-    }
+    Upsert(_textures, name, std::move(texture));
     Touch();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Event.h"
 #include "engine/ui/Geometry.h"
 
 namespace Engine::UI {
@@ -105,40 +106,26 @@ public:
     T newValue{};
 };
 
-// Handlers with a handle to remove them; a call runs the handlers present when it began.
+// Handlers with a handle to remove them; a call runs the handlers present when it began (the
+// engine's multicast event, with an id per handler as its identity).
 template <class... Args>
 class CallbackList {
 public:
     using Callback = std::function<void(Args...)>;
 
     int Add(Callback callback) {
-        auto next = _list ? std::make_shared<List>(*_list) : std::make_shared<List>();
-        next->push_back({++_nextId, std::move(callback)});
-        _list = std::move(next);
-        return _nextId;
+        const int id = ++_nextId;
+        _event.Add(Engine::ListenerId::Keyed(nullptr, static_cast<uintptr_t>(id)), std::move(callback));
+        return id;
     }
     int operator+=(Callback callback) { return Add(std::move(callback)); }
-    void Remove(int id) {
-        if (!_list) return;
-        auto next = std::make_shared<List>(*_list);
-        std::erase_if(*next, [id](const Entry& e) { return e.id == id; });
-        _list = std::move(next);
-    }
-    void Clear() { _list.reset(); }
-    bool empty() const { return !_list || _list->empty(); }
-    void Invoke(Args... args) const {
-        if (!_list) return;
-        std::shared_ptr<const List> snapshot = _list;
-        for (const Entry& entry : *snapshot) entry.callback(args...);
-    }
+    void Remove(int id) { _event.Remove(Engine::ListenerId::Keyed(nullptr, static_cast<uintptr_t>(id))); }
+    void Clear() { _event.Clear(); }
+    bool empty() const { return !_event.HasListeners(); }
+    void Invoke(Args... args) const { _event.Raise(args...); }
 
 private:
-    struct Entry {
-        int id;
-        Callback callback;
-    };
-    using List = std::vector<Entry>;
-    std::shared_ptr<const List> _list;
+    Engine::Event<Args...> _event;
     int _nextId = 0;
 };
 

@@ -1,65 +1,27 @@
 // The halvane executable run as a user or a CI job runs it: exit codes and output lines.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
+#include "RunSupport.h"
+
 namespace {
 
-struct RunResult {
-    int code = -1;
-    std::string out;
-};
+using Testing::Execute;
+using Testing::JsonLines;
+using Testing::RunResult;
 
-RunResult Execute(const std::string& args) {
-    std::string command = std::string(HALVANE_BINARY) + " " + args + " 2>/dev/null";
-    RunResult run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) run.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::vector<nlohmann::json> JsonLines(const std::string& out) {
-    std::vector<nlohmann::json> lines;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        std::string line = out.substr(start, end - start);
-        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
-        start = end + 1;
-    }
-    return lines;
-}
-
-class ExecutableTest : public ::testing::Test {
+class ExecutableTest : public Testing::RunFixture {
 protected:
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("halvane-e2e-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-    std::string Profile() const { return "--profile-dir " + (dir / "profile").string(); }
     std::string WriteFile(const std::string& name, const std::string& text) const {
         auto path = dir / name;
         std::ofstream(path) << text;
         return path.string();
     }
-    std::filesystem::path dir;
 };
 
 }  // namespace

@@ -73,7 +73,7 @@ TEST(FormatTest, ArgumentKindsPrintAsDotNetDoes) {
         {Format("{0} {1}", true, false), "True False"},
         {Format("{0}{1}{2}", owned, std::string_view("view"), 'c'), "ownedviewc"},
         {Format("[{0}]", nothing), "[]"},
-        // Text and bools are not formattable: a spec is ignored, not an error.
+        // Text and bools are not formattable: a specifier is ignored, not an error.
         {Format("{0:F2} {1:X}", "abc", true), "abc True"},
         {Format("{0}", FormatTestRoom::Pools), "Pools"},
         {Format("{0} {1} {2}", std::int8_t{-5}, std::uint16_t{65535}, std::numeric_limits<std::int64_t>::min()),
@@ -109,8 +109,8 @@ TEST(FormatTest, DefaultFloatingTextIsShortestRoundTrip) {
     });
 }
 
-// Standard specs round the exact binary value, ties to even (.NET Core 3.0 and later).
-TEST(FormatTest, StandardSpecsRoundTheExactValueTiesToEven) {
+// Standard specifiers round the exact binary value, ties to even (.NET Core 3.0 and later).
+TEST(FormatTest, StandardSpecifierifiersRoundTheExactValueTiesToEven) {
     ExpectAll({
         {Format("TIMER {0:F2}", 12.3456), "TIMER 12.35"},
         {ToString(2.675, "F2"), "2.67"},  // stored just below 2.675
@@ -147,7 +147,7 @@ TEST(FormatTest, StandardSpecsRoundTheExactValueTiesToEven) {
     });
 }
 
-TEST(FormatTest, IntegerSpecs) {
+TEST(FormatTest, IntegerSpecifiers) {
     ExpectAll({
         {ToString(5, "D2"), "05"},
         {ToString(-42, "D5"), "-00042"},
@@ -260,9 +260,9 @@ TEST(FormatTest, MalformedFormatReturnsItUnchangedAndLogs) {
         "{ 0}",        "{-1}",
         "{0,}",  // alignment without a width
         "{0,-}",
-        "{0:F{2}}",  // brace inside a spec
+        "{0:F{2}}",  // brace inside a specifier
         "{0 x}",
-        "{0:Q}",     // no such standard spec
+        "{0:Q}",     // no such standard specifier
         "{0:R}",     // round-trip is for floating values only
         "{0:F100}",  // precision too large
         "{1:D2}",    // D is for integers
@@ -283,7 +283,7 @@ TEST(FormatTest, MalformedFormatReturnsItUnchangedAndLogs) {
     }
 }
 
-TEST(FormatTest, ToStringWithBadSpecLogsAndGivesDefaultText) {
+TEST(FormatTest, ToStringWithBadSpecifierLogsAndGivesDefaultText) {
     ErrorRecorder recorder;
     EXPECT_EQ(ToString(2.5, "D2"), "2.5");
     EXPECT_EQ(ToString(TimeSpan::FromSeconds(61), "hh:mm"), "00:01:01");
