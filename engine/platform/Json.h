@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/Result.h"
+#include "engine/core/Result.h"
 
 namespace Engine {
 

@@ -16,4 +16,4 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/ProfileLocation.h"
-#include "engine/platform/Result.h"
+#include "engine/core/Result.h"

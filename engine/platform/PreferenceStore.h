@@ -19,7 +19,7 @@
 #include <string_view>
 #include <variant>
 
-#include "engine/platform/Result.h"
+#include "engine/core/Result.h"
 
 struct sqlite3;
 

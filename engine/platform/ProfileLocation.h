@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/platform/Result.h"
+#include "engine/core/Result.h"
 
 namespace Engine {
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "engine/platform/Result.h"
+#include "engine/core/Result.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Types/BpRoomName.h"
 #include "game/core/Types/Cards.h"

@@ -24,7 +24,7 @@
 #include "engine/core/Object.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/Result.h"
+#include "engine/core/Result.h"
 #include "game/core/Types/Store.h"
 
 namespace Core {

@@ -1,4 +1,4 @@
-// A value or the reason there is none: what platform calls return for ordinary failures.
+// A value or the reason there is none: what engine and game calls return for ordinary failures.
 //
 // Marked [[nodiscard]] so that a failed save or open cannot be dropped without a look. A failure
 // always carries a message meant for the log; success carries none.
