@@ -6,28 +6,7 @@
 
 namespace Skins {
 
-Engine::Ref<MaterialResetter>& MaterialResetter::CurrentRef() {
-    static Engine::Ref<MaterialResetter> current;
-    return current;
-}
-
-MaterialResetter* MaterialResetter::Current() {
-    MaterialResetter* current = CurrentRef().Get();
-    return current && !current->IsBeingDestroyed() ? current : nullptr;
-}
-
-void MaterialResetter::Awake() {
-    if (Current() && Current() != this) {
-        Engine::Destroy(&gameObject());
-        return;
-    }
-    CurrentRef() = this;
-    Engine::DontDestroyOnLoad(&gameObject());
-}
-
-void MaterialResetter::OnDestroy() {
-    if (CurrentRef().Get() == this) CurrentRef().Reset();
-}
+void MaterialResetter::Awake() { BecomeCurrent(); }
 
 void MaterialResetter::Init() {
     // Mismatched lists are an authoring slip that the game has always let pass quietly.

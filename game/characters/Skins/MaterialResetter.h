@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Common/Singleton.h"
 
 namespace Engine {
 class Material;
@@ -20,11 +21,8 @@ class Texture;
 
 namespace Skins {
 
-class MaterialResetter : public Engine::Component {
+class MaterialResetter : public Engine::Component, public Common::KeptSingleton<MaterialResetter> {
 public:
-    // The live resetter, or null when there is none.
-    static MaterialResetter* Current();
-
     // Authored, never changed at run time.
     std::vector<std::shared_ptr<Engine::Material>> Materials;
     std::vector<std::shared_ptr<Engine::Texture>> Textures;
@@ -36,10 +34,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    static Engine::Ref<MaterialResetter>& CurrentRef();
 };
 
 }  // namespace Skins

@@ -1,5 +1,9 @@
 #include "game/core/Common/Coroutines.h"
 
+#include <cmath>
+
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -36,6 +40,13 @@ Routine Coroutines::AfterFrames(std::vector<Action> callbacks) {
 }
 
 Routine Coroutines::TimerAction(std::function<void(float)> action, float time, float step, Action finalAction) {
+    // A length of 0 or infinity makes the progress 0/0 or inf/inf; a negative step never uses the time
+    // up, and a step that is not finite never returns from its wait. Refused whole: neither action runs.
+    if (time == 0.0f || std::isinf(time) || !(step >= 0.0f) || std::isinf(step)) {
+        Engine::Log::Error(Engine::Format(
+            "TimerAction: refused time {0} with step {1}; the time must not be 0 and the step not below 0", time, step));
+        co_return;
+    }
     float c = time;
     for (;;) {
         // Written as "not at least 0" so a remaining time that is not a number ends it too.

@@ -33,7 +33,9 @@ public:
     static Engine::Routine AfterFrames(std::vector<Action> callbacks);
     // Progress 0 (inside the start call), then +step/time every `step` seconds (every frame by
     // the frame's scaled time when `step` is 0) while the remaining time is not negative; the
-    // final action one wait after the last progress call. `time` must be above 0.
+    // final action one wait after the last progress call. A negative (or not-a-number) time runs
+    // only the final action, at once. A time of 0 or infinity, or a step below 0 or not finite, is
+    // refused with a log error and runs neither action.
     static Engine::Routine TimerAction(std::function<void(float)> action, float time, float step, Action finalAction);
     // `action` with count, count-1, ..., 0, one every `step` seconds (every frame when 0), then
     // the final action one wait later; a negative count runs the final action at once.

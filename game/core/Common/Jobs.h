@@ -18,7 +18,8 @@ public:
     // Appends `job`; nothing runs at once. Callable at any time on the main thread.
     static void Add(Job job);
     // The same for a job that acts on `owner`: when its turn comes and the owner is gone (destroyed,
-    // or its scene replaced), the job is skipped and its frame goes to the next one.
+    // or its scene replaced), the job does nothing but still uses up its frame, as a null job does,
+    // so the jobs after it keep their frames.
     static void Add(const Engine::Object* owner, Job job);
     static size_t Pending();
     // Empties the queue (tests only: the game never clears it).

@@ -7,11 +7,19 @@
 namespace Common {
 
 class Once : public std::enable_shared_from_this<Once> {
+    // Only Make can build one: DoOnce needs the guard to be owned by a shared pointer.
+    struct Key {
+        explicit Key() = default;
+    };
+
 public:
     using Action = std::function<void()>;
 
-    explicit Once(Action callback) : Callback(std::move(callback)) {}
-    static std::shared_ptr<Once> Make(Action callback) { return std::make_shared<Once>(std::move(callback)); }
+    static std::shared_ptr<Once> Make(Action callback) { return std::make_shared<Once>(Key{}, std::move(callback)); }
+    Once(Key, Action callback) : Callback(std::move(callback)) {}
+    // A copy would be a second guard that no shared pointer owns.
+    Once(const Once&) = delete;
+    Once& operator=(const Once&) = delete;
 
     // Runs the callback the first time only.
     void Run() {

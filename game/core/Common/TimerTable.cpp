@@ -24,53 +24,61 @@ void TimerTable::AddTimerAction(TimerActionArgs args) {
         Engine::Log::Error("timer '" + args.id + "' is registered twice; the first registration stays");
         return;
     }
-    Entry entry;
-    entry.fullTime = args.time;
-    entry.loop = args.loop;
-    entry.startAction = std::move(args.StartAction);
-    entry.action = std::move(args.MiddleAction);
-    entry.finalAction = std::move(args.FinalAction);
-    entry.hasCondition = static_cast<bool>(args.Condition);
-    entry.condition = std::move(args.Condition);
+    auto entry = std::make_shared<Entry>();
+    entry->fullTime = args.time;
+    entry->loop = args.loop;
+    entry->startAction = std::move(args.StartAction);
+    entry->action = std::move(args.MiddleAction);
+    entry->finalAction = std::move(args.FinalAction);
+    entry->hasCondition = static_cast<bool>(args.Condition);
+    entry->condition = std::move(args.Condition);
     _ids.push_back(args.id);
     _entries.emplace(args.id, std::move(entry));
 }
 
-void TimerTable::ExecuteAction(const std::string& id) {
+TimerTable::EntryPtr TimerTable::Find(const std::string& id) const {
     auto it = _entries.find(id);
-    if (it == _entries.end()) {
+    return it == _entries.end() ? nullptr : it->second;
+}
+
+void TimerTable::ExecuteAction(const std::string& id) {
+    // Held while the start action runs, which may remove this very timer.
+    EntryPtr entry = Find(id);
+    if (!entry) {
         Engine::Log::Error("timer '" + id + "' was started but never registered");
         return;
     }
-    if (it->second.startAction) it->second.startAction();
-    // The start action may have removed the timer.
-    it = _entries.find(id);
-    if (it != _entries.end()) it->second.timeLeft = it->second.fullTime;
+    if (entry->startAction) entry->startAction();
+    // The start action may have removed the timer (or registered another under its id).
+    if (EntryPtr registered = Find(id)) registered->timeLeft = registered->fullTime;
 }
 
 void TimerTable::RemoveTimerAction(const std::string& id) {
-    _entries.erase(id);
+    // `id` may live in the entry's own action: done with it before the entry goes.
     _ids.erase(std::remove(_ids.begin(), _ids.end(), id), _ids.end());
+    _entries.erase(id);
 }
 
 float TimerTable::TimeLeft(const std::string& id) const {
-    auto it = _entries.find(id);
-    return it == _entries.end() ? 0.0f : it->second.timeLeft;
+    EntryPtr entry = Find(id);
+    return entry ? entry->timeLeft : 0.0f;
 }
 
 void TimerTable::Tick(float deltaTime) {
-    // Walk a copy of the ids: actions are not meant to change the table, but one that does must
-    // not break the walk.
+    // Walk a copy of the ids and hold each entry while its actions run: actions are not meant to
+    // change the table, but one that does (removing its own timer, say) must neither break the
+    // walk nor free itself mid-call.
     const std::vector<std::string> ids = _ids;
     for (const std::string& id : ids) {
-        auto it = _entries.find(id);
-        if (it == _entries.end()) continue;
-        Entry& e = it->second;
+        EntryPtr entry = Find(id);
+        if (!entry) continue;
+        Entry& e = *entry;
         if (e.timeLeft <= 0.0f) {
             if (e.loop) ExecuteAction(id);
             continue;
         }
         if (e.hasCondition && e.condition && !e.condition()) continue;
+        if (Find(id) != entry) continue;  // the condition removed its timer
         e.timeLeft -= deltaTime;
         if (e.timeLeft <= 0.0f) {
             if (e.finalAction) e.finalAction();

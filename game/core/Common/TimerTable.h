@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ public:
     // Runs the start action, then sets the time left to the full length. Unknown ids are refused
     // with a log error.
     void ExecuteAction(const std::string& id);
+    // Also from inside one of the timer's own actions: the running action finishes safely and the
+    // timer runs nothing more.
     void RemoveTimerAction(const std::string& id);
     // One tick of `deltaTime` seconds over every timer, in registration order.
     void Tick(float deltaTime);
@@ -39,8 +42,13 @@ private:
         bool hasCondition = false;
         std::function<bool()> condition;
     };
+    // Shared so that an action that removes its own timer is not freed while it runs.
+    using EntryPtr = std::shared_ptr<Entry>;
+    // The entry registered under `id` now, or null.
+    EntryPtr Find(const std::string& id) const;
+
     std::vector<std::string> _ids;
-    std::map<std::string, Entry> _entries;
+    std::map<std::string, EntryPtr> _entries;
 };
 
 }  // namespace Common

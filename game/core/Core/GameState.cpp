@@ -82,24 +82,8 @@ std::string Joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-Engine::Ref<GameState>& GameState::CurrentRef() {
-    static Engine::Ref<GameState> current;
-    return current;
-}
-
-GameState* GameState::Current() { return CurrentRef().Get(); }
-
-void GameState::Awake() {
-    GameState* current = CurrentRef().IsAlive() ? CurrentRef().Get() : nullptr;
-    if (current && current != this) {
-        // The first GameState lives for the whole process; a copy in a later scene goes away at
-        // once so that nobody reads its defaults.
-        Engine::Destroy(&gameObject());
-        return;
-    }
-    CurrentRef() = this;
-    Engine::DontDestroyOnLoad(&gameObject());
-}
+// A copy in a later scene destroys itself at once, so nobody reads its defaults.
+void GameState::Awake() { BecomeCurrent(); }
 
 std::map<Types::Items, int> GameState::NewItemsCount() {
     using enum Types::Items;

@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Result.h"
 #include "game/core/Attributes/CharactersAttributes.h"
+#include "game/core/Common/Singleton.h"
 #include "game/core/Types/BpRoomName.h"
 #include "game/core/Types/Cards.h"
 #include "game/core/Types/CharacterName.h"
@@ -30,7 +31,7 @@
 
 namespace Core {
 
-class GameState : public Engine::Component {
+class GameState : public Engine::Component, public Common::KeptSingleton<GameState> {
 public:
     // Saved maps are keyed by value names ("Rollie", "AGrade"). Names that are not (or no longer)
     // values of the enumeration are kept as they are and written back with the rest.
@@ -39,9 +40,6 @@ public:
 
     static constexpr float MAX_STAMINA = 100.0f;
     static constexpr int MAX_HEARTS = 3;
-
-    // The live instance, or null before the first one is created.
-    static GameState* Current();
 
     // Loads the whole profile from the store, all or nothing: when any entry cannot be read, every
     // profile value gets its default, the failure is logged, and the stored entries are kept aside
@@ -238,7 +236,6 @@ private:
     };
     struct Profile;
 
-    static Engine::Ref<GameState>& CurrentRef();
     static std::map<Types::Items, int> NewItemsCount();
     // Reads every entry into `profile`; the failures, one line each, when any entry is unreadable.
     static std::vector<std::string> ReadProfile(Profile& profile);

@@ -83,14 +83,7 @@ Engine::Result<fs::path> CopyAside(const Engine::PreferenceStore& store) {
 
 }  // namespace
 
-Engine::Ref<PersistenceController>& PersistenceController::CurrentRef() {
-    static Engine::Ref<PersistenceController> current;
-    return current;
-}
-
-PersistenceController* PersistenceController::Current() { return CurrentRef().Get(); }
-
-void PersistenceController::Awake() { CurrentRef() = this; }
+void PersistenceController::Awake() { BecomeCurrent(); }
 
 Engine::Status PersistenceController::Open(const fs::path& file) {
     Engine::Result<Engine::PreferenceStore> opened = Engine::PreferenceStore::Open(file);

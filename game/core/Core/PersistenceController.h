@@ -25,15 +25,13 @@
 #include "engine/platform/Json.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/core/Result.h"
+#include "game/core/Common/Singleton.h"
 #include "game/core/Types/Store.h"
 
 namespace Core {
 
-class PersistenceController : public Engine::Component {
+class PersistenceController : public Engine::Component, public Common::SceneSingleton<PersistenceController> {
 public:
-    // The component created last; never cleared (it reads as absent once destroyed).
-    static PersistenceController* Current();
-
     // Opens the store kept in `file` (see Engine::PreferenceStore::Open) and uses it from now on.
     // On failure the store in use, if any, stays.
     static Engine::Status Open(const std::filesystem::path& file);
@@ -92,7 +90,6 @@ protected:
     void Awake() override;
 
 private:
-    static Engine::Ref<PersistenceController>& CurrentRef();
     // False when the write must not happen (no store, or the copy of an unreadable profile failed).
     static bool ReadyToWrite(Types::Store key);
     static void Flush(Types::Store key);

@@ -6,14 +6,7 @@
 
 namespace Core {
 
-Engine::Ref<VarController>& VarController::CurrentRef() {
-    static Engine::Ref<VarController> current;
-    return current;
-}
-
-VarController* VarController::Current() { return CurrentRef().Get(); }
-
-void VarController::Awake() { CurrentRef() = this; }
+void VarController::Awake() { BecomeCurrent(); }
 
 bool VarController::IsVar(int var) {
     const GameState* gameState = GameState::Current();

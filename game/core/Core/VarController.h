@@ -7,14 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "game/core/Common/Singleton.h"
 
 namespace Core {
 
-class VarController : public Engine::Component {
+class VarController : public Engine::Component, public Common::SceneSingleton<VarController> {
 public:
-    // Set when a controller is created; reads as null once it is destroyed.
-    static VarController* Current();
-
     // Whether the saved variant is `var`; false while there is no GameState.
     static bool IsVar(int var);
 
@@ -31,8 +29,6 @@ protected:
     void Awake() override;
 
 private:
-    static Engine::Ref<VarController>& CurrentRef();
-
     Engine::Random _random;
 };
 

@@ -7,19 +7,8 @@
 #include "game/core/Effects/Effect.h"
 
 namespace Effects {
-namespace {
-
-Engine::Ref<EffectsPool>& CurrentRef() {
-    static Engine::Ref<EffectsPool> current;
-    return current;
-}
-
-}  // namespace
-
-EffectsPool* EffectsPool::Current() { return CurrentRef().Get(); }
-
 void EffectsPool::Awake() {
-    CurrentRef() = this;
+    BecomeCurrent();
     _pool = std::make_unique<Engine::ObjectPool<Effect*>>(
         [this]() -> Effect* {
             Engine::GameObject* go = Engine::Templates::Instantiate(Template, &transform());
@@ -43,7 +32,6 @@ void EffectsPool::Awake() {
 }
 
 void EffectsPool::OnDestroy() {
-    if (CurrentRef().Get() == this) CurrentRef().Reset();
     // The effect objects are children of the pool and go with it.
     _pool.reset();
 }

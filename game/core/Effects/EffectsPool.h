@@ -6,15 +6,14 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectPool.h"
+#include "game/core/Common/Singleton.h"
 
 namespace Effects {
 
 class Effect;
 
-class EffectsPool : public Engine::Component {
+class EffectsPool : public Engine::Component, public Common::SceneSingleton<EffectsPool> {
 public:
-    static EffectsPool* Current();
-
     // Authored: the template of an effect object (it carries an Effect and its renderer).
     std::string Template;
 

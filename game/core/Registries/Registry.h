@@ -47,8 +47,7 @@ public:
     // Removes the first occurrence; the count is reported even when nothing was removed.
     static void Remove(Engine::GameObject* object) {
         List& list = ListInUse();
-        auto it = std::find(list.begin(), list.end(), Engine::Ref<Engine::GameObject>(object));
-        if (it != list.end()) list.erase(it);
+        EraseFirst(list, object);
         if (OnModify().HasListeners()) OnModify().Raise(static_cast<int>(list.size()));
     }
 
@@ -57,14 +56,9 @@ public:
         return current && !current->MainList.empty();
     }
 
-    // Leaving without a count event: how most registrants take themselves out.
-    static void RemoveDirect(Engine::GameObject* object) {
-        if (T* current = Present()) {
-            auto& list = current->MainList;
-            auto it = std::find(list.begin(), list.end(), Engine::Ref<Engine::GameObject>(object));
-            if (it != list.end()) list.erase(it);
-        }
-    }
+    // Leaving without a count event: how most registrants take themselves out. Before a registry
+    // wakes this takes the object out of the held list, so one that has left is not handed over.
+    static void RemoveDirect(Engine::GameObject* object) { EraseFirst(ListInUse(), object); }
 
     // Tests: forget the held registrations and the current registry.
     static void ResetForTests() {
@@ -92,6 +86,10 @@ private:
     static List& ListInUse() {
         T* current = Present();
         return current ? current->MainList : TempList();
+    }
+    static void EraseFirst(List& list, Engine::GameObject* object) {
+        auto it = std::find(list.begin(), list.end(), Engine::Ref<Engine::GameObject>(object));
+        if (it != list.end()) list.erase(it);
     }
 };
 

@@ -9,19 +9,8 @@
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 
 namespace Sound {
-namespace {
-
-Engine::Ref<SoundController>& CurrentRef() {
-    static Engine::Ref<SoundController> current;
-    return current;
-}
-
-}  // namespace
-
-SoundController* SoundController::Current() { return CurrentRef().Get(); }
-
 void SoundController::Awake() {
-    CurrentRef() = this;
+    BecomeCurrent();
     // The two lists are authored side by side; say clearly when they disagree, then pair what can
     // be paired so the rest of the sounds still play.
     if (SoundTypes.size() < Sounds.size()) {
@@ -65,10 +54,6 @@ void SoundController::OnDisable() {
     Core::EventEmitter::OnChordSound.Remove(this, &SoundController::PlayChord);
     Core::EventEmitter::OnSound.Remove(this, &SoundController::PlaySound);
     Core::EventEmitter::OnSoundTargeted.Remove(this, &SoundController::PlaySoundTargeted);
-}
-
-void SoundController::OnDestroy() {
-    if (CurrentRef().Get() == this) CurrentRef().Reset();
 }
 
 void SoundController::PlaySound(Types::SClip value) {

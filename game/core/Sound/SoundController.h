@@ -11,16 +11,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
+#include "game/core/Common/Singleton.h"
 #include "game/core/Types/SClip.h"
 
 namespace Sound {
 
-class SoundController : public Engine::Component {
+class SoundController : public Engine::Component, public Common::SceneSingleton<SoundController> {
 public:
     static constexpr float PITCH_FROM = 0.9f;
     static constexpr float PITCH_TO = 1.2f;
-
-    static SoundController* Current();
 
     // Authored settings. Sounds and SoundTypes are parallel lists: SoundTypes[i] names the sound
     // that Sounds[i] plays.
@@ -44,7 +43,6 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void PlayFixed(const Engine::AudioClipPtr& clip);

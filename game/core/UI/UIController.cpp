@@ -9,11 +9,6 @@
 namespace UI {
 namespace {
 
-Engine::Ref<UIController>& CurrentRef() {
-    static Engine::Ref<UIController> current;
-    return current;
-}
-
 void TraceScreen(const char* what, Types::UIName ui) {
     if (Engine::Trace::Enabled("screen")) {
         Engine::Trace::Emit("screen", what, {Engine::Field("screen", std::string(Engine::ToString(ui)))});
@@ -22,12 +17,10 @@ void TraceScreen(const char* what, Types::UIName ui) {
 
 }  // namespace
 
-UIController* UIController::Current() { return CurrentRef().Get(); }
-
 void UIController::RegisterTrace() { Engine::Trace::Register("screen", "screens shown and hidden, by name"); }
 
 void UIController::Awake() {
-    CurrentRef() = this;
+    BecomeCurrent();
     for (UIComponent* screen : gameObject().GetComponentsInChildren<UIComponent>(true)) {
         if (_map.count(screen->UIName)) {
             Engine::Log::Error("UIController: two screens are named " + std::string(Engine::ToString(screen->UIName)) +
@@ -38,10 +31,6 @@ void UIController::Awake() {
         }
         screen->gameObject().SetActive(false);
     }
-}
-
-void UIController::OnDestroy() {
-    if (CurrentRef().Get() == this) CurrentRef().Reset();
 }
 
 void UIController::ClearShown() {

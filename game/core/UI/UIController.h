@@ -9,6 +9,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Common/Singleton.h"
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIContext.h"
 
@@ -16,10 +17,8 @@ namespace UI {
 
 class UIComponent;
 
-class UIController : public Engine::Component {
+class UIController : public Engine::Component, public Common::SceneSingleton<UIController> {
 public:
-    // The manager of the scene loaded last (null before the first one).
-    static UIController* Current();
     static void RegisterTrace();
 
     void Render(Types::UIName ui, UIContext context = {});
@@ -63,7 +62,6 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     void ClearShown();

@@ -7,18 +7,7 @@
 
 namespace External {
 
-Engine::Ref<AdsController>& AdsController::CurrentRef() {
-    static Engine::Ref<AdsController> current;
-    return current;
-}
-
-AdsController* AdsController::Current() { return CurrentRef().Get(); }
-
-void AdsController::Awake() { CurrentRef() = this; }
-
-void AdsController::OnDestroy() {
-    if (CurrentRef().Get() == this) CurrentRef().Reset();
-}
+void AdsController::Awake() { BecomeCurrent(); }
 
 void AdsController::Init() { Engine::Log::Info("Ads: no ads service in this build; rewarded ads are not shown"); }
 

@@ -10,15 +10,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Common/Singleton.h"
 
 namespace External {
 
-class AdsController : public Engine::Component {
+class AdsController : public Engine::Component, public Common::SceneSingleton<AdsController> {
 public:
     using Action = std::function<void()>;
-
-    // The wrapper of the loaded scene, set when it is created; null when there is none.
-    static AdsController* Current();
 
     // Sets up the ads service; called once by the start-up jobs.
     void Init();
@@ -31,11 +29,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<AdsController>& CurrentRef();
-
     Action _callback;
 };
 

@@ -8,21 +8,16 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Common/Singleton.h"
 
 namespace External {
 
-class AuthController : public Engine::Component {
+class AuthController : public Engine::Component, public Common::KeptSingleton<AuthController> {
 public:
-    static AuthController* Current();
-
     void TryAuthenticate();
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
-
-private:
-    static Engine::Ref<AuthController>& CurrentRef();
 };
 
 }  // namespace External

@@ -10,26 +10,7 @@
 
 namespace External {
 
-Engine::Ref<LeaderboardController>& LeaderboardController::CurrentRef() {
-    static Engine::Ref<LeaderboardController> current;
-    return current;
-}
-
-LeaderboardController* LeaderboardController::Current() { return CurrentRef().Get(); }
-
-void LeaderboardController::Awake() {
-    LeaderboardController* current = CurrentRef().IsAlive() ? CurrentRef().Get() : nullptr;
-    if (current && current != this) {
-        Engine::Destroy(&gameObject());
-        return;
-    }
-    CurrentRef() = this;
-    Engine::DontDestroyOnLoad(&gameObject());
-}
-
-void LeaderboardController::OnDestroy() {
-    if (CurrentRef().Get() == this) CurrentRef().Reset();
-}
+void LeaderboardController::Awake() { BecomeCurrent(); }
 
 void LeaderboardController::InitLeaderboard(std::shared_ptr<OperationStatus> status) {
     Engine::Log::Info("Leaderboard: no cloud database in this build; there is no board");

@@ -16,10 +16,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Common/Singleton.h"
 
 namespace External {
 
-class LeaderboardController : public Engine::Component {
+class LeaderboardController : public Engine::Component, public Common::KeptSingleton<LeaderboardController> {
 public:
     struct Entry {
         int32_t place = 0;  // 1 is the best
@@ -37,8 +38,6 @@ public:
         bool success = false;
     };
 
-    static LeaderboardController* Current();
-
     // The board as currently loaded, of any date.
     Leaderboard score;
 
@@ -54,11 +53,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<LeaderboardController>& CurrentRef();
-
     // Calls `callback(value)` at the end of this frame.
     void AnswerLater(std::function<void(bool)> callback, bool value);
 };

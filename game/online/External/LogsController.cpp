@@ -9,23 +9,12 @@ constexpr std::string_view TRACE_CATEGORY = "analytics";
 
 }  // namespace
 
-Engine::Ref<LogsController>& LogsController::CurrentRef() {
-    static Engine::Ref<LogsController> current;
-    return current;
-}
-
-LogsController* LogsController::Current() { return CurrentRef().Get(); }
-
 void LogsController::RegisterTrace() {
     Engine::Trace::Register(std::string(TRACE_CATEGORY),
                             "every analytics event with its parameter, as the funnel receives it");
 }
 
-void LogsController::Awake() { CurrentRef() = this; }
-
-void LogsController::OnDestroy() {
-    if (CurrentRef().Get() == this) CurrentRef().Reset();
-}
+void LogsController::Awake() { BecomeCurrent(); }
 
 void LogsController::LogEvent(std::string_view key) {
     if (Engine::Trace::Enabled(TRACE_CATEGORY)) Engine::Trace::Emit(TRACE_CATEGORY, key);

@@ -14,10 +14,11 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Common/Singleton.h"
 
 namespace External {
 
-class LogsController : public Engine::Component {
+class LogsController : public Engine::Component, public Common::SceneSingleton<LogsController> {
 public:
     // One event as the service would get it; param and value are empty for an event without one.
     struct LoggedEvent {
@@ -27,10 +28,6 @@ public:
 
         friend bool operator==(const LoggedEvent&, const LoggedEvent&) = default;
     };
-
-    // The funnel of the loaded scene, set when it is created; null when there is none. Callers
-    // read it at every call, never keep it.
-    static LogsController* Current();
 
     // The "analytics" trace category: one line per event received,
     // `{"event":"config_var","param":"var","value":43}` (integer values as numbers, text as
@@ -50,11 +47,8 @@ public:
 
 protected:
     void Awake() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<LogsController>& CurrentRef();
-
     std::set<std::string, std::less<>> _flags;
     std::vector<LoggedEvent> _events;
 };

@@ -10,26 +10,7 @@
 
 namespace Stats {
 
-Engine::Ref<StatsListener>& StatsListener::CurrentRef() {
-    static Engine::Ref<StatsListener> current;
-    return current;
-}
-
-StatsListener* StatsListener::Current() { return CurrentRef().Get(); }
-
-void StatsListener::Awake() {
-    StatsListener* current = CurrentRef().IsAlive() ? CurrentRef().Get() : nullptr;
-    if (current && current != this) {
-        Engine::Destroy(&gameObject());
-        return;
-    }
-    CurrentRef() = this;
-    Engine::DontDestroyOnLoad(&gameObject());
-}
-
-void StatsListener::OnDestroy() {
-    if (CurrentRef().Get() == this) CurrentRef().Reset();
-}
+void StatsListener::Awake() { BecomeCurrent(); }
 
 void StatsListener::FixedUpdate() {
     const Core::GameState* gameState = Core::GameState::Current();

@@ -11,16 +11,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Common/Singleton.h"
 #include "game/core/Types/State.h"
 
 namespace Stats {
 
-class StatsListener : public Engine::Component {
+class StatsListener : public Engine::Component, public Common::KeptSingleton<StatsListener> {
 public:
     static constexpr std::array<Types::State, 3> RECORD_STATES = {Types::State::Play, Types::State::Machine,
                                                                   Types::State::TutorialV3};
-
-    static StatsListener* Current();
 
     // Playtime = the seconds counted (truncated), Floors = GameState::RoomIndex + 1 and
     // NeuthCollected = GameState::UnsafeOil into GameState::Stats; then the count starts again
@@ -30,11 +29,8 @@ public:
 protected:
     void Awake() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
 private:
-    static Engine::Ref<StatsListener>& CurrentRef();
-
     // Seconds; a double, so that hours of fixed steps add up without drift.
     double _time = 0;
 };

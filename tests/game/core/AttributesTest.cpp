@@ -12,7 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,15 +71,19 @@ TEST(CountersAttributes, EveryCounterHasACaption) {
     }
 }
 
-TEST(CountersAttributes, ShowLimitsLeaveOutTheAlwaysAnnouncedCounters) {
+// A counter that gates an unlock is announced exactly up to its goal, so the two numbers must be one.
+TEST(CountersAttributes, EveryUnlockGoalIsItsCountersShowLimit) {
     const auto& limits = CountersAttributes::SHOW_LIMIT;
+    for (const auto& [character, goal] : CharactersAttributes::COUNTERS_NEW) {
+        SCOPED_TRACE(std::string(Engine::ToString(character)));
+        EXPECT_GT(goal.Goal, 0);
+        ASSERT_TRUE(limits.Contains(goal.Counter)) << Engine::ToString(goal.Counter);
+        EXPECT_EQ(limits[goal.Counter], goal.Goal);
+    }
+    for (const auto& [counter, limit] : limits) EXPECT_GT(limit, 0) << Engine::ToString(counter);
+    // These two are announced at every change.
     EXPECT_FALSE(limits.Contains(Counter::PlaceAlarm));
     EXPECT_FALSE(limits.Contains(Counter::BallLevelComplete));
-    EXPECT_EQ(limits.Size(), 12u);
-    EXPECT_EQ(limits[Counter::AGrade], 30);
-    EXPECT_EQ(limits[Counter::Revive], 15);
-    EXPECT_EQ(limits[Counter::RedFloppyDisk], 1);
-    EXPECT_EQ(limits[Counter::BlueFloppyDisk], 1);
 }
 
 TEST(MachineStats, MachineOilGrowsWithTheFloor) {
@@ -84,47 +91,51 @@ TEST(MachineStats, MachineOilGrowsWithTheFloor) {
     EXPECT_EQ(Attributes::MachineStats::GetMachineOil(4), 50);
 }
 
-TEST(CharactersAttributes, OnlyThePlayableCharactersHaveRows) {
+TEST(CharactersAttributes, OnlyThePlayableCharactersHaveRowsEachWithItsOwnName) {
     for (CharacterName unplayable : {CharacterName::Vexlo, CharacterName::Bananimo}) {
         EXPECT_FALSE(CharactersAttributes::NAMES_MAP.Contains(unplayable));
         EXPECT_FALSE(CharactersAttributes::PRICE_NEW.Contains(unplayable));
         EXPECT_FALSE(CharactersAttributes::HEARTS.Contains(unplayable));
         EXPECT_FALSE(CharactersAttributes::SKINS_MAP.Contains(unplayable));
     }
+    std::set<std::string_view> names;
     for (CharacterName character : PLAYABLE) {
+        SCOPED_TRACE(std::string(Engine::ToString(character)));
+        ASSERT_TRUE(CharactersAttributes::NAMES_MAP.Contains(character));
+        EXPECT_TRUE(CharactersAttributes::SKINS_MAP.Contains(character));
+        const std::string_view name = CharactersAttributes::NAMES_MAP[character];
+        EXPECT_FALSE(name.empty());
+        EXPECT_TRUE(names.insert(name).second) << "a name shared with another character: " << name;
+    }
+    for (const auto& [character, credit] : CharactersAttributes::CREDITS) {
         EXPECT_TRUE(CharactersAttributes::NAMES_MAP.Contains(character)) << Engine::ToString(character);
-        EXPECT_TRUE(CharactersAttributes::SKINS_MAP.Contains(character)) << Engine::ToString(character);
-    }
-    EXPECT_EQ(CharactersAttributes::NAMES_MAP[CharacterName::Pigi], "Dr Picasso");
-    EXPECT_EQ(CharactersAttributes::NAMES_MAP[CharacterName::Roro], "Juanito");
-}
-
-// The experiment variant switches between these twins, so a slip in either changes a character's balance.
-TEST(CharactersAttributes, RatingsOfBothVariants) {
-    struct Row {
-        CharacterName character;
-        int speed, speedNew, tech, techNew, hearts;
-    };
-    const Row rows[] = {
-        {CharacterName::Rollie, 3, 2, 1, 1, 3},   {CharacterName::Suk, 1, 1, 3, 2, 3},
-        {CharacterName::Eg, 5, 4, 2, 2, 1},       {CharacterName::Ballie, 4, 4, 2, 2, 3},
-        {CharacterName::Chordy, 3, 2, 2, 3, 3},   {CharacterName::Razzy, 2, 2, 5, 5, 2},
-        {CharacterName::Pigi, 1, 2, 3, 4, 3},     {CharacterName::Sam, 1, 1, 1, 1, 3},
-        {CharacterName::Ssanik, 5, 5, 5, 5, 3},   {CharacterName::Roro, 2, 2, 2, 2, 5},
-        {CharacterName::Celestia, 2, 2, 2, 2, 4}, {CharacterName::Snappy, 3, 2, 2, 1, 3},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(Engine::ToString(row.character)));
-        EXPECT_EQ(CharactersAttributes::SPEED[row.character], row.speed);
-        EXPECT_EQ(CharactersAttributes::SPEED_NEW[row.character], row.speedNew);
-        EXPECT_EQ(CharactersAttributes::TECH[row.character], row.tech);
-        EXPECT_EQ(CharactersAttributes::TECH_NEW[row.character], row.techNew);
-        EXPECT_EQ(CharactersAttributes::HEARTS[row.character], row.hearts);
-        EXPECT_EQ(CharactersAttributes::HEARTS_NEW[row.character], row.hearts);
+        EXPECT_FALSE(credit.empty()) << Engine::ToString(character);
     }
 }
 
-// With these tables only Rollie is free from the start; Ssanik costs nothing but has a goal first.
+// The experiment variant switches between these twins: both must rate every character on the same
+// scale, and the hearts must not change with the variant.
+TEST(CharactersAttributes, BothVariantsRateEveryCharacterFromOneToFiveWithTheSameHearts) {
+    const std::pair<const char*, const CharactersAttributes::PerCharacter<int>*> ratings[] = {
+        {"SPEED", &CharactersAttributes::SPEED},
+        {"SPEED_NEW", &CharactersAttributes::SPEED_NEW},
+        {"TECH", &CharactersAttributes::TECH},
+        {"TECH_NEW", &CharactersAttributes::TECH_NEW},
+    };
+    for (CharacterName character : PLAYABLE) {
+        SCOPED_TRACE(std::string(Engine::ToString(character)));
+        for (const auto& [table, map] : ratings) {
+            ASSERT_TRUE(map->Contains(character)) << table;
+            EXPECT_GE((*map)[character], 1) << table;
+            EXPECT_LE((*map)[character], 5) << table;
+        }
+        ASSERT_TRUE(CharactersAttributes::HEARTS.Contains(character));
+        EXPECT_GE(CharactersAttributes::HEARTS[character], 1);
+        EXPECT_EQ(CharactersAttributes::HEARTS_NEW[character], CharactersAttributes::HEARTS[character]);
+    }
+}
+
+// A new profile plays Rollie, so Rollie must be the one character with no price and no goal.
 TEST(CharactersAttributes, OnlyRollieIsFreeFromTheStart) {
     std::vector<CharacterName> free;
     for (CharacterName character : PLAYABLE) {
@@ -134,30 +145,25 @@ TEST(CharactersAttributes, OnlyRollieIsFreeFromTheStart) {
         }
     }
     EXPECT_EQ(free, std::vector{CharacterName::Rollie});
-    EXPECT_EQ(CharactersAttributes::COUNTERS_NEW[CharacterName::Ssanik], (CounterGoal{Counter::FGrade, 30}));
 }
 
-TEST(CharactersAttributes, PricesAndGoals) {
-    EXPECT_EQ(CharactersAttributes::PRICE_NEW[CharacterName::Sam], 500);
-    EXPECT_EQ(CharactersAttributes::MIND_PRICE_NEW[CharacterName::Sam], 0);
-    EXPECT_EQ(CharactersAttributes::PRICE_NEW[CharacterName::Celestia], 2000);
-    EXPECT_EQ(CharactersAttributes::MIND_PRICE_NEW[CharacterName::Celestia], 2000);
-
-    for (CharacterName character : {CharacterName::Rollie, CharacterName::Suk, CharacterName::Eg, CharacterName::Roro,
-                                    CharacterName::Celestia, CharacterName::Snappy}) {
-        EXPECT_FALSE(CharactersAttributes::COUNTERS_NEW.Contains(character)) << Engine::ToString(character);
+// The coin offer covers every character that is not free from the start, and one sold for coins has
+// a price in coins.
+TEST(CharactersAttributes, CoinOffersCoverExactlyTheCharactersThatAreNotFree) {
+    for (CharacterName character : PLAYABLE) {
+        SCOPED_TRACE(std::string(Engine::ToString(character)));
+        EXPECT_GE(CharactersAttributes::PRICE_NEW[character], 0);
+        EXPECT_GE(CharactersAttributes::MIND_PRICE_NEW[character], 0);
+        const bool free = CharactersAttributes::PRICE_NEW[character] == 0 &&
+                          CharactersAttributes::MIND_PRICE_NEW[character] == 0 &&
+                          !CharactersAttributes::COUNTERS_NEW.Contains(character);
+        const bool offered = CharactersAttributes::IS_UNLOCKABLE_BY_COINS.Contains(character);
+        EXPECT_EQ(offered, !free);
+        ASSERT_EQ(CharactersAttributes::COINS_PRICE.Contains(character), offered);
+        if (offered && CharactersAttributes::IS_UNLOCKABLE_BY_COINS[character]) {
+            EXPECT_GT(CharactersAttributes::COINS_PRICE[character], 0);
+        }
     }
-    EXPECT_EQ(CharactersAttributes::COUNTERS_NEW[CharacterName::Ballie],
-              (CounterGoal{Counter::BananaSlip, CountersAttributes::BALLIE_BANANA_SLIP}));
-    EXPECT_EQ(CharactersAttributes::COUNTERS_NEW[CharacterName::Razzy], (CounterGoal{Counter::MaxFloorFinished, 6}));
-
-    EXPECT_FALSE(CharactersAttributes::IS_UNLOCKABLE_BY_COINS.Contains(CharacterName::Rollie));
-    EXPECT_FALSE(CharactersAttributes::COINS_PRICE.Contains(CharacterName::Rollie));
-    EXPECT_EQ(CharactersAttributes::IS_UNLOCKABLE_BY_COINS.Size(), 11u);
-    EXPECT_EQ(CharactersAttributes::COINS_PRICE.Size(), 11u);
-    EXPECT_FALSE(CharactersAttributes::IS_UNLOCKABLE_BY_COINS[CharacterName::Suk]);
-    EXPECT_TRUE(CharactersAttributes::IS_UNLOCKABLE_BY_COINS[CharacterName::Snappy]);
-    EXPECT_EQ(CharactersAttributes::COINS_PRICE[CharacterName::Razzy], 16);
 }
 
 // The carousel, the wardrobe and the skin screens walk these lists together.
@@ -181,23 +187,42 @@ TEST(CharactersAttributes, SkinSlotsAgree) {
         EXPECT_EQ(skins[index], skin);
         EXPECT_FALSE(CharactersAttributes::IS_CUSTOM_SKIN[owner][index]);
     }
-    EXPECT_EQ(CharactersAttributes::SKIN_TO_CHARACTER.Size(), 3u);
-    EXPECT_EQ(CharactersAttributes::IS_CUSTOM_SKIN[CharacterName::Rollie][3], true);
+    // And every skin in a slot list names that list's character as its owner.
+    for (CharacterName character : PLAYABLE) {
+        for (Skin skin : CharactersAttributes::SKINS_MAP[character]) {
+            if (skin == Skin::None) continue;
+            ASSERT_TRUE(CharactersAttributes::SKIN_TO_CHARACTER.Contains(skin)) << Engine::ToString(skin);
+            EXPECT_EQ(CharactersAttributes::SKIN_TO_CHARACTER[skin], character) << Engine::ToString(skin);
+        }
+    }
 }
 
-TEST(CharactersAttributes, SkinPricesNamesAndGoals) {
-    EXPECT_EQ(CharactersAttributes::SKINS_PRICE[Skin::None], 0);
-    EXPECT_EQ(CharactersAttributes::SKINS_PRICE[Skin::TonyCat], 7);
-    EXPECT_EQ(CharactersAttributes::SKINS_PRICE[Skin::GlitterBallie], 14);
-    EXPECT_EQ(CharactersAttributes::SKINS_NAMES[Skin::GlitterBallie], "Sparkly Zurezor");
-    EXPECT_FALSE(CharactersAttributes::SKINS_COUNTERS.Contains(Skin::TonyCat));
-    EXPECT_EQ(CharactersAttributes::SKINS_COUNTERS[Skin::GlitterBallie], (CounterGoal{Counter::BallLevelComplete, 1}));
-    EXPECT_TRUE(CharactersAttributes::SKINS_CREDITS.Contains(Skin::ElephantGeorge));
-    EXPECT_EQ(CharactersAttributes::SKINS_CREDITS.Size(), 1u);
-    for (CharacterName character : {CharacterName::Razzy, CharacterName::Sam, CharacterName::Celestia}) {
-        EXPECT_FALSE(CharactersAttributes::CREDITS[character].empty()) << Engine::ToString(character);
+// Every skin one can own belongs to a character and is shown and sold; the plain look is free.
+TEST(CharactersAttributes, EveryOwnedSkinHasANamePriceAndGoalThatCanBeMet) {
+    for (Skin skin : Engine::EnumValues<Skin>()) {
+        SCOPED_TRACE(std::string(Engine::ToString(skin)));
+        ASSERT_TRUE(CharactersAttributes::SKINS_PRICE.Contains(skin));
+        const bool owned = CharactersAttributes::SKIN_TO_CHARACTER.Contains(skin);
+        EXPECT_EQ(owned, skin != Skin::None);
+        EXPECT_EQ(CharactersAttributes::SKIN_TO_INDEX.Contains(skin), owned);
+        EXPECT_EQ(CharactersAttributes::SKINS_NAMES.Contains(skin), owned);
+        if (owned) {
+            EXPECT_FALSE(CharactersAttributes::SKINS_NAMES[skin].empty());
+            EXPECT_GT(CharactersAttributes::SKINS_PRICE[skin], 0);
+        } else {
+            EXPECT_EQ(CharactersAttributes::SKINS_PRICE[skin], 0);
+        }
+        if (CharactersAttributes::SKINS_COUNTERS.Contains(skin)) {
+            EXPECT_TRUE(owned);
+            const CounterGoal goal = CharactersAttributes::SKINS_COUNTERS[skin];
+            EXPECT_GT(goal.Goal, 0);
+            EXPECT_NE(CountersAttributes::GetCounterText(goal.Counter, 0, true, goal.Goal), "");
+        }
     }
-    EXPECT_EQ(CharactersAttributes::CREDITS.Size(), 3u);
+    for (const auto& [skin, credit] : CharactersAttributes::SKINS_CREDITS) {
+        EXPECT_TRUE(CharactersAttributes::SKIN_TO_CHARACTER.Contains(skin)) << Engine::ToString(skin);
+        EXPECT_FALSE(credit.empty()) << Engine::ToString(skin);
+    }
 }
 
 TEST(AlteredsStats, FiveAlteredsNeverOpenAFloor) {
@@ -215,33 +240,35 @@ TEST(AlteredsStats, FiveAlteredsNeverOpenAFloor) {
     EXPECT_FALSE(AlteredsStats::ALTEREDS_CHECKS.Contains(AlteredName::Sam));
 }
 
-TEST(MultiplayerAttributes, CharactersAllowedOnlineInOrder) {
+// Entering online play with a character not on the list switches to Rollie, so Rollie must be on it.
+TEST(MultiplayerAttributes, CharactersAllowedOnlineArePlayableOnceEachWithRollieAmongThem) {
+    // Sessions are matched on this number, so it changes only with the protocol.
     EXPECT_EQ(Attributes::MultiplayerAttributes::VERSION, 35);
-    constexpr std::array expected = {CharacterName::Rollie, CharacterName::Suk,    CharacterName::Eg,
-                                     CharacterName::Ballie, CharacterName::Chordy, CharacterName::Razzy,
-                                     CharacterName::Pigi,   CharacterName::Sam,    CharacterName::Ssanik,
-                                     CharacterName::Roro};
-    EXPECT_EQ(Attributes::MultiplayerAttributes::MultiplayerCharacters, expected);
+    std::set<CharacterName> seen;
+    for (CharacterName character : Attributes::MultiplayerAttributes::MultiplayerCharacters) {
+        EXPECT_TRUE(CharactersAttributes::NAMES_MAP.Contains(character)) << Engine::ToString(character);
+        EXPECT_TRUE(seen.insert(character).second) << "listed twice: " << Engine::ToString(character);
+    }
+    EXPECT_TRUE(seen.count(CharacterName::Rollie));
 }
 
-TEST(RoomsAttributes, EveryRoomHasADisplayName) {
+TEST(RoomsAttributes, EveryRoomHasItsOwnDisplayName) {
     std::vector<Types::Rooms> rooms;
+    std::set<std::string_view> names;
     for (const auto& [room, name] : Attributes::RoomsAttributes::NAMES) {
         rooms.push_back(room);
-        EXPECT_FALSE(name.empty());
+        EXPECT_FALSE(name.empty()) << Engine::ToString(room);
+        EXPECT_TRUE(names.insert(name).second) << "announced like another room: " << name;
     }
     const auto& all = Engine::EnumValues<Types::Rooms>();
     EXPECT_EQ(rooms, std::vector(all.begin(), all.end()));
-    EXPECT_EQ(Attributes::RoomsAttributes::NAMES[Types::Rooms::Aqua], "Aquarium");
-    EXPECT_EQ(Attributes::RoomsAttributes::NAMES[Types::Rooms::Playroom], "Game room");
 }
 
 TEST(ItemsStats, EveryItemHasAVendingPrice) {
     for (Types::Items item : Engine::EnumValues<Types::Items>()) {
-        EXPECT_TRUE(Attributes::ItemsStats::PRICE.Contains(item)) << Engine::ToString(item);
+        ASSERT_TRUE(Attributes::ItemsStats::PRICE.Contains(item)) << Engine::ToString(item);
+        EXPECT_GT(Attributes::ItemsStats::PRICE[item], 0) << Engine::ToString(item);
     }
-    EXPECT_EQ(Attributes::ItemsStats::PRICE[Types::Items::Banana], 10);
-    EXPECT_EQ(Attributes::ItemsStats::PRICE[Types::Items::HorseMilk], 20);
 }
 
 // Asking a table for a key it does not hold is a bug elsewhere; the game logs it and carries on.

@@ -6,13 +6,17 @@
 #include "game/core/Common/CameraProjector.h"
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Common/SpRunner.h"
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <type_traits>
 #include "game/core/Common/Jobs.h"
 #include "game/core/Common/MyMath.h"
 #include "game/core/Common/Once.h"
 #include "game/core/Common/SequentialEnable.h"
 #include "game/core/Common/Timestamp.h"
+#include "tests/game/core/ProfileTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace Common;
@@ -87,6 +91,42 @@ TEST_F(DeferredActionsTest, TimerActionStepsAndFinal) {
     Step(6, 0.3);
     ASSERT_EQ(progress.size(), 4u) << "0, 0.3, 0.6, 0.9: never reaches 1";
     EXPECT_NEAR(progress.back(), 0.9f, 1e-5f);
+}
+
+// Time 0 would hand the action 0/0; a step below 0 would never use the time up.
+TEST_F(DeferredActionsTest, TimerActionRefusesATimeOfZeroAndAStepThatCannotEnd) {
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    constexpr float NOT_A_NUMBER = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float time, step;
+        bool refused;
+        std::vector<float> progress;
+        bool finalRan;
+    };
+    const Case cases[] = {
+        {0.0f, 0.25f, true, {}, false},
+        {-0.0f, 0.0f, true, {}, false},
+        {INF, 0.25f, true, {}, false},
+        {1.0f, -0.25f, true, {}, false},
+        {1.0f, NOT_A_NUMBER, true, {}, false},
+        {1.0f, INF, true, {}, false},
+        // Accepted: a negative time ends at once with its final action.
+        {-1.0f, 0.25f, false, {}, true},
+        {0.5f, 0.25f, false, {0.0f, 0.5f, 1.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("time " + std::to_string(c.time) + ", step " + std::to_string(c.step));
+        Testing::LogRecorder log;
+        std::vector<float> progress;
+        bool finalRan = false;
+        host->StartRoutine(Coroutines::TimerAction([&](float t) { progress.push_back(t); }, c.time, c.step,
+                                                   [&] { finalRan = true; }));
+        Step(4, 0.25);
+        EXPECT_EQ(progress, c.progress);
+        EXPECT_EQ(finalRan, c.finalRan);
+        EXPECT_EQ(Engine::World::Current().Routines().Count(), 0u) << "the routine has ended";
+        EXPECT_EQ(log.Find(Engine::LogLevel::Error, "TimerAction") != "", c.refused);
+    }
 }
 
 TEST_F(DeferredActionsTest, CounterActionCountsDownThenFinal) {
@@ -169,6 +209,9 @@ TEST(Once, RunsItsCallbackOnceWhicheverActionComesFirst) {
     first();
     guard->Run();
     EXPECT_EQ(runs, 1);
+    // DoOnce needs the guard owned by a shared pointer, so Make is the only way to build one.
+    EXPECT_FALSE((std::is_constructible_v<Once, Once::Action>));
+    EXPECT_FALSE(std::is_copy_constructible_v<Once>);
 }
 
 TEST(MyMath, ModAndRemap) {
@@ -176,7 +219,11 @@ TEST(MyMath, ModAndRemap) {
         int a, b, expected;
     };
     for (auto c : {ModCase{-1, 3, 2}, ModCase{7, 3, 1}, ModCase{5, 0, 5}, ModCase{-1, 5, 4}, ModCase{9, -1, 0},
-                   ModCase{-6, 3, 0}}) {
+                   ModCase{-6, 3, 0},
+                   // Near the limits the sum of the two steps leaves the int range.
+                   ModCase{INT_MAX - 1, INT_MAX, INT_MAX - 1}, ModCase{INT_MIN, INT_MAX, INT_MAX - 1},
+                   ModCase{-1, INT_MIN, -1}, ModCase{INT_MAX, INT_MIN, -1}, ModCase{INT_MIN, -1, 0},
+                   ModCase{INT_MIN, 0, INT_MIN}, ModCase{INT_MIN, 2, 0}}) {
         EXPECT_EQ(MyMath::Mod(c.a, c.b), c.expected) << c.a << " mod " << c.b;
     }
     EXPECT_FLOAT_EQ(MyMath::Remap(15, 10, 20, 0, 1), 0.5f);

@@ -1,6 +1,8 @@
 // Scene registries: held registrations, the count event, direct removal.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/core/Registries/CameraRegisterBehavior.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/MachinePointsRegistry.h"
@@ -85,14 +87,30 @@ TEST_F(RegistryTest, RegisterBehaviourFollowsEnableAndDisable) {
     EXPECT_TRUE(registry->MainList.empty());
 }
 
-TEST_F(RegistryTest, HeldRegistrantDestroyedBeforeTheRegistryWakesIsNotHandedOver) {
-    GameObject* gone = GameObject::Create("Gone");
-    GameObject* kept = GameObject::Create("Kept");
-    MachinePointsRegistry::Add(gone);
-    MachinePointsRegistry::Add(kept);
-    Engine::Destroy(gone);
-    Step();
-    auto* registry = GameObject::Create("Registry")->AddComponent<MachinePointsRegistry>();
-    ASSERT_EQ(registry->MainList.size(), 1u);
-    EXPECT_EQ(registry->MainList[0].Get(), kept);
+// However a held registrant leaves before the registry wakes, it is not handed over.
+TEST_F(RegistryTest, HeldRegistrantThatLeftBeforeTheRegistryWakesIsNotHandedOver) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject*)> leave;
+    };
+    const Case cases[] = {
+        {"destroyed", [](GameObject* object) { Engine::Destroy(object); }},
+        {"removed directly", [](GameObject* object) { MachinePointsRegistry::RemoveDirect(object); }},
+        {"removed", [](GameObject* object) { MachinePointsRegistry::Remove(object); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MachinePointsRegistry::ResetForTests();
+        GameObject* gone = GameObject::Create("Gone");
+        GameObject* kept = GameObject::Create("Kept");
+        MachinePointsRegistry::Add(gone);
+        MachinePointsRegistry::Add(kept);
+        c.leave(gone);
+        Step();
+        auto* registry = GameObject::Create("Registry")->AddComponent<MachinePointsRegistry>();
+        ASSERT_EQ(registry->MainList.size(), 1u);
+        EXPECT_EQ(registry->MainList[0].Get(), kept);
+        Engine::Destroy(&registry->gameObject());
+        Step();
+    }
 }

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <memory>
+
 #include "game/core/Common/RunnerTimerBehaviour.h"
 #include "game/core/Common/TimerBehaviour.h"
 #include "game/core/Common/TimerTable.h"
@@ -83,6 +85,82 @@ TEST(TimerTable, RestartAndRegistrationErrors) {
     EXPECT_FLOAT_EQ(timers.TimeLeft("R"), 1.0f);
     timers.ExecuteAction("Unknown");  // refused, nothing happens
     EXPECT_FALSE(timers.Has("Unknown"));
+}
+
+namespace {
+
+// An action that removes its own timer must still be whole when that call returns. The token lives
+// only in the action's captures and the watch outside them, so the watch expires as soon as the
+// action is freed, and reading it never touches the freed action.
+struct SelfRemoval {
+    static inline std::weak_ptr<int> watch;
+    static inline int removals = 0;
+    static inline int removalsWhole = 0;
+
+    static void Remove(TimerTable& timers, const std::string& id, Recorder& r) {
+        r.log.push_back(id + " removes itself");
+        timers.RemoveTimerAction(id);
+        ++removals;
+        if (!watch.expired()) ++removalsWhole;
+    }
+};
+
+}  // namespace
+
+TEST(TimerTable, AnActionThatRemovesItsOwnTimerFinishesAndNothingMoreOfThatTimerRuns) {
+    enum class Slot { Start, Middle, Final, Condition };
+    struct Case {
+        const char* name;
+        Slot slot;
+        bool loop;
+        bool startFirst;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"start action", Slot::Start, false, true, {"T removes itself", "N 0.50", "N final"}},
+        {"start action of a loop's restart", Slot::Start, true, false, {"T removes itself", "N 0.50", "N final"}},
+        {"middle action", Slot::Middle, false, true, {"T start", "T removes itself", "N 0.50", "N final"}},
+        {"final action", Slot::Final, false, true, {"T start", "T 0.50", "N 0.50", "T removes itself", "N final"}},
+        {"condition", Slot::Condition, false, true, {"T start", "T removes itself", "N 0.50", "N final"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder r;
+        TimerTable timers;
+        auto token = std::make_shared<int>(0);
+        SelfRemoval::watch = token;
+        SelfRemoval::removals = SelfRemoval::removalsWhole = 0;
+        TimerActionArgs args = r.Args("T", 0.5f, c.loop);
+        auto remove = [&timers, &r, token = std::move(token)] {
+            (void)token;
+            SelfRemoval::Remove(timers, "T", r);
+        };
+        switch (c.slot) {
+            case Slot::Start: args.StartAction = std::move(remove); break;
+            case Slot::Middle: args.MiddleAction = [remove = std::move(remove)](float) { remove(); }; break;
+            case Slot::Final: args.FinalAction = std::move(remove); break;
+            case Slot::Condition:
+                args.Condition = [remove = std::move(remove)] {
+                    remove();
+                    return true;
+                };
+                break;
+        }
+        timers.AddTimerAction(std::move(args));
+        // A neighbour registered after it: the walk must reach it on the same tick.
+        TimerActionArgs neighbour = r.Args("N", 0.5f, false);
+        neighbour.StartAction = nullptr;
+        timers.AddTimerAction(std::move(neighbour));
+        timers.ExecuteAction("N");
+        if (c.startFirst) timers.ExecuteAction("T");
+        for (int i = 0; i < 4; ++i) timers.Tick(0.25f);
+
+        EXPECT_EQ(r.log, c.log);
+        EXPECT_EQ(SelfRemoval::removals, 1);
+        EXPECT_EQ(SelfRemoval::removalsWhole, 1) << "the action was freed while it ran";
+        EXPECT_FALSE(timers.Has("T"));
+        EXPECT_TRUE(SelfRemoval::watch.expired()) << "the removed timer's actions are released afterwards";
+    }
 }
 
 namespace {

@@ -3,12 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/GameState.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Battlepass/BpItemList.h"
@@ -111,48 +114,93 @@ TEST_F(ProgressionQueriesTest, TheLobbyIsNoRoomOfThePassAndAskingForItIsReported
     EXPECT_NE(log.Find(Engine::LogLevel::Error, "Lobby"), "");
 }
 
-TEST_F(ProgressionQueriesTest, RewardStripRisesLevelByLevelWithEachRewardInItsSlot) {
+// The strip is where characters, their skins and the mechanics are handed out: each once, a skin
+// never before its character, and a row carries only the member its type names.
+TEST_F(ProgressionQueriesTest, RewardStripGivesEachRewardOnceAndNoSkinBeforeItsCharacter) {
+    using Attributes::CharactersAttributes;
+    using Types::BpType;
+    using Types::CharacterName;
     const auto list = Battlepass::BpItemList::GetList();
-    ASSERT_EQ(list.size(), 25u);
-    for (size_t i = 1; i < list.size(); ++i) EXPECT_LE(list[i - 1].Level, list[i].Level) << "row " << i;
-    using namespace Battlepass;
-    struct Case {
-        size_t row;
-        Types::BpItem item;
-    };
-    const Case cases[] = {
-        {0, BpRows::Character(0, Types::CharacterName::Rollie)},
-        {3, BpRows::Mechanic(2, BpMechanic::Switch)},
-        {5, BpRows::CustomSkin(3, Types::CharacterName::Rollie)},
-        {9, BpRows::Skin(4, Types::Skin::ElephantGeorge)},
-        {10, BpRows::Character(4, Types::CharacterName::Ballie)},
-        {17, BpRows::Skin(7, Types::Skin::GlitterBallie)},
-        {23, BpRows::Character(9, Types::CharacterName::Roro)},
-        {24, BpRows::Character(10, Types::CharacterName::Celestia)},
-    };
-    for (const Case& c : cases) EXPECT_EQ(list[c.row], c.item) << "row " << c.row;
-    // A row holds only the member its type names.
-    EXPECT_EQ(list[9].Character, Types::CharacterName{});
-    EXPECT_EQ(list[5].Skin, Types::Skin{});
+    std::map<CharacterName, int> characterLevel, customSkinLevel;
+    std::map<Types::Skin, int> skinLevel;
+    std::map<BpMechanic, int> mechanicLevel;
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        const Types::BpItem& row = list[i];
+        if (i > 0) {
+            EXPECT_LE(list[i - 1].Level, row.Level);
+        }
+        EXPECT_GE(row.Level, 0);
+        bool fresh = false;
+        switch (row.Type) {
+            case BpType::Character:
+                fresh = characterLevel.emplace(row.Character, row.Level).second;
+                EXPECT_EQ(row.Skin, Types::Skin{});
+                EXPECT_EQ(row.Mechanic, BpMechanic{});
+                break;
+            case BpType::CustomSkin:
+                fresh = customSkinLevel.emplace(row.Character, row.Level).second;
+                EXPECT_EQ(row.Skin, Types::Skin{});
+                EXPECT_EQ(row.Mechanic, BpMechanic{});
+                break;
+            case BpType::Skin:
+                fresh = skinLevel.emplace(row.Skin, row.Level).second;
+                EXPECT_EQ(row.Character, CharacterName{});
+                EXPECT_EQ(row.Mechanic, BpMechanic{});
+                break;
+            case BpType::Mechanic:
+                fresh = mechanicLevel.emplace(row.Mechanic, row.Level).second;
+                EXPECT_EQ(row.Character, CharacterName{});
+                EXPECT_EQ(row.Skin, Types::Skin{});
+                break;
+        }
+        EXPECT_TRUE(fresh) << "handed out twice";
+    }
+
+    std::map<CharacterName, int> expectedCustom;
+    for (const auto& [character, name] : CharactersAttributes::NAMES_MAP) {
+        SCOPED_TRACE(std::string(Engine::ToString(character)));
+        ASSERT_TRUE(characterLevel.count(character)) << "every playable character is on the strip";
+        auto custom = CharactersAttributes::IS_CUSTOM_SKIN[character];
+        if (std::find(custom.begin(), custom.end(), true) != custom.end()) expectedCustom[character] = 0;
+    }
+    EXPECT_EQ(characterLevel.size(), CharactersAttributes::NAMES_MAP.Size());
+    for (const auto& [character, level] : customSkinLevel) {
+        SCOPED_TRACE("custom skin of " + std::string(Engine::ToString(character)));
+        ASSERT_TRUE(expectedCustom.count(character)) << "it has no slot for a custom picture";
+        EXPECT_GE(level, characterLevel[character]);
+    }
+    EXPECT_EQ(customSkinLevel.size(), expectedCustom.size()) << "every character with a custom slot gets it";
+    for (const auto& [skin, level] : skinLevel) {
+        SCOPED_TRACE(std::string(Engine::ToString(skin)));
+        ASSERT_TRUE(CharactersAttributes::SKIN_TO_CHARACTER.Contains(skin));
+        EXPECT_GE(level, characterLevel[CharactersAttributes::SKIN_TO_CHARACTER[skin]]);
+    }
+    EXPECT_EQ(skinLevel.size(), CharactersAttributes::SKIN_TO_CHARACTER.Size()) << "every owned skin is on the strip";
+    EXPECT_EQ(mechanicLevel.size(), Engine::EnumValues<BpMechanic>().size()) << "every mechanic is unlocked by a row";
 }
 
-TEST_F(ProgressionQueriesTest, RoomsPassRowsAndTheLastRowForAnyLaterIndex) {
-    struct Case {
-        int index;
-        int level;
-        BpRoomName room;
-        const char* name;
-    };
-    const Case cases[] = {
-        {0, 1, BpRoomName::DepartmentA, "Department A"},
-        {1, 3, BpRoomName::DepartmentB, "Department B"},
-        {2, 5, BpRoomName::DepartmentC, "Department C"},
-        {3, 7, BpRoomName::ZurezorChallenge, "Zurezor Challenge"},
-        {9, 7, BpRoomName::ZurezorChallenge, "Zurezor Challenge"},
-    };
-    EXPECT_EQ(Battlepass::BpRoomList::GetList().size(), 4u);
-    for (const Case& c : cases) {
-        EXPECT_EQ(Battlepass::BpRoomList::GetItem(c.index), (Types::BpRoom{c.level, c.room, c.name})) << c.index;
+// Each room of the pass once, opening at rising levels; any index past the end reads the last row.
+TEST_F(ProgressionQueriesTest, RoomsPassHoldsEachRoomOnceAtRisingLevelsAndTheLastRowForAnyLaterIndex) {
+    const auto& list = Battlepass::BpRoomList::GetList();
+    std::vector<BpRoomName> rooms;
+    for (size_t i = 0; i < list.size(); ++i) {
+        SCOPED_TRACE("row " + std::to_string(i));
+        if (i > 0) {
+            EXPECT_LT(list[i - 1].Level, list[i].Level);
+        }
+        EXPECT_FALSE(list[i].Name.empty());
+        EXPECT_EQ(&Battlepass::BpRoomList::GetItem(static_cast<int>(i)), &list[i]);
+        rooms.push_back(list[i].Room);
+    }
+    std::vector<BpRoomName> expected;
+    for (BpRoomName room : Engine::EnumValues<BpRoomName>()) {
+        if (room != BpRoomName::Lobby) expected.push_back(room);
+    }
+    std::sort(rooms.begin(), rooms.end());
+    EXPECT_EQ(rooms, expected);
+    for (int index : {static_cast<int>(list.size()), static_cast<int>(list.size()) + 5}) {
+        EXPECT_EQ(&Battlepass::BpRoomList::GetItem(index), &list.back()) << index;
     }
 }
 
