@@ -38,6 +38,21 @@ std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
+// Reads the profile and changes nothing: no directory made, no lock taken, nothing moved aside.
+int DumpProfile(const std::optional<std::filesystem::path>& explicitDir) {
+    auto directory = Engine::ProfileLocation::ResolveDirectory("halvane", explicitDir,
+                                                               Engine::ProfileLocation::ProcessEnvironment);
+    auto dump = directory.IsOk()
+                    ? Core::GameState::DumpProfile(directory.Value() / Engine::ProfileLocation::STORE_FILE_NAME)
+                    : Engine::Result<std::string>::Failure(directory.Error());
+    if (!dump.IsOk()) {
+        std::fprintf(stderr, "halvane: %s\n", dump.Error().c_str());
+        return 1;
+    }
+    std::printf("%s\n", dump.Value().c_str());
+    return 0;
+}
+
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -87,6 +102,7 @@ int RunGame(const Options& options) {
 
     std::optional<std::filesystem::path> explicitDir;
     if (options.profileDir) explicitDir = std::filesystem::path(*options.profileDir);
+    if (options.dumpProfile) return DumpProfile(explicitDir);
     auto location = Engine::ProfileLocation::Prepare("halvane", explicitDir);
     if (!location.IsOk()) {
         std::fprintf(stderr, "halvane: %s\n", location.Error().c_str());
@@ -99,16 +115,6 @@ int RunGame(const Options& options) {
         return 1;
     }
     Engine::Log::Info("profile: " + location.Value().StoreFile().string());
-    if (options.dumpProfile) {
-        auto dump = Core::GameState::DumpProfile();
-        Core::PersistenceController::Close();
-        if (!dump.IsOk()) {
-            std::fprintf(stderr, "halvane: %s\n", dump.Error().c_str());
-            return 1;
-        }
-        std::printf("%s\n", dump.Value().c_str());
-        return 0;
-    }
 
     bool headless = options.headless;
     std::unique_ptr<Engine::Window> window;
@@ -184,9 +190,10 @@ int RunGame(const Options& options) {
     }
     world.Reset();
     Engine::UI::OverlayPresenter::Uninstall();
-    Core::PersistenceController::Close();
+    // Changes that never reached the device are logged by Close and fail the run.
+    const bool profileSaved = Core::PersistenceController::Close().IsOk();
     Engine::Audio::Shutdown();
-    if (screenshotFailed) return 1;
+    if (!profileSaved || screenshotFailed) return 1;
     if (options.scenario && scenario.AnyFailed()) return 1;
     return 0;
 }

@@ -25,7 +25,7 @@ public:
     }
     ~ProfileOnDisk() {
         Engine::World::Current().Reset();
-        Core::PersistenceController::Close();
+        static_cast<void>(Core::PersistenceController::Close());
         std::error_code ignored;
         if (!_dir.empty()) std::filesystem::remove_all(_dir, ignored);
     }

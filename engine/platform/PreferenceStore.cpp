@@ -1,12 +1,16 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
-#include <chrono>
-#include <ctime>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileStamp.h"
@@ -16,18 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The file is meant for one process. Should a second copy of the game be pointed at the same
-// profile, a short wait rides out its brief locks without freezing a frame for long; a longer
-// lock fails the open or the save instead.
+// The file is meant for one process (the game holds its profile directory with a ProfileLock).
+// A reader beside it, such as a dump of the profile, takes brief locks; a short wait rides them
+// out without freezing a frame for long, and a longer lock fails the open or the save instead.
 constexpr int BUSY_TIMEOUT_MS = 250;
 
 // Files SQLite keeps beside the database; they belong to it and move with it.
 constexpr std::array<const char*, 3> SIDECAR_SUFFIXES = {"-wal", "-shm", "-journal"};
 
-// Moved-aside names are unique per second and then numbered; past this something else is wrong.
-constexpr int MAX_MOVED_ASIDE_PER_SECOND = 1000;
-
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+// Entries of an unsupported kind named in the log at open; the rest are only counted.
+constexpr std::size_t MAX_NAMED_UNSUPPORTED = 10;
 
 // A file that is not a store of ours is set aside; any other failure (a lock, a permission, a
 // full disk) says nothing about the file's contents and must leave it alone.
@@ -101,31 +103,84 @@ Attempt CheckIntegrity(sqlite3* connection) {
     return {};
 }
 
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+// SQLite's rules for the affinity of a declared column type.
+Affinity AffinityOf(std::string declared) {
+    for (char& c : declared) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto has = [&](const char* part) { return declared.find(part) != std::string::npos; };
+    if (has("INT")) return Affinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
+    if (has("BLOB") || declared.empty()) return Affinity::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+struct Column {
+    std::string name;
+    std::string type;
+    int primaryKeyIndex = 0;
+};
+
+// Saves upsert on the key and keep each value's kind: the key must be the one primary key and
+// must not turn texts into numbers, and the value must have no type that converts integers and
+// texts into each other. Other columns would make inserts fail or carry data we do not know.
+std::optional<std::string> ShapeProblem(const std::vector<Column>& columns) {
+    const Column* key = nullptr;
+    const Column* value = nullptr;
+    for (const Column& column : columns) {
+        if (column.name == "key") key = &column;
+        if (column.name == "value") value = &column;
+    }
+    if (columns.size() != 2 || key == nullptr || value == nullptr) return "its columns are not exactly key and value";
+    const Affinity keyAffinity = AffinityOf(key->type);
+    if (key->primaryKeyIndex != 1 || value->primaryKeyIndex != 0) return "key is not its primary key";
+    if (keyAffinity != Affinity::Text && keyAffinity != Affinity::Blob) return "key has the numeric type " + key->type;
+    if (AffinityOf(value->type) != Affinity::Blob) return "value has the type " + value->type;
+    return std::nullopt;
+}
+
+struct Schema {
+    Attempt attempt;
+    // False for a new or empty file: a store not started yet.
+    bool started = false;
+};
+
 // Runs before anything is written, so that a file that turns out not to be ours is set aside as
 // it was found.
-Attempt CheckSchema(sqlite3* connection) {
-    Statement tables(connection,
-                     "SELECT count(*), coalesce(sum(name = 'preferences'), 0) FROM sqlite_master "
-                     "WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'");
-    if (tables.PrepareCode() != SQLITE_OK) return FailureOf(connection, tables.PrepareCode(), "reading the schema");
-    const int code = tables.Step();
-    if (code != SQLITE_ROW) return FailureOf(connection, code, "reading the schema");
-    const std::int64_t tableCount = sqlite3_column_int64(tables.Get(), 0);
-    const bool hasPreferences = sqlite3_column_int64(tables.Get(), 1) > 0;
-    // A new or empty file: a store not started yet.
-    if (tableCount == 0) return {};
-    if (!hasPreferences) return {OpenOutcome::Unreadable, "it holds other tables and no preferences"};
-
-    Statement select(connection, "SELECT key, value FROM preferences");
-    if (select.PrepareCode() != SQLITE_OK) {
-        const int prepareCode = select.PrepareCode();
-        // A table of that name with other columns is someone else's, not a store to write into.
-        if ((prepareCode & 0xff) == SQLITE_ERROR) {
-            return {OpenOutcome::Unreadable, "the preferences table cannot be read: " + Describe(connection, prepareCode)};
-        }
-        return FailureOf(connection, prepareCode, "reading the schema");
+Schema CheckSchema(sqlite3* connection) {
+    Statement objects(connection,
+                      "SELECT type, name, tbl_name FROM sqlite_master WHERE name NOT LIKE 'sqlite!_%' ESCAPE '!'");
+    if (objects.PrepareCode() != SQLITE_OK) return {FailureOf(connection, objects.PrepareCode(), "reading the schema")};
+    int objectCount = 0;
+    int triggerCount = 0;
+    std::string preferencesType;
+    int code = SQLITE_OK;
+    while ((code = objects.Step()) == SQLITE_ROW) {
+        ++objectCount;
+        const std::string type = ColumnText(objects.Get(), 0);
+        if (ColumnText(objects.Get(), 1) == "preferences") preferencesType = type;
+        if (type == "trigger" && ColumnText(objects.Get(), 2) == "preferences") ++triggerCount;
     }
-    return {};
+    if (code != SQLITE_DONE) return {FailureOf(connection, code, "reading the schema")};
+    if (objectCount == 0) return {};
+    const auto notOurs = [](std::string reason) { return Schema{{OpenOutcome::Unreadable, std::move(reason)}, true}; };
+    if (preferencesType.empty()) return notOurs("it holds other tables and no preferences");
+    if (preferencesType != "table") return notOurs("its preferences are a " + preferencesType + ", not a table");
+    // A trigger can refuse or redirect every save behind the store's back.
+    if (triggerCount > 0) return notOurs("its preferences table has triggers");
+
+    Statement info(connection, "SELECT name, type, pk FROM pragma_table_info('preferences')");
+    if (info.PrepareCode() != SQLITE_OK) return {FailureOf(connection, info.PrepareCode(), "reading the schema")};
+    std::vector<Column> columns;
+    while ((code = info.Step()) == SQLITE_ROW) {
+        columns.push_back({ColumnText(info.Get(), 0), ColumnText(info.Get(), 1), sqlite3_column_int(info.Get(), 2)});
+    }
+    if (code != SQLITE_DONE) return {FailureOf(connection, code, "reading the schema")};
+    if (std::optional<std::string> problem = ShapeProblem(columns)) {
+        return notOurs("its preferences table has another shape: " + *problem);
+    }
+    return {{}, true};
 }
 
 Attempt Configure(sqlite3* connection) {
@@ -163,25 +218,32 @@ Attempt Configure(sqlite3* connection) {
     return {};
 }
 
-template <typename Values>
-Attempt LoadAll(sqlite3* connection, Values& values) {
+const char* KindName(int type) {
+    switch (type) {
+        case SQLITE_FLOAT: return "REAL";
+        case SQLITE_BLOB: return "BLOB";
+        case SQLITE_NULL: return "NULL";
+        default: return "unknown";
+    }
+}
+
+template <typename Values, typename Unsupported>
+Attempt LoadAll(sqlite3* connection, Values& values, Unsupported& unsupported) {
     Statement select(connection, "SELECT key, value FROM preferences");
-    if (select.PrepareCode() != SQLITE_OK) return FailureOf(connection, select.PrepareCode(), "reading the preferences");
-    int skipped = 0;
+    if (select.PrepareCode() != SQLITE_OK) {
+        return FailureOf(connection, select.PrepareCode(), "reading the preferences");
+    }
     int code = SQLITE_OK;
     while ((code = select.Step()) == SQLITE_ROW) {
         std::string key = ColumnText(select.Get(), 0);
-        switch (sqlite3_column_type(select.Get(), 1)) {
+        const int type = sqlite3_column_type(select.Get(), 1);
+        switch (type) {
             case SQLITE_INTEGER: values.insert_or_assign(std::move(key), sqlite3_column_int64(select.Get(), 1)); break;
             case SQLITE_TEXT: values.insert_or_assign(std::move(key), ColumnText(select.Get(), 1)); break;
-            default: ++skipped; break;
+            default: unsupported.insert_or_assign(std::move(key), KindName(type)); break;
         }
     }
     if (code != SQLITE_DONE) return FailureOf(connection, code, "reading the preferences");
-    if (skipped > 0) {
-        Log::Warning("Preference store: ignored " + std::to_string(skipped) +
-                     " entries that are neither integers nor texts; their keys read as absent");
-    }
     return {};
 }
 
@@ -196,37 +258,23 @@ fs::path WithSuffix(fs::path path, std::string_view suffix) {
     return path;
 }
 
-bool NameIsFree(const fs::path& candidate) {
-    if (Exists(candidate)) return false;
-    for (const char* suffix : SIDECAR_SUFFIXES) {
-        if (Exists(WithSuffix(candidate, suffix))) return false;
-    }
-    return true;
-}
-
 // Renames the file and its sidecars to a name no earlier moved-aside file has. The profile
 // directory is the game's alone, so checking the name before renaming is enough.
 Result<fs::path> MoveAside(const fs::path& file) {
-    const fs::path base = WithSuffix(file, ".corrupt-" + UtcFileStamp());
-    fs::path target;
-    for (int number = 1;; ++number) {
-        if (number > MAX_MOVED_ASIDE_PER_SECOND) {
-            return Result<fs::path>::Failure("no free name to move it to beside " + Quoted(base));
-        }
-        target = number == 1 ? base : WithSuffix(base, "-" + std::to_string(number));
-        if (NameIsFree(target)) break;
-    }
+    Result<fs::path> free = FreeNameBeside(file, "corrupt");
+    if (!free.IsOk()) return free;
+    const fs::path& target = free.Value();
     std::error_code error;
     fs::rename(file, target, error);
-    if (error) return Result<fs::path>::Failure("renaming it to " + Quoted(target) + " failed: " + error.message());
+    if (error) return Result<fs::path>::Failure("renaming it to " + QuotedPath(target) + " failed: " + error.message());
     for (const char* suffix : SIDECAR_SUFFIXES) {
         const fs::path sidecar = WithSuffix(file, suffix);
         if (!Exists(sidecar)) continue;
         // A log or journal left behind would be replayed into the new store.
         fs::rename(sidecar, WithSuffix(target, suffix), error);
         if (error) {
-            return Result<fs::path>::Failure("it was moved to " + Quoted(target) + " but its " + Quoted(sidecar) +
-                                             " could not follow: " + error.message());
+            return Result<fs::path>::Failure("it was moved to " + QuotedPath(target) + " but its " +
+                                             QuotedPath(sidecar) + " could not follow: " + error.message());
         }
     }
     return Result<fs::path>::Success(target);
@@ -237,11 +285,33 @@ struct Connected {
     sqlite3* connection = nullptr;
 };
 
-template <typename Values>
-Connected Connect(const fs::path& file, Values& values) {
+// A file: URI of the path for reading only. With no log or journal beside the file, everything
+// saved is in the file itself, and "immutable" keeps SQLite from creating its -shm and -wal files
+// (a read-only connection in write-ahead-log mode otherwise makes and leaves them). With a log
+// there, it must be read through SQLite's locks to see what a running game or a crash left in it.
+std::string ReadOnlyUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            static constexpr char HEX[] = "0123456789ABCDEF";
+            uri += {'%', HEX[c >> 4], HEX[c & 0xf]};
+        }
+    }
+    uri += "?mode=ro";
+    if (!Exists(WithSuffix(file, "-wal")) && !Exists(WithSuffix(file, "-journal"))) uri += "&immutable=1";
+    return uri;
+}
+
+template <typename Values, typename Unsupported>
+Connected Connect(const fs::path& file, bool readOnly, Values& values, Unsupported& unsupported) {
     sqlite3* connection = nullptr;
     // Even a failed open hands back a handle, which must be closed.
-    const int code = sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code = readOnly ? sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection,
+                                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                              : sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                                nullptr);
     auto fail = [&](Attempt attempt) {
         // Closing would otherwise checkpoint a write-ahead log into the file and delete the log,
         // changing what is about to be set aside.
@@ -253,25 +323,57 @@ Connected Connect(const fs::path& file, Values& values) {
     sqlite3_extended_result_codes(connection, 1);
     sqlite3_busy_timeout(connection, BUSY_TIMEOUT_MS);
     // SQLite quietly falls back to reading only when it may not write.
-    if (sqlite3_db_readonly(connection, "main") == 1) {
+    if (!readOnly && sqlite3_db_readonly(connection, "main") == 1) {
         return fail({OpenOutcome::Failed, "the file cannot be written"});
     }
-    Values loaded;
-    for (auto step : {&CheckIntegrity, &CheckSchema, &Configure}) {
-        Attempt attempt = step(connection);
+    Attempt attempt = CheckIntegrity(connection);
+    if (attempt.outcome != OpenOutcome::Opened) return fail(std::move(attempt));
+    Schema schema = CheckSchema(connection);
+    if (schema.attempt.outcome != OpenOutcome::Opened) return fail(std::move(schema.attempt));
+    if (!readOnly) {
+        attempt = Configure(connection);
         if (attempt.outcome != OpenOutcome::Opened) return fail(std::move(attempt));
     }
-    Attempt attempt = LoadAll(connection, loaded);
-    if (attempt.outcome != OpenOutcome::Opened) return fail(std::move(attempt));
+    Values loaded;
+    Unsupported loadedUnsupported;
+    // Read only, a file not started yet has no table to read: it is an empty store.
+    if (!readOnly || schema.started) {
+        attempt = LoadAll(connection, loaded, loadedUnsupported);
+        if (attempt.outcome != OpenOutcome::Opened) return fail(std::move(attempt));
+    }
     values = std::move(loaded);
+    unsupported = std::move(loadedUnsupported);
     return Connected{{}, connection};
+}
+
+void LogUnsupported(const fs::path& file, const std::map<std::string, std::string, std::less<>>& unsupported) {
+    if (unsupported.empty()) return;
+    std::string names;
+    std::size_t named = 0;
+    for (const auto& [key, kind] : unsupported) {
+        if (named == MAX_NAMED_UNSUPPORTED) break;
+        names += (named++ == 0 ? "" : ", ") + ("\"" + key + "\" (" + kind + ")");
+    }
+    if (unsupported.size() > named) names += " and " + std::to_string(unsupported.size() - named) + " more";
+    Log::Warning("Preference store " + QuotedPath(file) + ": " + std::to_string(unsupported.size()) +
+                 " entries hold values that are neither integers nor texts and read as absent: " + names);
+}
+
+Status SyncPath(const fs::path& path, int flags) {
+    const int descriptor = ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) return Status::Failure("cannot open " + QuotedPath(path) + ": " + std::strerror(errno));
+    const bool synced = ::fsync(descriptor) == 0;
+    const int syncError = errno;
+    ::close(descriptor);
+    if (!synced) return Status::Failure("cannot flush " + QuotedPath(path) + ": " + std::strerror(syncError));
+    return Status::Success();
 }
 
 }  // namespace
 
 void PreferenceStore::ConnectionCloser::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
 
-PreferenceStore::PreferenceStore(fs::path file) : _file(std::move(file)) {}
+PreferenceStore::PreferenceStore(fs::path file, bool readOnly) : _file(std::move(file)), _readOnly(readOnly) {}
 
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept = default;
 
@@ -280,8 +382,10 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
         WarnIfUnsaved();
         _file = std::move(other._file);
         _movedAsideFile = std::move(other._movedAsideFile);
+        _readOnly = other._readOnly;
         _connection = std::move(other._connection);
         _values = std::move(other._values);
+        _unsupported = std::move(other._unsupported);
         _pending = std::move(other._pending);
         _clearPending = std::exchange(other._clearPending, false);
     }
@@ -294,27 +398,35 @@ void PreferenceStore::WarnIfUnsaved() const {
     // A moved-from store has no connection and nothing of its own to lose.
     if (!_connection || !HasUnsavedChanges()) return;
     const std::size_t changes = _pending.size() + (_clearPending ? 1 : 0);
-    Log::Warning("Preference store " + Quoted(_file) + " closed with " + std::to_string(changes) +
+    Log::Warning("Preference store " + QuotedPath(_file) + " closed with " + std::to_string(changes) +
                  " unsaved changes; they are dropped");
 }
 
-Result<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
+Result<PreferenceStore> PreferenceStore::Open(const fs::path& file) { return OpenFile(file, false); }
+
+Result<PreferenceStore> PreferenceStore::OpenReadOnly(const fs::path& file) { return OpenFile(file, true); }
+
+Result<PreferenceStore> PreferenceStore::OpenFile(const fs::path& file, bool readOnly) {
     using OpenResult = Result<PreferenceStore>;
-    if (file.empty()) return OpenResult::Failure("cannot open a preference store: no file was given");
+    const std::string verb = readOnly ? "read" : "open";
+    if (file.empty()) return OpenResult::Failure("cannot " + verb + " a preference store: no file was given");
     std::error_code error;
     const fs::path absolute = fs::absolute(file, error);
     const fs::path& path = error ? file : absolute;
-    const std::string cannot = "cannot open the preference store " + Quoted(path) + ": ";
+    const std::string cannot = "cannot " + verb + " the preference store " + QuotedPath(path) + ": ";
 
-    const fs::path directory = path.parent_path();
-    if (!fs::is_directory(directory, error)) {
-        return OpenResult::Failure(cannot + "its directory " + Quoted(directory) + " does not exist");
+    if (readOnly) {
+        // SQLite would take a missing file for an empty store; here it is no store at all.
+        if (!fs::exists(fs::status(path, error))) return OpenResult::Failure(cannot + "there is no such file");
+    } else if (const fs::path directory = path.parent_path(); !fs::is_directory(directory, error)) {
+        return OpenResult::Failure(cannot + "its directory " + QuotedPath(directory) + " does not exist");
     }
     if (fs::is_directory(path, error)) return OpenResult::Failure(cannot + "it is a directory");
 
-    PreferenceStore store(path);
-    Connected connected = Connect(path, store._values);
+    PreferenceStore store(path, readOnly);
+    Connected connected = Connect(path, readOnly, store._values, store._unsupported);
     if (connected.attempt.outcome == OpenOutcome::Unreadable) {
+        if (readOnly) return OpenResult::Failure(cannot + "it is unreadable (" + connected.attempt.reason + ")");
         Result<fs::path> aside = MoveAside(path);
         if (!aside.IsOk()) {
             const std::string message = cannot + "it is unreadable (" + connected.attempt.reason +
@@ -322,15 +434,16 @@ Result<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
             Log::Error(message);
             return OpenResult::Failure(message);
         }
-        Log::Error("Preference store " + Quoted(path) + " is unreadable (" + connected.attempt.reason +
-                   "); moved it to " + Quoted(aside.Value()) + " and started a new store");
+        Log::Error("Preference store " + QuotedPath(path) + " is unreadable (" + connected.attempt.reason +
+                   "); moved it to " + QuotedPath(aside.Value()) + " and started a new store");
         store._movedAsideFile = aside.Value();
-        connected = Connect(path, store._values);
+        connected = Connect(path, false, store._values, store._unsupported);
     }
     if (connected.attempt.outcome != OpenOutcome::Opened) {
         return OpenResult::Failure(cannot + connected.attempt.reason);
     }
     store._connection.reset(connected.connection);
+    LogUnsupported(path, store._unsupported);
     return OpenResult::Success(std::move(store));
 }
 
@@ -355,19 +468,23 @@ void PreferenceStore::SetInt(std::string_view key, std::int64_t value) { Set(key
 void PreferenceStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
 
 void PreferenceStore::Set(std::string_view key, Value value) {
+    if (const auto found = _unsupported.find(key); found != _unsupported.end()) _unsupported.erase(found);
     _values.insert_or_assign(std::string(key), value);
     _pending.insert_or_assign(std::string(key), std::move(value));
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto found = _values.find(key);
-    if (found == _values.end()) return;
-    _values.erase(found);
+    const auto unsupported = _unsupported.find(key);
+    if (found == _values.end() && unsupported == _unsupported.end()) return;
+    if (found != _values.end()) _values.erase(found);
+    if (unsupported != _unsupported.end()) _unsupported.erase(unsupported);
     _pending.insert_or_assign(std::string(key), std::nullopt);
 }
 
 void PreferenceStore::DeleteAll() {
     _values.clear();
+    _unsupported.clear();
     _pending.clear();
     _clearPending = true;
 }
@@ -376,30 +493,32 @@ bool PreferenceStore::HasUnsavedChanges() const { return _clearPending || !_pend
 
 Status PreferenceStore::Save() {
     if (!HasUnsavedChanges()) return Status::Success();
-    const std::string cannot = "cannot save the preference store " + Quoted(_file) + ": ";
+    const std::string cannot = "cannot save the preference store " + QuotedPath(_file) + ": ";
+    if (_readOnly) return Status::Failure(cannot + "it was opened for reading only");
     if (!_connection) return Status::Failure(cannot + "it is not open");
     sqlite3* connection = _connection.get();
 
     int code = sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (code != SQLITE_OK) return Status::Failure(cannot + Describe(connection, code));
-    auto abandon = [&](int failedCode) {
-        const std::string message = cannot + Describe(connection, failedCode);
+    // SQLite keeps one message per connection and the next call replaces it, so the message is
+    // taken right where a call failed, before anything else runs.
+    auto abandon = [&](std::string reason) {
         // A failed COMMIT may already have ended the transaction.
         if (sqlite3_get_autocommit(connection) == 0) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Status::Failure(message);
+        return Status::Failure(cannot + reason);
     };
 
     if (_clearPending) {
         code = sqlite3_exec(connection, "DELETE FROM preferences", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return abandon(code);
+        if (code != SQLITE_OK) return abandon(Describe(connection, code));
     }
     {
         Statement upsert(connection,
                          "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
                          "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+        if (upsert.PrepareCode() != SQLITE_OK) return abandon(Describe(connection, upsert.PrepareCode()));
         Statement remove(connection, "DELETE FROM preferences WHERE key = ?1");
-        if (upsert.PrepareCode() != SQLITE_OK) return abandon(upsert.PrepareCode());
-        if (remove.PrepareCode() != SQLITE_OK) return abandon(remove.PrepareCode());
+        if (remove.PrepareCode() != SQLITE_OK) return abandon(Describe(connection, remove.PrepareCode()));
         for (const auto& [key, change] : _pending) {
             Statement& statement = change.has_value() ? upsert : remove;
             code = statement.BindText(1, key);
@@ -411,16 +530,57 @@ Status PreferenceStore::Save() {
                 }
             }
             if (code == SQLITE_OK) code = statement.Step();
+            const std::string reason = code != SQLITE_DONE ? Describe(connection, code) : std::string();
             statement.Reset();
-            if (code != SQLITE_DONE) return abandon(code);
+            if (!reason.empty()) return abandon(reason);
         }
     }
     code = sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return abandon(code);
+    if (code != SQLITE_OK) return abandon(Describe(connection, code));
 
     _pending.clear();
     _clearPending = false;
     return Status::Success();
+}
+
+Result<fs::path> PreferenceStore::KeepCopyAside(std::string_view label) const {
+    using CopyResult = Result<fs::path>;
+    const std::string cannot = "cannot copy the preference store " + QuotedPath(_file) + " aside: ";
+    if (!_connection) return CopyResult::Failure(cannot + "it is not open");
+    sqlite3* connection = _connection.get();
+    Result<fs::path> target = FreeNameBeside(_file, label);
+    if (!target.IsOk()) return CopyResult::Failure(cannot + target.Error());
+    // Until the rename, a kill or a power cut leaves at most a partial file under this name,
+    // never a copy that looks whole.
+    const fs::path partial = WithSuffix(target.Value(), ".partial");
+    std::error_code error;
+    fs::remove(partial, error);
+
+    auto fail = [&](std::string reason) {
+        fs::remove(partial, error);
+        return CopyResult::Failure(cannot + reason);
+    };
+    {
+        // A consistent snapshot of what is saved, every entry of every kind, as a plain database.
+        Statement vacuum(connection, "VACUUM INTO ?1");
+        if (vacuum.PrepareCode() != SQLITE_OK) return fail(Describe(connection, vacuum.PrepareCode()));
+        const std::string partialName = partial.string();
+        int code = vacuum.BindText(1, partialName);
+        if (code == SQLITE_OK) code = vacuum.Step();
+        if (code != SQLITE_DONE) return fail(Describe(connection, code));
+    }
+    // SQLite does not flush what VACUUM INTO writes.
+    if (Status synced = SyncPath(partial, 0); !synced.IsOk()) return fail(synced.Error());
+    fs::rename(partial, target.Value(), error);
+    if (error) {
+        return fail("renaming " + QuotedPath(partial) + " to " + QuotedPath(target.Value()) + ": " + error.message());
+    }
+    // The rename itself lives in the directory.
+    if (Status synced = SyncPath(target.Value().parent_path(), O_DIRECTORY); !synced.IsOk()) {
+        return CopyResult::Failure(cannot + "the copy " + QuotedPath(target.Value()) + " was written but " +
+                                   synced.Error());
+    }
+    return target;
 }
 
 }  // namespace Engine

@@ -28,12 +28,17 @@ namespace Engine {
 class PreferenceStore {
 public:
     // Opens the store kept in `file`, creating it when missing; the file's directory must exist.
-    // A file that is there but is not a readable store (not a database, damaged, or holding some
-    // other table) is never replaced: it is renamed to "<file>.corrupt-<UTC time>" beside it, the
-    // log names both paths, and a new empty store is started; MovedAsideFile() then says where it
-    // went. Anything else that stops the open (missing directory, no permission, a lock held by
-    // another process) is a failure and leaves the file untouched.
+    // A file that is there but is not a readable store (not a database, damaged, holding other
+    // tables, or a preferences table or view of another shape than the store's own) is never
+    // replaced: it is renamed to "<file>.corrupt-<UTC time>" beside it, the log names both paths,
+    // and a new empty store is started; MovedAsideFile() then says where it went. Anything else
+    // that stops the open (missing directory, no permission, a lock held by another process) is a
+    // failure and leaves the file untouched.
     static Result<PreferenceStore> Open(const std::filesystem::path& file);
+    // Reads the store kept in `file` and changes nothing on disk: no file is created, moved or
+    // written (not even SQLite's -wal and -shm files, unless a log is already there to be read).
+    // A missing or unreadable file is a failure that says which and why. Save always fails.
+    static Result<PreferenceStore> OpenReadOnly(const std::filesystem::path& file);
 
     PreferenceStore(PreferenceStore&& other) noexcept;
     PreferenceStore& operator=(PreferenceStore&& other) noexcept;
@@ -61,6 +66,18 @@ public:
 
     bool HasUnsavedChanges() const;
 
+    // Writes a copy of everything the file holds as last saved (entries of every kind, pending
+    // changes left out) to "<file>.<label>-<UTC time>" beside it and returns that path. The copy is
+    // whole or absent: it is written under a temporary name, flushed to the device and only then
+    // renamed. Blocks for the copy and two flushes.
+    Result<std::filesystem::path> KeepCopyAside(std::string_view label) const;
+
+    // Entries found at open whose values are neither integers nor texts (REAL, BLOB or NULL, put
+    // there by something else), by key with the kind's name; the log names them at open. They
+    // read as absent and stay in the file until their key is written or deleted or the store is
+    // emptied, which removes them from this list.
+    const std::map<std::string, std::string, std::less<>>& UnsupportedEntries() const { return _unsupported; }
+
     const std::filesystem::path& File() const { return _file; }
     // Where an unreadable file found by Open was moved; none when the file was fine.
     const std::optional<std::filesystem::path>& MovedAsideFile() const { return _movedAsideFile; }
@@ -74,16 +91,19 @@ private:
     };
     using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
 
-    explicit PreferenceStore(std::filesystem::path file);
+    PreferenceStore(std::filesystem::path file, bool readOnly);
+    static Result<PreferenceStore> OpenFile(const std::filesystem::path& file, bool readOnly);
 
     void Set(std::string_view key, Value value);
     void WarnIfUnsaved() const;
 
     std::filesystem::path _file;
     std::optional<std::filesystem::path> _movedAsideFile;
+    bool _readOnly = false;
     Connection _connection;
     // What readers see: the saved entries with the pending changes applied.
     Values _values;
+    std::map<std::string, std::string, std::less<>> _unsupported;
     // Changes since the last save; none means the key is to be deleted.
     std::map<std::string, std::optional<Value>, std::less<>> _pending;
     // DeleteAll since the last save: the table is emptied before the pending changes are written.

@@ -8,12 +8,12 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/platform/FileStamp.h"
+
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 std::optional<fs::path> AbsoluteVariable(const ProfileLocation::Environment& environment, std::string_view name) {
     std::optional<std::string> value = environment(name);
@@ -49,7 +49,7 @@ Result<fs::path> ProfileLocation::ResolveDirectory(std::string_view appName,
         std::error_code error;
         fs::path absolute = fs::absolute(*explicitDirectory, error);
         if (error) {
-            return PathResult::Failure("cannot resolve the profile directory " + Quoted(*explicitDirectory) + ": " +
+            return PathResult::Failure("cannot resolve the profile directory " + QuotedPath(*explicitDirectory) + ": " +
                                        error.message());
         }
         return PathResult::Success(absolute.lexically_normal());
@@ -77,12 +77,12 @@ Result<ProfileLocation> ProfileLocation::Prepare(std::string_view appName,
     std::error_code error;
     const fs::file_status status = fs::status(directory, error);
     if (fs::exists(status) && !fs::is_directory(status)) {
-        return LocationResult::Failure("the profile directory " + Quoted(directory) +
+        return LocationResult::Failure("the profile directory " + QuotedPath(directory) +
                                        " exists but is not a directory");
     }
     const bool created = fs::create_directories(directory, error);
     if (error) {
-        return LocationResult::Failure("cannot create the profile directory " + Quoted(directory) + ": " +
+        return LocationResult::Failure("cannot create the profile directory " + QuotedPath(directory) + ": " +
                                        error.message());
     }
     if (created) {
@@ -91,7 +91,7 @@ Result<ProfileLocation> ProfileLocation::Prepare(std::string_view appName,
     }
     Status writable = CheckWritable(directory);
     if (!writable.IsOk()) {
-        return LocationResult::Failure("cannot write in the profile directory " + Quoted(directory) + ": " +
+        return LocationResult::Failure("cannot write in the profile directory " + QuotedPath(directory) + ": " +
                                        writable.Error());
     }
     return LocationResult::Success(ProfileLocation(directory));

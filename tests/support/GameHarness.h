@@ -127,7 +127,8 @@ private:
     }
     void Shutdown() {
         ResetEngine();
-        Core::PersistenceController::Close();
+        // Changes a run could not save are in the log; a test that cares asks Close itself.
+        static_cast<void>(Core::PersistenceController::Close());
         Engine::Input::Reset();
         Engine::Audio::Shutdown();
     }

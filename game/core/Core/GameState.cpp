@@ -192,7 +192,7 @@ void GameState::Init() {
         const std::string reason = Joined(failures);
         Engine::Log::Error("Profile: the saved profile could not be read (" + reason +
                            "); every value starts from its default, and the stored entries stay untouched until "
-                           "they are copied aside before the first change");
+                           "the first change copies them aside and starts the new profile");
         profile = Profile{};
         PersistenceController::PreserveBeforeNextWrite(reason);
     }
@@ -208,13 +208,19 @@ void GameState::Init() {
     UnlockedRabubas = std::move(profile.UnlockedRabubas);
 }
 
-Engine::Result<std::string> GameState::DumpProfile() {
+Engine::Result<std::string> GameState::DumpProfile(const std::filesystem::path& storeFile) {
     using DumpResult = Engine::Result<std::string>;
-    if (!PersistenceController::IsOpen()) return DumpResult::Failure("no preference store is open");
+    if (PersistenceController::IsOpen()) {
+        return DumpResult::Failure("the profile is not dumped while a preference store is in use");
+    }
+    Engine::Status opened = PersistenceController::OpenReadOnly(storeFile);
+    if (!opened.IsOk()) return DumpResult::Failure(opened.Error());
     Profile profile;
     std::vector<std::string> failures = ReadProfile(profile);
-    if (!failures.empty()) return DumpResult::Failure("the saved profile cannot be read: " + Joined(failures));
     Engine::Result<Engine::Json::Value> dump = PersistenceController::Dump();
+    // Nothing was written, so closing has nothing to lose.
+    static_cast<void>(PersistenceController::Close());
+    if (!failures.empty()) return DumpResult::Failure("the saved profile cannot be read: " + Joined(failures));
     if (!dump.IsOk()) return DumpResult::Failure("the saved profile cannot be read: " + dump.Error());
     return DumpResult::Success(Engine::Json::ToText(dump.Value()));
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -43,13 +44,15 @@ public:
 
     // Loads the whole profile from the store, all or nothing: when any entry cannot be read, every
     // profile value gets its default, the failure is logged, and the stored entries are kept aside
-    // in full before the first write replaces any of them. Leaves the run state alone.
+    // in full before the first write, which then starts the new profile (PersistenceController).
+    // Leaves the run state alone.
     void Init();
 
-    // The saved profile as --dump-profile shows it: every stored entry keyed by its profile key,
-    // integers as stored and maps as JSON. A failure, saying what is wrong, when Init could not
-    // read it.
-    static Engine::Result<std::string> DumpProfile();
+    // The profile saved in `storeFile` as --dump-profile shows it: every stored entry keyed by its
+    // profile key, integers as stored and maps as JSON. The file is only read (no lock, nothing
+    // created or moved), through the process-wide store slot, so it fails while a store is in use.
+    // A failure, saying what is wrong, when the file is missing or Init could not read it.
+    static Engine::Result<std::string> DumpProfile(const std::filesystem::path& storeFile);
 
     // --- Saved profile ------------------------------------------------------------------------
 

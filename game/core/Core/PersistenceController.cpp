@@ -1,13 +1,13 @@
 #include "game/core/Core/PersistenceController.h"
 
-#include <chrono>
-#include <ctime>
 #include <limits>
+#include <map>
 #include <system_error>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/FileStamp.h"
+#include "engine/platform/ProfileLock.h"
 
 namespace Core {
 namespace {
@@ -15,12 +15,17 @@ namespace {
 namespace fs = std::filesystem;
 using Engine::Log;
 using Types::Store;
+using Value = std::variant<std::int64_t, std::string>;
 
 struct Persistence {
+    // Declared first, so that it is let go only after the store is closed.
+    std::optional<Engine::ProfileLock> lock;
     std::optional<Engine::PreferenceStore> store;
     // Set by a failed profile load; the copy is made by the first write after it.
     std::optional<std::string> preserveReason;
     std::optional<fs::path> preservedCopy;
+    // Writes made while the copy could not be made, by entry name, for the new profile.
+    std::map<std::string, Value> heldBack;
 };
 
 Persistence& Shared() {
@@ -30,10 +35,17 @@ Persistence& Shared() {
 
 std::string KeyName(Store key) { return std::string(Engine::ToString(key)); }
 
+// An entry whose value is neither an integer nor a text (REAL, BLOB or NULL), by that kind's name.
+struct OtherKind {
+    std::string kind;
+};
+
 // An entry as the store holds it.
-using RawEntry = std::variant<std::monostate, std::int64_t, std::string>;
+using RawEntry = std::variant<std::monostate, std::int64_t, std::string, OtherKind>;
 
 RawEntry ReadRaw(const Engine::PreferenceStore& store, std::string_view key) {
+    const auto& unsupported = store.UnsupportedEntries();
+    if (const auto found = unsupported.find(key); found != unsupported.end()) return OtherKind{found->second};
     if (!store.HasKey(key)) return std::monostate{};
     // The store answers the caller's default for an entry of the other kind, so an entry that
     // gives the same integer for two different defaults is an integer.
@@ -42,43 +54,24 @@ RawEntry ReadRaw(const Engine::PreferenceStore& store, std::string_view key) {
     return store.GetString(key, "");
 }
 
-bool NameIsFree(const fs::path& candidate) {
-    std::error_code error;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-        fs::path path = candidate;
-        path += suffix;
-        // symlink_status: a dangling link is still a name we must not take.
-        if (fs::exists(fs::symlink_status(path, error))) return false;
-    }
-    return true;
+std::string HoldsOtherKind(Store key, const OtherKind& other, std::string_view belongs) {
+    return KeyName(key) + " holds a " + other.kind + " value where " + std::string(belongs) + " belongs";
 }
 
-Engine::Result<fs::path> FreeCopyName(const fs::path& file) {
-    fs::path base = file;
-    base += ".unreadable-" + Engine::UtcFileStamp();
-    for (int number = 1; number <= 100; ++number) {
-        fs::path candidate = base;
-        if (number > 1) candidate += "-" + std::to_string(number);
-        if (NameIsFree(candidate)) return Engine::Result<fs::path>::Success(candidate);
+void Apply(Engine::PreferenceStore& store, const std::string& name, const Value& value) {
+    if (const auto* number = std::get_if<std::int64_t>(&value)) {
+        store.SetInt(name, *number);
+    } else {
+        store.SetString(name, std::get<std::string>(value));
     }
-    return Engine::Result<fs::path>::Failure("no free name beside " + base.string());
 }
 
-// Copies every profile entry, exactly as stored, into a new store beside the profile.
-Engine::Result<fs::path> CopyAside(const Engine::PreferenceStore& store) {
-    Engine::Result<fs::path> target = FreeCopyName(store.File());
-    if (!target.IsOk()) return target;
-    Engine::Result<Engine::PreferenceStore> copy = Engine::PreferenceStore::Open(target.Value());
-    if (!copy.IsOk()) return Engine::Result<fs::path>::Failure(copy.Error());
-    for (Store key : Engine::EnumValues<Store>()) {
-        const std::string_view name = Engine::ToString(key);
-        RawEntry entry = ReadRaw(store, name);
-        if (const auto* number = std::get_if<std::int64_t>(&entry)) copy.Value().SetInt(name, *number);
-        if (const auto* text = std::get_if<std::string>(&entry)) copy.Value().SetString(name, *text);
+void Flush(Store key) {
+    Engine::Status saved = Shared().store->Save();
+    if (!saved.IsOk()) {
+        Log::Error("Profile: " + KeyName(key) + " could not be saved yet (" + saved.Error() +
+                   "); it goes out with the next save");
     }
-    Engine::Status saved = copy.Value().Save();
-    if (!saved.IsOk()) return Engine::Result<fs::path>::Failure(saved.Error());
-    return target;
 }
 
 }  // namespace
@@ -86,27 +79,60 @@ Engine::Result<fs::path> CopyAside(const Engine::PreferenceStore& store) {
 void PersistenceController::Awake() { BecomeCurrent(); }
 
 Engine::Status PersistenceController::Open(const fs::path& file) {
+    Persistence& state = Shared();
+    std::error_code error;
+    const fs::path directory = fs::absolute(file, error).lexically_normal().parent_path();
+    // Opening again where this process already holds the lock must not trip over itself.
+    const bool held = state.lock && state.lock->Directory() == directory;
+    std::optional<Engine::ProfileLock> lock;
+    if (!held) {
+        Engine::Result<Engine::ProfileLock> acquired = Engine::ProfileLock::Acquire(directory);
+        if (!acquired.IsOk()) return Engine::Status::Failure(acquired.Error());
+        lock.emplace(std::move(acquired).Value());
+    }
     Engine::Result<Engine::PreferenceStore> opened = Engine::PreferenceStore::Open(file);
+    if (!opened.IsOk()) return Engine::Status::Failure(opened.Error());
+    if (held) lock = std::move(state.lock);
+    Attach(std::move(opened).Value());
+    state.lock = std::move(lock);
+    return Engine::Status::Success();
+}
+
+Engine::Status PersistenceController::OpenReadOnly(const fs::path& file) {
+    Engine::Result<Engine::PreferenceStore> opened = Engine::PreferenceStore::OpenReadOnly(file);
     if (!opened.IsOk()) return Engine::Status::Failure(opened.Error());
     Attach(std::move(opened).Value());
     return Engine::Status::Success();
 }
 
 void PersistenceController::Attach(Engine::PreferenceStore store) {
-    Close();
-    Persistence& state = Shared();
-    state.store.emplace(std::move(store));
+    // What the store in use loses is logged by Close; the new store goes ahead regardless.
+    static_cast<void>(Close());
+    Shared().store.emplace(std::move(store));
 }
 
-void PersistenceController::Close() {
+Engine::Status PersistenceController::Close() {
     Persistence& state = Shared();
+    std::vector<std::string> lost;
     if (state.store && state.store->HasUnsavedChanges()) {
         Engine::Status saved = state.store->Save();
-        if (!saved.IsOk()) Log::Error("Profile: the last changes could not be saved: " + saved.Error());
+        if (!saved.IsOk()) lost.push_back("the last changes could not be saved: " + saved.Error());
+    }
+    if (!state.heldBack.empty()) {
+        lost.push_back(std::to_string(state.heldBack.size()) +
+                       " changed entries were never saved: the unreadable profile could not be copied aside (" +
+                       state.preserveReason.value_or("") + ")");
     }
     state.store.reset();
     state.preserveReason.reset();
     state.preservedCopy.reset();
+    state.heldBack.clear();
+    state.lock.reset();
+    if (lost.empty()) return Engine::Status::Success();
+    std::string message = "Profile: ";
+    for (const std::string& line : lost) message += (&line == &lost.front() ? "" : "; ") + line;
+    Log::Error(message);
+    return Engine::Status::Failure(message);
 }
 
 bool PersistenceController::IsOpen() { return Shared().store.has_value(); }
@@ -123,6 +149,9 @@ Engine::Result<std::int64_t> PersistenceController::ReadInt(Store key, std::int6
     if (!store) return IntResult::Success(defaultVal);
     RawEntry entry = ReadRaw(*store, Engine::ToString(key));
     if (std::holds_alternative<std::monostate>(entry)) return IntResult::Success(defaultVal);
+    if (const auto* other = std::get_if<OtherKind>(&entry)) {
+        return IntResult::Failure(HoldsOtherKind(key, *other, "an integer"));
+    }
     const auto* number = std::get_if<std::int64_t>(&entry);
     if (!number) return IntResult::Failure(KeyName(key) + " holds text where an integer belongs");
     if (*number < min || *number > max) {
@@ -146,6 +175,9 @@ Engine::Result<std::string> PersistenceController::ReadText(Store key) {
     RawEntry entry = ReadRaw(*store, Engine::ToString(key));
     if (std::holds_alternative<std::int64_t>(entry)) {
         return TextResult::Failure(KeyName(key) + " holds an integer where JSON text belongs");
+    }
+    if (const auto* other = std::get_if<OtherKind>(&entry)) {
+        return TextResult::Failure(HoldsOtherKind(key, *other, "JSON text"));
     }
     if (auto* text = std::get_if<std::string>(&entry)) return TextResult::Success(std::move(*text));
     return TextResult::Success(std::string());
@@ -174,18 +206,13 @@ bool PersistenceController::LoadBool(Store key, bool defaultVal) {
     return defaultVal;
 }
 
-bool PersistenceController::ReadyToWrite(Store key) {
+bool PersistenceController::StartNewProfile(Store key) {
     Persistence& state = Shared();
-    if (!state.store) {
-        Log::Error("Profile: no preference store is open; " + KeyName(key) + " is not saved");
-        return false;
-    }
-    if (!state.preserveReason) return true;
-    Engine::Result<fs::path> copy = CopyAside(*state.store);
+    Engine::Result<fs::path> copy = state.store->KeepCopyAside("unreadable");
     if (!copy.IsOk()) {
         Log::Error("Profile: the saved profile could not be read (" + *state.preserveReason +
                    ") and could not be copied aside (" + copy.Error() + "); " + KeyName(key) +
-                   " is not saved, so that the old profile stays as it is");
+                   " is not saved yet, so that the old profile stays as it is; the next change tries again");
         return false;
     }
     Log::Warning("Profile: the saved profile could not be read (" + *state.preserveReason +
@@ -193,30 +220,34 @@ bool PersistenceController::ReadyToWrite(Store key) {
                  copy.Value().string() + " (rename it to " + state.store->File().string() + " to restore it)");
     state.preservedCopy = copy.Value();
     state.preserveReason.reset();
+    // The session began from every default, and an entry that is not there loads as its default,
+    // so the emptied store with the session's writes is exactly the profile the player has now.
+    state.store->DeleteAll();
+    for (const auto& [name, value] : state.heldBack) Apply(*state.store, name, value);
+    state.heldBack.clear();
     return true;
 }
 
-void PersistenceController::Flush(Store key) {
-    Engine::Status saved = Shared().store->Save();
-    if (!saved.IsOk()) {
-        Log::Error("Profile: " + KeyName(key) + " could not be saved yet (" + saved.Error() +
-                   "); it goes out with the next save");
+void PersistenceController::Write(Store key, Value value) {
+    Persistence& state = Shared();
+    if (!state.store) {
+        Log::Error("Profile: no preference store is open; " + KeyName(key) + " is not saved");
+        return;
     }
-}
-
-void PersistenceController::SaveInt(Store key, std::int64_t val) {
-    if (!ReadyToWrite(key)) return;
-    Shared().store->SetInt(Engine::ToString(key), val);
+    if (state.preserveReason) {
+        state.heldBack.insert_or_assign(KeyName(key), std::move(value));
+        if (!StartNewProfile(key)) return;
+    } else {
+        Apply(*state.store, KeyName(key), value);
+    }
     Flush(key);
 }
+
+void PersistenceController::SaveInt(Store key, std::int64_t val) { Write(key, val); }
 
 void PersistenceController::SaveBool(Store key, bool val) { SaveInt(key, val ? 1 : 0); }
 
-void PersistenceController::SaveText(Store key, std::string_view text) {
-    if (!ReadyToWrite(key)) return;
-    Shared().store->SetString(Engine::ToString(key), text);
-    Flush(key);
-}
+void PersistenceController::SaveText(Store key, std::string_view text) { Write(key, std::string(text)); }
 
 void PersistenceController::PreserveBeforeNextWrite(std::string reason) {
     Shared().preserveReason = std::move(reason);
@@ -234,6 +265,9 @@ Engine::Result<Engine::Json::Value> PersistenceController::Dump() {
     for (Store key : Engine::EnumValues<Store>()) {
         const std::string name = KeyName(key);
         RawEntry entry = ReadRaw(*store, name);
+        if (const auto* other = std::get_if<OtherKind>(&entry)) {
+            return DumpResult::Failure(name + " holds a " + other->kind + " value, which the profile cannot read");
+        }
         if (const auto* number = std::get_if<std::int64_t>(&entry)) profile[name] = *number;
         if (const auto* text = std::get_if<std::string>(&entry)) {
             // The profile reads empty text as no value, so it is shown as null.

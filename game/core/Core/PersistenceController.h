@@ -3,14 +3,18 @@
 // write is flushed to the device before it returns.
 //
 // The store is process-wide, like the profile it holds: the app opens it once (Open or Attach)
-// before the first scene, tests attach one in a temporary directory, and Close lets it go. The
+// before the first scene, tests attach one in a temporary directory, and Close lets it go. Open
+// also holds the profile directory for this process (Engine::ProfileLock), so that a second copy
+// of the game on the same profile is refused instead of writing over this one's saves. The
 // component only gives the scene a Current; every operation is static. Main thread only.
 //
-// A profile that could not be read must not be lost to the writes that follow: after
-// PreserveBeforeNextWrite, the first write copies every profile entry as it is stored into a new
-// store beside the profile ("<file>.unreadable-<UTC time>", restorable by renaming it back) and
-// names it in the log. If that copy cannot be made the write is refused, so the old entries stay
-// as they were, and the next write tries again.
+// A profile that could not be read must neither be lost to the writes that follow nor fail every
+// later start again: after PreserveBeforeNextWrite, the first write copies the whole store file
+// beside it ("<file>.unreadable-<UTC time>", restorable by renaming it back) and names it in the
+// log; only once that copy is on the device is the store emptied and this session's writes put
+// in, so that the next start loads what the player has now (an entry never written reads as its
+// default, as it did in the session). If the copy cannot be made, the old entries stay as they
+// are, the writes wait in memory, and the next write tries again with all of them.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -32,14 +37,21 @@ namespace Core {
 
 class PersistenceController : public Engine::Component, public Common::SceneSingleton<PersistenceController> {
 public:
-    // Opens the store kept in `file` (see Engine::PreferenceStore::Open) and uses it from now on.
-    // On failure the store in use, if any, stays.
+    // Locks the directory of `file` for this process (kept from an earlier Open in the same
+    // directory), opens the store kept in `file` (see Engine::PreferenceStore::Open) and uses it
+    // from now on. On failure, a second copy of the game holding the directory included, the
+    // store in use, if any, stays.
     static Engine::Status Open(const std::filesystem::path& file);
-    // Uses `store` from now on; a store in use before is closed as by Close.
+    // Reads the store kept in `file` without a lock and without changing anything on disk (see
+    // Engine::PreferenceStore::OpenReadOnly) and uses it from now on; every save fails.
+    static Engine::Status OpenReadOnly(const std::filesystem::path& file);
+    // Uses `store` from now on, without a lock; a store in use before is closed as by Close.
     static void Attach(Engine::PreferenceStore store);
-    // Saves anything still pending and lets the store go. Reads then give defaults and writes are
-    // refused with a log error until a store is opened again.
-    static void Close();
+    // Saves anything still pending and lets the store and the lock go. Reads then give defaults
+    // and writes are refused with a log error until a store is opened again. A failure, also
+    // logged, when changes of this session are lost: a save that still fails, or writes that
+    // waited for a copy of an unreadable profile that could never be made.
+    static Engine::Status Close();
     static bool IsOpen();
     // The store in use, or null.
     static Engine::PreferenceStore* Preferences();
@@ -64,7 +76,7 @@ public:
     static Engine::Result<std::string> ReadText(Types::Store key);
 
     // Write the entry and flush the store. A failed flush is logged; the change stays pending and
-    // goes out with the next successful one.
+    // goes out with the next successful one (or makes Close fail).
     static void SaveInt(Types::Store key, std::int64_t val);
     static void SaveBool(Types::Store key, bool val);
     // `val` written as JSON text (see Engine::Json::ToText).
@@ -83,16 +95,17 @@ public:
 
     // Every profile entry in the store as one JSON object keyed by the profile keys, in key
     // order: integers as stored, text entries as the JSON they hold (empty text as null). A
-    // failure when no store is open or a text entry is not JSON.
+    // failure when no store is open, a text entry is not JSON or an entry is of another kind.
     static Engine::Result<Engine::Json::Value> Dump();
 
 protected:
     void Awake() override;
 
 private:
-    // False when the write must not happen (no store, or the copy of an unreadable profile failed).
-    static bool ReadyToWrite(Types::Store key);
-    static void Flush(Types::Store key);
+    static void Write(Types::Store key, std::variant<std::int64_t, std::string> value);
+    // Copies an unreadable profile aside and empties the store for the new one; false when the
+    // copy could not be made.
+    static bool StartNewProfile(Types::Store key);
 };
 
 template <typename T, typename Read>

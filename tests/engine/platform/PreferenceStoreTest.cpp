@@ -5,18 +5,22 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
+#include <map>
 #include <random>
 #include <regex>
 #include <set>
 
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/support/RawConnection.h"
 
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
 using Testing::LogRecorder;
+using ::Testing::RawConnection;
 using Testing::ReadBytes;
 using Testing::TempDirectory;
 using Testing::WriteBytes;
@@ -41,21 +45,22 @@ protected:
         return found;
     }
 
+    // Every file in the directory with its bytes, to show that nothing was created, moved or
+    // written.
+    std::map<std::string, std::string> Snapshot() const {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(_directory.Path())) {
+            files[entry.path().filename().string()] = ReadBytes(entry.path());
+        }
+        return files;
+    }
+    std::set<std::string> Names() const {
+        std::set<std::string> names;
+        for (const auto& [name, bytes] : Snapshot()) names.insert(name);
+        return names;
+    }
+
     TempDirectory _directory;
-};
-
-// A second connection of our own, as another process or tool would hold one.
-class RawConnection {
-public:
-    explicit RawConnection(const fs::path& file) { sqlite3_open(file.c_str(), &_connection); }
-    ~RawConnection() { sqlite3_close(_connection); }
-    RawConnection(const RawConnection&) = delete;
-    RawConnection& operator=(const RawConnection&) = delete;
-
-    void Exec(const char* sql) { ASSERT_EQ(sqlite3_exec(_connection, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
-
-private:
-    sqlite3* _connection = nullptr;
 };
 
 TEST_F(PreferenceStoreTest, AnyKeyAndValueReadBackAfterReopening) {
@@ -178,6 +183,132 @@ TEST_F(PreferenceStoreTest, FailedSaveKeepsTheChangesForTheNextSave) {
     EXPECT_EQ(OpenStore().GetInt("kept", 0), 1);
 }
 
+TEST_F(PreferenceStoreTest, FailedSaveReportsSQLitesOwnMessage) {
+    PreferenceStore store = OpenStore();
+    store.SetInt("coins", 1);
+    ASSERT_TRUE(store.Save().IsOk());
+    {
+        // Changed behind the store's back, so that the save's own statement cannot be prepared.
+        RawConnection other(File());
+        other.Exec("DROP TABLE preferences");
+        other.Exec("CREATE TABLE preferences (key TEXT, value)");
+    }
+    store.SetInt("coins", 2);
+    // The first save finds the change while it runs; the second already knows the new table and
+    // fails as it prepares its statements.
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Status saved = store.Save();
+        ASSERT_FALSE(saved.IsOk());
+        EXPECT_NE(saved.Error().find("ON CONFLICT"), std::string::npos) << saved.Error();
+        EXPECT_EQ(saved.Error().find("not an error"), std::string::npos) << saved.Error();
+    }
+}
+
+TEST_F(PreferenceStoreTest, EntriesOfOtherKindsAreNamedAndStayInTheFileUntilReplaced) {
+    {
+        RawConnection other(File());
+        other.Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value)");
+        other.Exec("INSERT INTO preferences VALUES ('real', 2.5), ('blob', x'00ff'), ('null', NULL), ('int', 3)");
+    }
+    LogRecorder log;
+    {
+        PreferenceStore store = OpenStore();
+        EXPECT_FALSE(store.MovedAsideFile().has_value());
+        const std::map<std::string, std::string, std::less<>> expected = {
+            {"blob", "BLOB"}, {"null", "NULL"}, {"real", "REAL"}};
+        EXPECT_EQ(store.UnsupportedEntries(), expected);
+        EXPECT_FALSE(store.HasKey("real"));
+        EXPECT_EQ(store.GetInt("int", 0), 3);
+        const auto warnings = log.Lines(LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string named[] = {"\"real\" (REAL)", "\"blob\" (BLOB)", "\"null\" (NULL)", File().string()};
+        for (const std::string& name : named) {
+            EXPECT_NE(warnings[0].message.find(name), std::string::npos) << warnings[0].message;
+        }
+
+        store.SetInt("real", 1);
+        store.DeleteKey("blob");
+        EXPECT_EQ(store.UnsupportedEntries().size(), 1u);
+        ASSERT_TRUE(store.Save().IsOk());
+        store.SetInt("int", 4);
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+    RawConnection file(File());
+    EXPECT_EQ(file.Query("SELECT quote(value) FROM preferences WHERE key = 'real'"), "1");
+    EXPECT_EQ(file.Query("SELECT quote(value) FROM preferences WHERE key = 'blob'"), "(none)");
+    EXPECT_EQ(file.Query("SELECT quote(value) FROM preferences WHERE key = 'null'"), "NULL")
+        << "a save of other keys leaves it alone";
+
+    PreferenceStore store = OpenStore();
+    store.DeleteAll();
+    EXPECT_TRUE(store.UnsupportedEntries().empty());
+    ASSERT_TRUE(store.Save().IsOk());
+    EXPECT_EQ(file.Query("SELECT count(*) FROM preferences"), "0");
+}
+
+TEST_F(PreferenceStoreTest, CopyAsideHoldsEverythingSavedUnderAFreshNameEachTime) {
+    {
+        RawConnection other(File());
+        other.Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value)");
+        other.Exec("INSERT INTO preferences VALUES ('real', 2.5)");
+    }
+    PreferenceStore store = OpenStore();
+    store.SetInt("coins", 5);
+    store.SetString("name", "saved");
+    ASSERT_TRUE(store.Save().IsOk());
+    store.SetInt("coins", 6);
+
+    Result<fs::path> first = store.KeepCopyAside("kept");
+    Result<fs::path> second = store.KeepCopyAside("kept");
+    ASSERT_TRUE(first.IsOk()) << first.Error();
+    ASSERT_TRUE(second.IsOk()) << second.Error();
+    EXPECT_NE(first.Value(), second.Value());
+    const std::regex name(R"(prefs\.db\.kept-\d{8}T\d{6}Z(-\d+)?)");
+    for (const fs::path& copy : {first.Value(), second.Value()}) {
+        EXPECT_EQ(copy.parent_path(), File().parent_path());
+        EXPECT_TRUE(std::regex_match(copy.filename().string(), name)) << copy;
+        RawConnection copied(copy);
+        EXPECT_EQ(copied.Query("SELECT quote(value) FROM preferences WHERE key = 'coins'"), "5")
+            << "what is saved, not what is pending";
+        EXPECT_EQ(copied.Query("SELECT quote(value) FROM preferences WHERE key = 'name'"), "'saved'");
+        EXPECT_EQ(copied.Query("SELECT quote(value) FROM preferences WHERE key = 'real'"), "2.5");
+    }
+    for (const std::string& file : Names()) EXPECT_FALSE(file.ends_with(".partial")) << file;
+
+    ASSERT_TRUE(store.Save().IsOk());
+    EXPECT_EQ(OpenStore().GetInt("coins", 0), 6) << "the store goes on as before";
+}
+
+TEST_F(PreferenceStoreTest, ReadOnlyOpenReadsWhatIsSavedAndChangesNothing) {
+    {
+        PreferenceStore store = OpenStore();
+        store.SetInt("coins", 5);
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+    const auto closed = Snapshot();
+    {
+        Result<PreferenceStore> reader = PreferenceStore::OpenReadOnly(File());
+        ASSERT_TRUE(reader.IsOk()) << reader.Error();
+        EXPECT_EQ(reader.Value().GetInt("coins", 0), 5);
+        reader.Value().SetInt("coins", 6);
+        Status saved = reader.Value().Save();
+        ASSERT_FALSE(saved.IsOk());
+        EXPECT_NE(saved.Error().find("reading only"), std::string::npos) << saved.Error();
+    }
+    EXPECT_EQ(Snapshot(), closed) << "no log or index made beside it, not a byte written";
+
+    // A running game: its latest save is still in the log beside the file.
+    PreferenceStore writer = OpenStore();
+    writer.SetInt("coins", 7);
+    ASSERT_TRUE(writer.Save().IsOk());
+    const auto running = Names();
+    Result<PreferenceStore> reader = PreferenceStore::OpenReadOnly(File());
+    ASSERT_TRUE(reader.IsOk()) << reader.Error();
+    EXPECT_EQ(reader.Value().GetInt("coins", 0), 7);
+    EXPECT_EQ(Names(), running);
+}
+
 TEST_F(PreferenceStoreTest, OpenFailsClearlyWhereNoStoreCanBe) {
     const struct {
         const char* name;
@@ -237,15 +368,36 @@ void WriteTruncatedStore(const fs::path& file) {
     fs::resize_file(file, fs::file_size(file) / 2);
 }
 
-void WriteForeignTable(const fs::path& file) {
+void ExecuteAll(const fs::path& file, std::initializer_list<const char*> statements) {
     RawConnection other(file);
-    other.Exec("CREATE TABLE preferences (name TEXT, data BLOB)");
-    other.Exec("INSERT INTO preferences VALUES ('coins', x'00')");
+    for (const char* statement : statements) other.Exec(statement);
+}
+
+void WriteForeignTable(const fs::path& file) {
+    ExecuteAll(file,
+               {"CREATE TABLE preferences (name TEXT, data BLOB)", "INSERT INTO preferences VALUES ('coins', x'00')"});
 }
 
 void WriteOtherDatabase(const fs::path& file) {
-    RawConnection other(file);
-    other.Exec("CREATE TABLE scores (player TEXT, points INTEGER)");
+    ExecuteAll(file, {"CREATE TABLE scores (player TEXT, points INTEGER)"});
+}
+
+// Tables and views that a save cannot write into, or that would change what it writes.
+void WriteKeylessTable(const fs::path& file) {
+    ExecuteAll(file, {"CREATE TABLE preferences (key TEXT, value)", "INSERT INTO preferences VALUES ('coins', 1)"});
+}
+
+void WriteView(const fs::path& file) {
+    ExecuteAll(file, {"CREATE VIEW preferences AS SELECT 'coins' AS key, 1 AS value"});
+}
+
+void WriteTextTypedValues(const fs::path& file) {
+    ExecuteAll(file, {"CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"});
+}
+
+void WriteTableWithTrigger(const fs::path& file) {
+    ExecuteAll(file, {"CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+                      "CREATE TRIGGER refuse BEFORE INSERT ON preferences BEGIN SELECT RAISE(ABORT, 'no'); END"});
 }
 
 class DamagedStoreTest : public PreferenceStoreTest, public ::testing::WithParamInterface<Damage> {};
@@ -286,7 +438,56 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
                          ::testing::Values(Damage{"GarbageBytes", &WriteGarbage},
                                            Damage{"TruncatedStore", &WriteTruncatedStore},
                                            Damage{"ForeignTable", &WriteForeignTable},
-                                           Damage{"OtherDatabase", &WriteOtherDatabase}),
+                                           Damage{"OtherDatabase", &WriteOtherDatabase},
+                                           Damage{"KeylessTable", &WriteKeylessTable},
+                                           Damage{"View", &WriteView},
+                                           Damage{"TextTypedValues", &WriteTextTypedValues},
+                                           Damage{"TableWithTrigger", &WriteTableWithTrigger}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, TablesOfTheStoresShapeMadeElsewhereAreKept) {
+    const char* tables[] = {
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)",
+        "CREATE TABLE preferences (key TEXT PRIMARY KEY, value)",
+        "CREATE TABLE preferences (key VARCHAR(80) NOT NULL PRIMARY KEY, value BLOB) WITHOUT ROWID",
+    };
+    for (const char* table : tables) {
+        SCOPED_TRACE(table);
+        fs::remove(File());
+        {
+            RawConnection other(File());
+            other.Exec(table);
+            other.Exec("CREATE TABLE notes (text TEXT)");
+            other.Exec("INSERT INTO preferences VALUES ('coins', 5)");
+        }
+        PreferenceStore store = OpenStore();
+        EXPECT_FALSE(store.MovedAsideFile().has_value());
+        EXPECT_EQ(store.GetInt("coins", 0), 5);
+        store.SetString("coins", "12");
+        EXPECT_TRUE(store.Save().IsOk());
+    }
+    EXPECT_TRUE(MovedAsideFiles().empty());
+}
+
+class ReadOnlyRefusalTest : public PreferenceStoreTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(ReadOnlyRefusalTest, LeavesTheFileWhereAndAsItIs) {
+    GetParam().make(File());
+    ASSERT_FALSE(HasFatalFailure());
+    const auto before = Snapshot();
+    Result<PreferenceStore> reader = PreferenceStore::OpenReadOnly(File());
+    ASSERT_FALSE(reader.IsOk());
+    EXPECT_NE(reader.Error().find(File().string()), std::string::npos) << reader.Error();
+    EXPECT_NE(reader.Error().find(before.empty() ? "no such file" : "unreadable"), std::string::npos)
+        << reader.Error();
+    EXPECT_EQ(Snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyRefusalTest,
+                         ::testing::Values(Damage{"Missing", [](const fs::path&) {}},
+                                           Damage{"GarbageBytes", &WriteGarbage},
+                                           Damage{"ForeignTable", &WriteForeignTable},
+                                           Damage{"View", &WriteView}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {

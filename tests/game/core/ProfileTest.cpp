@@ -1,15 +1,23 @@
-// The saved profile: every key's default, form and round trip, the all-or-nothing load, and the old
-// profile kept aside before anything overwrites it.
+// The saved profile: every key's default, form and round trip, the all-or-nothing load, the old
+// profile kept aside before the new one replaces it, the lock on the profile, the read-only dump,
+// and saves lost at the end.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <set>
 
 #include "engine/platform/Json.h"
+#include "engine/platform/ProfileLock.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/PersistenceController.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/game/core/ProfileTestSupport.h"
+#include "tests/support/GameHarness.h"
+#include "tests/support/RawConnection.h"
 
 using Core::GameState;
 using Core::PersistenceController;
@@ -117,7 +125,40 @@ const std::set<Store> NOT_GAME_STATE_KEYS = {Store::LevelIndex, Store::ArtTimest
 
 std::string Name(Store key) { return std::string(Engine::ToString(key)); }
 
-class ProfileTest : public Testing::ProfileFixture {};
+class ProfileTest : public Testing::ProfileFixture {
+protected:
+    // A store file written from scratch by hand: the store's table, but one that also takes NULL,
+    // with the given rows as SQL values.
+    void WriteStoreFile(const std::vector<std::pair<std::string, std::string>>& rows) {
+        CloseStore();
+        for (const auto& entry : std::filesystem::directory_iterator(Directory())) {
+            std::filesystem::remove_all(entry.path());
+        }
+        Testing::RawConnection file(StoreFile());
+        file.Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value)");
+        for (const auto& [key, value] : rows) {
+            file.Exec("INSERT INTO preferences VALUES ('" + key + "', " + value + ")");
+        }
+    }
+};
+
+// The file stays behind when a copy aside is being written: the kill of a process at that moment.
+sqlite3_vfs g_killingVfs;
+sqlite3_vfs* g_realVfs = nullptr;
+
+int OpenThenDieOnACopyAside(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
+    const int code = g_realVfs->xOpen(g_realVfs, name, file, flags, outFlags);
+    if (name != nullptr && std::strstr(name, ".unreadable-") != nullptr) ::_exit(0);
+    return code;
+}
+
+void DieOnTheNextCopyAside() {
+    g_realVfs = sqlite3_vfs_find(nullptr);
+    g_killingVfs = *g_realVfs;
+    g_killingVfs.zName = "die-on-copy-aside";
+    g_killingVfs.xOpen = &OpenThenDieOnACopyAside;
+    sqlite3_vfs_register(&g_killingVfs, 1);
+}
 
 }  // namespace
 
@@ -220,11 +261,12 @@ TEST_F(ProfileTest, AnyUnreadableEntryGivesEveryValueItsDefaultAndLeavesTheStore
     }
 }
 
-TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAside) {
+TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAsideAndStartsTheNewOne) {
     Raw().SetInt("Mind", 500);
     Raw().SetInt("Coins", 7);
     Raw().SetString("Counters", "{broken");
     Raw().SetString("Leaderboard", R"([{"place":1}])");
+    Raw().SetString("NotAProfileKey", "kept too");
     SaveRaw();
     GameState* gameState = Restart();
 
@@ -238,7 +280,9 @@ TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAside) {
     EXPECT_EQ(PersistenceController::PreservedCopy(), copies[0]);
 
     EXPECT_EQ(Raw().GetInt("Coins", 0), 1) << "the write itself goes ahead";
-    EXPECT_EQ(Raw().GetInt("Mind", 0), 500) << "other entries wait for their own write";
+    for (const char* old : {"Mind", "Counters", "Leaderboard", "NotAProfileKey"}) {
+        EXPECT_FALSE(Raw().HasKey(old)) << old << ": the store holds the new profile alone";
+    }
     gameState->SetMind(3);
     EXPECT_EQ(PreservedCopies().size(), 1u) << "one copy per failed load";
 
@@ -249,16 +293,94 @@ TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAside) {
         EXPECT_EQ(copy.Value().GetInt("Coins", 0), 7);
         EXPECT_EQ(copy.Value().GetString("Counters", ""), "{broken") << "unreadable entries are kept as they were";
         EXPECT_EQ(copy.Value().GetString("Leaderboard", ""), R"([{"place":1}])");
+        EXPECT_EQ(copy.Value().GetString("NotAProfileKey", ""), "kept too");
     }
 
-    // The broken entry is still there, so the next start fails again and keeps the profile as it
-    // stands then, with this session's writes.
+    log.Clear();
     gameState = Restart();
-    gameState->SetOil(2);
-    EXPECT_EQ(PreservedCopies().size(), 2u);
+    EXPECT_FALSE(PersistenceController::IsPreservationPending());
+    EXPECT_EQ(log.Find(LogLevel::Error, "could not be read"), "");
+    EXPECT_EQ(gameState->Coins(), 1);
+    EXPECT_EQ(gameState->Mind(), 3);
+    EXPECT_TRUE(gameState->Counters.empty());
 }
 
-TEST_F(ProfileTest, WritesAreRefusedWhileTheOldProfileCannotBeKeptAside) {
+TEST_F(ProfileTest, AnUnreadableEntryIsKeptAsideOnceAndTheNextStartLoadsThePlayersChange) {
+    struct Bad {
+        const char* what;
+        const char* key;
+        const char* value;  // as SQL, and as SQLite quotes it back
+    };
+    const Bad cases[] = {
+        {"text where an integer belongs", "Oil", "'500'"},
+        {"a map that is not JSON", "Counters", R"('{"AGrade":')"},
+        {"a value out of the range of int", "Coins", "5000000000"},
+        {"an integer where a map belongs", "SkinsUnlocked", "1"},
+        {"a REAL entry", "Mind", "2.5"},
+        {"a BLOB entry", "Stars", "X'00FF'"},
+        {"a NULL entry", "Flags", "NULL"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteStoreFile({{"Exp", "40"}, {"Var", "43"}, {c.key, c.value}});
+        Testing::LogRecorder log;
+        GameState* gameState = Restart();
+        EXPECT_EQ(gameState->Exp(), 0) << "all or nothing";
+        EXPECT_NE(log.Find(LogLevel::Error, c.key), "") << "the log names the unreadable entry";
+
+        gameState->SetLobbyFloor(5);
+        ASSERT_EQ(PreservedCopies().size(), 1u);
+        {
+            Testing::RawConnection copy(PreservedCopies()[0]);
+            EXPECT_EQ(copy.Query("SELECT quote(value) FROM preferences WHERE key = '" + std::string(c.key) + "'"),
+                      c.value)
+                << "the copy holds the entry as it was, whatever its kind";
+            EXPECT_EQ(copy.Query("SELECT quote(value) FROM preferences WHERE key = 'Exp'"), "40");
+        }
+
+        log.Clear();
+        gameState = Restart();
+        EXPECT_EQ(log.Find(LogLevel::Error, "could not be read"), "") << "the next start reads the new profile";
+        EXPECT_FALSE(PersistenceController::IsPreservationPending());
+        EXPECT_EQ(gameState->LobbyFloor(), 5) << "the change is kept";
+        EXPECT_EQ(gameState->Exp(), 0) << "as the player had it in the session";
+        gameState->SetLobbyFloor(6);
+        EXPECT_EQ(Restart()->LobbyFloor(), 6);
+        EXPECT_EQ(PreservedCopies().size(), 1u) << "one copy, not one per start";
+    }
+}
+
+// Death-test style: the child process is killed at the moment it starts the copy.
+using ProfileDeathTest = ProfileTest;
+
+TEST_F(ProfileDeathTest, AKillDuringTheCopyAsideLeavesNoCopyThatLooksWhole) {
+    Raw().SetInt("Mind", 500);
+    Raw().SetString("Counters", "{broken");
+    SaveRaw();
+    // The child opens the profile itself, with the killing file layer under it, and takes the
+    // lock, which this process must not hold meanwhile.
+    CloseStore();
+    EXPECT_EXIT(
+        {
+            ResetEngine();
+            DieOnTheNextCopyAside();
+            OpenStore();
+            MakeGameState()->SetCoins(1);
+            std::_Exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(PreservedCopies().empty()) << "only a partial file may be left, under a name of its own";
+
+    GameState* gameState = Restart();
+    gameState->SetCoins(1);
+    const std::vector<std::filesystem::path> copies = PreservedCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    auto copy = Engine::PreferenceStore::Open(copies[0]);
+    ASSERT_TRUE(copy.IsOk()) << copy.Error();
+    EXPECT_EQ(copy.Value().GetInt("Mind", 0), 500);
+}
+
+TEST_F(ProfileTest, WritesWaitInMemoryWhileTheOldProfileCannotBeKeptAside) {
     Raw().SetInt("Coins", 7);
     Raw().SetString("Counters", "{broken");
     SaveRaw();
@@ -268,15 +390,81 @@ TEST_F(ProfileTest, WritesAreRefusedWhileTheOldProfileCannotBeKeptAside) {
     std::filesystem::remove_all(Directory());
     Testing::LogRecorder log;
     gameState->SetCoins(9);
+    gameState->SetMind(4);
     EXPECT_EQ(gameState->Coins(), 9) << "the game goes on with the value";
     EXPECT_EQ(Raw().GetInt("Coins", 0), 7) << "but the old profile is not touched";
-    EXPECT_NE(log.Find(LogLevel::Error, "Coins is not saved"), "");
+    EXPECT_NE(log.Find(LogLevel::Error, "Coins is not saved yet"), "");
     EXPECT_TRUE(PersistenceController::IsPreservationPending());
 
     std::filesystem::create_directories(Directory());
-    gameState->SetCoins(10);
+    gameState->SetStars(2);
     EXPECT_EQ(PreservedCopies().size(), 1u) << "the next write tries again";
-    EXPECT_EQ(Raw().GetInt("Coins", 0), 10);
+    EXPECT_EQ(Raw().GetInt("Coins", 0), 9) << "and brings the writes that waited";
+    EXPECT_EQ(Raw().GetInt("Mind", 0), 4);
+    EXPECT_EQ(Raw().GetInt("Stars", 0), 2);
+    EXPECT_FALSE(Raw().HasKey("Counters"));
+    EXPECT_TRUE(PersistenceController::Close().IsOk());
+}
+
+TEST_F(ProfileTest, CloseFailsWhenChangesNeverReachedTheDevice) {
+    Testing::LogRecorder log;
+    GameState* gameState = MakeGameState();
+    {
+        // Another writer holds the file, so every save fails while it lasts.
+        Testing::RawConnection other(StoreFile());
+        other.Exec("BEGIN IMMEDIATE");
+        gameState->SetCoins(3);
+        EXPECT_NE(log.Find(LogLevel::Error, "Coins could not be saved yet"), "");
+        other.Exec("ROLLBACK");
+    }
+    gameState->SetCoins(4);
+    EXPECT_TRUE(PersistenceController::Close().IsOk()) << "a save that failed once and then went out";
+
+    gameState = Restart();
+    {
+        Testing::RawConnection other(StoreFile());
+        other.Exec("BEGIN IMMEDIATE");
+        gameState->SetCoins(5);
+        Engine::Status closed = PersistenceController::Close();
+        ASSERT_FALSE(closed.IsOk());
+        EXPECT_NE(closed.Error().find("database is locked"), std::string::npos) << closed.Error();
+        EXPECT_NE(log.Find(LogLevel::Error, closed.Error()), "") << "and says so in the log";
+        other.Exec("ROLLBACK");
+    }
+
+    OpenStore();
+    Raw().SetString("Counters", "{broken");
+    SaveRaw();
+    gameState = Restart();
+    std::filesystem::remove_all(Directory());
+    gameState->SetCoins(6);
+    Engine::Status closed = PersistenceController::Close();
+    ASSERT_FALSE(closed.IsOk()) << "writes that waited for a copy that was never made are lost";
+    EXPECT_NE(closed.Error().find("never saved"), std::string::npos) << closed.Error();
+}
+
+TEST_F(ProfileTest, TheProfileDirectoryIsHeldWhileItsStoreIsOpen) {
+    const std::string pid = std::to_string(::getpid());
+    Engine::Result<Engine::ProfileLock> refused = Engine::ProfileLock::Acquire(Directory());
+    ASSERT_FALSE(refused.IsOk());
+    EXPECT_NE(refused.Error().find("process " + pid), std::string::npos) << refused.Error();
+    EXPECT_TRUE(PersistenceController::Open(StoreFile()).IsOk()) << "opening again keeps this process's lock";
+
+    Engine::Testing::TempDirectory other;
+    {
+        Engine::Result<Engine::ProfileLock> held = Engine::ProfileLock::Acquire(other.Path());
+        ASSERT_TRUE(held.IsOk()) << held.Error();
+        Engine::Status opened = PersistenceController::Open(other.Path() / "profile.db");
+        ASSERT_FALSE(opened.IsOk());
+        EXPECT_NE(opened.Error().find("in use by another copy of the game"), std::string::npos) << opened.Error();
+        EXPECT_FALSE(std::filesystem::exists(other.Path() / "profile.db")) << "the store is not even opened";
+        ASSERT_TRUE(PersistenceController::IsOpen());
+        EXPECT_EQ(PersistenceController::Preferences()->File(), StoreFile()) << "the store in use stays";
+    }
+    ASSERT_TRUE(PersistenceController::Open(other.Path() / "profile.db").IsOk());
+    EXPECT_TRUE(Engine::ProfileLock::Acquire(Directory()).IsOk()) << "moving to another profile lets the old one go";
+    CloseStore();
+    EXPECT_TRUE(Engine::ProfileLock::Acquire(other.Path()).IsOk()) << "and closing lets go of the last";
 }
 
 TEST_F(ProfileTest, NamesThatAreNoValueAreKeptAndWrittenBack) {
@@ -300,24 +488,58 @@ TEST_F(ProfileTest, DumpShowsTheStoredEntriesAndRefusesAnUnreadableProfile) {
     gameState->SetIsPrettyGraphics(false);
     Raw().SetString("Leaderboard", R"([{"place":1}])");
     SaveRaw();
-    auto dump = GameState::DumpProfile();
+    auto dump = GameState::DumpProfile(StoreFile());
+    ASSERT_FALSE(dump.IsOk()) << "not while a game has the store";
+    CloseStore();
+    dump = GameState::DumpProfile(StoreFile());
     ASSERT_TRUE(dump.IsOk()) << dump.Error();
     EXPECT_EQ(dump.Value(), R"({"Var":44,"Leaderboard":[{"place":1}],"Counters":{"AGrade":1},"IsPrettyGraphics":0})");
+    EXPECT_FALSE(PersistenceController::IsOpen()) << "the dump lets its store go";
 
-    Raw().SetString("Counters", "{broken");
-    SaveRaw();
-    dump = GameState::DumpProfile();
-    ASSERT_FALSE(dump.IsOk());
-    EXPECT_NE(dump.Error().find("Counters"), std::string::npos) << dump.Error();
+    for (auto [key, value] : {std::pair<const char*, const char*>{"Counters", "'{broken'"}, {"Leaderboard", "2.5"}}) {
+        SCOPED_TRACE(key);
+        WriteStoreFile({{"Var", "44"}, {key, value}});
+        dump = GameState::DumpProfile(StoreFile());
+        ASSERT_FALSE(dump.IsOk());
+        EXPECT_NE(dump.Error().find(key), std::string::npos) << dump.Error();
+        EXPECT_TRUE(PreservedCopies().empty());
+    }
+    OpenStore();
 }
 
 TEST_F(ProfileTest, WithoutAStoreValuesLiveInMemoryAndEveryWriteSaysItIsLost) {
-    PersistenceController::Close();
+    CloseStore();
     Testing::LogRecorder log;
     GameState* gameState = MakeGameState();
     EXPECT_NE(log.Find(LogLevel::Warning, "no preference store"), "");
     gameState->SetCoins(3);
     EXPECT_EQ(gameState->Coins(), 3);
     EXPECT_NE(log.Find(LogLevel::Error, "Coins is not saved"), "");
-    EXPECT_FALSE(GameState::DumpProfile().IsOk());
+    const std::filesystem::path missing = Directory() / "absent.db";
+    auto dump = GameState::DumpProfile(missing);
+    ASSERT_FALSE(dump.IsOk());
+    EXPECT_NE(dump.Error().find(missing.string()), std::string::npos) << dump.Error();
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// The real boot on an unreadable profile, twice: the variant drawn on the first start is what the
+// second start loads.
+class ProfileBootTest : public Testing::GameHarness {};
+
+TEST_F(ProfileBootTest, AnUnreadableProfileIsReplacedOnceAndTheDrawnVariantStays) {
+    {
+        Testing::RawConnection file(ProfileDirectory() / "profile.db");
+        file.Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
+        file.Exec("INSERT INTO preferences VALUES ('Counters', '{broken'), ('Coins', 70)");
+    }
+    Boot();
+    ASSERT_TRUE(FramesUntil([] { return GameState::Current() && Game().Var() != 0; }));
+    const int drawn = Game().Var();
+
+    Testing::LogRecorder log;
+    Reopen();
+    ASSERT_TRUE(FramesUntil([] { return GameState::Current() && Game().Var() != 0; }));
+    EXPECT_EQ(Game().Var(), drawn);
+    EXPECT_EQ(log.Find(LogLevel::Error, "could not be read"), "");
+    EXPECT_EQ(Testing::PreservedCopies(ProfileDirectory() / "profile.db").size(), 1u);
 }

@@ -48,6 +48,20 @@ private:
     std::vector<Line> _lines;
 };
 
+// Files beside the store whose names start with "<store file>.unreadable-": whole copies, not
+// SQLite's files beside them or a copy still being written.
+inline std::vector<std::filesystem::path> PreservedCopies(const std::filesystem::path& storeFile) {
+    std::vector<std::filesystem::path> copies;
+    const std::string prefix = storeFile.filename().string() + ".unreadable-";
+    for (const auto& entry : std::filesystem::directory_iterator(storeFile.parent_path())) {
+        const std::string name = entry.path().filename().string();
+        const bool beside = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal") ||
+                            name.ends_with(".partial");
+        if (name.starts_with(prefix) && !beside) copies.push_back(entry.path());
+    }
+    return copies;
+}
+
 class ProfileFixture : public EngineFixture {
 protected:
     void SetUp() override {
@@ -58,7 +72,7 @@ protected:
         OpenStore();
     }
     void TearDown() override {
-        Core::PersistenceController::Close();
+        CloseStore();
         std::error_code ignored;
         std::filesystem::remove_all(_dir, ignored);
         EngineFixture::TearDown();
@@ -67,6 +81,8 @@ protected:
     const std::filesystem::path& Directory() const { return _dir; }
     std::filesystem::path StoreFile() const { return _dir / "profile.db"; }
     void OpenStore() { ASSERT_TRUE(Core::PersistenceController::Open(StoreFile()).IsOk()); }
+    // What a close loses is logged; the tests about it look at Close's answer themselves.
+    static void CloseStore() { static_cast<void>(Core::PersistenceController::Close()); }
     // The store itself, for entries written behind the game's back.
     static Engine::PreferenceStore& Raw() { return *Core::PersistenceController::Preferences(); }
     static void SaveRaw() { ASSERT_TRUE(Raw().Save().IsOk()); }
@@ -80,24 +96,12 @@ protected:
     // A new process on the same profile: a clean engine, the store opened afresh, a new GameState.
     Core::GameState* Restart() {
         ResetEngine();
-        Core::PersistenceController::Close();
+        CloseStore();
         OpenStore();
         return MakeGameState();
     }
 
-    // Files beside the profile whose names start with "<store file>.unreadable-".
-    std::vector<std::filesystem::path> PreservedCopies() const {
-        std::vector<std::filesystem::path> copies;
-        const std::string prefix = StoreFile().filename().string() + ".unreadable-";
-        for (const auto& entry : std::filesystem::directory_iterator(_dir)) {
-            const std::string name = entry.path().filename().string();
-            const bool sidecar = name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
-            if (name.rfind(prefix, 0) == 0 && !sidecar) {
-                copies.push_back(entry.path());
-            }
-        }
-        return copies;
-    }
+    std::vector<std::filesystem::path> PreservedCopies() const { return Testing::PreservedCopies(StoreFile()); }
 
 private:
     std::filesystem::path _dir;
