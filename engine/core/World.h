@@ -23,32 +23,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace Engine {
 
 enum class FramePhase { BeginFrame, FixedStep, Update, Render, EndOfFrame, AfterFrame };
-
-// Steps routines at their points of the frame (see Routine.h). Internal to the world.
-class RoutineScheduler {
-public:
-    RoutineHandle Start(Component* owner, Routine routine);
-    void Stop(RoutineHandle handle);
-    void StopAll(Component* owner);
-    // Resumes the routines whose wait is among `kinds` and was begun before this call.
-    void RunPhase(std::initializer_list<WaitKind> kinds);
-    void Suspend(RoutineTask* task, WaitKind kind, double seconds, std::function<bool()> condition);
-    void Clear();
-    size_t Count() const;
-
-private:
-    void Resume(RoutineTask* task);
-    void Kill(RoutineTask* task);
-    void Sweep();
-    std::vector<std::unique_ptr<RoutineTask>> _tasks;
-    uint64_t _nextId = 1;
-    uint64_t _phaseSerial = 0;
-    RoutineTask* _running = nullptr;
-};
 
 class World {
 public:
