@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -294,7 +295,6 @@ void World::RunFrame(double deltaSeconds) {
     t.unscaledTime += deltaSeconds;
     double scaled = std::min(deltaSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
     t.deltaTime = static_cast<float>(scaled);
-    double frameStart = t.time;
     t.time += scaled;
 
     RunHooks(FramePhase::BeginFrame);
@@ -304,7 +304,15 @@ void World::RunFrame(double deltaSeconds) {
     // exactly one step from losing it to rounding.
     t.accumulator += scaled;
     const double step = t.fixedDeltaTime;
-    while (t.accumulator + 1e-9 >= step) {
+    // Cutting the frame to maximumDeltaTime bounds the catch-up only at time scale 1; a sped-up
+    // game needs the count itself capped, or every slow frame makes the next one slower.
+    const int maxSteps = static_cast<int>(std::floor(static_cast<double>(t.maximumDeltaTime) / step)) + 1;
+    for (int steps = 0; t.accumulator + 1e-9 >= step; ++steps) {
+        if (steps == maxSteps) {
+            // Owing the dropped time to later frames would only spread the spiral over them.
+            t.accumulator = std::fmod(t.accumulator, step);
+            break;
+        }
         t.accumulator -= step;
         t.fixedTime += step;
         t.inFixedStep = true;
@@ -315,7 +323,6 @@ void World::RunFrame(double deltaSeconds) {
         FlushStarts();
     }
     if (t.accumulator < 0) t.accumulator = 0;
-    (void)frameStart;
 
     FlushStarts();
     ForEachLive([](Component* c) { c->Update(); });

@@ -2,10 +2,11 @@
 //
 // Owns every game object, the per-frame callback lists, the routine scheduler and the deferred
 // destruction queue, and runs one frame at a time in this order:
-//   1. time advances (the scaled delta is cut to Time::maximumDeltaTime, which caps catch-up)
+//   1. time advances (the unscaled delta is cut to Time::maximumDeltaTime before scaling)
 //   2. begin-frame hooks (input), pending Start calls
-//   3. each due fixed step: FixedUpdate, fixed-step hooks (physics, trigger contacts),
-//      then routines waiting for AfterFixedStep
+//   3. each due fixed step, at most as many as a longest frame needs at time scale 1:
+//      FixedUpdate, fixed-step hooks (physics, trigger contacts), then routines waiting for
+//      AfterFixedStep
 //   4. pending Start calls, Update, update hooks
 //   5. routines waiting for NextFrame, WaitForSeconds and WaitUntil
 //   6. LateUpdate, then render hooks

@@ -68,6 +68,37 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
 }
 
+TEST_F(LifecycleTest, SlowFrameRunsNoMoreCatchUpStepsThanTheCapAtAnyTimeScale) {
+    // At the default 0.02 s step and 1/3 s longest frame the cap is 17 steps; time beyond it is
+    // dropped rather than owed to the frames that follow.
+    struct Case {
+        float timeScale;
+        double slowFrame;
+        int slowSteps;
+        int nextSteps;  // the 1/60 s frame after it
+    };
+    const Case cases[] = {
+        {1, 1.0 / 60.0, 0, 1},
+        {1, 1.0, 16, 1},          // cut to 1/3 s: 16 steps and 0.0133 s carried
+        {10, 1.0 / 60.0, 8, 8},
+        {10, 1.0, 17, 9},         // 3.33 s of scaled time would be 166 steps
+        {100, 1.0 / 60.0, 17, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "time scale " << c.timeScale << ", frame " << c.slowFrame);
+        ResetEngine();
+        GameObject::Create("A")->AddComponent<Recorder>("a");
+        Time::SetTimeScale(c.timeScale);
+        auto stepsOfAFrame = [](double delta) {
+            journal.Clear();
+            Step(1, delta);
+            return std::count(journal.entries.begin(), journal.entries.end(), "FixedUpdate:a");
+        };
+        EXPECT_EQ(stepsOfAFrame(c.slowFrame), c.slowSteps);
+        EXPECT_EQ(stepsOfAFrame(1.0 / 60.0), c.nextSteps);
+    }
+}
+
 TEST_F(LifecycleTest, ActivationWalksParentsBeforeChildrenAndSkipsInactiveBranches) {
     GameObject* root = GameObject::Create("Root", nullptr, false);
     root->AddComponent<Recorder>("root");
