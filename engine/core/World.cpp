@@ -10,6 +10,22 @@
 
 namespace Engine {
 
+namespace {
+
+// Closes the holes of a list whose items remember their place in it, keeping their order.
+template <class T, class SetIndex>
+void CloseHoles(std::vector<T*>& items, SetIndex setIndex) {
+    size_t out = 0;
+    for (T* item : items) {
+        if (!item) continue;
+        setIndex(item, static_cast<int>(out));
+        items[out++] = item;
+    }
+    items.resize(out);
+}
+
+}  // namespace
+
 World& World::Current() {
     static World world;
     return world;
@@ -24,8 +40,22 @@ void World::Register(GameObject* object) {
 }
 
 void World::Unregister(GameObject* object) {
-    auto it = std::find(_objects.begin(), _objects.end(), object);
-    if (it != _objects.end()) _objects.erase(it);
+    // Leaves a hole that the flush closes in one pass: erasing here made destroying N objects cost N^2.
+    const int index = object->_worldIndex;
+    object->_worldIndex = -1;
+    if (index < 0 || static_cast<size_t>(index) >= _objects.size() || _objects[index] != object) return;
+    _objects[index] = nullptr;
+    ++_objectHoles;
+}
+
+const std::vector<GameObject*>& World::Objects() const {
+    if (_objectHoles > 0) CompactObjects();
+    return _objects;
+}
+
+void World::CompactObjects() const {
+    CloseHoles(_objects, [](GameObject* go, int index) { go->_worldIndex = index; });
+    _objectHoles = 0;
 }
 
 void World::AwakeComponent(Component* c) {
@@ -188,12 +218,13 @@ void World::FlushDestroyed() {
         }
     }
     if (_liveHoles > 0) CompactLive();
+    if (_objectHoles > 0) CompactObjects();
 }
 
 void World::UnloadScene(int handle) {
     std::vector<Ref<GameObject>> roots;
     for (GameObject* go : _objects) {
-        if (!go->_transform->parent() && go->_scene == handle) roots.emplace_back(go);
+        if (go && !go->_transform->parent() && go->_scene == handle) roots.emplace_back(go);
     }
     for (auto& r : roots) {
         if (GameObject* go = r.Get()) {
@@ -208,7 +239,7 @@ void World::Reset() {
     _destroyQueue.clear();
     std::vector<Ref<GameObject>> roots;
     for (GameObject* go : _objects) {
-        if (!go->_transform->parent()) roots.emplace_back(go);
+        if (go && !go->_transform->parent()) roots.emplace_back(go);
     }
     for (auto& r : roots) {
         if (GameObject* go = r.Get()) {
@@ -276,14 +307,7 @@ template <class F> void World::ForEachLive(F&& f) {
 }
 
 void World::CompactLive() {
-    size_t out = 0;
-    for (size_t i = 0; i < _live.size(); ++i) {
-        if (Component* c = _live[i]) {
-            c->_liveIndex = static_cast<int>(out);
-            _live[out++] = c;
-        }
-    }
-    _live.resize(out);
+    CloseHoles(_live, [](Component* c, int index) { c->_liveIndex = index; });
     _liveHoles = 0;
 }
 
@@ -343,7 +367,7 @@ void World::RunFrame(double deltaSeconds) {
 
 GameObject* World::Find(std::string_view name) const {
     for (GameObject* go : _objects) {
-        if (!go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go;
+        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go;
     }
     return nullptr;
 }

@@ -52,8 +52,8 @@ public:
 
     RoutineScheduler& Routines() { return _routines; }
 
-    // Every live object, in creation order of their slots (not stable across destruction).
-    const std::vector<GameObject*>& Objects() const { return _objects; }
+    // Every live object, in creation order.
+    const std::vector<GameObject*>& Objects() const;
     size_t LiveComponentCount() const { return _live.size() - _liveHoles; }
 
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
@@ -92,8 +92,12 @@ private:
     void RunHooks(FramePhase phase);
     template <class F> void ForEachLive(F&& f);
     void CompactLive();
+    void CompactObjects() const;
 
-    std::vector<GameObject*> _objects;
+    // Freed objects leave null holes until the end of the flush (see Unregister); the lookups
+    // below skip them, and Objects() closes them before anyone outside sees the list.
+    mutable std::vector<GameObject*> _objects;
+    mutable size_t _objectHoles = 0;
     std::vector<Component*> _live;
     size_t _liveHoles = 0;
     std::vector<Ref<Component>> _pendingStart;
@@ -115,7 +119,7 @@ inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroy
 
 template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     for (GameObject* go : _objects) {
-        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
         if (T* found = go->GetComponent<T>()) return found;
     }
     return nullptr;
@@ -124,7 +128,7 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) const {
 template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> result;
     for (GameObject* go : _objects) {
-        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
         for (T* found : go->GetComponents<T>()) result.push_back(found);
     }
     return result;

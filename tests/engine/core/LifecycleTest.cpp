@@ -181,6 +181,37 @@ TEST_F(LifecycleTest, StaleHandleNeverResolvesToTheObjectThatReusesItsSlot) {
     EXPECT_GT(second->GetInstanceID(), firstId) << "ids are never reused";
 }
 
+TEST_F(LifecycleTest, ObjectListKeepsCreationOrderThroughAFlushThatFreesSomeOfIt) {
+    // What an OnDestroy sees of the world while the objects freed before it are already gone.
+    struct Witness : Component {
+        void OnDestroy() override {
+            std::string names;
+            for (GameObject* go : World::Current().Objects()) names += go->name();
+            journal.Add(gameObject().name() + " sees " + names);
+            GameObject* found = World::Current().Find("C");
+            journal.Add(found ? "finds C" : "no C");
+            journal.Add(std::to_string(World::Current().FindObjectsOfType<Witness>().size()) + " witnesses");
+        }
+    };
+    std::vector<GameObject*> made;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        made.push_back(GameObject::Create(name));
+        made.back()->AddComponent<Witness>();
+    }
+    Destroy(made[0]);
+    Destroy(made[1]);
+    Destroy(made[3]);
+    Step(1, 0.0);
+    // Lookups leave out what is being destroyed; the list itself holds it until it is freed.
+    EXPECT_THAT(journal.entries, ElementsAre("A sees ABCDE", "finds C", "2 witnesses",  //
+                                             "B sees BCDE", "finds C", "2 witnesses",   //
+                                             "D sees CDE", "finds C", "2 witnesses"));
+    GameObject::Create("F");
+    std::string names;
+    for (GameObject* go : World::Current().Objects()) names += go->name();
+    EXPECT_EQ(names, "CEF");
+}
+
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     GameObject* go = GameObject::Create("A");
     auto* a = go->AddComponent<Recorder>("a");
