@@ -67,8 +67,12 @@ void World::AwakeComponent(Component* c) {
 void World::EnableComponent(Component* c) {
     if (c->_live) return;
     c->_live = true;
-    c->_liveIndex = static_cast<int>(_live.size());
-    _live.push_back(c);
+    ++_liveCount;
+    for (int k = 0; k < Component::FRAME_CALLBACKS; ++k) {
+        if (c->_idleCallbacks & (1u << k)) continue;
+        c->_callIndex[k] = static_cast<int>(_calls[k].items.size());
+        _calls[k].items.push_back(c);
+    }
     if (!c->_started) _pendingStart.emplace_back(c);
     c->OnEnable();
 }
@@ -76,14 +80,28 @@ void World::EnableComponent(Component* c) {
 void World::DisableComponent(Component* c) {
     if (!c->_live) return;
     c->_live = false;
-    if (c->_liveIndex >= 0 && c->_liveIndex < static_cast<int>(_live.size()) && _live[c->_liveIndex] == c) {
-        _live[c->_liveIndex] = nullptr;
-        ++_liveHoles;
-    }
-    c->_liveIndex = -1;
+    --_liveCount;
+    for (int k = 0; k < Component::FRAME_CALLBACKS; ++k) LeaveCalls(c, static_cast<FrameCallback>(k));
     // The routines die with the enable, before OnDisable can start new ones that would survive.
     if (c->_routineCount > 0) _routines.StopAll(c);
     c->OnDisable();
+}
+
+void World::LeaveCalls(Component* c, FrameCallback callback) {
+    const auto k = static_cast<size_t>(callback);
+    int& index = c->_callIndex[k];
+    std::vector<Component*>& items = _calls[k].items;
+    if (index >= 0 && static_cast<size_t>(index) < items.size() && items[static_cast<size_t>(index)] == c) {
+        items[static_cast<size_t>(index)] = nullptr;
+        ++_calls[k].holes;
+    }
+    index = -1;
+}
+
+void World::DropIdleCallback(Component* c, FrameCallback callback) {
+    // Whether a component overrides a callback never changes, so it does not rejoin on a later enable.
+    c->_idleCallbacks |= static_cast<uint8_t>(1u << static_cast<unsigned>(callback));
+    LeaveCalls(c, callback);
 }
 
 void World::Propagate(GameObject* root, bool active, bool destroying) {
@@ -217,7 +235,9 @@ void World::FlushDestroyed() {
             }
         }
     }
-    if (_liveHoles > 0) CompactLive();
+    for (int k = 0; k < Component::FRAME_CALLBACKS; ++k) {
+        if (_calls[k].holes > 0) CompactCalls(static_cast<FrameCallback>(k));
+    }
     if (_objectHoles > 0) CompactObjects();
 }
 
@@ -249,8 +269,8 @@ void World::Reset() {
     }
     FlushDestroyed();
     _routines.Clear();
-    _live.clear();
-    _liveHoles = 0;
+    for (CallList& list : _calls) list = CallList{};
+    _liveCount = 0;
     _pendingStart.clear();
     _hooks.clear();
     _activeScene = 1;
@@ -297,18 +317,20 @@ void World::FlushStarts() {
     }
 }
 
-template <class F> void World::ForEachLive(F&& f) {
+template <class F> void World::CallEach(FrameCallback callback, F&& f) {
+    CallList& list = _calls[static_cast<size_t>(callback)];
     // Components enabled during the walk are appended and first called on the next pass.
-    for (size_t i = 0, n = _live.size(); i < n; ++i) {
-        Component* c = _live[i];
+    for (size_t i = 0, n = list.items.size(); i < n; ++i) {
+        Component* c = list.items[i];
         if (c && c->_started) f(c);
     }
-    if (_liveHoles > 0) CompactLive();
+    if (list.holes > 0) CompactCalls(callback);
 }
 
-void World::CompactLive() {
-    CloseHoles(_live, [](Component* c, int index) { c->_liveIndex = index; });
-    _liveHoles = 0;
+void World::CompactCalls(FrameCallback callback) {
+    const auto k = static_cast<size_t>(callback);
+    CloseHoles(_calls[k].items, [k](Component* c, int index) { c->_callIndex[k] = index; });
+    _calls[k].holes = 0;
 }
 
 void World::RunFrame(double deltaSeconds) {
@@ -340,7 +362,7 @@ void World::RunFrame(double deltaSeconds) {
         t.accumulator -= step;
         t.fixedTime += step;
         t.inFixedStep = true;
-        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        CallEach(FrameCallback::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         t.inFixedStep = false;
         _routines.RunPhase({WaitKind::AfterFixedStep});
@@ -349,12 +371,12 @@ void World::RunFrame(double deltaSeconds) {
     if (t.accumulator < 0) t.accumulator = 0;
 
     FlushStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    CallEach(FrameCallback::Update, [](Component* c) { c->Update(); });
     RunHooks(FramePhase::Update);
 
     _routines.RunPhase({WaitKind::NextFrame, WaitKind::Seconds, WaitKind::Until});
 
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    CallEach(FrameCallback::LateUpdate, [](Component* c) { c->LateUpdate(); });
     RunHooks(FramePhase::Render);
 
     _routines.RunPhase({WaitKind::EndOfFrame});

@@ -12,7 +12,9 @@
 //   6. LateUpdate, then render hooks
 //   7. routines waiting for EndOfFrame, end-of-frame hooks (the job queue drains here)
 //   8. deferred destruction, then a requested scene load
-// Headless runs and tests drive it with a fixed delta, so every run is deterministic.
+// FixedUpdate, Update and LateUpdate reach only the components that override them (a component is
+// dropped from a callback's list the first time it is found not to), so idle components cost a
+// frame nothing. Headless runs and tests drive it with a fixed delta, so every run is deterministic.
 #pragma once
 
 #include <cstdint>
@@ -54,7 +56,7 @@ public:
 
     // Every live object, in creation order.
     const std::vector<GameObject*>& Objects() const;
-    size_t LiveComponentCount() const { return _live.size() - _liveHoles; }
+    size_t LiveComponentCount() const { return _liveCount; }
 
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
@@ -90,16 +92,27 @@ private:
     void FreeComponent(Component* c);
     void FlushStarts();
     void RunHooks(FramePhase phase);
-    template <class F> void ForEachLive(F&& f);
-    void CompactLive();
+    using FrameCallback = Component::FrameCallback;
+    // Calls `f` on each started component of that callback's list, in the order they joined it.
+    template <class F> void CallEach(FrameCallback callback, F&& f);
+    void LeaveCalls(Component* c, FrameCallback callback);
+    // The component reached the base body of `callback`: it has no work there.
+    void DropIdleCallback(Component* c, FrameCallback callback);
+    void CompactCalls(FrameCallback callback);
     void CompactObjects() const;
 
     // Freed objects leave null holes until the end of the flush (see Unregister); the lookups
     // below skip them, and Objects() closes them before anyone outside sees the list.
     mutable std::vector<GameObject*> _objects;
     mutable size_t _objectHoles = 0;
-    std::vector<Component*> _live;
-    size_t _liveHoles = 0;
+    // One list per frame callback of the enabled components that may have work there, in the order
+    // they were enabled; a component that leaves one leaves a null hole, closed after the walk.
+    struct CallList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    CallList _calls[Component::FRAME_CALLBACKS];
+    size_t _liveCount = 0;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Object>> _destroyQueue;
     RoutineScheduler _routines;

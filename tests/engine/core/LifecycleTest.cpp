@@ -31,6 +31,25 @@ private:
     std::string _label;
 };
 
+class UpdateOnly : public Component {
+public:
+    explicit UpdateOnly(std::string label) : _label(std::move(label)) {}
+
+protected:
+    void Update() override { journal.Add("Update:" + _label); }
+
+private:
+    std::string _label;
+};
+
+// Has its callbacks only through its base class.
+class InheritsRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+class Idle : public Component {};
+
 class LifecycleTest : public Testing::EngineFixture {
 protected:
     void SetUp() override {
@@ -48,6 +67,57 @@ TEST_F(LifecycleTest, FirstFrameRunsStartBeforeFixedUpdateThenUpdateThenLateUpda
     journal.Clear();
     Step(1, 0.02);  // exactly one fixed step
     EXPECT_THAT(journal.entries, ElementsAre("Start:a", "FixedUpdate:a", "Update:a", "LateUpdate:a"));
+}
+
+TEST_F(LifecycleTest, EachFrameCallbackReachesItsComponentsInTheOrderTheyWereEnabled) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Idle>();
+    auto* a = go->AddComponent<Recorder>("a");
+    go->AddComponent<Idle>();
+    auto* u = go->AddComponent<UpdateOnly>("u");
+    go->AddComponent<InheritsRecorder>("i");
+    journal.Clear();
+    Step(1, 0.02);
+    EXPECT_THAT(journal.entries, ElementsAre("Start:a", "Start:i", "FixedUpdate:a", "FixedUpdate:i", "Update:a",
+                                             "Update:u", "Update:i", "LateUpdate:a", "LateUpdate:i"));
+    journal.Clear();
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    u->SetEnabled(false);
+    u->SetEnabled(true);
+    Step(1, 0.02);
+    EXPECT_THAT(journal.entries, ElementsAre("OnDisable:a", "OnEnable:a", "FixedUpdate:i", "FixedUpdate:a",
+                                             "Update:i", "Update:a", "Update:u", "LateUpdate:i", "LateUpdate:a"))
+        << "a re-enabled component is called after those enabled before it";
+}
+
+TEST_F(LifecycleTest, ComponentsEnabledOrDisabledDuringAnUpdateTakeEffectInThatWalk) {
+    struct Spawner : Component {
+        Recorder* victim = nullptr;
+        void Update() override {
+            journal.Add("Update:spawner");
+            if (victim) {
+                gameObject().AddComponent<Recorder>("late");
+                victim->SetEnabled(false);
+                victim = nullptr;
+            }
+        }
+    };
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Idle>();
+    auto* spawner = go->AddComponent<Spawner>();
+    go->AddComponent<Idle>();
+    spawner->victim = go->AddComponent<Recorder>("victim");
+    go->AddComponent<Recorder>("b");
+    journal.Clear();
+    Step(1, 0.0);
+    EXPECT_THAT(journal.entries, ElementsAre("Start:victim", "Start:b", "Update:spawner", "Awake:late", "OnEnable:late",
+                                             "OnDisable:victim", "Update:b", "LateUpdate:b"))
+        << "a component enabled during the walk waits for its Start on the next frame";
+    journal.Clear();
+    Step(1, 0.0);
+    EXPECT_THAT(journal.entries,
+                ElementsAre("Start:late", "Update:spawner", "Update:b", "Update:late", "LateUpdate:b", "LateUpdate:late"));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
