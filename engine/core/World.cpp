@@ -352,9 +352,10 @@ void World::RunFrame(double deltaSeconds) {
     const double step = t.fixedDeltaTime;
     // Cutting the frame to maximumDeltaTime bounds the catch-up only at time scale 1; a sped-up
     // game needs the count itself capped, or every slow frame makes the next one slower.
-    const int maxSteps = static_cast<int>(std::floor(static_cast<double>(t.maximumDeltaTime) / step)) + 1;
-    for (int steps = 0; t.accumulator + 1e-9 >= step; ++steps) {
-        if (steps == maxSteps) {
+    // Counted in double: any positive maximumDeltaTime is allowed, and a large one would overflow an int.
+    const double maxSteps = std::floor(static_cast<double>(t.maximumDeltaTime) / step) + 1;
+    for (double steps = 0; t.accumulator + 1e-9 >= step; ++steps) {
+        if (steps >= maxSteps) {
             // Owing the dropped time to later frames would only spread the spiral over them.
             t.accumulator = std::fmod(t.accumulator, step);
             break;
