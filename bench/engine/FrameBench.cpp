@@ -1,4 +1,4 @@
-// Cost of one frame of the loop: many active components, and many live routines.
+// Cost of one frame of the loop: many active components, many idle ones, and many live routines.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/GameObject.h"
@@ -41,6 +41,21 @@ void BM_FrameWithActiveComponents(benchmark::State& state) {
     world.Reset();
 }
 BENCHMARK(BM_FrameWithActiveComponents)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The same 1,000 tickers among 10,000 objects whose components have no per-frame callbacks, as
+// most scenery is: what the idle ones add to the frame.
+void BM_FrameAmongIdleComponents(benchmark::State& state) {
+    World& world = World::Current();
+    world.Reset();
+    const int idle = static_cast<int>(state.range(0));
+    for (int i = 0; i < 1000; ++i) GameObject::Create("Ticker")->AddComponent<Ticker>();
+    for (int i = 0; i < idle; ++i) GameObject::Create("Scenery")->AddComponent<Host>();
+    world.RunFrame(0.0);
+    for (auto _ : state) world.RunFrame(1.0 / 60.0);
+    state.SetItemsProcessed(state.iterations() * 1000);
+    world.Reset();
+}
+BENCHMARK(BM_FrameAmongIdleComponents)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One frame with 1,000 routines that each resume once per frame.
 void BM_FrameWithLiveRoutines(benchmark::State& state) {

@@ -28,6 +28,10 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::FixedUpdate() { World::Current().DropIdleCallback(this, FrameCallback::FixedUpdate); }
+void Component::Update() { World::Current().DropIdleCallback(this, FrameCallback::Update); }
+void Component::LateUpdate() { World::Current().DropIdleCallback(this, FrameCallback::LateUpdate); }
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!_live) {
         Log::Warning("StartRoutine: '" + _gameObject->name() +

@@ -9,6 +9,7 @@
 // if Awake ran). Enable and disable run synchronously inside SetEnabled and SetActive.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,6 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -72,13 +70,24 @@ public:
 private:
     friend class World;
     friend class GameObject;
+
+    // The per-frame callbacks. Their own bodies tell the world that the component has no work
+    // there, and it is not called in that phase again, so idle components cost nothing a frame.
+    // They are private so that no override can chain to them and lose its later calls.
+    virtual void FixedUpdate();
+    virtual void Update();
+    virtual void LateUpdate();
+    enum class FrameCallback : uint8_t { FixedUpdate, Update, LateUpdate };
+    static constexpr int FRAME_CALLBACKS = 3;
+
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;
     bool _live = false;  // OnEnable has run and OnDisable has not
     bool _destroyedCalled = false;
-    int _liveIndex = -1;
+    uint8_t _idleCallbacks = 0;  // one bit per FrameCallback whose base body has run
+    int _callIndex[FRAME_CALLBACKS] = {-1, -1, -1};  // place in the world's call lists, -1 outside
     int _routineCount = 0;
 
     friend class RoutineScheduler;

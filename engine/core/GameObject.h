@@ -65,7 +65,6 @@ private:
     friend class SceneManager;
     GameObject(std::string name, bool active);
     void AttachComponent(Component* component);
-    bool ReadySelf() const { return _ready; }
 
     std::string _name;
     std::string _tag = "Untagged";

@@ -116,19 +116,4 @@ struct WaitUntil : RoutineWait {
     void await_suspend(Routine::Handle h) const { Suspend(h, WaitKind::Until, 0, condition); }
 };
 
-// One started routine: its outermost coroutine, the innermost one now waiting, and its wait.
-struct RoutineTask {
-    uint64_t id = 0;
-    Component* owner = nullptr;  // valid while the task lives: the owner kills it before it goes
-    Routine::Handle top;
-    Routine::Handle leaf;
-    WaitKind kind = WaitKind::None;
-    double until = 0;
-    std::function<bool()> condition;
-    int64_t frame = 0;
-    uint64_t serial = 0;
-    bool completed = false;
-    bool dead = false;
-};
-
 }  // namespace Engine

@@ -25,7 +25,9 @@ public:
     static int64_t frameCount();
     static bool inFixedTimeStep();
     // The longest frame the loop simulates; slower frames are cut to it so the fixed steps
-    // cannot spiral (at the default 0.02 s step that is at most 17 steps a frame).
+    // cannot spiral. It also caps the fixed steps of one frame at what such a frame needs at time
+    // scale 1, whatever the time scale (at the default 0.02 s step, 17); scaled time beyond the
+    // cap is dropped.
     static float maximumDeltaTime();
     static void SetMaximumDeltaTime(float seconds);
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -8,6 +9,22 @@
 #include "engine/core/Transform.h"
 
 namespace Engine {
+
+namespace {
+
+// Closes the holes of a list whose items remember their place in it, keeping their order.
+template <class T, class SetIndex>
+void CloseHoles(std::vector<T*>& items, SetIndex setIndex) {
+    size_t out = 0;
+    for (T* item : items) {
+        if (!item) continue;
+        setIndex(item, static_cast<int>(out));
+        items[out++] = item;
+    }
+    items.resize(out);
+}
+
+}  // namespace
 
 World& World::Current() {
     static World world;
@@ -23,8 +40,22 @@ void World::Register(GameObject* object) {
 }
 
 void World::Unregister(GameObject* object) {
-    auto it = std::find(_objects.begin(), _objects.end(), object);
-    if (it != _objects.end()) _objects.erase(it);
+    // Leaves a hole that the flush closes in one pass: erasing here made destroying N objects cost N^2.
+    const int index = object->_worldIndex;
+    object->_worldIndex = -1;
+    if (index < 0 || static_cast<size_t>(index) >= _objects.size() || _objects[index] != object) return;
+    _objects[index] = nullptr;
+    ++_objectHoles;
+}
+
+const std::vector<GameObject*>& World::Objects() const {
+    if (_objectHoles > 0) CompactObjects();
+    return _objects;
+}
+
+void World::CompactObjects() const {
+    CloseHoles(_objects, [](GameObject* go, int index) { go->_worldIndex = index; });
+    _objectHoles = 0;
 }
 
 void World::AwakeComponent(Component* c) {
@@ -36,8 +67,12 @@ void World::AwakeComponent(Component* c) {
 void World::EnableComponent(Component* c) {
     if (c->_live) return;
     c->_live = true;
-    c->_liveIndex = static_cast<int>(_live.size());
-    _live.push_back(c);
+    ++_liveCount;
+    for (int k = 0; k < Component::FRAME_CALLBACKS; ++k) {
+        if (c->_idleCallbacks & (1u << k)) continue;
+        c->_callIndex[k] = static_cast<int>(_calls[k].items.size());
+        _calls[k].items.push_back(c);
+    }
     if (!c->_started) _pendingStart.emplace_back(c);
     c->OnEnable();
 }
@@ -45,14 +80,28 @@ void World::EnableComponent(Component* c) {
 void World::DisableComponent(Component* c) {
     if (!c->_live) return;
     c->_live = false;
-    if (c->_liveIndex >= 0 && c->_liveIndex < static_cast<int>(_live.size()) && _live[c->_liveIndex] == c) {
-        _live[c->_liveIndex] = nullptr;
-        ++_liveHoles;
-    }
-    c->_liveIndex = -1;
+    --_liveCount;
+    for (int k = 0; k < Component::FRAME_CALLBACKS; ++k) LeaveCalls(c, static_cast<FrameCallback>(k));
     // The routines die with the enable, before OnDisable can start new ones that would survive.
     if (c->_routineCount > 0) _routines.StopAll(c);
     c->OnDisable();
+}
+
+void World::LeaveCalls(Component* c, FrameCallback callback) {
+    const auto k = static_cast<size_t>(callback);
+    int& index = c->_callIndex[k];
+    std::vector<Component*>& items = _calls[k].items;
+    if (index >= 0 && static_cast<size_t>(index) < items.size() && items[static_cast<size_t>(index)] == c) {
+        items[static_cast<size_t>(index)] = nullptr;
+        ++_calls[k].holes;
+    }
+    index = -1;
+}
+
+void World::DropIdleCallback(Component* c, FrameCallback callback) {
+    // Whether a component overrides a callback never changes, so it does not rejoin on a later enable.
+    c->_idleCallbacks |= static_cast<uint8_t>(1u << static_cast<unsigned>(callback));
+    LeaveCalls(c, callback);
 }
 
 void World::Propagate(GameObject* root, bool active, bool destroying) {
@@ -186,13 +235,16 @@ void World::FlushDestroyed() {
             }
         }
     }
-    if (_liveHoles > 0) CompactLive();
+    for (int k = 0; k < Component::FRAME_CALLBACKS; ++k) {
+        if (_calls[k].holes > 0) CompactCalls(static_cast<FrameCallback>(k));
+    }
+    if (_objectHoles > 0) CompactObjects();
 }
 
 void World::UnloadScene(int handle) {
     std::vector<Ref<GameObject>> roots;
     for (GameObject* go : _objects) {
-        if (!go->_transform->parent() && go->_scene == handle) roots.emplace_back(go);
+        if (go && !go->_transform->parent() && go->_scene == handle) roots.emplace_back(go);
     }
     for (auto& r : roots) {
         if (GameObject* go = r.Get()) {
@@ -207,7 +259,7 @@ void World::Reset() {
     _destroyQueue.clear();
     std::vector<Ref<GameObject>> roots;
     for (GameObject* go : _objects) {
-        if (!go->_transform->parent()) roots.emplace_back(go);
+        if (go && !go->_transform->parent()) roots.emplace_back(go);
     }
     for (auto& r : roots) {
         if (GameObject* go = r.Get()) {
@@ -217,8 +269,8 @@ void World::Reset() {
     }
     FlushDestroyed();
     _routines.Clear();
-    _live.clear();
-    _liveHoles = 0;
+    for (CallList& list : _calls) list = CallList{};
+    _liveCount = 0;
     _pendingStart.clear();
     _hooks.clear();
     _activeScene = 1;
@@ -265,25 +317,20 @@ void World::FlushStarts() {
     }
 }
 
-template <class F> void World::ForEachLive(F&& f) {
+template <class F> void World::CallEach(FrameCallback callback, F&& f) {
+    CallList& list = _calls[static_cast<size_t>(callback)];
     // Components enabled during the walk are appended and first called on the next pass.
-    for (size_t i = 0, n = _live.size(); i < n; ++i) {
-        Component* c = _live[i];
+    for (size_t i = 0, n = list.items.size(); i < n; ++i) {
+        Component* c = list.items[i];
         if (c && c->_started) f(c);
     }
-    if (_liveHoles > 0) CompactLive();
+    if (list.holes > 0) CompactCalls(callback);
 }
 
-void World::CompactLive() {
-    size_t out = 0;
-    for (size_t i = 0; i < _live.size(); ++i) {
-        if (Component* c = _live[i]) {
-            c->_liveIndex = static_cast<int>(out);
-            _live[out++] = c;
-        }
-    }
-    _live.resize(out);
-    _liveHoles = 0;
+void World::CompactCalls(FrameCallback callback) {
+    const auto k = static_cast<size_t>(callback);
+    CloseHoles(_calls[k].items, [k](Component* c, int index) { c->_callIndex[k] = index; });
+    _calls[k].holes = 0;
 }
 
 void World::RunFrame(double deltaSeconds) {
@@ -294,7 +341,6 @@ void World::RunFrame(double deltaSeconds) {
     t.unscaledTime += deltaSeconds;
     double scaled = std::min(deltaSeconds, static_cast<double>(t.maximumDeltaTime)) * t.timeScale;
     t.deltaTime = static_cast<float>(scaled);
-    double frameStart = t.time;
     t.time += scaled;
 
     RunHooks(FramePhase::BeginFrame);
@@ -304,26 +350,34 @@ void World::RunFrame(double deltaSeconds) {
     // exactly one step from losing it to rounding.
     t.accumulator += scaled;
     const double step = t.fixedDeltaTime;
-    while (t.accumulator + 1e-9 >= step) {
+    // Cutting the frame to maximumDeltaTime bounds the catch-up only at time scale 1; a sped-up
+    // game needs the count itself capped, or every slow frame makes the next one slower.
+    // Counted in double: any positive maximumDeltaTime is allowed, and a large one would overflow an int.
+    const double maxSteps = std::floor(static_cast<double>(t.maximumDeltaTime) / step) + 1;
+    for (double steps = 0; t.accumulator + 1e-9 >= step; ++steps) {
+        if (steps >= maxSteps) {
+            // Owing the dropped time to later frames would only spread the spiral over them.
+            t.accumulator = std::fmod(t.accumulator, step);
+            break;
+        }
         t.accumulator -= step;
         t.fixedTime += step;
         t.inFixedStep = true;
-        ForEachLive([](Component* c) { c->FixedUpdate(); });
+        CallEach(FrameCallback::FixedUpdate, [](Component* c) { c->FixedUpdate(); });
         RunHooks(FramePhase::FixedStep);
         t.inFixedStep = false;
         _routines.RunPhase({WaitKind::AfterFixedStep});
         FlushStarts();
     }
     if (t.accumulator < 0) t.accumulator = 0;
-    (void)frameStart;
 
     FlushStarts();
-    ForEachLive([](Component* c) { c->Update(); });
+    CallEach(FrameCallback::Update, [](Component* c) { c->Update(); });
     RunHooks(FramePhase::Update);
 
     _routines.RunPhase({WaitKind::NextFrame, WaitKind::Seconds, WaitKind::Until});
 
-    ForEachLive([](Component* c) { c->LateUpdate(); });
+    CallEach(FrameCallback::LateUpdate, [](Component* c) { c->LateUpdate(); });
     RunHooks(FramePhase::Render);
 
     _routines.RunPhase({WaitKind::EndOfFrame});
@@ -336,7 +390,7 @@ void World::RunFrame(double deltaSeconds) {
 
 GameObject* World::Find(std::string_view name) const {
     for (GameObject* go : _objects) {
-        if (!go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go;
+        if (go && !go->IsDestroying() && go->activeInHierarchy() && go->name() == name) return go;
     }
     return nullptr;
 }

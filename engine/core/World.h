@@ -2,16 +2,19 @@
 //
 // Owns every game object, the per-frame callback lists, the routine scheduler and the deferred
 // destruction queue, and runs one frame at a time in this order:
-//   1. time advances (the scaled delta is cut to Time::maximumDeltaTime, which caps catch-up)
+//   1. time advances (the unscaled delta is cut to Time::maximumDeltaTime before scaling)
 //   2. begin-frame hooks (input), pending Start calls
-//   3. each due fixed step: FixedUpdate, fixed-step hooks (physics, trigger contacts),
-//      then routines waiting for AfterFixedStep
+//   3. each due fixed step, at most as many as a longest frame needs at time scale 1:
+//      FixedUpdate, fixed-step hooks (physics, trigger contacts), then routines waiting for
+//      AfterFixedStep
 //   4. pending Start calls, Update, update hooks
 //   5. routines waiting for NextFrame, WaitForSeconds and WaitUntil
 //   6. LateUpdate, then render hooks
 //   7. routines waiting for EndOfFrame, end-of-frame hooks (the job queue drains here)
 //   8. deferred destruction, then a requested scene load
-// Headless runs and tests drive it with a fixed delta, so every run is deterministic.
+// FixedUpdate, Update and LateUpdate reach only the components that override them (a component is
+// dropped from a callback's list the first time it is found not to), so idle components cost a
+// frame nothing. Headless runs and tests drive it with a fixed delta, so every run is deterministic.
 #pragma once
 
 #include <cstdint>
@@ -23,32 +26,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 
 namespace Engine {
 
 enum class FramePhase { BeginFrame, FixedStep, Update, Render, EndOfFrame, AfterFrame };
-
-// Steps routines at their points of the frame (see Routine.h). Internal to the world.
-class RoutineScheduler {
-public:
-    RoutineHandle Start(Component* owner, Routine routine);
-    void Stop(RoutineHandle handle);
-    void StopAll(Component* owner);
-    // Resumes the routines whose wait is among `kinds` and was begun before this call.
-    void RunPhase(std::initializer_list<WaitKind> kinds);
-    void Suspend(RoutineTask* task, WaitKind kind, double seconds, std::function<bool()> condition);
-    void Clear();
-    size_t Count() const;
-
-private:
-    void Resume(RoutineTask* task);
-    void Kill(RoutineTask* task);
-    void Sweep();
-    std::vector<std::unique_ptr<RoutineTask>> _tasks;
-    uint64_t _nextId = 1;
-    uint64_t _phaseSerial = 0;
-    RoutineTask* _running = nullptr;
-};
 
 class World {
 public:
@@ -72,9 +54,9 @@ public:
 
     RoutineScheduler& Routines() { return _routines; }
 
-    // Every live object, in creation order of their slots (not stable across destruction).
-    const std::vector<GameObject*>& Objects() const { return _objects; }
-    size_t LiveComponentCount() const { return _live.size() - _liveHoles; }
+    // Every live object, in creation order.
+    const std::vector<GameObject*>& Objects() const;
+    size_t LiveComponentCount() const { return _liveCount; }
 
     template <class T> T* FindObjectOfType(bool includeInactive = false) const;
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
@@ -110,12 +92,27 @@ private:
     void FreeComponent(Component* c);
     void FlushStarts();
     void RunHooks(FramePhase phase);
-    template <class F> void ForEachLive(F&& f);
-    void CompactLive();
+    using FrameCallback = Component::FrameCallback;
+    // Calls `f` on each started component of that callback's list, in the order they joined it.
+    template <class F> void CallEach(FrameCallback callback, F&& f);
+    void LeaveCalls(Component* c, FrameCallback callback);
+    // The component reached the base body of `callback`: it has no work there.
+    void DropIdleCallback(Component* c, FrameCallback callback);
+    void CompactCalls(FrameCallback callback);
+    void CompactObjects() const;
 
-    std::vector<GameObject*> _objects;
-    std::vector<Component*> _live;
-    size_t _liveHoles = 0;
+    // Freed objects leave null holes until the end of the flush (see Unregister); the lookups
+    // below skip them, and Objects() closes them before anyone outside sees the list.
+    mutable std::vector<GameObject*> _objects;
+    mutable size_t _objectHoles = 0;
+    // One list per frame callback of the enabled components that may have work there, in the order
+    // they were enabled; a component that leaves one leaves a null hole, closed after the walk.
+    struct CallList {
+        std::vector<Component*> items;
+        size_t holes = 0;
+    };
+    CallList _calls[Component::FRAME_CALLBACKS];
+    size_t _liveCount = 0;
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Object>> _destroyQueue;
     RoutineScheduler _routines;
@@ -135,7 +132,7 @@ inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroy
 
 template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     for (GameObject* go : _objects) {
-        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
         if (T* found = go->GetComponent<T>()) return found;
     }
     return nullptr;
@@ -144,7 +141,7 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) const {
 template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> result;
     for (GameObject* go : _objects) {
-        if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
+        if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
         for (T* found : go->GetComponents<T>()) result.push_back(found);
     }
     return result;

@@ -31,6 +31,25 @@ private:
     std::string _label;
 };
 
+class UpdateOnly : public Component {
+public:
+    explicit UpdateOnly(std::string label) : _label(std::move(label)) {}
+
+protected:
+    void Update() override { journal.Add("Update:" + _label); }
+
+private:
+    std::string _label;
+};
+
+// Has its callbacks only through its base class.
+class InheritsRecorder : public Recorder {
+public:
+    using Recorder::Recorder;
+};
+
+class Idle : public Component {};
+
 class LifecycleTest : public Testing::EngineFixture {
 protected:
     void SetUp() override {
@@ -50,6 +69,57 @@ TEST_F(LifecycleTest, FirstFrameRunsStartBeforeFixedUpdateThenUpdateThenLateUpda
     EXPECT_THAT(journal.entries, ElementsAre("Start:a", "FixedUpdate:a", "Update:a", "LateUpdate:a"));
 }
 
+TEST_F(LifecycleTest, EachFrameCallbackReachesItsComponentsInTheOrderTheyWereEnabled) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Idle>();
+    auto* a = go->AddComponent<Recorder>("a");
+    go->AddComponent<Idle>();
+    auto* u = go->AddComponent<UpdateOnly>("u");
+    go->AddComponent<InheritsRecorder>("i");
+    journal.Clear();
+    Step(1, 0.02);
+    EXPECT_THAT(journal.entries, ElementsAre("Start:a", "Start:i", "FixedUpdate:a", "FixedUpdate:i", "Update:a",
+                                             "Update:u", "Update:i", "LateUpdate:a", "LateUpdate:i"));
+    journal.Clear();
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    u->SetEnabled(false);
+    u->SetEnabled(true);
+    Step(1, 0.02);
+    EXPECT_THAT(journal.entries, ElementsAre("OnDisable:a", "OnEnable:a", "FixedUpdate:i", "FixedUpdate:a",
+                                             "Update:i", "Update:a", "Update:u", "LateUpdate:i", "LateUpdate:a"))
+        << "a re-enabled component is called after those enabled before it";
+}
+
+TEST_F(LifecycleTest, ComponentsEnabledOrDisabledDuringAnUpdateTakeEffectInThatWalk) {
+    struct Spawner : Component {
+        Recorder* victim = nullptr;
+        void Update() override {
+            journal.Add("Update:spawner");
+            if (victim) {
+                gameObject().AddComponent<Recorder>("late");
+                victim->SetEnabled(false);
+                victim = nullptr;
+            }
+        }
+    };
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Idle>();
+    auto* spawner = go->AddComponent<Spawner>();
+    go->AddComponent<Idle>();
+    spawner->victim = go->AddComponent<Recorder>("victim");
+    go->AddComponent<Recorder>("b");
+    journal.Clear();
+    Step(1, 0.0);
+    EXPECT_THAT(journal.entries, ElementsAre("Start:victim", "Start:b", "Update:spawner", "Awake:late", "OnEnable:late",
+                                             "OnDisable:victim", "Update:b", "LateUpdate:b"))
+        << "a component enabled during the walk waits for its Start on the next frame";
+    journal.Clear();
+    Step(1, 0.0);
+    EXPECT_THAT(journal.entries,
+                ElementsAre("Start:late", "Update:spawner", "Update:b", "Update:late", "LateUpdate:b", "LateUpdate:late"));
+}
+
 TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     GameObject::Create("A")->AddComponent<Recorder>("a");
     journal.Clear();
@@ -66,6 +136,37 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     EXPECT_EQ(fixedCount(), 0);
     EXPECT_EQ(std::count(journal.entries.begin(), journal.entries.end(), "Update:a"), 10);
     EXPECT_FLOAT_EQ(Time::deltaTime(), 0.0f);
+}
+
+TEST_F(LifecycleTest, SlowFrameRunsNoMoreCatchUpStepsThanTheCapAtAnyTimeScale) {
+    // At the default 0.02 s step and 1/3 s longest frame the cap is 17 steps; time beyond it is
+    // dropped rather than owed to the frames that follow.
+    struct Case {
+        float timeScale;
+        double slowFrame;
+        int slowSteps;
+        int nextSteps;  // the 1/60 s frame after it
+    };
+    const Case cases[] = {
+        {1, 1.0 / 60.0, 0, 1},
+        {1, 1.0, 16, 1},          // cut to 1/3 s: 16 steps and 0.0133 s carried
+        {10, 1.0 / 60.0, 8, 8},
+        {10, 1.0, 17, 9},         // 3.33 s of scaled time would be 166 steps
+        {100, 1.0 / 60.0, 17, 17},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "time scale " << c.timeScale << ", frame " << c.slowFrame);
+        ResetEngine();
+        GameObject::Create("A")->AddComponent<Recorder>("a");
+        Time::SetTimeScale(c.timeScale);
+        auto stepsOfAFrame = [](double delta) {
+            journal.Clear();
+            Step(1, delta);
+            return std::count(journal.entries.begin(), journal.entries.end(), "FixedUpdate:a");
+        };
+        EXPECT_EQ(stepsOfAFrame(c.slowFrame), c.slowSteps);
+        EXPECT_EQ(stepsOfAFrame(1.0 / 60.0), c.nextSteps);
+    }
 }
 
 TEST_F(LifecycleTest, ActivationWalksParentsBeforeChildrenAndSkipsInactiveBranches) {
@@ -148,6 +249,37 @@ TEST_F(LifecycleTest, StaleHandleNeverResolvesToTheObjectThatReusesItsSlot) {
     EXPECT_FALSE(stale);
     EXPECT_NE(stale.Get(), second);
     EXPECT_GT(second->GetInstanceID(), firstId) << "ids are never reused";
+}
+
+TEST_F(LifecycleTest, ObjectListKeepsCreationOrderThroughAFlushThatFreesSomeOfIt) {
+    // What an OnDestroy sees of the world while the objects freed before it are already gone.
+    struct Witness : Component {
+        void OnDestroy() override {
+            std::string names;
+            for (GameObject* go : World::Current().Objects()) names += go->name();
+            journal.Add(gameObject().name() + " sees " + names);
+            GameObject* found = World::Current().Find("C");
+            journal.Add(found ? "finds C" : "no C");
+            journal.Add(std::to_string(World::Current().FindObjectsOfType<Witness>().size()) + " witnesses");
+        }
+    };
+    std::vector<GameObject*> made;
+    for (const char* name : {"A", "B", "C", "D", "E"}) {
+        made.push_back(GameObject::Create(name));
+        made.back()->AddComponent<Witness>();
+    }
+    Destroy(made[0]);
+    Destroy(made[1]);
+    Destroy(made[3]);
+    Step(1, 0.0);
+    // Lookups leave out what is being destroyed; the list itself holds it until it is freed.
+    EXPECT_THAT(journal.entries, ElementsAre("A sees ABCDE", "finds C", "2 witnesses",  //
+                                             "B sees BCDE", "finds C", "2 witnesses",   //
+                                             "D sees CDE", "finds C", "2 witnesses"));
+    GameObject::Create("F");
+    std::string names;
+    for (GameObject* go : World::Current().Objects()) names += go->name();
+    EXPECT_EQ(names, "CEF");
 }
 
 TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
