@@ -24,7 +24,9 @@ void TraceScreen(const char* what, Types::UIName ui) {
 
 UIController* UIController::Current() { return CurrentRef().Get(); }
 
-void UIController::RegisterTrace() { Engine::Trace::Register("screen", "screens shown and hidden, by name"); }
+void UIController::RegisterTrace() {
+    Engine::Trace::Register("screen", "screens shown and hidden, and buttons clicked on them, by name");
+}
 
 void UIController::Awake() {
     CurrentRef() = this;
