@@ -21,11 +21,14 @@ protected:
         Input::Reset();
         Input::Install();
         auto at = [](Vector2 p) { return "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")"; };
-        Input::AddFingerDown([this, at](const Engine::Finger& f) { heard.push_back("down " + std::to_string(f.id) + at(f.position)); });
-        Input::AddFingerMove([this, at](const Engine::Finger& f) { heard.push_back("move " + std::to_string(f.id) + at(f.position)); });
+        Input::AddFingerDown(
+            [this, at](const Engine::Finger& f) { heard.push_back("down " + std::to_string(f.id) + at(f.position)); });
+        Input::AddFingerMove(
+            [this, at](const Engine::Finger& f) { heard.push_back("move " + std::to_string(f.id) + at(f.position)); });
         Input::AddFingerUp([this, at](const Engine::Finger& f) { heard.push_back("up " + std::to_string(f.id)); });
         Input::AddPointerPositionChanged([this, at] {
-            heard.push_back(std::string(Input::PointerFollowsFinger() ? "finger" : "mouse") + " at " + at(Input::PointerPosition()));
+            heard.push_back(std::string(Input::PointerFollowsFinger() ? "finger" : "mouse") + " at " +
+                            at(Input::PointerPosition()));
         });
         Input::AddPointerPressChanged([this] {
             heard.push_back(std::string(Input::PointerFollowsFinger() ? "finger" : "mouse") +
@@ -59,13 +62,20 @@ TEST_F(InputTest, TheFirstFingerDrivesThePointerAndOtherFingersDoNot) {
          {"down 4(100,200)", "finger at (100,200)", "finger press", "move 4(130,200)", "finger at (130,200)", "up 4",
           "finger at (130,210)", "finger release"}},
         {"a second finger leaves the pointer with the first",
-         {{1, 10, 10, TouchPhase::Down}, {2, 500, 10, TouchPhase::Down}, {2, 520, 10, TouchPhase::Move},
-          {2, 520, 10, TouchPhase::Up}, {1, 10, 10, TouchPhase::Up}},
+         {{1, 10, 10, TouchPhase::Down},
+          {2, 500, 10, TouchPhase::Down},
+          {2, 520, 10, TouchPhase::Move},
+          {2, 520, 10, TouchPhase::Up},
+          {1, 10, 10, TouchPhase::Up}},
          {"down 1(10,10)", "finger at (10,10)", "finger press", "down 2(500,10)", "move 2(520,10)", "up 2", "up 1",
           "finger release"}},
         {"a finger that goes down while another is held never takes the pointer over",
-         {{1, 20, 20, TouchPhase::Down}, {2, 500, 10, TouchPhase::Down}, {1, 20, 20, TouchPhase::Up},
-          {3, 300, 30, TouchPhase::Down}, {3, 300, 30, TouchPhase::Up}, {2, 500, 10, TouchPhase::Up}},
+         {{1, 20, 20, TouchPhase::Down},
+          {2, 500, 10, TouchPhase::Down},
+          {1, 20, 20, TouchPhase::Up},
+          {3, 300, 30, TouchPhase::Down},
+          {3, 300, 30, TouchPhase::Up},
+          {2, 500, 10, TouchPhase::Up}},
          {"down 1(20,20)", "finger at (20,20)", "finger press", "down 2(500,10)", "up 1", "finger release",
           "down 3(300,30)", "up 3", "up 2"}},
         {"a move or a lift of a finger that is not down is dropped",
