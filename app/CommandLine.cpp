@@ -28,6 +28,17 @@ bool ParseDouble(const std::string& text, double& out) {
     return true;
 }
 
+// "720x1280": two whole numbers of pixels within the accepted sides.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    size_t x = text.find('x');
+    long w, h;
+    if (x == std::string::npos || !ParseLong(text.substr(0, x), w) || !ParseLong(text.substr(x + 1), h)) return false;
+    if (w < MIN_SCREEN_SIDE || w > MAX_SCREEN_SIDE || h < MIN_SCREEN_SIDE || h > MAX_SCREEN_SIDE) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -61,10 +72,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.seconds = s;
         } else if (arg == "--fixed-dt") {
             double d;
-            if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1) {
-                return fail("--fixed-dt needs a frame length in seconds, above 0 and at most 1");
+            if (!value(v) || !ParseDouble(v, d) || d < MIN_FIXED_DELTA || d > MAX_FIXED_DELTA) {
+                return fail("--fixed-dt needs a frame length in seconds, from 0.001 to 1");
             }
             o.fixedDelta = d;
+        } else if (arg == "--screen") {
+            if (!value(v) || !ParseSize(v, o.screenWidth, o.screenHeight)) {
+                return fail("--screen needs WIDTHxHEIGHT in pixels, each from 64 to 8192 (such as 720x1280)");
+            }
         } else if (arg == "--profile-dir") {
             if (!value(v) || v.empty()) return fail("--profile-dir needs a directory");
             o.profileDir = v;
@@ -104,13 +119,16 @@ std::string UsageText() {
            "  --headless           run without a window (also chosen when no display is found)\n"
            "  --frames N           stop after N frames\n"
            "  --seconds S          stop after S seconds of game time\n"
-           "  --fixed-dt D         advance every frame by exactly D seconds (headless default: 1/60)\n"
+           "  --fixed-dt D         advance every frame by exactly D seconds, from 0.001 to 1\n"
+           "                       (headless default: 1/60)\n"
+           "  --screen WxH         the screen in pixels, 720x1280 (portrait) by default: headless, its\n"
+           "                       size; with a window, the size it opens at, shrunk to fit the display\n"
            "  --profile-dir DIR    keep the saved profile in DIR instead of $XDG_DATA_HOME/halvane\n"
            "                       (or ~/.local/share/halvane)\n"
            "  --trace CATEGORIES   print one JSON line per traced happening; comma-separated list of\n"
            "                       categories, or 'all'\n"
            "  --scenario FILE      play the JSON list of steps in FILE, print one result line per step,\n"
-           "                       exit 1 if a step failed\n"
+           "                       exit 1 if a step failed or the run ended before the scenario did\n"
            "  --scene NAME         start in scene NAME instead of the boot scene (RenderTest: the\n"
            "                       renderer's test scene)\n"
            "  --screenshot FILE    write what is shown after the last of --frames N as a PNG image;\n"

@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/Input.h"
+
 namespace App {
+
+// Frame steps --fixed-dt accepts, in seconds: below the least, a second of game time takes more
+// frames than a run can get through; above the most, the simulation skips whole moves.
+inline constexpr double MIN_FIXED_DELTA = 0.001;
+inline constexpr double MAX_FIXED_DELTA = 1.0;
+// Sides --screen accepts, in pixels.
+inline constexpr int MIN_SCREEN_SIDE = 64;
+inline constexpr int MAX_SCREEN_SIDE = 8192;
 
 struct Options {
     bool help = false;
@@ -14,6 +24,9 @@ struct Options {
     std::optional<long> frames;          // stop after this many frames
     std::optional<double> seconds;       // stop after this much game time (unscaled)
     std::optional<double> fixedDelta;    // every frame advances by exactly this many seconds
+    // The screen headless, and the size a window opens at before it is fitted to the display.
+    int screenWidth = Engine::Input::DEFAULT_SCREEN_WIDTH;
+    int screenHeight = Engine::Input::DEFAULT_SCREEN_HEIGHT;
     std::optional<std::string> profileDir;
     std::vector<std::string> trace;      // categories, from a comma-separated list
     std::optional<std::string> scenario;

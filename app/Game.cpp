@@ -1,42 +1,50 @@
 #include "app/Game.h"
 
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <thread>
 
+#include "app/Boot.h"
+#include "app/FrameTiming.h"
+#include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
-#include "game/core/Core/CoreReducer.h"
-#include "game/core/Core/EventEmitter.h"
-#include "game/core/Core/GameState.h"
-#include "game/online/External/LogsController.h"
-#include "game/core/UI/UIController.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "engine/audio/Audio.h"
-#include "engine/input/Input.h"
+#include "engine/platform/ProfileLocation.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
-#include "engine/ui/OverlayPresenter.h"
-#include "game/core/UI/SafeAreaContainer.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
-#include "engine/platform/ProfileLocation.h"
+#include "game/core/Core/CoreReducer.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
 #include "game/core/Core/PersistenceController.h"
+#include "game/core/UI/UIController.h"
+#include "game/online/External/LogsController.h"
 
 namespace App {
 namespace {
 
+constexpr int EXIT_OK = 0;
+constexpr int EXIT_FAILED = 1;
+constexpr int EXIT_BAD_INPUT = 2;
+
 std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "halvane: %s\n", message.c_str());
+    return code;
+}
 
 // Reads the profile and changes nothing: no directory made, no lock taken, nothing moved aside.
 int DumpProfile(const std::optional<std::filesystem::path>& explicitDir) {
@@ -45,12 +53,9 @@ int DumpProfile(const std::optional<std::filesystem::path>& explicitDir) {
     auto dump = directory.IsOk()
                     ? Core::GameState::DumpProfile(directory.Value() / Engine::ProfileLocation::STORE_FILE_NAME)
                     : Engine::Result<std::string>::Failure(directory.Error());
-    if (!dump.IsOk()) {
-        std::fprintf(stderr, "halvane: %s\n", dump.Error().c_str());
-        return 1;
-    }
+    if (!dump.IsOk()) return Fail(EXIT_FAILED, dump.Error());
     std::printf("%s\n", dump.Value().c_str());
-    return 0;
+    return EXIT_OK;
 }
 
 bool HasDisplay() {
@@ -59,26 +64,21 @@ bool HasDisplay() {
     return (x && *x) || (wayland && *wayland);
 }
 
-}  // namespace
-
-int RunGame(const Options& options) {
+void RegisterTraceCategories() {
     Engine::Trace::Register("log", "console log lines");
     Core::EventEmitter::RegisterTrace();
     External::LogsController::RegisterTrace();
     UI::UIController::RegisterTrace();
     Core::CoreReducer::RegisterTrace();
-    Content::RegisterAll();
-    if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
-        std::fprintf(stderr, "halvane: unknown scene '%s'\n", options.scene->c_str());
-        return 2;
-    }
+}
 
-    for (const std::string& category : options.trace) {
+// Switches the categories on; fails naming the first that is not registered.
+Engine::Status EnableTraces(const std::vector<std::string>& categories) {
+    for (const std::string& category : categories) {
         if (category != "all" && !Engine::Trace::IsRegistered(category)) {
             std::string known;
             for (auto& [name, description] : Engine::Trace::Categories()) known += " " + name;
-            std::fprintf(stderr, "halvane: unknown trace category '%s' (known:%s, all)\n", category.c_str(), known.c_str());
-            return 2;
+            return Engine::Status::Failure("unknown trace category '" + category + "' (known:" + known + ", all)");
         }
         Engine::Trace::Enable(category);
     }
@@ -89,113 +89,163 @@ int RunGame(const Options& options) {
             Engine::Trace::Emit("log", Engine::Log::LevelName(level), {Engine::Field("message", message)});
         });
     }
+    return Engine::Status::Success();
+}
 
-    Scenario scenario;
-    RegisterGameSteps(scenario);
-    if (options.scenario) {
-        std::string error = scenario.Load(*options.scenario);
-        if (!error.empty()) {
-            std::fprintf(stderr, "halvane: %s\n", error.c_str());
-            return 2;
-        }
-    }
-
+// The store file of the saved profile, its directory made ready.
+Engine::Result<std::filesystem::path> LocateProfile(const Options& options) {
     std::optional<std::filesystem::path> explicitDir;
     if (options.profileDir) explicitDir = std::filesystem::path(*options.profileDir);
-    if (options.dumpProfile) return DumpProfile(explicitDir);
     auto location = Engine::ProfileLocation::Prepare("halvane", explicitDir);
-    if (!location.IsOk()) {
-        std::fprintf(stderr, "halvane: %s\n", location.Error().c_str());
-        return 1;
-    }
-    // The profile's store is process-wide: the game reaches it through PersistenceController.
-    auto opened = Core::PersistenceController::Open(location.Value().StoreFile());
-    if (!opened.IsOk()) {
-        std::fprintf(stderr, "halvane: %s\n", opened.Error().c_str());
-        return 1;
-    }
-    Engine::Log::Info("profile: " + location.Value().StoreFile().string());
+    if (!location.IsOk()) return Engine::Result<std::filesystem::path>::Failure(location.Error());
+    return Engine::Result<std::filesystem::path>::Success(location.Value().StoreFile());
+}
 
-    bool headless = options.headless;
+// What frames are shown on: a window, an offscreen surface for a headless screenshot, or nothing.
+struct Display {
+    bool headless = true;
     std::unique_ptr<Engine::Window> window;
-    if (!headless) {
-        std::string error;
+    std::unique_ptr<Engine::OffscreenSurface> offscreen;
+};
+
+// A window unless told or forced to run headless; fails only when a headless screenshot has
+// nothing to draw on.
+Engine::Result<Display> OpenDisplay(const Options& options) {
+    Display display;
+    display.headless = options.headless;
+    if (!display.headless) {
         if (!HasDisplay()) {
             Engine::Log::Warning("no display found; running headless (pass --headless to say so)");
-            headless = true;
-        } else if (!(window = Engine::Window::Open("Halvane", 720, 1280, error))) {
-            Engine::Log::Warning(error + "; running headless");
-            headless = true;
+            display.headless = true;
+        } else if (auto opened = Engine::Window::Open("Halvane", {options.screenWidth, options.screenHeight});
+                   opened.IsOk()) {
+            display.window = std::move(opened).Value();
+        } else {
+            Engine::Log::Warning(opened.Error() + "; running headless");
+            display.headless = true;
         }
     }
-
-    // Headless, a screenshot is drawn offscreen; without a GL context there is nothing to take.
-    std::unique_ptr<Engine::OffscreenSurface> offscreen;
-    if (headless && options.screenshot) {
+    if (display.headless && options.screenshot) {
         std::string error;
-        if (!(offscreen = Engine::OffscreenSurface::Create(error))) {
-            std::fprintf(stderr, "halvane: cannot take a screenshot headless: %s\n", error.c_str());
-            return 1;
+        if (!(display.offscreen = Engine::OffscreenSurface::Create(error))) {
+            return Engine::Result<Display>::Failure("cannot take a screenshot headless: " + error);
         }
     }
+    return Engine::Result<Display>::Success(std::move(display));
+}
 
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+bool TakeScreenshot(const std::string& file) {
+    auto shot = Engine::Graphics::CaptureScreen();
+    if (!shot || !shot->WritePng(file)) {
+        std::fprintf(stderr, "halvane: screenshot not written to '%s'\n", file.c_str());
+        return false;
+    }
+    Engine::Log::Info("screenshot: " + file);
+    return true;
+}
 
-    Engine::Audio::SetHeadless(headless);
+enum class Stop { Frames, Seconds, Signal, WindowClosed, ScenarioDone, ScreenshotFailed };
+
+// Runs frames until something ends the run, and says what did.
+Stop RunFrames(const Options& options, Engine::Window* window, Scenario* scenario) {
     Engine::World& world = Engine::World::Current();
-    Engine::Input::Install();
-    Engine::Graphics::Install();
-    Engine::UI::OverlayPresenter::Install();
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
-    if (!Engine::SceneManager::LoadSceneImmediate(options.scene ? *options.scene : Content::BOOT_SCENE)) return 1;
-
-    const double defaultDelta = 1.0 / 60.0;
-    auto last = std::chrono::steady_clock::now();
+    FrameTiming timing(options.fixedDelta, window != nullptr);
     long frames = 0;
-    bool screenshotFailed = false;
-    while (!g_stop) {
-        if (options.frames && frames >= *options.frames) break;
-        if (options.seconds && Engine::Time::unscaledTime() + 1e-9 >= *options.seconds) break;
-        if (window && !window->PumpEvents()) break;
-        if (options.scenario && !scenario.Advance()) break;
+    for (;;) {
+        if (g_stop) return Stop::Signal;
+        if (options.frames && frames >= *options.frames) return Stop::Frames;
+        if (options.seconds && Engine::Time::unscaledTime() + 1e-9 >= *options.seconds) return Stop::Seconds;
+        if (window && !window->PumpEvents()) return Stop::WindowClosed;
+        if (scenario && !scenario->Advance()) return Stop::ScenarioDone;
 
-        double delta = defaultDelta;
-        if (options.fixedDelta) {
-            delta = *options.fixedDelta;
-        } else if (window) {
-            auto now = std::chrono::steady_clock::now();
-            delta = std::chrono::duration<double>(now - last).count();
-            last = now;
-            if (delta <= 0) delta = defaultDelta;
-        }
-        world.RunFrame(delta);
+        world.RunFrame(timing.BeginFrame(FrameTiming::Clock::now()));
         ++frames;
-        if (options.screenshot && frames == *options.frames) {
-            auto shot = Engine::Graphics::CaptureScreen();
-            if (!shot || !shot->WritePng(*options.screenshot)) {
-                std::fprintf(stderr, "halvane: screenshot not written to '%s'\n", options.screenshot->c_str());
-                screenshotFailed = true;
-                break;
-            }
-            Engine::Log::Info("screenshot: " + *options.screenshot);
+        if (options.screenshot && frames == *options.frames && !TakeScreenshot(*options.screenshot)) {
+            return Stop::ScreenshotFailed;
         }
         if (window) {
             window->Present();
-            // Vsync paces the loop when the driver has it; otherwise keep near 60 frames a second.
-            auto spent = std::chrono::steady_clock::now() - last;
-            if (spent < std::chrono::milliseconds(16)) std::this_thread::sleep_for(std::chrono::milliseconds(16) - spent);
+            std::this_thread::sleep_for(timing.RestAfterFrame(FrameTiming::Clock::now()));
         }
     }
-    world.Reset();
-    Engine::UI::OverlayPresenter::Uninstall();
-    // Changes that never reached the device are logged by Close and fail the run.
-    const bool profileSaved = Core::PersistenceController::Close().IsOk();
-    Engine::Audio::Shutdown();
-    if (!profileSaved || screenshotFailed) return 1;
-    if (options.scenario && scenario.AnyFailed()) return 1;
-    return 0;
+}
+
+// Why the run ended, in the words a scenario's unfinished steps report.
+std::string Describe(Stop stop, const Options& options) {
+    switch (stop) {
+        case Stop::Frames:
+            return "the run reached --frames " + std::to_string(*options.frames);
+        case Stop::Seconds:
+            return "the run reached --seconds " + Engine::Trace::ToJson(*options.seconds);
+        case Stop::Signal:
+            return "the run was stopped by a signal";
+        case Stop::WindowClosed:
+            return "the window was closed";
+        case Stop::ScreenshotFailed:
+            return "the screenshot could not be written";
+        case Stop::ScenarioDone:
+            break;
+    }
+    return "the scenario ended";
+}
+
+// Reports the steps a cut-short run left and gives the exit code the run earned.
+int Conclude(Stop stop, const Options& options, Scenario* scenario) {
+    int code = stop == Stop::ScreenshotFailed ? EXIT_FAILED : EXIT_OK;
+    if (!scenario) return code;
+    if (size_t left = scenario->ReportUnfinished(Describe(stop, options))) {
+        Fail(EXIT_FAILED, Describe(stop, options) + " with " + std::to_string(left) + " scenario step" +
+                              (left == 1 ? "" : "s") + " not finished");
+    }
+    return scenario->AnyFailed() ? EXIT_FAILED : code;
+}
+
+}  // namespace
+
+int RunGame(const Options& options) {
+    RegisterTraceCategories();
+    Content::RegisterAll();
+    if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
+        return Fail(EXIT_BAD_INPUT, "unknown scene '" + *options.scene + "'");
+    }
+    if (Engine::Status traced = EnableTraces(options.trace); !traced.IsOk()) {
+        return Fail(EXIT_BAD_INPUT, traced.Error());
+    }
+    Scenario scenario;
+    RegisterGameSteps(scenario);
+    if (options.scenario) {
+        if (Engine::Status loaded = scenario.Load(*options.scenario); !loaded.IsOk()) {
+            return Fail(EXIT_BAD_INPUT, loaded.Error());
+        }
+    }
+
+    if (options.dumpProfile) {
+        return DumpProfile(options.profileDir ? std::optional<std::filesystem::path>(*options.profileDir) : std::nullopt);
+    }
+    auto storeFile = LocateProfile(options);
+    if (!storeFile.IsOk()) return Fail(EXIT_FAILED, storeFile.Error());
+
+    auto display = OpenDisplay(options);
+    if (!display.IsOk()) return Fail(EXIT_FAILED, display.Error());
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    BootSettings boot;
+    boot.storeFile = storeFile.Value();
+    boot.scene = options.scene.value_or("");
+    boot.headless = display.Value().headless;
+    boot.screenWidth = options.screenWidth;
+    boot.screenHeight = options.screenHeight;
+    if (Engine::Status booted = Boot(boot); !booted.IsOk()) {
+        static_cast<void>(Shutdown());
+        return Fail(EXIT_FAILED, booted.Error());
+    }
+    Stop stop = RunFrames(options, display.Value().window.get(), options.scenario ? &scenario : nullptr);
+    int code = Conclude(stop, options, options.scenario ? &scenario : nullptr);
+    // The display outlives the shutdown: the overlay lets go of its textures while the GL context lives.
+    // Changes that never reached the device are logged by the shutdown and fail the run.
+    if (!Shutdown().IsOk()) code = EXIT_FAILED;
+    return code;
 }
 
 }  // namespace App

@@ -2,15 +2,22 @@
 // and check it. Each step prints one JSON result line when it ends. The whole file is checked
 // before the first step runs; game code adds its own step kinds (expect a state, tap an element)
 // with Register.
+//
+// Limits: a file is at most MAX_FILE_BYTES and nests at most MAX_DEPTH arrays and objects deep;
+// every field has a range. A run that ends before its scenario does reports each step that did
+// not finish as failed (ReportUnfinished).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
-#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "app/StepFields.h"
+#include "engine/core/Result.h"
 
 namespace App {
 
@@ -18,63 +25,71 @@ namespace App {
 struct StepStatus {
     enum class Kind { Running, Done, Failed } kind = Kind::Done;
     std::string error;
-    nlohmann::json details = nlohmann::json::object();
+    std::vector<std::pair<std::string, std::string>> details;  // extra fields of the result line
 
-    static StepStatus Running() { return {Kind::Running, {}, nlohmann::json::object()}; }
-    static StepStatus Done(nlohmann::json details = nlohmann::json::object()) {
+    static StepStatus Running() { return {Kind::Running, {}, {}}; }
+    static StepStatus Done(std::vector<std::pair<std::string, std::string>> details = {}) {
         return {Kind::Done, {}, std::move(details)};
     }
-    static StepStatus Failed(std::string error) { return {Kind::Failed, std::move(error), nlohmann::json::object()}; }
+    static StepStatus Failed(std::string error) { return {Kind::Failed, std::move(error), {}}; }
 };
 
-// One step kind: Validate checks a step's JSON before anything runs (empty text when good);
-// Begin makes the per-step runner, which is called once when the step starts and then once per
-// frame until it stops reporting Running.
-struct StepKind {
-    std::function<std::string(const nlohmann::json& step)> validate;
-    std::function<std::function<StepStatus()>(const nlohmann::json& step)> begin;
-};
+// A started step: called once when the step starts and then once per frame until it stops
+// reporting Running.
+using StepRun = std::function<StepStatus()>;
+// Starts a step when its turn comes (so it reads the clock then, not at load).
+using StepStart = std::function<StepRun()>;
+// Reads one step's fields and gives back how to start it, holding only the values it read. Faults
+// go to the fields; a step with a fault is never started.
+using StepReader = std::function<StepStart(StepFields& step)>;
 
 class Scenario {
 public:
+    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
+    static constexpr int MAX_DEPTH = 16;
+
     // Registers the built-in steps: wait, frames, key, hold, touch, pointer.
     Scenario();
 
-    void Register(std::string name, StepKind kind);
+    // A step kind, named by the key that holds its main value ({"wait": 2}).
+    void Register(std::string name, StepReader reader);
 
-    // Reads and checks the whole file; the error names the step at fault.
-    std::string Load(const std::string& path);
-    std::string LoadText(const std::string& text, const std::string& origin);
+    // Reads and checks the whole file; the error names the step at fault. Nothing is kept from a
+    // file that fails.
+    Engine::Status Load(const std::string& path);
+    Engine::Status LoadText(std::string_view text, const std::string& origin);
 
     // Runs the steps due before this frame; true while steps remain.
     bool Advance();
     bool Finished() const { return _next >= _steps.size() && !_current; }
     bool AnyFailed() const { return _failed; }
 
+    // The run ends here: the step under way and every one not begun are reported as failed,
+    // saying `why` ("the run reached --frames 100"). Returns how many there were.
+    size_t ReportUnfinished(const std::string& why);
+
     // Where result lines go (standard output by default).
     void SetOutput(std::function<void(const std::string&)> output) { _output = std::move(output); }
 
 private:
-    struct Parsed {
+    struct Step {
         std::string kind;
-        nlohmann::json json;
+        StepStart start;
     };
-    void Report(size_t index, const Parsed& step, const StepStatus& status);
+    void Report(size_t index, const StepStatus& status);
 
-    std::map<std::string, StepKind> _kinds;
-    std::vector<Parsed> _steps;
+    std::map<std::string, StepReader, std::less<>> _readers;
+    std::vector<Step> _steps;
     size_t _next = 0;
-    std::function<StepStatus()> _current;
+    StepRun _current;
     size_t _currentIndex = 0;
     bool _failed = false;
     std::function<void(const std::string&)> _output;
 };
 
-// The game's own steps: {"expect": {"state": "Menu", "screen": "Menu"}, "within": 2} (each named
-// check must hold; waits up to "within" seconds of unscaled time, 0 by default, and fails saying
-// what was there instead), {"request": "Store"} (raises the state request on the bus, as a button
-// would) and {"tap": "Play"} (taps the first visible element of that name on the shown screen;
-// fails listing the visible names when there is none).
-void RegisterGameSteps(Scenario& scenario);
+// The built-in steps: {"wait": s}, {"frames": n}, {"key": "W", "down": true}, {"hold": "W",
+// "seconds": s}, {"touch": {"id": 0, "x": px, "y": px, "phase": "down"}} and {"pointer": {"x": px,
+// "y": px, "pressed": true}}. Positions are pixels from the bottom-left of the screen.
+void RegisterInputSteps(Scenario& scenario);
 
 }  // namespace App

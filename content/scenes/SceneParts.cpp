@@ -1,10 +1,12 @@
 #include "content/scenes/SceneParts.h"
 
+#include <memory>
 #include <string>
 
 #include "content/Content.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Types/UIName.h"
@@ -16,6 +18,12 @@ namespace Content {
 Engine::GameObject* BuildScreens() {
     using Engine::GameObject;
     GameObject* root = GameObject::Create("Screens");
+    // The screens are designed on a 1080 x 1920 panel and scaled to whatever the window is.
+    Engine::UI::PanelSettings settings;
+    settings.scaleMode = Engine::UI::PanelScaleMode::ScaleWithScreenSize;
+    settings.referenceResolution = {1080.0f, 1920.0f};
+    settings.screenMatch = Engine::UI::ScreenMatch::Expand;
+    std::shared_ptr<Engine::UI::Panel> panel = Engine::UI::Panel::Create(settings);
     for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) {
         const std::string name(Engine::ToString(ui));
         GameObject* screen = GameObject::Create(name, &root->transform());
@@ -23,6 +31,7 @@ Engine::GameObject* BuildScreens() {
         auto* component = screen->AddComponent<UI::UIComponent>();
         component->UIName = ui;
         auto* document = screen->AddComponent<Engine::UI::UIDocument>();
+        document->SetPanel(panel);
         document->SetSource(Path("ui/screens/" + name + ".xml"));
         component->document = document;
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -28,8 +29,10 @@ struct InputState {
     std::vector<Finger> fingers;
     float pointerPress = 0;
     Vector2 pointerPosition;
-    int width = 1280;
-    int height = 720;
+    bool pointerFollowsFinger = false;
+    std::optional<int> pointerFinger;  // the finger driving the pointer
+    int width = Input::DEFAULT_SCREEN_WIDTH;
+    int height = Input::DEFAULT_SCREEN_HEIGHT;
     DeviceType device = DeviceType::Desktop;
     std::vector<Event> queue;
     struct Listener {
@@ -79,6 +82,18 @@ void Notify(int kind, const Finger* finger) {
     }
 }
 
+void MovePointer(InputState& s, Vector2 position, bool pressed, bool byFinger) {
+    bool moved = !(position == s.pointerPosition);
+    float press = pressed ? 1.0f : 0.0f;
+    bool pressChanged = press != s.pointerPress;
+    s.pointerPosition = position;
+    s.pointerFollowsFinger = byFinger;
+    // The position is reported before the press so a press reads where it happened.
+    if (moved) Notify(4, nullptr);
+    s.pointerPress = press;
+    if (pressChanged) Notify(3, nullptr);
+}
+
 int AddListener(int kind, Input::FingerListener finger, std::function<void()> pointer) {
     int id = S().nextId++;
     S().listeners.push_back({id, kind, std::move(finger), std::move(pointer)});
@@ -113,6 +128,7 @@ void Input::RemoveFingerListener(int id) {
 }
 void Input::RemovePointerListener(int id) { RemoveFingerListener(id); }
 float Input::PointerPress() { return S().pointerPress; }
+bool Input::PointerFollowsFinger() { return S().pointerFollowsFinger; }
 Vector2 Input::PointerPosition() { return S().pointerPosition; }
 int Input::ScreenWidth() { return S().width; }
 int Input::ScreenHeight() { return S().height; }
@@ -172,28 +188,27 @@ void Input::BeginFrame() {
                     if (it != s.fingers.end()) s.fingers.erase(it);
                     s.fingers.push_back(f);
                     Notify(0, &f);
+                    if (s.fingers.size() == 1) s.pointerFinger = e.id;
+                    if (s.pointerFinger == e.id) MovePointer(s, e.position, true, true);
                 } else if (e.phase == TouchPhase::Move) {
                     if (it == s.fingers.end()) break;  // a move without a down is dropped
                     it->position = e.position;
                     Notify(1, &f);
+                    if (s.pointerFinger == e.id) MovePointer(s, e.position, true, true);
                 } else {
                     if (it == s.fingers.end()) break;
                     s.fingers.erase(it);
                     Notify(2, &f);
+                    if (s.pointerFinger == e.id) {
+                        s.pointerFinger.reset();
+                        MovePointer(s, e.position, false, true);
+                    }
                 }
                 break;
             }
-            case Event::Kind::Pointer: {
-                bool moved = !(e.position == s.pointerPosition);
-                float press = e.down ? 1.0f : 0.0f;
-                bool pressChanged = press != s.pointerPress;
-                s.pointerPosition = e.position;
-                // The position is reported before the press so a press reads where it happened.
-                if (moved) Notify(4, nullptr);
-                s.pointerPress = press;
-                if (pressChanged) Notify(3, nullptr);
+            case Event::Kind::Pointer:
+                MovePointer(s, e.position, e.down, false);
                 break;
-            }
         }
     }
 }

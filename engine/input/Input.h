@@ -4,6 +4,10 @@
 // Events from the platform (or injected by tests and scenarios) are queued and applied at the
 // start of the next frame, so "pressed this frame" holds for exactly one frame. Finger and pointer
 // listeners are called then, on the main thread, in the order the events arrived.
+//
+// The pointer is whatever points: the mouse, or the first finger down while no other is held (as a
+// touch screen drives the pointer on a desktop). So code that reads only the pointer still hears
+// touches, and code that reads fingers as well skips the pointer changes a finger made.
 #pragma once
 
 #include <functional>
@@ -53,6 +57,8 @@ public:
     // Pointer: press value 0 or 1, position in pixels.
     static float PointerPress();
     static Vector2 PointerPosition();
+    // True when the pointer's last change came from the first finger rather than the mouse.
+    static bool PointerFollowsFinger();
     using PointerListener = std::function<void()>;
     static int AddPointerPressChanged(PointerListener listener);
     static int AddPointerPositionChanged(PointerListener listener);
@@ -61,6 +67,9 @@ public:
     static int ScreenWidth();
     static int ScreenHeight();
     static DeviceType deviceType();
+    // The screen until a window or the app sets one: a phone held upright.
+    static constexpr int DEFAULT_SCREEN_WIDTH = 720;
+    static constexpr int DEFAULT_SCREEN_HEIGHT = 1280;
 
     // Event sources: the window (SDL), tests and scenarios.
     static void QueueKey(KeyCode key, bool down);

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/GLRenderDevice.h"
@@ -63,6 +66,7 @@ struct Window::Impl {
     std::unique_ptr<GLRenderDevice> device;
     std::string description;
     int width = 0, height = 0;  // drawable pixels
+    bool mouseIsFinger = false;  // SDL turns the left button's presses and drags into a finger
 
     void UpdateSize() {
         SDL_GL_GetDrawableSize(window, &width, &height);
@@ -79,27 +83,47 @@ struct Window::Impl {
     }
 };
 
-std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+WindowSize Window::FitToDisplay(WindowSize wanted, WindowSize usable) {
+    wanted.width = std::max(1, wanted.width);
+    wanted.height = std::max(1, wanted.height);
+    double scale = std::min({1.0, MAX_DISPLAY_SHARE * usable.height / wanted.height,
+                             static_cast<double>(usable.width) / wanted.width});
+    if (usable.width <= 0 || usable.height <= 0) scale = 1.0;  // nothing known of the display
+    // Rounded down, so "at most" holds to the point.
+    return {std::max(1, static_cast<int>(std::floor(wanted.width * scale + 1e-9))),
+            std::max(1, static_cast<int>(std::floor(wanted.height * scale + 1e-9)))};
+}
+
+Result<std::unique_ptr<Window>> Window::Open(const std::string& title, WindowSize wanted) {
+    using Opened = Result<std::unique_ptr<Window>>;
 #ifdef HALVANE_DEV_BUILD
     // Development builds read fingers, as on a phone: let the mouse stand in for one.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
 #endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        return nullptr;
+        return Opened::Failure(std::string("cannot start the video system: ") + SDL_GetError());
     }
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
+        Log::Warning(std::string("window: the display's usable area is unknown (") + SDL_GetError() + ")");
+        usable = {0, 0, 0, 0};
+    }
+    WindowSize size = FitToDisplay(wanted, {usable.w, usable.h});
+    int x = usable.w > 0 ? usable.x + (usable.w - size.width) / 2 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    int y = usable.h > 0 ? usable.y + (usable.h - size.height) / 2 : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+
     std::unique_ptr<Window> w(new Window());
     w->_impl = std::make_unique<Impl>();
     Impl& d = *w->_impl;
-    std::string esError;
+    std::string esError, coreError;
     for (bool es : {true, false}) {
         SetContextAttributes(es);
-        d.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        d.window = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!d.window) {
-            error = std::string("cannot open a window: ") + SDL_GetError();
-            SDL_Quit();
-            return nullptr;
+            std::string error = std::string("cannot open a window: ") + SDL_GetError();
+            w.reset();  // quits the video system
+            return Opened::Failure(error);
         }
         d.context = SDL_GL_CreateContext(d.window);
         if (d.context && epoxy_gl_version() >= 30) {
@@ -112,23 +136,26 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
             d.device = std::make_unique<GLRenderDevice>(!es, GLRenderDevice::Target::DefaultFramebuffer, d.description);
             break;
         }
-        (es ? esError : error) = d.context ? "the driver gives an older version" : SDL_GetError();
+        (es ? esError : coreError) = d.context ? "the driver gives an older version" : SDL_GetError();
         if (d.context) SDL_GL_DeleteContext(d.context);
         d.context = nullptr;
         SDL_DestroyWindow(d.window);
         d.window = nullptr;
     }
     if (!d.device) {
-        error = "cannot make an OpenGL ES 3.0 context (" + esError + ") nor an OpenGL 3.3 one (" + error + ")";
-        SDL_Quit();
-        return nullptr;
+        w.reset();
+        return Opened::Failure("cannot make an OpenGL ES 3.0 context (" + esError + ") nor an OpenGL 3.3 one (" +
+                               coreError + ")");
     }
+    d.mouseIsFinger = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
     // Vsync where the driver has it; the game loop paces itself otherwise.
     SDL_GL_SetSwapInterval(1);
     d.UpdateSize();
+    Log::Info("window: " + std::to_string(size.width) + " x " + std::to_string(size.height) + " points, " +
+              std::to_string(d.width) + " x " + std::to_string(d.height) + " pixels");
     Input::SetDeviceType(DeviceType::Desktop);
     Graphics::SetDevice(d.device.get());
-    return w;
+    return Opened::Success(std::move(w));
 }
 
 Window::~Window() {
@@ -152,15 +179,20 @@ bool Window::PumpEvents() {
             case SDL_KEYUP:
                 if (!e.key.repeat) Input::QueueKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
                 break;
-            case SDL_MOUSEMOTION:
-                if (e.motion.which != SDL_TOUCH_MOUSEID) {
+            // Mouse events that SDL makes from fingers are dropped: the input layer has the fingers
+            // drive the pointer itself. Where the mouse stands in for a finger, its presses and drags
+            // arrive as that finger, so only its hovering comes through as the mouse.
+            case SDL_MOUSEMOTION: {
+                bool pressed = (e.motion.state & SDL_BUTTON_LMASK) != 0;
+                if (e.motion.which != SDL_TOUCH_MOUSEID && !(d.mouseIsFinger && pressed)) {
                     Input::QueuePointer(d.PointToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                                        (e.motion.state & SDL_BUTTON_LMASK) != 0);
+                                        pressed);
                 }
                 break;
+            }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !d.mouseIsFinger) {
                     Input::QueuePointer(d.PointToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                                         e.type == SDL_MOUSEBUTTONDOWN);
                 }

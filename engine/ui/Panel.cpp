@@ -575,9 +575,10 @@ void Panel::InstallInput() {
     _inputListeners.push_back(Input::AddFingerDown(finger(&Panel::PointerDown)));
     _inputListeners.push_back(Input::AddFingerMove(finger(&Panel::PointerMove)));
     _inputListeners.push_back(Input::AddFingerUp(finger(&Panel::PointerUp)));
+    // A finger reaches the panel as itself; the pointer changes it also makes would press twice.
     _inputListeners.push_back(Input::AddPointerPressChanged([weak] {
         auto p = weak.lock();
-        if (!p) return;
+        if (!p || Input::PointerFollowsFinger()) return;
         p->RefreshScreen();
         Vector2 point = p->ScreenPointToPanelPoint(Input::PointerPosition());
         if (Input::PointerPress() > 0.5f) {
@@ -588,7 +589,7 @@ void Panel::InstallInput() {
     }));
     _inputListeners.push_back(Input::AddPointerPositionChanged([weak] {
         auto p = weak.lock();
-        if (!p) return;
+        if (!p || Input::PointerFollowsFinger()) return;
         p->RefreshScreen();
         p->PointerMove(PointerType::Mouse, 0, p->ScreenPointToPanelPoint(Input::PointerPosition()));
     }));

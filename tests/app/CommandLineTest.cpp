@@ -7,8 +7,11 @@ using App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
     auto r = ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--fixed-dt", "0.02",
-                               "--profile-dir", "/tmp/p", "--trace", "log,state", "--scenario", "s.json"});
+                               "--profile-dir", "/tmp/p", "--trace", "log,state", "--scenario", "s.json",
+                               "--screen", "1080x1920"});
     ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.screenWidth, 1080);
+    EXPECT_EQ(r.options.screenHeight, 1920);
     EXPECT_TRUE(r.options.headless);
     EXPECT_EQ(r.options.frames, 120);
     EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
@@ -39,6 +42,10 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         {"--seconds", "nan"}, {"--fixed-dt", "0"}, {"--fixed-dt", "2"}, {"--trace", "log,,state"},
         {"--profile-dir"}, {"--scenario"}, {"--bogus"}, {"headless"},
         {"--scene"}, {"--screenshot"}, {"--screenshot", "out.png"}, {"--screenshot", "out.png", "--seconds", "2"},
+        // A step so small that a second of game time would take forever to reach.
+        {"--fixed-dt", "1e-300"}, {"--fixed-dt", "0.0009"},
+        {"--screen"}, {"--screen", "720"}, {"--screen", "720x"}, {"--screen", "0x1280"}, {"--screen", "720x99999"},
+        {"--screen", "720x1280x3"},
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args);
@@ -50,6 +57,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     std::string usage = App::UsageText();
     for (const char* option : {"--help", "--version", "--headless", "--frames", "--seconds", "--fixed-dt",
                                "--profile-dir", "--trace", "--scenario", "--scene", "--screenshot", "--dump-profile",
+                               "--screen",
                                "HALVANE_SEED"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }

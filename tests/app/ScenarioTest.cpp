@@ -40,35 +40,56 @@ protected:
 
 }  // namespace
 
-TEST_F(ScenarioTest, MalformedFilesAreRejectedNamingTheStep) {
+TEST_F(ScenarioTest, MalformedFilesAreRejectedNamingTheStepAndTheField) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* mustMention;
     };
+    const std::string deep = "[{\"wait\": 1, \"note\": " + std::string(150'000, '[') + std::string(150'000, ']') + "}]";
     const Case cases[] = {
         {"{", "not valid JSON"},
         {"{\"wait\": 1}", "array"},
         {"[{\"wait\": 1}, 3]", "step 1"},
-        {"[{\"wait\": \"soon\"}]", "step 0"},
-        {"[{\"wait\": -1}]", "negative"},
+        {"[{\"wait\": \"soon\"}]", "step 0 ('wait'): 'wait' must be a number from 0 to 86400, not \"soon\""},
+        {"[{\"wait\": -1}]", "from 0 to"},
         {"[{\"jump\": true}]", "no known step kind"},
         {"[{\"wait\": 1, \"frames\": 2}]", "two step kinds"},
-        {"[{\"key\": \"W\"}]", "'down'"},
-        {"[{\"key\": \"Ctrl\", \"down\": true}]", "unknown key"},
-        {"[{\"hold\": \"W\"}]", "'seconds'"},
-        {"[{\"touch\": {\"id\": 0, \"x\": 1, \"y\": 2, \"phase\": \"tap\"}}]", "phase"},
-        {"[{\"touch\": {\"x\": 1, \"y\": 2, \"phase\": \"down\"}}]", "'id'"},
-        {"[{\"pointer\": {\"x\": 1, \"y\": 2}}]", "pressed"},
+        {"[{\"key\": \"W\"}]", "'down' is missing"},
+        {"[{\"key\": \"Ctrl\", \"down\": true}]", "unknown key 'Ctrl'"},
+        {"[{\"hold\": \"W\"}]", "'seconds' is missing"},
+        {"[{\"touch\": {\"id\": 0, \"x\": 1, \"y\": 2, \"phase\": \"tap\"}}]",
+         "'touch.phase' must be down, move or up"},
+        {"[{\"touch\": {\"x\": 1, \"y\": 2, \"phase\": \"down\"}}]", "'touch.id' is missing"},
+        {"[{\"touch\": [1, 2]}]", "'touch' must be an object"},
+        {"[{\"pointer\": {\"x\": 1, \"y\": 2}}]", "'pointer.pressed' is missing"},
         {"[{\"frames\": 1.5}]", "whole number"},
+        // Values a run could not hold: an end frame past the 64-bit range, a float from a double.
+        {"[{\"frames\": 9223372036854775807}]", "'frames' must be a whole number from 0 to 10000000"},
+        {"[{\"frames\": 18446744073709551615}]", "'frames' must be a whole number from 0 to 10000000"},
+        {"[{\"touch\": {\"id\": 0, \"x\": 1e300, \"y\": 2, \"phase\": \"down\"}}]", "'touch.x' must be a number"},
+        {"[{\"touch\": {\"id\": 4294967296, \"x\": 1, \"y\": 2, \"phase\": \"down\"}}]", "'touch.id' must be"},
+        // A misspelt field would otherwise leave the step doing something else than meant.
+        {"[{\"hold\": \"W\", \"seconds\": 1, \"sconds\": 2}]", "unknown field 'sconds' (known here: hold, seconds)"},
+        {"[{\"pointer\": {\"x\": 1, \"y\": 2, \"pressed\": true, \"button\": 1}}]", "unknown field 'pointer.button'"},
+        {deep, "nests arrays and objects more than 16 deep"},
+        {"[" + std::string(App::Scenario::MAX_FILE_BYTES, ' ') + "]", "longer than 1048576 bytes"},
     };
     for (const auto& c : cases) {
-        std::string error = scenario.LoadText(c.text, "test.json");
-        EXPECT_NE(error.find(c.mustMention), std::string::npos) << c.text << " -> " << error;
+        Engine::Status loaded = scenario.LoadText(c.text, "test.json");
+        EXPECT_NE(loaded.Error().find(c.mustMention), std::string::npos)
+            << c.text.substr(0, 80) << " -> " << loaded.Error();
     }
 }
 
+TEST_F(ScenarioTest, AFileThatFailsReplacesNothingLoadedBefore) {
+    ASSERT_TRUE(scenario.LoadText(R"([{"frames": 1}])", "good").IsOk());
+    EXPECT_FALSE(scenario.LoadText(R"([{"frames": 1}, {"frames": -1}])", "bad").IsOk());
+    RunToEnd();
+    EXPECT_EQ(lines.size(), 1u);
+}
+
 TEST_F(ScenarioTest, WaitsHoldTheFollowingStepsAndEachStepReportsOnce) {
-    ASSERT_EQ(scenario.LoadText(R"([{"wait": 0.3}, {"frames": 2}, {"key": "W", "down": true}])", "t"), "");
+    ASSERT_TRUE(scenario.LoadText(R"([{"wait": 0.3}, {"frames": 2}, {"key": "W", "down": true}])", "t").IsOk());
     int frames = RunToEnd();
     EXPECT_EQ(frames, 5);
     ASSERT_EQ(lines.size(), 3u);
@@ -81,7 +102,7 @@ TEST_F(ScenarioTest, WaitsHoldTheFollowingStepsAndEachStepReportsOnce) {
 }
 
 TEST_F(ScenarioTest, HoldPressesForTheGivenTimeThenReleases) {
-    ASSERT_EQ(scenario.LoadText(R"([{"hold": "D", "seconds": 0.2}])", "t"), "");
+    ASSERT_TRUE(scenario.LoadText(R"([{"hold": "D", "seconds": 0.2}])", "t").IsOk());
     scenario.Advance();
     Step(1, 0.1);
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::D));
@@ -98,29 +119,53 @@ TEST_F(ScenarioTest, HoldPressesForTheGivenTimeThenReleases) {
 TEST_F(ScenarioTest, TouchesReachFingerListenersInOrder) {
     std::vector<std::string> seen;
     Input::AddFingerDown([&](const Engine::Finger& f) { seen.push_back("down " + std::to_string(f.id)); });
-    Input::AddFingerMove([&](const Engine::Finger& f) { seen.push_back("move " + std::to_string(static_cast<int>(f.position.x))); });
+    Input::AddFingerMove(
+        [&](const Engine::Finger& f) { seen.push_back("move " + std::to_string(static_cast<int>(f.position.x))); });
     Input::AddFingerUp([&](const Engine::Finger& f) { seen.push_back("up " + std::to_string(f.id)); });
-    ASSERT_EQ(scenario.LoadText(R"([
+    ASSERT_TRUE(scenario
+                    .LoadText(R"([
         {"touch": {"id": 3, "x": 100, "y": 50, "phase": "down"}},
         {"touch": {"id": 3, "x": 220, "y": 50, "phase": "move"}},
         {"frames": 1},
-        {"touch": {"id": 3, "x": 220, "y": 50, "phase": "up"}}])", "t"), "");
+        {"touch": {"id": 3, "x": 220, "y": 50, "phase": "up"}}])",
+                              "t")
+                    .IsOk());
     RunToEnd();
     Step(1, 0.1);
     EXPECT_EQ(seen, (std::vector<std::string>{"down 3", "move 220", "up 3"}));
 }
 
 TEST_F(ScenarioTest, FailedStepIsReportedAndTheRestStillRuns) {
-    scenario.Register("fail", {[](const nlohmann::json&) { return std::string(); },
-                               [](const nlohmann::json&) {
-                                   return std::function<App::StepStatus()>(
-                                       [] { return App::StepStatus::Failed("expected Menu, got Loading"); });
-                               }});
-    ASSERT_EQ(scenario.LoadText(R"([{"fail": true}, {"frames": 1}])", "t"), "");
+    scenario.Register("fail", [](App::StepFields& step) -> App::StepStart {
+        step.Flag("fail");
+        return [] { return App::StepRun([] { return App::StepStatus::Failed("expected Menu, got Loading"); }); };
+    });
+    ASSERT_TRUE(scenario.LoadText(R"([{"fail": true}, {"frames": 1}])", "t").IsOk());
     RunToEnd();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FALSE(lines[0]["ok"].get<bool>());
     EXPECT_EQ(lines[0]["error"], "expected Menu, got Loading");
     EXPECT_TRUE(lines[1]["ok"].get<bool>());
     EXPECT_TRUE(scenario.AnyFailed());
+}
+
+TEST_F(ScenarioTest, ARunEndingFirstReportsTheStepUnderWayAndEveryOneNotBegun) {
+    ASSERT_TRUE(
+        scenario.LoadText(R"([{"frames": 1}, {"wait": 5}, {"frames": 2}, {"key": "W", "down": true}])", "t").IsOk());
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_TRUE(scenario.Advance());
+        Step(1, 0.1);
+    }
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(scenario.ReportUnfinished("the run reached --frames 3"), 3u);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1]["step"], 1);
+    EXPECT_EQ(lines[1]["error"], "did not finish: the run reached --frames 3");
+    EXPECT_EQ(lines[2]["error"], "not run: the run reached --frames 3");
+    EXPECT_EQ(lines[3]["kind"], "key");
+    for (size_t i = 1; i < lines.size(); ++i) EXPECT_FALSE(lines[i]["ok"].get<bool>());
+    EXPECT_TRUE(scenario.AnyFailed());
+    EXPECT_TRUE(scenario.Finished());
+    EXPECT_EQ(scenario.ReportUnfinished("again"), 0u) << "each step is reported once";
+    EXPECT_EQ(lines.size(), 4u);
 }

@@ -1,6 +1,8 @@
 // The halvane executable run as a user or a CI job runs it: exit codes and output lines.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,7 +42,8 @@ TEST_F(ExecutableTest, HeadlessRunForAFixedNumberOfFramesExitsCleanlyWithTraceLi
 }
 
 TEST_F(ExecutableTest, BadArgumentsExitWithTwo) {
-    for (const char* args : {"--frames nope", "--whatever", "--trace nosuchcategory --headless --frames 1"}) {
+    for (const char* args : {"--frames nope", "--whatever", "--trace nosuchcategory --headless --frames 1",
+                             "--headless --fixed-dt 1e-300 --seconds 1", "--headless --screen 10x10 --frames 1"}) {
         EXPECT_EQ(Execute(std::string(args) + " " + Profile()).code, 2) << args;
     }
 }
@@ -70,8 +73,93 @@ TEST_F(ExecutableTest, ScenarioPrintsOneLinePerStepAndEndsTheRun) {
 }
 
 TEST_F(ExecutableTest, MalformedScenarioIsRejectedBeforeAnythingRuns) {
-    std::string file = WriteFile("bad.json", R"([{"wait": 1}, {"key": "W"}])");
-    RunResult run = Execute("--headless --scenario " + file + " " + Profile());
-    EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.out, "") << "no step ran";
+    const std::string deep = std::string(150'000, '[') + std::string(150'000, ']');
+    const std::string files[] = {
+        R"([{"wait": 1}, {"key": "W"}])",
+        R"([{"frames": 9223372036854775807}])",
+        R"([{"wait": 1}, {"hold": "W", "secnods": 2}])",
+        R"([{"wait": 1, "note": )" + deep + "}]",
+    };
+    for (const std::string& text : files) {
+        std::string file = WriteFile("bad.json", text);
+        RunResult run = Execute("--headless --scenario " + file + " " + Profile());
+        EXPECT_EQ(run.code, 2) << text.substr(0, 60);
+        EXPECT_EQ(run.out, "") << "no step ran";
+    }
+}
+
+TEST_F(ExecutableTest, ARunCutShortReportsTheStepsItLeftAndFails) {
+    std::string file = WriteFile("long.json", R"([{"frames": 1}, {"wait": 86400}, {"key": "W", "down": true}])");
+    struct Case {
+        const char* name;
+        const char* options;  // empty: stopped by SIGTERM
+        const char* why;
+    };
+    const Case cases[] = {
+        {"--frames", "--frames 10", "the run reached --frames 10"},
+        {"--seconds", "--seconds 0.5", "the run reached --seconds 0.5"},
+        {"a termination signal", "", "the run was stopped by a signal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult run;
+        if (*c.options) {
+            run = Execute(std::string("--headless ") + c.options + " --scenario " + file + " " + Profile());
+        } else {
+            auto out = dir / "signal.out";
+            pid_t game = Testing::SpawnGame(
+                {"--headless", "--scenario", file, "--profile-dir", (dir / "profile").string()}, out);
+            ASSERT_TRUE(Testing::WaitUntil([&] { return !JsonLines(Testing::ReadText(out)).empty(); },
+                                           std::chrono::seconds(60)));
+            run.code = Testing::StopProcess(game);
+            run.out = Testing::ReadText(out);
+        }
+        EXPECT_EQ(run.code, 1);
+        auto lines = JsonLines(run.out);
+        ASSERT_EQ(lines.size(), 3u) << run.out;
+        EXPECT_TRUE(lines[0]["ok"].get<bool>());
+        EXPECT_EQ(lines[1]["error"], std::string("did not finish: ") + c.why);
+        EXPECT_EQ(lines[2]["error"], std::string("not run: ") + c.why);
+    }
+}
+
+TEST_F(ExecutableTest, ATouchStepReachesTheGameInputInEveryBuild) {
+    std::string file = WriteFile("touch.json", R"([{"expect": {"state": "Menu"}, "within": 2},
+        {"touch": {"id": 0, "x": 600, "y": 300, "phase": "down"}}, {"frames": 1},
+        {"touch": {"id": 0, "x": 600, "y": 300, "phase": "up"}}, {"frames": 1}])");
+    RunResult run = Execute("--headless --trace bus --scenario " + file + " " + Profile());
+    EXPECT_EQ(run.code, 0);
+    std::vector<std::string> input;
+    for (const auto& line : JsonLines(run.out)) {
+        std::string event = line.value("event", "");
+        if (event == "OnRotationStart" || event == "OnRightUntap") input.push_back(event);
+        if (event == "OnRightTap") input.push_back(event + " " + line["vec.x"].dump() + " " + line["vec.y"].dump());
+    }
+    // A finger on the right half of the 720 pixel wide screen turns the camera.
+    EXPECT_EQ(input, (std::vector<std::string>{"OnRotationStart", "OnRightTap 600.0 300.0", "OnRightUntap"}))
+        << run.out;
+}
+
+TEST_F(ExecutableTest, TheHeadlessScreenIsPortraitUnlessToldOtherwise) {
+    struct Case {
+        const char* options;
+        uint32_t width, height;
+    };
+    Testing::IgnoreDriverLeaksInRuns();  // the screenshot is drawn by GL
+    for (const Case& c : {Case{"", 720, 1280}, Case{"--screen 1280x720", 1280, 720}}) {
+        SCOPED_TRACE(c.options);
+        auto png = dir / "shot.png";
+        RunResult run = Execute(std::string("--headless --frames 3 --screenshot ") + png.string() + " " + c.options +
+                                " " + Profile());
+        ASSERT_EQ(run.code, 0);
+        // The PNG header: the width and the height, big-endian, at bytes 16 and 20.
+        std::string header = Testing::ReadText(png).substr(0, 24);
+        ASSERT_EQ(header.size(), 24u);
+        auto word = [&](size_t at) {
+            return uint32_t(uint8_t(header[at])) << 24 | uint32_t(uint8_t(header[at + 1])) << 16 |
+                   uint32_t(uint8_t(header[at + 2])) << 8 | uint32_t(uint8_t(header[at + 3]));
+        };
+        EXPECT_EQ(word(16), c.width);
+        EXPECT_EQ(word(20), c.height);
+    }
 }

@@ -77,11 +77,18 @@ TEST_F(GameFlowTest, UnreadableProfileIsNotDumped) {
 }
 
 TEST_F(GameFlowTest, ScenarioWalksMenuStoreLobbyAndPass) {
-    RunResult run = Execute("--headless --scenario tests/e2e/scenarios/MenuStoreLobbyPass.json " + Profile());
-    auto lines = JsonLines(run.out);
-    for (const auto& line : lines) EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
-    EXPECT_EQ(lines.size(), 11u);
+    RunResult run =
+        Execute("--headless --trace screen --scenario tests/e2e/scenarios/MenuStoreLobbyPass.json " + Profile());
+    auto all = JsonLines(run.out);
+    auto steps = Category(all, "");
+    for (const auto& line : steps) EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
+    EXPECT_EQ(steps.size(), 11u);
     EXPECT_EQ(run.code, 0);
+    auto clicks = Category(all, "screen");
+    std::erase_if(clicks, [](const nlohmann::json& line) { return line["event"] != "click"; });
+    ASSERT_EQ(clicks.size(), 1u) << run.out;
+    EXPECT_EQ(clicks[0]["screen"], "Store");
+    EXPECT_EQ(clicks[0]["element"], "Back");
 }
 
 TEST_F(GameFlowTest, FailedExpectationSaysWhatWasThere) {

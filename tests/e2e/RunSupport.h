@@ -2,13 +2,20 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -33,6 +40,65 @@ inline RunResult Execute(const std::string& args) {
     return run;
 }
 
+// For the runs this test starts from now on: the GL driver is unloaded at exit with the only
+// pointers to what it allocated, which a sanitizer build would report as leaks of the game's.
+inline void IgnoreDriverLeaksInRuns() {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    std::string options = asan && *asan ? std::string(asan) + ":detect_leaks=0" : "detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+}
+
+// Starts `args` (a program found on PATH, then its arguments) in the background; -1 if it could not.
+inline pid_t Spawn(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    return pid;
+}
+
+// Starts the executable with `args` in the background, its standard output and error going to
+// `out`; -1 if it could not.
+inline pid_t SpawnGame(const std::vector<std::string>& args, const std::filesystem::path& out) {
+    std::vector<std::string> command = {
+        "sh", "-c", "out=\"$1\"; shift 2; exec \"$0\" \"$@\" > \"$out\" 2>&1", HALVANE_BINARY, out.string(), "--"};
+    command.insert(command.end(), args.begin(), args.end());
+    return Spawn(command);
+}
+
+// Sends `pid` SIGTERM, then SIGKILL if it has not ended within `grace`; its exit code, or -1 when
+// it did not exit by itself.
+inline int StopProcess(pid_t pid, std::chrono::milliseconds grace = std::chrono::seconds(10)) {
+    if (pid <= 0) return -1;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    for (auto end = std::chrono::steady_clock::now() + grace; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
+// Polls `done` until it holds or `timeout` passes; whether it held.
+template <class Condition>
+bool WaitUntil(Condition done, std::chrono::milliseconds timeout) {
+    for (auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(std::chrono::milliseconds(50))) {
+        if (done()) return true;
+    }
+    return done();
+}
+
+inline std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 // Every line that reads as JSON; other lines (console text) are skipped.
 inline std::vector<nlohmann::json> JsonLines(const std::string& out) {
     std::vector<nlohmann::json> lines;
@@ -51,9 +117,9 @@ inline std::vector<nlohmann::json> JsonLines(const std::string& out) {
 class RunFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("halvane-e2e-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("halvane-e2e-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
     }

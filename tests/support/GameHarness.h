@@ -16,21 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "content/Content.h"
-#include "engine/audio/Audio.h"
+#include "app/Boot.h"
 #include "engine/core/EnumNames.h"
-#include "engine/core/SceneManager.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Automation.h"
-#include "engine/ui/DocumentAsset.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/Core/PersistenceController.h"
 #include "game/core/Metrics/FPSController.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/LogsController.h"
@@ -55,20 +49,18 @@ protected:
         EngineFixture::TearDown();
     }
 
-    // Starts the game in the boot scene on the harness's profile, as the executable does headless.
-    void Boot(const char* scene = Content::BOOT_SCENE) {
+    // Starts the game in `scene` (the boot scene by default) on the harness's profile, as the
+    // executable does headless.
+    void Boot(const char* scene = "") {
         ResetEngine();
         ResetProcessState();
-        Engine::Audio::SetHeadless(true);
-        Engine::Input::Install();
-        Engine::Input::SetScreenSize(1080, 1920);
-        UI::SafeAreaContainer::RegisterElementTypes();
-        // Registering a type again replaces it, and documents read before would still point at
-        // the old one: read every document afresh, as a new process does.
-        Engine::UI::DocumentAsset::ClearCache();
-        ASSERT_TRUE(Core::PersistenceController::Open(_dir / "profile.db").IsOk());
-        Content::RegisterAll();
-        ASSERT_TRUE(Engine::SceneManager::LoadSceneImmediate(scene));
+        App::BootSettings settings;
+        settings.storeFile = _dir / "profile.db";
+        settings.scene = scene;
+        settings.screenWidth = 1080;
+        settings.screenHeight = 1920;
+        Engine::Status booted = App::Boot(settings);
+        ASSERT_TRUE(booted.IsOk()) << booted.Error();
     }
     // Ends this run and boots again on the same profile: a second start of the game.
     void Reopen() {
@@ -126,11 +118,9 @@ private:
         Engine::Input::Reset();
     }
     void Shutdown() {
-        ResetEngine();
         // Changes a run could not save are in the log; a test that cares asks Close itself.
-        static_cast<void>(Core::PersistenceController::Close());
-        Engine::Input::Reset();
-        Engine::Audio::Shutdown();
+        static_cast<void>(App::Shutdown());
+        ResetEngine();
     }
 
     std::filesystem::path _dir;

@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "engine/core/Format.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
+#include "engine/ui/Events.h"
 #include "engine/ui/TextElement.h"
 #include "game/core/Common/Coroutines.h"
 
@@ -51,6 +54,15 @@ std::vector<UIComponent::Element*> UIComponent::FindWithClasses(std::string_view
 }
 
 void UIComponent::OnEnable() {
+    // Clicks are traced with the screen's name, so automation driving a real window sees them land.
+    if (Element* root = Root()) {
+        root->RegisterCallback<Engine::UI::ClickEvent>([this](Engine::UI::ClickEvent& click) {
+            if (!Engine::Trace::Enabled("screen") || !click.target()) return;
+            Engine::Trace::Emit("screen", "click",
+                                {Engine::Field("screen", std::string(Engine::ToString(UIName))),
+                                 Engine::Field("element", click.target()->name())});
+        });
+    }
     if (_afterEnable) _afterEnable();
     for (std::string_view appear : {"appear_rotate", "appear_rotate_left"}) {
         StartRoutine(RemoveFromAfterFrame(FindWithClasses(appear, "from")));

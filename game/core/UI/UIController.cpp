@@ -17,7 +17,9 @@ void TraceScreen(const char* what, Types::UIName ui) {
 
 }  // namespace
 
-void UIController::RegisterTrace() { Engine::Trace::Register("screen", "screens shown and hidden, by name"); }
+void UIController::RegisterTrace() {
+    Engine::Trace::Register("screen", "screens shown and hidden, and buttons clicked on them, by name");
+}
 
 void UIController::Awake() {
     BecomeCurrent();

@@ -1,0 +1,52 @@
+#include "app/Boot.h"
+
+#include "content/Content.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/DocumentAsset.h"
+#include "engine/ui/OverlayPresenter.h"
+#include "game/core/Core/PersistenceController.h"
+#include "game/core/UI/SafeAreaContainer.h"
+#include "game/vector/SVGRenderer/SVGElement.h"
+
+namespace App {
+
+Engine::Status Boot(const BootSettings& settings) {
+    Content::RegisterAll();
+    const std::string scene = settings.scene.empty() ? std::string(Content::BOOT_SCENE) : settings.scene;
+    if (!Engine::SceneManager::Exists(scene)) return Engine::Status::Failure("unknown scene '" + scene + "'");
+
+    Engine::Audio::SetHeadless(settings.headless);
+    if (settings.headless) Engine::Input::SetScreenSize(settings.screenWidth, settings.screenHeight);
+    Engine::Input::Install();
+    Engine::Graphics::Install();
+    Engine::UI::OverlayPresenter::Install();
+    UI::SafeAreaContainer::RegisterElementTypes();
+    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+    // Registering a type again replaces it, and documents read before would still point at the
+    // old one: read every document afresh, as a new process does.
+    Engine::UI::DocumentAsset::ClearCache();
+
+    // The profile's store is process-wide: the game reaches it through PersistenceController.
+    Engine::Status opened = Core::PersistenceController::Open(settings.storeFile);
+    if (!opened.IsOk()) return opened;
+    Engine::Log::Info("profile: " + settings.storeFile.string());
+    if (!Engine::SceneManager::LoadSceneImmediate(scene)) {
+        return Engine::Status::Failure("the scene '" + scene + "' did not load");
+    }
+    return Engine::Status::Success();
+}
+
+Engine::Status Shutdown() {
+    Engine::World::Current().Reset();
+    Engine::UI::OverlayPresenter::Uninstall();
+    Engine::Status saved = Core::PersistenceController::Close();
+    Engine::Input::Reset();
+    Engine::Audio::Shutdown();
+    return saved;
+}
+
+}  // namespace App
