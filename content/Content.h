@@ -9,6 +9,11 @@ namespace Content {
 // Safe to call more than once (tests register afresh after resetting the engine).
 void RegisterAll();
 
+// Hands the core what each game subsystem fills in it: the states of the menu and the passes, the
+// analytics funnel and the start-up's services. Part of RegisterAll; a test that builds a scene by
+// hand calls it alone.
+void RegisterSubsystems();
+
 // The scene the executable starts in.
 inline constexpr const char* BOOT_SCENE = "Loader";
 

@@ -17,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "game/characters/Skins/CoreServices.h"
 #include "game/characters/Skins/MaterialResetter.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/CoreReducer.h"
@@ -32,9 +33,12 @@
 #include "game/core/Triggers/SessionExit.h"
 #include "game/online/External/AdsController.h"
 #include "game/online/External/AuthController.h"
+#include "game/online/External/CoreServices.h"
 #include "game/online/External/LeaderboardController.h"
 #include "game/online/External/LogsController.h"
+#include "game/progression/Battlepass/PassStates.h"
 #include "game/progression/Stats/StatsListener.h"
+#include "game/screens/UIComponents/MenuStates.h"
 
 namespace Content {
 namespace {
@@ -118,7 +122,7 @@ void BuildMain() {
     Core::CoreReducer* reducer = BuildStateMachine(false);
     // The character carousel behind the menu screens; shown only while one of them is.
     GameObject* carousel = GameObject::Create("CharacterPickScene", nullptr, false);
-    reducer->CharacterPickScene = carousel;
+    reducer->SceneObjects[UIComponents::MenuStates::CHARACTER_PICK_SCENE] = carousel;
 }
 
 // The online scene: its components request the first state once the session starts.
@@ -151,8 +155,17 @@ std::string Path(std::string_view relative) {
     return (base / relative).string();
 }
 
+void RegisterSubsystems() {
+    External::CoreServices::Register();
+    Skins::CoreServices::Register();
+    Battlepass::PassStates::Register();
+    UIComponents::MenuStates::Register();
+}
+
 void RegisterAll() {
     using Engine::SceneManager;
+
+    RegisterSubsystems();
 
     SceneManager::Register("Loader", [] { GameObject::Create("SceneLoader")->AddComponent<Triggers::SceneLoader>(); });
     SceneManager::Register("Main", BuildMain);

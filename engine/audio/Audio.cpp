@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/audio/OpenALBackend.h"
+#include "engine/audio/internal/OpenALBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 

@@ -1,4 +1,4 @@
-#include "engine/navigation/ColliderSource.h"
+#include "engine/navigation/internal/ColliderSource.h"
 
 #include <cmath>
 #include <vector>

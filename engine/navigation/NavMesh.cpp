@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/navigation/NavMeshRegistry.h"
-#include "engine/navigation/PathQuery.h"
+#include "engine/navigation/internal/NavMeshRegistry.h"
+#include "engine/navigation/internal/PathQuery.h"
 
 namespace Engine {
 

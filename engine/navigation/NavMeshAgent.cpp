@@ -11,8 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/navigation/NavMeshRegistry.h"
-#include "engine/navigation/PathQuery.h"
+#include "engine/navigation/internal/NavMeshRegistry.h"
+#include "engine/navigation/internal/PathQuery.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/internal/NavMeshData.h"
 
 #include <algorithm>
 

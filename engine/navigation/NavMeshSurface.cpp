@@ -8,11 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/navigation/NavMeshBuilder.h"
-#include "engine/navigation/ColliderSource.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
-#include "engine/navigation/NavMeshRegistry.h"
+#include "engine/navigation/internal/ColliderSource.h"
+#include "engine/navigation/internal/NavMeshBuilder.h"
+#include "engine/navigation/internal/NavMeshRegistry.h"
 
 namespace Engine {
 

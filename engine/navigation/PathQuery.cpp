@@ -1,4 +1,4 @@
-#include "engine/navigation/PathQuery.h"
+#include "engine/navigation/internal/PathQuery.h"
 
 #include <DetourNavMeshQuery.h>
 

@@ -6,8 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 #include <algorithm>
 

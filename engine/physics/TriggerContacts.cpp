@@ -1,4 +1,4 @@
-#include "engine/physics/TriggerContacts.h"
+#include "engine/physics/internal/TriggerContacts.h"
 
 #include <algorithm>
 

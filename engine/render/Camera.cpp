@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/internal/RenderRegistry.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GLRenderDevice.h"
+#include "engine/render/internal/GLRenderDevice.h"
 
 #include <epoxy/gl.h>
 
@@ -11,11 +11,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GLShaderSources.h"
-#include "engine/render/GpuResources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/GLShaderSources.h"
+#include "engine/render/internal/GpuResources.h"
 
 namespace Engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/render/GLShaderSources.h"
+#include "engine/render/internal/GLShaderSources.h"
 
 namespace Engine::GLShaderSources {
 

@@ -1,4 +1,4 @@
-#include "engine/render/GpuResources.h"
+#include "engine/render/internal/GpuResources.h"
 
 #include <algorithm>
 #include <map>

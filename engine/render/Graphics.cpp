@@ -9,12 +9,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay2D.h"
-#include "engine/render/RenderDevice.h"
-#include "engine/render/RenderMath.h"
-#include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/RenderDevice.h"
+#include "engine/render/internal/RenderMath.h"
+#include "engine/render/internal/RenderRegistry.h"
 
 namespace Engine {
 namespace {

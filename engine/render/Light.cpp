@@ -1,6 +1,6 @@
 #include "engine/render/Light.h"
 
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/internal/RenderRegistry.h"
 
 namespace Engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/render/GpuResources.h"
+#include "engine/render/internal/GpuResources.h"
 
 namespace Engine {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderFrame.h"
-#include "engine/render/RenderMath.h"
+#include "engine/render/internal/RenderFrame.h"
+#include "engine/render/internal/RenderMath.h"
 
 namespace Engine {
 

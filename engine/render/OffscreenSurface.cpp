@@ -4,8 +4,8 @@
 #include <epoxy/gl.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/GLRenderDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/internal/GLRenderDevice.h"
 
 namespace Engine {
 

@@ -5,8 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderFrame.h"
-#include "engine/render/RenderMath.h"
+#include "engine/render/internal/RenderFrame.h"
+#include "engine/render/internal/RenderMath.h"
 
 namespace Engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/RenderFrame.h"
+#include "engine/render/internal/RenderFrame.h"
 
 #include "engine/render/Material.h"
 

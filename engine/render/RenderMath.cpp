@@ -1,4 +1,4 @@
-#include "engine/render/RenderMath.h"
+#include "engine/render/internal/RenderMath.h"
 
 #include <cmath>
 

@@ -2,9 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderFrame.h"
-#include "engine/render/RenderMath.h"
-#include "engine/render/RenderRegistry.h"
+#include "engine/render/internal/RenderFrame.h"
+#include "engine/render/internal/RenderMath.h"
+#include "engine/render/internal/RenderRegistry.h"
 
 namespace Engine {
 

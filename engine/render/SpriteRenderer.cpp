@@ -4,8 +4,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderFrame.h"
-#include "engine/render/RenderMath.h"
+#include "engine/render/internal/RenderFrame.h"
+#include "engine/render/internal/RenderMath.h"
 
 namespace Engine {
 

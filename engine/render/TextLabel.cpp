@@ -5,9 +5,9 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Material.h"
-#include "engine/render/RenderFrame.h"
-#include "engine/render/RenderMath.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/RenderFrame.h"
+#include "engine/render/internal/RenderMath.h"
 
 namespace Engine {
 

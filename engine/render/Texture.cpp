@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
-#include "engine/render/GpuResources.h"
+#include "engine/render/internal/GpuResources.h"
 
 // File-local copies of the stb decoders and encoder, so other folders may compile their own
 // without clashing symbols.

@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/GLRenderDevice.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/internal/GLRenderDevice.h"
 
 namespace Engine {
 namespace {

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "engine/ui/TextElement.h"
-#include "engine/ui/ValueParsing.h"
+#include "engine/ui/internal/ValueParsing.h"
 
 namespace Engine::UI {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/ui/DrawListBuilder.h"
+#include "engine/ui/internal/DrawListBuilder.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/ui/ElementDrawing.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/Painter2D.h"
+#include "engine/ui/internal/ElementDrawing.h"
 
 namespace Engine::UI {
 

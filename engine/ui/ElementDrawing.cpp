@@ -1,4 +1,4 @@
-#include "engine/ui/ElementDrawing.h"
+#include "engine/ui/internal/ElementDrawing.h"
 
 #include <algorithm>
 

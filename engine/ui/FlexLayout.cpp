@@ -1,4 +1,4 @@
-#include "engine/ui/FlexLayout.h"
+#include "engine/ui/internal/FlexLayout.h"
 
 #include <algorithm>
 #include <cmath>

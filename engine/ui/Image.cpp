@@ -1,6 +1,6 @@
 #include "engine/ui/Image.h"
 
-#include "engine/ui/ElementDrawing.h"
+#include "engine/ui/internal/ElementDrawing.h"
 
 namespace Engine::UI {
 

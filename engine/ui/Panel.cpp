@@ -7,11 +7,11 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/ui/DrawListBuilder.h"
-#include "engine/ui/FlexLayout.h"
-#include "engine/ui/StyleResolver.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/VisualElement.h"
+#include "engine/ui/internal/DrawListBuilder.h"
+#include "engine/ui/internal/FlexLayout.h"
+#include "engine/ui/internal/StyleResolver.h"
 
 namespace Engine::UI {
 

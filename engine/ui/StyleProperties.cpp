@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/ui/ValueParsing.h"
+#include "engine/ui/internal/ValueParsing.h"
 
 namespace Engine::UI {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/StyleResolver.h"
+#include "engine/ui/internal/StyleResolver.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/ui/Picture.h"
-#include "engine/ui/ValueParsing.h"
+#include "engine/ui/internal/ValueParsing.h"
 
 namespace Engine::UI {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/ui/ValueParsing.h"
+#include "engine/ui/internal/ValueParsing.h"
 
 #include <array>
 #include <cctype>

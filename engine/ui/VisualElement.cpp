@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Panel.h"
-#include "engine/ui/StyleResolver.h"
+#include "engine/ui/internal/StyleResolver.h"
 
 namespace Engine::UI {
 

@@ -6,17 +6,15 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
-#include "game/characters/Skins/MaterialResetter.h"
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
+#include "game/core/Core/StartUpServices.h"
 #include "game/core/Core/VarController.h"
 #include "game/core/Metrics/FPSController.h"
 #include "game/core/UI/UIController.h"
-#include "game/online/External/AdsController.h"
-#include "game/online/External/LeaderboardController.h"
-#include "game/online/External/LogsController.h"
 
 namespace Core {
 
@@ -31,10 +29,35 @@ size_t Index(State state) { return Engine::EnumNames<State>::IndexOf(state); }
 
 std::string Name(State state) { return std::string(Engine::ToString(state)); }
 
+// The sets of the subsystems, in the order first registered.
+std::vector<std::pair<std::string, CoreReducer::StateSet>>& StateSets() {
+    static std::vector<std::pair<std::string, CoreReducer::StateSet>> sets;
+    return sets;
+}
+
+void Call(const std::function<void()>& service) {
+    if (service) service();
+}
+
 }  // namespace
 
 void CoreReducer::RegisterTrace() {
     Engine::Trace::Register(TRACE, "every game-flow transition: from, to, redirects");
+}
+
+void CoreReducer::RegisterStates(std::string owner, StateSet states) {
+    auto& sets = StateSets();
+    for (auto& [name, set] : sets) {
+        if (name == owner) {
+            set = std::move(states);
+            return;
+        }
+    }
+    sets.emplace_back(std::move(owner), std::move(states));
+}
+
+void CoreReducer::UnregisterStates(std::string_view owner) {
+    std::erase_if(StateSets(), [&](const auto& entry) { return entry.first == owner; });
 }
 
 void CoreReducer::OnEnable() { EventEmitter::OnStateChange.Add(this, &CoreReducer::HandleStateChange); }
@@ -59,27 +82,18 @@ void CoreReducer::QueueStartUp() {
         if (VarController* var = VarController::Current()) var->Init();
         GameState* gameState = GameState::Current();
         const int drawn = gameState ? gameState->Var() : 0;
-        if (auto* logs = External::LogsController::Current()) logs->LogIntEvent("config_var", "var", drawn);
+        IAnalytics::Current().LogIntEvent("config_var", "var", drawn);
         const bool exitPending = gameState && gameState->MpExitReason != Types::MpExitReason::None;
         EventEmitter::EmitStateChange(exitPending ? State::MpExitReason : InitialState);
     });
-    Common::Jobs::Add(this, [] {
-        if (auto* ads = External::AdsController::Current()) ads->Init();
-    });
-    Common::Jobs::Add(this, [] {
-        if (auto* resetter = Skins::MaterialResetter::Current()) resetter->Init();
-    });
+    Common::Jobs::Add(this, [] { Call(StartUpServices::InitAds); });
+    Common::Jobs::Add(this, [] { Call(StartUpServices::ResetSkinMaterials); });
 
+    StartRoutine(Common::Coroutines::WithDelay([] { Call(StartUpServices::InitLeaderboard); }, 1.0f));
     StartRoutine(Common::Coroutines::WithDelay(
         [] {
-            if (auto* board = External::LeaderboardController::Current()) board->InitLeaderboard();
-        },
-        1.0f));
-    StartRoutine(Common::Coroutines::WithDelay(
-        [] {
-            if (auto* logs = External::LogsController::Current()) {
-                logs->LogIntEvent("fps", "value", static_cast<int>(std::trunc(Metrics::FPSController::FPS)));
-            }
+            IAnalytics::Current().LogIntEvent("fps", "value",
+                                              static_cast<int>(std::trunc(Metrics::FPSController::FPS)));
             Metrics::FPSController::Enabled = false;
         },
         5.0f));
@@ -99,7 +113,11 @@ void CoreReducer::HandleStateChange(State requested) {
         const State current = gameState->state;
         if (requested == current) break;
         if (const Action& exit = _exitActions[Index(current)]) exit();
-        if (const Action& enter = _enterActions[Index(requested)]) enter();
+        if (const Action& enter = _enterActions[Index(requested)]) {
+            _entering = requested;
+            enter();
+            _entering = State::None;
+        }
         gameState->prevState = current;
         gameState->state = requested;
         changed = true;
@@ -139,17 +157,21 @@ void CoreReducer::OnExit(State state, Action action) { _exitActions[Index(state)
 void CoreReducer::FillActions() {
     if (_actionsFilled) return;
     _actionsFilled = true;
-    FillMenuStates();
-    FillOtherStates();
+    FillCoreStates();
+    // A copy: a set may register another while it runs.
+    const auto sets = StateSets();
+    for (const auto& [owner, fill] : sets) fill(*this);
 }
 
-// The run, online, tutorial and challenge states come with the floors, the online play and the
-// story; until then only the ones that just show a screen or redirect are here.
-void CoreReducer::FillOtherStates() {
+// Loading, which the start-up shows first. The run, online, tutorial and challenge states come
+// with the floors, the online play and the story; until then only the ones that just show a
+// screen or redirect are here.
+void CoreReducer::FillCoreStates() {
+    OnEnter(State::Loading, [] { Render(Types::UIName::Loading); });
     OnEnter(State::Play, [] { Render(Types::UIName::Play); });
     OnEnter(State::Machine, [] { Render(Types::UIName::Machine); });
     OnEnter(State::Death, [] {
-        if (auto* logs = External::LogsController::Current()) logs->LogEvent("death");
+        IAnalytics::Current().LogEvent("death");
         GameState& game = *GameState::Current();
         // Coming back to the death screen from the shop keeps the price.
         if (game.state != State::Store) {
@@ -159,7 +181,7 @@ void CoreReducer::FillOtherStates() {
         Render(Types::UIName::Death);
     });
     OnEnter(State::Win, [] {
-        if (auto* logs = External::LogsController::Current()) logs->LogEvent("win");
+        IAnalytics::Current().LogEvent("win");
         Render(Types::UIName::Win);
     });
     OnEnter(State::Scoreboard, [] { Render(Types::UIName::Scoreboard); });
@@ -174,26 +196,45 @@ void CoreReducer::FillOtherStates() {
     OnEnter(State::ZurezorFail, [] { Render(Types::UIName::ZurezorFail); });
 }
 
-void CoreReducer::MakePart(Engine::Ref<Engine::GameObject>& part, const std::string& name) {
-    if (Engine::GameObject* previous = part.Get(); previous && !previous->IsDestroying()) {
+void CoreReducer::MakePart(std::string_view part, State state) {
+    const GameState* gameState = GameState::Current();
+    const bool current = _entering != State::None ? _entering == state : gameState && gameState->state == state;
+    // Left before this deferred step ran: the exit action that destroys the part has run already,
+    // so a part made now would outlive its state and go on listening.
+    if (!current) return;
+    auto found = _parts.find(part);
+    if (found == _parts.end()) found = _parts.emplace(std::string(part), Engine::Ref<Engine::GameObject>()).first;
+    if (Engine::GameObject* previous = found->second.Get(); previous && !previous->IsDestroying()) {
         // Destruction waits for the end of the frame; deactivating now stops the old copy's
         // listeners before the new one starts hearing the same events.
         previous->SetActive(false);
         Engine::Destroy(previous);
     }
-    part = Engine::Templates::Instantiate(name);
+    const auto authored = PartTemplates.find(part);
+    found->second = Engine::Templates::Instantiate(authored != PartTemplates.end() ? authored->second : found->first);
 }
 
-void CoreReducer::DestroyPart(Engine::Ref<Engine::GameObject>& part) {
-    if (Engine::GameObject* object = part.Get()) Engine::Destroy(object);
-    part.Reset();
+void CoreReducer::DestroyPart(std::string_view part) {
+    const auto found = _parts.find(part);
+    if (found == _parts.end()) return;
+    if (Engine::GameObject* object = found->second.Get()) Engine::Destroy(object);
+    found->second.Reset();
 }
 
-void CoreReducer::SetCharacterPickSceneActive(bool active) {
-    if (Engine::GameObject* scene = CharacterPickScene.Get()) scene->SetActive(active);
+Engine::GameObject* CoreReducer::Part(std::string_view part) const {
+    const auto found = _parts.find(part);
+    return found != _parts.end() && found->second.IsAlive() ? found->second.Get() : nullptr;
 }
 
-void CoreReducer::AfterFrames(std::vector<Action> steps) { StartRoutine(Common::Coroutines::AfterFrames(std::move(steps))); }
+void CoreReducer::SetSceneObjectActive(std::string_view name, bool active) {
+    const auto found = SceneObjects.find(name);
+    if (found == SceneObjects.end()) return;
+    if (Engine::GameObject* object = found->second.Get()) object->SetActive(active);
+}
+
+void CoreReducer::AfterFrames(std::vector<Action> steps) {
+    StartRoutine(Common::Coroutines::AfterFrames(std::move(steps)));
+}
 
 void CoreReducer::Render(Types::UIName ui) {
     if (UI::UIController* screens = UI::UIController::Current()) {

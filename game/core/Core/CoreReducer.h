@@ -12,14 +12,26 @@
 // Unless IsManual, Start queues the five start-up jobs (one runs at the end of each frame) and the
 // 1 s and 5 s delays; with no other jobs queued the scene shows Loading at the end of its first
 // frame, has the profile at the end of the second and is in InitialState (or MpExitReason) from
-// the end of the third. Scene parts made from templates are owned here: making one whose previous
-// instance is still alive deactivates and destroys that one first, and destroying a part that does
-// not exist does nothing. Main thread only.
+// the end of the third. It logs through IAnalytics and reaches the ads, the skin pictures and the
+// leaderboard through StartUpServices, which their subsystems fill.
+//
+// The core fills the actions of its own states (loading, the run's screens, the entry state).
+// Every other subsystem registers its states at start-up, from its own folder (RegisterStates):
+// the menu states come from the screens, the pass states from the progression; a machine that
+// starts hands itself to each registered set, so the core links none of them.
+//
+// Scene parts made from templates are owned here, by name: making one whose previous instance is
+// still alive deactivates and destroys that one first, destroying a part that does not exist does
+// nothing, and a part made for a state that is no longer current (a deferred step that runs after
+// the state was left) is not made at all, so that nothing is left behind listening. Main thread
+// only.
 #pragma once
 
 #include <array>
 #include <functional>
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -34,6 +46,9 @@ namespace Core {
 class CoreReducer : public Engine::Component {
 public:
     using Action = std::function<void()>;
+    // A subsystem's share of the game flow: sets the actions of the states it owns on a machine
+    // that is starting.
+    using StateSet = std::function<void(CoreReducer&)>;
 
     // Redirects one request may make before the chain is cut off as a loop.
     static constexpr int MAX_REDIRECTS = 16;
@@ -44,6 +59,13 @@ public:
     // start-up, before trace categories are switched on.
     static void RegisterTrace();
 
+    // Registers `states` under `owner`, replacing an earlier set of the same owner: every machine
+    // that starts from now on runs the sets in the order they were first registered, after filling
+    // the core's own states (so a set may replace one of those). Call at start-up.
+    static void RegisterStates(std::string owner, StateSet states);
+    // Forgets the set of `owner`; machines that already started keep its actions.
+    static void UnregisterStates(std::string_view owner);
+
     // --- Authored settings ------------------------------------------------------------------
 
     // When true the start-up jobs and delays are not queued; the scene's own components request
@@ -52,79 +74,64 @@ public:
     // The first state the start-up requests when no online exit reason is pending.
     Types::State InitialState = Types::State::Menu;
 
-    // The character carousel behind the menu screens; only activated and deactivated (may be unset).
-    Engine::Ref<Engine::GameObject> CharacterPickScene;
-    // Template names of the scene parts the menu, lobby and pass states make.
-    std::string LobbyPrefab = "Lobby";
-    std::string SettingsScenePrefab = "SettingsScene";
-    std::string CharacterIntroPrefab = "CharacterIntro";
-    std::string BattlepassScenePrefab = "BattlepassScene";
-    std::string BpRoomsScenePrefab = "BpRoomsScene";
-    std::string RabubuScenePrefab = "RabubuScene";
+    // Scene objects that states only activate and deactivate, by the name the states use (the
+    // character carousel behind the menu screens); a name not set is skipped.
+    std::map<std::string, Engine::Ref<Engine::GameObject>, std::less<>> SceneObjects;
+    // The template of a scene part that is not made from the template of its own name.
+    std::map<std::string, std::string, std::less<>> PartTemplates;
 
-    // --- For enter actions ------------------------------------------------------------------
+    // --- For the actions of states ----------------------------------------------------------
 
-    // Asks for `state` to be entered right after the running enter action, in the same call.
-    void SetNextState(Types::State state);
-
+    // Sets the action of `state`, replacing any; null removes it. Filled when the machine starts.
+    void OnEnter(Types::State state, Action action);
+    void OnExit(Types::State state, Action action);
     // Whether a state has an enter or an exit action (filled when the component starts).
     bool HasEnterAction(Types::State state) const;
     bool HasExitAction(Types::State state) const;
 
-    // The scene parts alive now (null when not made or already destroyed): tests and automation.
-    Engine::GameObject* Lobby() const { return Alive(_lobby); }
-    Engine::GameObject* SettingsScene() const { return Alive(_settingsScene); }
-    Engine::GameObject* CharacterIntro() const { return Alive(_characterIntro); }
-    Engine::GameObject* BattlepassScene() const { return Alive(_battlepassScene); }
-    Engine::GameObject* BpRoomsScene() const { return Alive(_bpRoomsScene); }
-    Engine::GameObject* RabubuScene() const { return Alive(_rabubuScene); }
+    // Asks for `state` to be entered right after the running enter action, in the same call.
+    void SetNextState(Types::State state);
+
+    // Makes scene part `part` at the scene root from its template, destroying a live previous
+    // instance first, as the part of `state`: when `state` is neither being entered nor current
+    // (it was left before the deferred step that makes the part ran) nothing is made.
+    void MakePart(std::string_view part, Types::State state);
+    // Destroys `part` when it exists (at the end of the frame, as every destruction).
+    void DestroyPart(std::string_view part);
+    // The scene part alive now under that name (null when not made or already destroyed).
+    Engine::GameObject* Part(std::string_view part) const;
+    // Activates or deactivates the scene object set under `name`, if any.
+    void SetSceneObjectActive(std::string_view name, bool active);
+    // Runs `steps` at the end of consecutive frames, the first at the end of this one.
+    void AfterFrames(std::vector<Action> steps);
+    // Renders `ui` with an empty context on the scene's screen manager.
+    static void Render(Types::UIName ui);
 
 protected:
-    // Sets the action of `state`, replacing any. The action tables are filled when the component
-    // starts; the states of later features add theirs the same way.
-    void OnEnter(Types::State state, Action action);
-    void OnExit(Types::State state, Action action);
-
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
 
 private:
-    static Engine::GameObject* Alive(const Engine::Ref<Engine::GameObject>& part) {
-        return part.IsAlive() ? part.Get() : nullptr;
-    }
     static constexpr size_t STATE_COUNT = Engine::EnumNames<Types::State>::COUNT;
 
     void HandleStateChange(Types::State requested);
     void QueueStartUp();
 
     void FillActions();
-    // The menu, lobby and pass states; the run, online and tutorial states add theirs beside.
-    void FillMenuStates();
-    void FillOtherStates();
-
-    // Makes `part` from template `name` at the scene root, destroying a previous instance first.
-    void MakePart(Engine::Ref<Engine::GameObject>& part, const std::string& name);
-    // Destroys `part` when it exists (at the end of the frame, as every destruction).
-    static void DestroyPart(Engine::Ref<Engine::GameObject>& part);
-    void SetCharacterPickSceneActive(bool active);
-    // Runs `steps` at the end of consecutive frames, the first at the end of this one.
-    void AfterFrames(std::vector<Action> steps);
-    // Renders `ui` with an empty context on the scene's screen manager.
-    static void Render(Types::UIName ui);
+    // The states of the core: loading, the run and end-of-run screens, the entry state, the
+    // online and challenge screens; the run, online and tutorial states add theirs beside.
+    void FillCoreStates();
 
     std::array<Action, STATE_COUNT + 1> _enterActions;
     std::array<Action, STATE_COUNT + 1> _exitActions;
     bool _actionsFilled = false;
     bool _nextStateSet = false;
     Types::State _nextState = Types::State::None;
+    // The state whose enter action is running; None outside one.
+    Types::State _entering = Types::State::None;
 
-    Engine::Ref<Engine::GameObject> _lobby;
-    Engine::Ref<Engine::GameObject> _settingsScene;
-    Engine::Ref<Engine::GameObject> _characterIntro;
-    Engine::Ref<Engine::GameObject> _battlepassScene;
-    Engine::Ref<Engine::GameObject> _bpRoomsScene;
-    Engine::Ref<Engine::GameObject> _rabubuScene;
+    std::map<std::string, Engine::Ref<Engine::GameObject>, std::less<>> _parts;
 };
 
 }  // namespace Core

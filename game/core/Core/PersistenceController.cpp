@@ -261,7 +261,7 @@ Engine::Result<Engine::Json::Value> PersistenceController::Dump() {
     using DumpResult = Engine::Result<Engine::Json::Value>;
     const Engine::PreferenceStore* store = Preferences();
     if (!store) return DumpResult::Failure("no preference store is open");
-    Engine::Json::Value profile = Engine::Json::Value::object();
+    Engine::Json::Value profile = Engine::Json::Value::Object();
     for (Store key : Engine::EnumValues<Store>()) {
         const std::string name = KeyName(key);
         RawEntry entry = ReadRaw(*store, name);

@@ -117,7 +117,7 @@ Engine::Result<std::optional<T>> PersistenceController::LoadObj(Types::Store key
     const std::string name(Engine::ToString(key));
     Engine::Result<Engine::Json::Value> parsed = Engine::Json::Parse(text.Value());
     if (!parsed.IsOk()) return Loaded::Failure(name + ": " + parsed.Error());
-    if (parsed.Value().is_null()) return Loaded::Success(std::nullopt);
+    if (parsed.Value().IsNull()) return Loaded::Success(std::nullopt);
     Engine::Result<T> value = read(std::string_view(text.Value()));
     if (!value.IsOk()) return Loaded::Failure(name + ": " + value.Error());
     return Loaded::Success(std::optional<T>(std::move(value).Value()));

@@ -2,14 +2,14 @@
 
 #include "engine/physics/Collider.h"
 #include "game/core/Core/EventEmitter.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 
 namespace Triggers {
 
 void MpTrigger::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag("Player")) return;
     // Logged first: the state change may replace the scene and its funnel.
-    if (External::LogsController* logs = External::LogsController::Current()) logs->LogEvent("mp_enter");
+    Core::IAnalytics::Current().LogEvent("mp_enter");
     Core::EventEmitter::EmitStateChange(Types::State::MultiplayerInit);
 }
 

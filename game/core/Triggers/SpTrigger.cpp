@@ -2,13 +2,13 @@
 
 #include "engine/physics/Collider.h"
 #include "game/core/Core/EventEmitter.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 
 namespace Triggers {
 
 void SpTrigger::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag("Player")) return;
-    if (External::LogsController* logs = External::LogsController::Current()) logs->LogEvent("sp_enter");
+    Core::IAnalytics::Current().LogEvent("sp_enter");
     Core::EventEmitter::EmitStateChange(Types::State::SpInit);
 }
 

@@ -59,6 +59,36 @@ TEST(JsonTest, TextOfTheWrongShapeFailsWithAMessage) {
     }
 }
 
+TEST(JsonTest, NestingIsBoundedSoThatNothingReadRunsOutOfStack) {
+    const auto arrays = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const auto objects = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += R"({"a":)";
+        return text + "0" + std::string(depth, '}');
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        bool readable;
+    } cases[] = {
+        {"arrays at the limit", arrays(Json::MAX_DEPTH), true},
+        {"objects at the limit", objects(Json::MAX_DEPTH), true},
+        {"arrays one past the limit", arrays(Json::MAX_DEPTH + 1), false},
+        {"objects one past the limit", objects(Json::MAX_DEPTH + 1), false},
+        {"a hundred thousand arrays", arrays(100000), false},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        Result<Json::Value> parsed = Json::Parse(entry.text);
+        ASSERT_EQ(parsed.IsOk(), entry.readable) << parsed.Error();
+        if (entry.readable) {
+            EXPECT_EQ(Json::ToText(parsed.Value()), entry.text);
+        } else {
+            EXPECT_NE(parsed.Error().find("nested deeper than 64"), std::string::npos) << parsed.Error();
+        }
+    }
+}
+
 struct Entry {
     int place = 0;
     std::string date;
@@ -68,8 +98,8 @@ struct Entry {
     bool operator==(const Entry&) const = default;
 };
 
-void to_json(Json::Value& value, const Entry& entry) {
-    value = Json::Value::object();
+void ToJson(Json::Value& value, const Entry& entry) {
+    value = Json::Value::Object();
     value["place"] = entry.place;
     value["date"] = entry.date;
     value["username"] = entry.username;

@@ -6,7 +6,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/render/RenderMath.h"
+#include "engine/render/internal/RenderMath.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 using namespace Engine;

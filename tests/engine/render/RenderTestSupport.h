@@ -12,8 +12,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay2D.h"
-#include "engine/render/RenderDevice.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/internal/RenderDevice.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Testing {

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "game/characters/Skins/CoreServices.h"
 #include "game/characters/Skins/MaterialResetter.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/CoreReducer.h"
@@ -159,6 +160,7 @@ TEST_F(MaterialResetterTest, FirstResetterIsKeptAcrossSceneLoadsAndALaterCopyDes
 }
 
 TEST_F(MaterialResetterTest, StartingTheMainSceneAgainUndoesEveryReplacement) {
+    Skins::CoreServices::Register();
     SkinMaterials skins(2);
     Engine::SceneManager::Register("Main", [&] {
         GameObject::Create("GameState")->AddComponent<Core::GameState>();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
@@ -23,6 +24,7 @@
 #include "game/online/External/AdsController.h"
 #include "game/online/External/LeaderboardController.h"
 #include "game/online/External/LogsController.h"
+#include "game/screens/UIComponents/MenuStates.h"
 #include "tests/game/core/ProfileTestSupport.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/GameHarness.h"
@@ -35,12 +37,8 @@ namespace {
 
 std::vector<std::string> journal;
 
-// The state machine with the action tables open to the test, on states that have no actions.
-class TestReducer : public Core::CoreReducer {
-public:
-    using CoreReducer::OnEnter;
-    using CoreReducer::OnExit;
-};
+// The tests set their own actions on states that have none, as a subsystem's set would.
+using TestReducer = Core::CoreReducer;
 
 std::string Now() {
     const auto* game = Core::GameState::Current();
@@ -48,11 +46,13 @@ std::string Now() {
 }
 
 // A small main scene: GameState over a temporary profile, the job queue, the services the start-up
-// calls, a screen per UIName over a one-line document, and the state machine.
+// calls, a screen per UIName over a one-line document, and the state machine with every
+// subsystem's states and services registered, as the game registers them.
 class CoreReducerTest : public Testing::ProfileFixture {
 protected:
     void SetUp() override {
         ProfileFixture::SetUp();
+        Content::RegisterSubsystems();
         journal.clear();
         Common::Jobs::ClearForTests();
         Metrics::FPSController::Enabled = true;
@@ -92,7 +92,7 @@ protected:
         reducer->IsManual = manual;
         reducer->InitialState = initial;
         carousel = GameObject::Create("CharacterPickScene", nullptr, false);
-        reducer->CharacterPickScene = carousel;
+        reducer->SceneObjects[UIComponents::MenuStates::CHARACTER_PICK_SCENE] = carousel;
         go->SetActive(true);
         return reducer;
     }
@@ -252,6 +252,29 @@ TEST_F(CoreReducerTest, RedirectLoopIsCutOffWithAnErrorInsteadOfHanging) {
     EXPECT_EQ(ShownName(), "Store");
 }
 
+TEST_F(CoreReducerTest, SubsystemStatesComeFromTheSetsRegisteredWhenTheMachineStarts) {
+    int filled = 0;
+    const auto newSubsystem = [&](Core::CoreReducer& machine) {
+        ++filled;
+        machine.OnEnter(State::Prologue, [] { journal.push_back("Prologue"); });
+        machine.OnEnter(State::Play, [] { journal.push_back("Play, replaced"); });
+    };
+    Core::CoreReducer::RegisterStates("new subsystem", newSubsystem);
+    Core::CoreReducer::RegisterStates("new subsystem", newSubsystem);  // a second start-up
+    Core::CoreReducer::UnregisterStates("pass");
+    Build(true);
+    Step();
+    Core::CoreReducer::UnregisterStates("new subsystem");
+    EXPECT_EQ(filled, 1) << "registered twice, filled once";
+    Request(State::Prologue);
+    Request(State::Play);
+    EXPECT_EQ(journal, (std::vector<std::string>{"Prologue", "Play, replaced"})) << "kept after the set is gone";
+    EXPECT_EQ(ShownName(), "none") << "the core's own Play action was replaced";
+    EXPECT_TRUE(reducer->HasEnterAction(State::Loading)) << "the core's own";
+    EXPECT_TRUE(reducer->HasEnterAction(State::Store)) << "the menu's set";
+    EXPECT_FALSE(reducer->HasEnterAction(State::BattlepassInit)) << "the passes' set was gone before the start";
+}
+
 // --- Start-up ------------------------------------------------------------------------------------
 
 TEST_F(CoreReducerTest, StartUpLoadsThenShowsTheFirstStateOneJobPerFrame) {
@@ -361,20 +384,24 @@ private:
 }  // namespace
 
 TEST_F(CoreReducerTest, MakingAPartAgainReplacesTheLiveOneInsteadOfLeakingIt) {
-    Engine::Templates::Register("Lobby", [](GameObject& root) { root.AddComponent<Listening>(); });
+    std::vector<Engine::Ref<GameObject>> lobbies;
+    Engine::Templates::Register("Lobby", [&](GameObject& root) {
+        root.AddComponent<Listening>();
+        lobbies.emplace_back(&root);
+    });
     Build(true);
     Step();
+    // Asked for again before the lobby is made (a second tap, a development key): both chains make
+    // it at the end of the frame, while LobbyInit is still current.
     Request(State::LobbyInit);
-    Step();  // the lobby is made at the end of this frame
-    GameObject* first = reducer->Lobby();
-    ASSERT_NE(first, nullptr);
-    Engine::Ref<GameObject> firstRef(first);
-    // Asked for again before the lobby shows (a second tap, a development key).
     Request(State::Menu);
     Request(State::LobbyInit);
     Step();
-    EXPECT_FALSE(firstRef) << "the earlier lobby is destroyed";
-    ASSERT_NE(reducer->Lobby(), nullptr);
+    ASSERT_EQ(lobbies.size(), 2u);
+    Step();
+    EXPECT_FALSE(lobbies[0]) << "the earlier lobby is destroyed";
+    ASSERT_TRUE(lobbies[1]);
+    EXPECT_EQ(reducer->Part("Lobby"), lobbies[1].Get());
     Listening::heard = 0;
     Request(State::Store);
     EXPECT_EQ(Listening::heard, 1) << "exactly one lobby listens";
@@ -387,7 +414,7 @@ TEST_F(CoreReducerTest, DestroyingAPartThatDoesNotExistDoesNothing) {
     Request(State::Lobby);  // without LobbyInit: no lobby made
     Request(State::Menu);
     EXPECT_EQ(Game().PrevExp, 12);
-    EXPECT_EQ(reducer->Lobby(), nullptr);
+    EXPECT_EQ(reducer->Part("Lobby"), nullptr);
     EXPECT_EQ(Game().state, State::Menu);
 }
 

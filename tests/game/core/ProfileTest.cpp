@@ -181,7 +181,7 @@ TEST_F(ProfileTest, EveryKeyStartsAtItsDefaultIsFlushedUnderItsNameAndSurvivesAR
     auto dump = PersistenceController::Dump();
     ASSERT_TRUE(dump.IsOk()) << dump.Error();
     for (const KeyCase& c : cases) {
-        ASSERT_TRUE(dump.Value().contains(Name(c.key))) << Name(c.key);
+        ASSERT_NE(dump.Value().Find(Name(c.key)), nullptr) << Name(c.key);
         EXPECT_EQ(Engine::Json::ToText(dump.Value()[Name(c.key)]), c.stored) << Name(c.key);
     }
 

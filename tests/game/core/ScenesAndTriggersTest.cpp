@@ -23,6 +23,7 @@
 #include "game/core/Triggers/SessionExit.h"
 #include "game/core/Triggers/SpTrigger.h"
 #include "game/core/Triggers/Trigger.h"
+#include "game/online/External/CoreServices.h"
 #include "game/online/External/LogsController.h"
 #include "tests/game/core/ProfileTestSupport.h"
 #include "tests/support/BusRecorder.h"
@@ -119,6 +120,8 @@ TEST_F(ScenesAndTriggersTest, VolumesReactOnlyToThePlayerAndLogBeforeTheyRequest
         {Volume::BallUnlocked, "Item", nothing, "Lobby"},
         {Volume::Story, "Interactable", nothing, "Lobby"},
     };
+    // The volumes log through the core's analytics interface, which the online layer fills.
+    External::CoreServices::Register();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("volume ") + std::to_string(static_cast<int>(c.volume)) + ", tag " + c.tag);
         ResetEngine();

@@ -9,7 +9,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/RenderMath.h"
+#include "engine/render/internal/RenderMath.h"
 
 namespace Engine {
 

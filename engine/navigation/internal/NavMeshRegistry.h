@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/navigation/NavMeshData.h"
+#include "engine/navigation/internal/NavMeshData.h"
 
 namespace Engine {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/render/RenderFrame.h"
+#include "engine/render/internal/RenderFrame.h"
 
 namespace Engine {
 

@@ -1,6 +1,8 @@
-// The state machine's menu, lobby and pass states: the frame at which each step of the loading
-// states happens, when the experience shown as already earned catches up, and the carousel and
-// skin index of the menu screens.
+// The state machine's states between runs, as the screens (menu, lobby, settings) and the
+// progression (the passes, the companion picker) register them: the frame at which each step of
+// the loading states happens, that a loading state left early leaves no part behind, when the
+// experience shown as already earned catches up, and the carousel and skin index of the menu
+// screens.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -17,6 +19,8 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/progression/Battlepass/PassStates.h"
+#include "game/screens/UIComponents/MenuStates.h"
 #include "tests/game/core/ProfileTestSupport.h"
 
 using Engine::GameObject;
@@ -55,6 +59,8 @@ protected:
     }
 
     void Build() {
+        UIComponents::MenuStates::Register();
+        Battlepass::PassStates::Register();
         frame = 0;
         made.clear();
         for (const char* part : PARTS) {
@@ -83,9 +89,18 @@ protected:
         reducer = go->AddComponent<Core::CoreReducer>();
         reducer->IsManual = true;
         carousel = GameObject::Create("CharacterPickScene", nullptr, false);
-        reducer->CharacterPickScene = carousel;
+        reducer->SceneObjects[UIComponents::MenuStates::CHARACTER_PICK_SCENE] = carousel;
         go->SetActive(true);
         Step();  // the machine starts and fills its actions
+    }
+
+    // A fresh scene, settled in `state`.
+    void StartIn(State state) {
+        ResetEngine();
+        Common::Jobs::ClearForTests();
+        Build();
+        Request(state);
+        Settle();
     }
 
     // "<state> | <screens shown> | <scene parts alive>".
@@ -186,11 +201,7 @@ TEST_F(MenuStatesTest, LoadingStatesRunEachStepAtItsFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetEngine();
-        Common::Jobs::ClearForTests();
-        Build();
-        Request(c.from);
-        Settle();
+        StartIn(c.from);
         std::vector<std::string> timeline = RequestInFrame(c.request);
         while (timeline.size() < c.timeline.size()) {
             NextFrame();
@@ -198,6 +209,33 @@ TEST_F(MenuStatesTest, LoadingStatesRunEachStepAtItsFrame) {
         }
         EXPECT_EQ(timeline, c.timeline);
         EXPECT_EQ(made, c.made);
+    }
+}
+
+TEST_F(MenuStatesTest, LoadingStateLeftBeforeItsPartIsMadeLeavesNoPartBehind) {
+    // The state is left in the frame it was entered, before the deferred step that makes its part;
+    // the exit action then had nothing to destroy, so a part made afterwards would stay for good.
+    struct Case {
+        const char* name;
+        State from;
+        State request;
+    };
+    const Case cases[] = {
+        {"character introduction", State::CharacterUnlock, State::CharacterIntroScene},
+        {"lobby", State::Menu, State::LobbyInit},
+        {"battle pass", State::Rabubas, State::BattlepassInit},
+        {"rooms pass", State::Battlepass, State::BpRoomsInit},
+        {"companion picker", State::Battlepass, State::RabubasInit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartIn(c.from);
+        made.clear();
+        Request(c.request);
+        Request(State::Store);
+        Settle();
+        EXPECT_EQ(made, std::vector<std::string>{});
+        EXPECT_TRUE(Engine::World::Current().FindObjectsOfType<Part>(true).empty());
     }
 }
 

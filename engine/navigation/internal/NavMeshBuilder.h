@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/navigation/NavMeshBuildSettings.h"
-#include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSource.h"
+#include "engine/navigation/internal/NavMeshData.h"
 
 namespace Engine {
 

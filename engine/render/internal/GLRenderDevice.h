@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/RenderDevice.h"
+#include "engine/render/internal/RenderDevice.h"
 
 namespace Engine {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/physics/TriggerContacts.h"
+#include "engine/physics/internal/TriggerContacts.h"
 
 namespace Engine {
 

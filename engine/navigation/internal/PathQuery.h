@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/navigation/NavMeshData.h"
-#include "engine/navigation/NavMeshRegistry.h"
+#include "engine/navigation/internal/NavMeshData.h"
+#include "engine/navigation/internal/NavMeshRegistry.h"
 
 namespace Engine {
 
