@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Texture.h"
 
 // A file-local copy of stb_truetype, so other folders may compile their own.
@@ -23,35 +24,6 @@ struct Font::Impl {
 namespace {
 
 constexpr const char* DEFAULT_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// Decodes UTF-8; a malformed byte becomes U+FFFD and decoding carries on after it.
-std::vector<uint32_t> Codepoints(std::string_view text) {
-    std::vector<uint32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        int length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + static_cast<size_t>(length) > text.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = length == 1 ? c : c & (0x7Fu >> length);
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((next & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (next & 0x3Fu);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(length);
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -90,7 +62,8 @@ std::shared_ptr<Texture> Font::Bake(std::string_view text, float pixelHeight, Te
     int lineHeight = static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * scale));
 
     std::vector<std::vector<uint32_t>> lines(1);
-    for (uint32_t cp : Codepoints(text)) {
+    for (size_t i = 0; i < text.size();) {
+        uint32_t cp = Utf8::Next(text, i);
         if (cp == '\n') {
             lines.emplace_back();
         } else if (cp != '\r') {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 // Private copy of the rasteriser: the renderer may link its own, and static functions keep them apart.
 #define STBTT_STATIC
@@ -35,31 +36,6 @@ uint64_t GlyphKey(uint32_t codepoint, int pixelSize) {
 }
 
 }  // namespace
-
-uint32_t NextCodepoint(std::string_view text, size_t& i) {
-    auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char c = byte(i);
-    if (c < 0x80) {
-        ++i;
-        return c;
-    }
-    int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    uint32_t cp = c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char n = byte(i + static_cast<size_t>(k));
-        if ((n & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (n & 0x3F);
-    }
-    i += static_cast<size_t>(extra) + 1;
-    return cp;
-}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -172,7 +148,7 @@ float Font::Advance(uint32_t codepoint, float size) const {
 
 float Font::MeasureWidth(std::string_view text, float size) const {
     float width = 0;
-    for (size_t i = 0; i < text.size();) width += Advance(NextCodepoint(text, i), size);
+    for (size_t i = 0; i < text.size();) width += Advance(Utf8::Next(text, i), size);
     return width;
 }
 
@@ -191,7 +167,7 @@ TextLayoutResult Font::Layout(std::string_view text, float size, float maxWidth,
     };
     for (size_t i = 0; i < text.size();) {
         size_t at = i;
-        uint32_t cp = NextCodepoint(text, i);
+        uint32_t cp = Utf8::Next(text, i);
         if (cp == '\n') {
             push(lineStart, at, width);
             lineStart = i;

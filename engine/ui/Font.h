@@ -89,7 +89,4 @@ private:
     bool _loaded = false;
 };
 
-// Decodes the UTF-8 code point at `i` and moves `i` past it; malformed bytes read as U+FFFD.
-uint32_t NextCodepoint(std::string_view text, size_t& i);
-
 }  // namespace Engine::UI

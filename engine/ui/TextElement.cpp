@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/ui/Font.h"
 
 namespace Engine::UI {
@@ -45,7 +46,7 @@ void TextElement::GenerateContent(Mesh& mesh, float pixelScale) {
         float baseline = top + layout.lineHeight * static_cast<float>(i) + layout.ascent;
         std::string_view part(text.data() + line.begin, line.end - line.begin);
         for (size_t k = 0; k < part.size();) {
-            uint32_t cp = NextCodepoint(part, k);
+            uint32_t cp = Utf8::Next(part, k);
             const Font::Glyph& g = font.GetGlyph(cp, pixelSize);
             if (g.visible) {
                 float gx = x + g.offsetX / texelsPerUnit, gy = baseline + g.offsetY / texelsPerUnit;
