@@ -22,7 +22,7 @@ Vector2 TextElement::MeasureContent(float availableWidth, float availableHeight)
     return {layout.width, layout.height};
 }
 
-void TextElement::GenerateContent(Mesh& mesh, float pixelScale) {
+void TextElement::GenerateContent(DrawMesh& mesh, float pixelScale) {
     const std::string& text = _text;
     if (text.empty()) return;
     const ComputedStyle& s = resolvedStyle();
