@@ -8,10 +8,10 @@
 #include <string>
 
 #include "engine/input/Input.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Overlay2D.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/OverlayPresenter.h"
 #include "engine/ui/UI.h"
 
@@ -92,7 +92,7 @@ BENCHMARK(BM_BuildAndLayout300)->Unit(benchmark::kMicrosecond);
 // Empties the glyph atlas and lets the presenter (and the GPU, when there is one) take the empty
 // atlas in, so the next screen's glyphs are all new and only their own upload is left to time.
 void StartWithEmptyAtlas(Panel& panel, bool gpu) {
-    GlyphAtlas::Get().Reset();
+    Engine::GlyphAtlas::Get().Reset();
     auto blank = std::make_shared<VisualElement>();
     blank->style().height = 10.0f;
     blank->style().backgroundColor = Engine::Color::White();

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/ElementDrawing.h"
-#include "engine/ui/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Painter2D.h"
 
 namespace Engine::UI {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Picture.h"
 

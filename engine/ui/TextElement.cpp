@@ -3,9 +3,16 @@
 #include <cmath>
 
 #include "engine/core/Utf8.h"
-#include "engine/ui/Font.h"
+#include "engine/render/Font.h"
 
 namespace Engine::UI {
+namespace {
+
+Font& FaceOf(const ComputedStyle& s) {
+    return *Font::Default(s.fontWeight == FontWeight::Bold ? FontFace::Bold : FontFace::Regular);
+}
+
+}  // namespace
 
 void TextElement::SetText(std::string text) {
     if (text == _text) return;
@@ -16,7 +23,7 @@ void TextElement::SetText(std::string text) {
 Vector2 TextElement::MeasureContent(float availableWidth, float availableHeight) {
     (void)availableHeight;
     const ComputedStyle& s = resolvedStyle();
-    Font& font = Font::Get(s.fontWeight);
+    Font& font = FaceOf(s);
     TextLayoutResult layout =
         font.Layout(_text, s.fontSize, availableWidth, s.whiteSpace == WhiteSpace::Normal);
     return {layout.width, layout.height};
@@ -27,7 +34,7 @@ void TextElement::GenerateContent(DrawMesh& mesh, float pixelScale) {
     if (text.empty()) return;
     const ComputedStyle& s = resolvedStyle();
     if (s.fontSize <= 0.0f || s.color.a <= 0.0f) return;
-    Font& font = Font::Get(s.fontWeight);
+    Font& font = FaceOf(s);
     Rect box = contentRect();
     TextLayoutResult layout = font.Layout(text, s.fontSize, box.width, s.whiteSpace == WhiteSpace::Normal);
     int column = static_cast<int>(s.textAlign) % 3;  // 0 left, 1 centre, 2 right

@@ -2,6 +2,7 @@
 // alpha texture and pictures loaded from their files.
 #include <gtest/gtest.h>
 
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/OverlayPresenter.h"
@@ -38,7 +39,7 @@ TEST_F(OverlayPresenterTest, AFrameReachesTheOverlayWithItsTextures) {
     const Engine::Overlay2DBatch& text = pending[0];
     ASSERT_NE(text.texture, nullptr);
     EXPECT_TRUE(text.alphaTexture);
-    EXPECT_EQ(text.texture->width(), GlyphAtlas::SIZE);
+    EXPECT_EQ(text.texture->width(), Engine::GlyphAtlas::SIZE);
     const Engine::Overlay2DBatch& picture = pending[1];
     ASSERT_NE(picture.texture, nullptr);
     EXPECT_FALSE(picture.alphaTexture);
