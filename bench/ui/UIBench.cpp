@@ -140,32 +140,28 @@ BENCHMARK(BM_FirstShow300)->Unit(benchmark::kMicrosecond);
 
 // A GL context whose frames are tiny: the panel still lays out for 720 x 1280, but the software
 // rasteriser here fills almost no pixels, so the figures show uploads and draw calls, not fill.
-std::unique_ptr<Engine::OffscreenSurface> SmallSurface(std::string& error) {
+// Null, with the benchmark skipped, when there is no GL.
+std::unique_ptr<Engine::OffscreenSurface> SmallSurface(benchmark::State& state) {
     Engine::Input::SetScreenSize(16, 16);
-    return Engine::OffscreenSurface::Create(error);
+    std::string error;
+    auto surface = Engine::OffscreenSurface::Create(error);
+    if (!surface) state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    return surface;
 }
 
 // The same drawn by GL offscreen; BM_ShownFrame300GL is a later frame of the shown screen, for what
 // drawing alone costs.
 void BM_FirstShow300GL(benchmark::State& state) {
-    std::string error;
-    auto surface = SmallSurface(error);
-    if (!surface) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
-        return;
-    }
+    auto surface = SmallSurface(state);
+    if (!surface) return;
     FirstShow(state, true);
     state.SetLabel(surface->contextDescription());
 }
 BENCHMARK(BM_FirstShow300GL)->Unit(benchmark::kMicrosecond);
 
 void BM_ShownFrame300GL(benchmark::State& state) {
-    std::string error;
-    auto surface = SmallSurface(error);
-    if (!surface) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
-        return;
-    }
+    auto surface = SmallSurface(state);
+    if (!surface) return;
     auto panel = MakePanel();
     OverlayPresenter::Install();
     panel->AddDocumentRoot(Asset()->Instantiate(), 0);

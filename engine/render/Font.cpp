@@ -255,7 +255,7 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize) {
         }
         stbtt_MakeGlyphBitmap(&_impl->info, atlas.Texel(ax + PADDING, ay + PADDING), w, h, GlyphAtlas::SIZE, scale,
                               scale, index);
-        atlas.Touch();
+        atlas.Touch({ax + PADDING, ay + PADDING, w, h});
         glyph = {true, ax + PADDING, ay + PADDING, w, h, static_cast<float>(x0), static_cast<float>(y0)};
     }
     return _impl->glyphs.emplace(key, glyph).first->second;

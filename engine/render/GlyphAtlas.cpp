@@ -19,8 +19,20 @@ void GlyphAtlas::Reset() {
     _shelfX = 4;
     _shelfY = 0;
     _shelfHeight = 4;
+    _changed = {0, 0, SIZE, SIZE};
     ++_version;
     ++_generation;
+}
+
+void GlyphAtlas::Touch(const PixelRect& rect) {
+    _changed = PixelRect::Union(_changed, rect);
+    ++_version;
+}
+
+PixelRect GlyphAtlas::TakeChanged() {
+    PixelRect changed = _changed;
+    _changed = {};
+    return changed;
 }
 
 bool GlyphAtlas::Allocate(int w, int h, int& x, int& y) {
