@@ -122,18 +122,7 @@ bool ParseTransition(DeclarationBlock& block, std::string_view text, const Conte
                 easing = e;
             } else if (!named) {
                 named = true;
-                if (EqualsIgnoreCase(w, "all")) {
-                    names.push_back(TRANSITION_ALL);
-                } else if (EqualsIgnoreCase(w, "none")) {
-                    // no property
-                } else if (auto p = PropertyByName(w)) {
-                    names.push_back(static_cast<int>(*p));
-                } else if (auto sh = Shorthands().find(w); sh != Shorthands().end()) {
-                    for (PropertyId id : sh->second) names.push_back(static_cast<int>(id));
-                } else {
-                    ctx.Report(Diagnostic::Severity::Warning,
-                               "unknown property '" + std::string(w) + "' in transition");
-                }
+                AppendTransitionNames(w, "transition", ctx, names);
             } else {
                 return false;
             }

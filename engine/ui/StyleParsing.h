@@ -32,6 +32,10 @@ int CountLines(std::string_view text, size_t end);
 // Shorthand names usable in transition-property, with the longhands they stand for.
 const std::map<std::string_view, std::vector<PropertyId>>& Shorthands();
 
+// Adds the ids a property name of a transition stands for: TRANSITION_ALL for "all", nothing for
+// "none", a longhand's id, or a shorthand's longhands. An unknown name is a warning naming `where`.
+void AppendTransitionNames(std::string_view name, std::string_view where, const Context& ctx, std::vector<int>& ids);
+
 // The value of property `id` written as `text`; nothing when it is not one (reported by the caller,
 // with ExpectedForm). Problems with a value that still reads (a picture that cannot be loaded, an
 // unknown name in a list) are reported here.

@@ -160,6 +160,20 @@ const std::map<std::string_view, std::vector<PropertyId>>& Shorthands() {
     return table;
 }
 
+void AppendTransitionNames(std::string_view name, std::string_view where, const Context& ctx, std::vector<int>& ids) {
+    if (EqualsIgnoreCase(name, "all")) {
+        ids.push_back(TRANSITION_ALL);
+    } else if (EqualsIgnoreCase(name, "none")) {
+        return;
+    } else if (auto p = PropertyByName(name)) {
+        ids.push_back(static_cast<int>(*p));
+    } else if (auto s = Shorthands().find(name); s != Shorthands().end()) {
+        for (PropertyId longhand : s->second) ids.push_back(static_cast<int>(longhand));
+    } else {
+        ctx.Report(Diagnostic::Severity::Warning, "unknown property '" + std::string(name) + "' in " + std::string(where));
+    }
+}
+
 std::optional<StyleValue> ParseValue(PropertyId id, std::string_view text, const Context& ctx) {
     const PropertyInfo& info = InfoOf(id);
     auto words = SplitWords(text);
@@ -211,18 +225,7 @@ std::optional<StyleValue> ParseValue(PropertyId id, std::string_view text, const
         case ValueKind::PropertyNames: {
             std::vector<int> ids;
             for (std::string_view part : SplitTopLevel(text, ',')) {
-                if (EqualsIgnoreCase(part, "all")) {
-                    ids.push_back(TRANSITION_ALL);
-                } else if (EqualsIgnoreCase(part, "none")) {
-                    continue;
-                } else if (auto p = PropertyByName(part)) {
-                    ids.push_back(static_cast<int>(*p));
-                } else if (auto s = Shorthands().find(part); s != Shorthands().end()) {
-                    for (PropertyId longhand : s->second) ids.push_back(static_cast<int>(longhand));
-                } else {
-                    ctx.Report(Diagnostic::Severity::Warning,
-                               "unknown property '" + std::string(part) + "' in transition-property");
-                }
+                AppendTransitionNames(part, "transition-property", ctx, ids);
             }
             return StyleValue(PropertyList(std::make_shared<const std::vector<int>>(std::move(ids))));
         }
