@@ -2,6 +2,10 @@
 // and the rest of it as before, once drawn again.
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,10 +22,26 @@ constexpr int SIDE = 4;    // texels
 constexpr int CELL = 16;   // screen pixels per texel
 constexpr uint32_t RED = 0xFF0000FFu, GREEN = 0x00FF00FFu, BLUE = 0x0000FFFFu;
 
+// The GL driver is unloaded at exit, taking with it the only pointers to what it allocated; a
+// sanitizer build would report that as leaks of ours. What is allocated while a context lives here
+// is left out of the leak check, which the other tests keep.
+void PauseLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+}
+
+void ResumeLeakCheck() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+}
+
 class TextureUploadTest : public Testing::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
+        PauseLeakCheck();
         Input::SetScreenSize(SIDE * CELL, SIDE * CELL);
         std::string error;
         _surface = OffscreenSurface::Create(error);
@@ -29,6 +49,7 @@ protected:
     }
     void TearDown() override {
         _surface.reset();
+        ResumeLeakCheck();
         RenderFixture::TearDown();
     }
 
