@@ -1,7 +1,7 @@
 // UTF-8 text read one code point at a time: the one decoder that fonts, text fields and text
 // formatting share, so they agree on what a character is.
 //
-// Decoding never stops at bad input. Each maximal piece of a sequence that cannot be completed (a
+// Decoding never stops at bad input. Each maximal stretch of a sequence that cannot be completed (a
 // stray continuation byte, a lead byte cut short, an overlong form, a UTF-16 surrogate, a value past
 // U+10FFFF, the bytes F5..FF) reads as one U+FFFD and decoding goes on after it, as web browsers
 // decode, so a truncated character costs one replacement and never swallows the character after it.
@@ -49,7 +49,7 @@ inline char32_t Next(std::string_view text, size_t& i) {
     for (int k = 1; k <= count; ++k) {
         const size_t at = i + static_cast<size_t>(k);
         if (at >= text.size() || byte(at) < lower || byte(at) > upper) {
-            // The lead and the continuations read so far are the bad piece; the byte that broke
+            // The lead and the continuations read so far are the bad stretch; the byte that broke
             // the sequence starts the next read.
             i = at;
             return REPLACEMENT;

@@ -1,4 +1,4 @@
-// What the parts of the style sheet reader share: where a piece of text sits, for diagnostics, and
+// What the parts of the style sheet reader share: where a stretch of text sits, for diagnostics, and
 // the readers of values and selectors. Internal to the UI layer: StyleSheet.cpp reads rules,
 // StyleDeclarations.cpp declarations and shorthands, StyleValues.cpp property values and
 // StyleSelectors.cpp selectors and the index that matching starts from.

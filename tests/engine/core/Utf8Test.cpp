@@ -57,7 +57,7 @@ const std::vector<Case>& Cases() {
 
 }  // namespace
 
-TEST(Utf8, DecodesValidTextAndReplacesEachBadPiece) {
+TEST(Utf8, DecodesValidTextAndReplacesEachBadStretch) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Decode(c.text), c.codepoints);
