@@ -1,9 +1,18 @@
-// Cost of showing a screen (building and laying out a 300-element document from its parsed asset)
-// and of one frame of a shown screen (styles, layout, draw list).
+// Cost of showing a screen (building and laying out a 300-element document from its parsed asset),
+// of showing it for the first time (its glyphs new to the atlas, which goes to the texture), and of
+// one frame of a shown screen (styles, layout, draw list).
 #include <benchmark/benchmark.h>
+
+#include <epoxy/gl.h>
 
 #include <string>
 
+#include "engine/input/Input.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/OffscreenSurface.h"
+#include "engine/render/Overlay2D.h"
+#include "engine/ui/OverlayPresenter.h"
 #include "engine/ui/UI.h"
 
 namespace {
@@ -79,6 +88,93 @@ void BM_BuildAndLayout300(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(asset->elementCount()));
 }
 BENCHMARK(BM_BuildAndLayout300)->Unit(benchmark::kMicrosecond);
+
+// Empties the glyph atlas and lets the presenter (and the GPU, when there is one) take the empty
+// atlas in, so the next screen's glyphs are all new and only their own upload is left to time.
+void StartWithEmptyAtlas(Panel& panel, bool gpu) {
+    Engine::GlyphAtlas::Get().Reset();
+    auto blank = std::make_shared<VisualElement>();
+    blank->style().height = 10.0f;
+    blank->style().backgroundColor = Engine::Color::White();
+    VisualElement* raw = blank.get();
+    panel.AddDocumentRoot(std::move(blank), 0);
+    panel.Update(0);
+    if (gpu) {
+        Engine::Graphics::RenderFrame();
+        glFinish();
+    }
+    panel.RemoveDocumentRoot(raw);
+    panel.Update(0);
+    Engine::Overlay2D::Clear();
+}
+
+// The screen's first show: a fresh tree styled, laid out, its glyphs rasterised and its draw list
+// handed to the overlay presenter, which brings the atlas texture up to date.
+void FirstShow(benchmark::State& state, bool gpu) {
+    auto asset = Asset();
+    auto panel = MakePanel();
+    OverlayPresenter::Install();
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartWithEmptyAtlas(*panel, gpu);
+        state.ResumeTiming();
+        auto root = asset->Instantiate();
+        VisualElement* raw = root.get();
+        panel->AddDocumentRoot(std::move(root), 0);
+        panel->Update(0);
+        if (gpu) {
+            Engine::Graphics::RenderFrame();
+            glFinish();
+        }
+        state.PauseTiming();
+        panel->RemoveDocumentRoot(raw);
+        panel->Update(0);
+        Engine::Overlay2D::Clear();
+        state.ResumeTiming();
+    }
+    OverlayPresenter::Uninstall();
+}
+
+void BM_FirstShow300(benchmark::State& state) { FirstShow(state, false); }
+BENCHMARK(BM_FirstShow300)->Unit(benchmark::kMicrosecond);
+
+// A GL context whose frames are tiny: the panel still lays out for 720 x 1280, but the software
+// rasteriser here fills almost no pixels, so the figures show uploads and draw calls, not fill.
+// Null, with the benchmark skipped, when there is no GL.
+std::unique_ptr<Engine::OffscreenSurface> SmallSurface(benchmark::State& state) {
+    Engine::Input::SetScreenSize(16, 16);
+    std::string error;
+    auto surface = Engine::OffscreenSurface::Create(error);
+    if (!surface) state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    return surface;
+}
+
+// The same drawn by GL offscreen; BM_ShownFrame300GL is a later frame of the shown screen, for what
+// drawing alone costs.
+void BM_FirstShow300GL(benchmark::State& state) {
+    auto surface = SmallSurface(state);
+    if (!surface) return;
+    FirstShow(state, true);
+    state.SetLabel(surface->contextDescription());
+}
+BENCHMARK(BM_FirstShow300GL)->Unit(benchmark::kMicrosecond);
+
+void BM_ShownFrame300GL(benchmark::State& state) {
+    auto surface = SmallSurface(state);
+    if (!surface) return;
+    auto panel = MakePanel();
+    OverlayPresenter::Install();
+    panel->AddDocumentRoot(Asset()->Instantiate(), 0);
+    panel->Update(0);
+    Engine::Graphics::RenderFrame();
+    for (auto _ : state) {
+        panel->Update(0);
+        Engine::Graphics::RenderFrame();
+        glFinish();
+    }
+    OverlayPresenter::Uninstall();
+}
+BENCHMARK(BM_ShownFrame300GL)->Unit(benchmark::kMicrosecond);
 
 // One frame of a shown screen in which a label's text and a badge's class change (a counter
 // ticking, a state mark toggling): styles, layout, meshes of what changed, and the draw list.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Mesh.h"
+#include "engine/ui/DrawMesh.h"
 #include "engine/ui/Painter2D.h"
 #include "game/vector/SVGRenderer/PathPainter.h"
 #include "game/vector/SVGRenderer/SVGAsset.h"
@@ -95,7 +95,7 @@ void BM_DrawSVG200Paths(benchmark::State& state) {
     }
     SVGElement::DrawSettings settings;
     settings.useDefaultColor = true;
-    Engine::UI::Mesh mesh;
+    Engine::UI::DrawMesh mesh;
     for (auto _ : state) {
         mesh.Clear();
         Engine::UI::Painter2D painter(mesh);

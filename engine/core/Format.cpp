@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/internal/FormatParts.h"
 
 namespace Engine {
@@ -38,14 +39,6 @@ bool AppendValue(std::string& out, const FormatArg& arg, std::string_view specif
         arg.Get());
     if (!ok) out.resize(start);
     return ok;
-}
-
-std::size_t CodePoints(std::string_view text, std::size_t from) {
-    std::size_t count = 0;
-    for (std::size_t i = from; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) ++count;
-    }
-    return count;
 }
 
 struct FormatItem {
@@ -135,7 +128,7 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args)
         }
         const std::size_t start = out.size();
         if (!AppendValue(out, args[item.index], item.specifier, error)) break;
-        const std::size_t length = CodePoints(out, start);
+        const std::size_t length = Utf8::Count(std::string_view(out).substr(start));
         if (static_cast<std::size_t>(item.width) > length) {
             const std::size_t padding = static_cast<std::size_t>(item.width) - length;
             if (item.leftAlign) {

@@ -126,7 +126,6 @@ int Input::AddPointerPositionChanged(PointerListener l) { return AddListener(4, 
 void Input::RemoveFingerListener(int id) {
     std::erase_if(S().listeners, [id](const auto& l) { return l.id == id; });
 }
-void Input::RemovePointerListener(int id) { RemoveFingerListener(id); }
 float Input::PointerPress() { return S().pointerPress; }
 bool Input::PointerFollowsFinger() { return S().pointerFollowsFinger; }
 Vector2 Input::PointerPosition() { return S().pointerPosition; }

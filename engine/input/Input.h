@@ -52,6 +52,7 @@ public:
     static int AddFingerDown(FingerListener listener);
     static int AddFingerMove(FingerListener listener);
     static int AddFingerUp(FingerListener listener);
+    // Removes the listener of any id the Add functions returned, finger or pointer.
     static void RemoveFingerListener(int id);
 
     // Pointer: press value 0 or 1, position in pixels.
@@ -62,7 +63,6 @@ public:
     using PointerListener = std::function<void()>;
     static int AddPointerPressChanged(PointerListener listener);
     static int AddPointerPositionChanged(PointerListener listener);
-    static void RemovePointerListener(int id);
 
     static int ScreenWidth();
     static int ScreenHeight();

@@ -202,6 +202,34 @@ struct GLRenderDevice::Impl {
         }
     }
 
+    // Copies the texture's pixels to its bound GL texture: all of them when the GL texture is new
+    // or the whole image changed, else only the rectangle that changed (a glyph added to an atlas).
+    static void Upload(Texture& texture, bool fresh) {
+        const int w = texture.width(), h = texture.height();
+        const PixelRect whole{0, 0, w, h};
+        PixelRect rect = texture.changedRegion();
+        if (fresh || rect.empty()) rect = whole;
+        // GL's first row is the bottom of the image, so the rectangle's rows go in bottom first.
+        const auto& src = texture.pixels();
+        const size_t row = static_cast<size_t>(rect.width) * 4u;
+        std::vector<uint8_t> flipped(row * static_cast<size_t>(rect.height));
+        for (int y = 0; y < rect.height; ++y) {
+            size_t from = (static_cast<size_t>(rect.y + rect.height - 1 - y) * static_cast<size_t>(w) +
+                           static_cast<size_t>(rect.x)) * 4u;
+            std::memcpy(&flipped[static_cast<size_t>(y) * row], &src[from], row);
+        }
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (rect == whole) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, h - rect.y - rect.height, rect.width, rect.height, GL_RGBA,
+                            GL_UNSIGNED_BYTE, flipped.data());
+        }
+        if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        texture.gpuVersion = texture.version();
+        texture.ClearChangedRegion();
+    }
+
     // Binds `texture` (white when null) to `unit`, uploading it first when it changed.
     void BindTexture(Texture* texture, int unit) {
         if (!texture) texture = white.get();
@@ -214,20 +242,7 @@ struct GLRenderDevice::Impl {
         bool fresh = texture->gpuHandle == 0;
         if (fresh) glGenTextures(1, &texture->gpuHandle);
         glBindTexture(GL_TEXTURE_2D, texture->gpuHandle);
-        if (fresh || texture->gpuVersion != texture->version()) {
-            // GL's first row is the bottom of the image.
-            int w = texture->width(), h = texture->height();
-            const auto& src = texture->pixels();
-            std::vector<uint8_t> flipped(src.size());
-            size_t row = static_cast<size_t>(w) * 4u;
-            for (int y = 0; y < h; ++y) {
-                std::memcpy(&flipped[static_cast<size_t>(y) * row], &src[static_cast<size_t>(h - 1 - y) * row], row);
-            }
-            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-            if (texture->mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-            texture->gpuVersion = texture->version();
-        }
+        if (fresh || texture->gpuVersion != texture->version()) Upload(*texture, fresh);
         bool linear = texture->filter == TextureFilter::Bilinear;
         GLint minFilter = texture->mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                            : (linear ? GL_LINEAR : GL_NEAREST);

@@ -4,13 +4,13 @@
 // properties the game sets ("_Color", "_MainTex", "_Fill", "_Frame", the "_EMISSION" keyword) on
 // a few built-in shaders, textures from PNG files or pixels with read-back and PNG encoding, the
 // renderer components (meshes, sprites, particles, text in the scene), cameras, lights, the
-// scene-wide ambient light, fog and sky, the 2D overlay the UI submits to, and the window or
-// offscreen surface frames are drawn into. Without a GL context the null device stands in: the
-// same components, materials, textures and per-camera callbacks run, and only the draw calls
-// are left out.
+// scene-wide ambient light, fog and sky, the 2D overlay the UI submits to, the engine's fonts and
+// the glyph atlas that scene text and UI text share, and the window or offscreen surface frames
+// are drawn into. Without a GL context the null device stands in: the same components,
+// materials, textures and per-camera callbacks run, and only the draw calls are left out.
 //
 // Limits: forward rendering with up to Graphics::MAX_LIGHTS lights per view, no shadows, no
-// post-processing, one shared font for text in the scene; textures are RGBA8 and at most 8192
+// post-processing, text left-to-right from TrueType faces; textures are RGBA8 and at most 8192
 // pixels on a side; shaders are the built-in ones, chosen by name.
 //
 // Timing: everything is drawn in the render phase of the frame (after LateUpdate), once per
@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/core/Color.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

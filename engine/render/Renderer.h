@@ -30,7 +30,6 @@ public:
     // Puts `material` in slot 0 (making the slot if there is none); this renderer's copy of the
     // old one, if any, is dropped.
     void SetSharedMaterial(std::shared_ptr<Material> material);
-    void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
     // This renderer's own copy of slot 0, made from the shared material on first use; null when
     // slot 0 is empty.
     std::shared_ptr<Material> material();
@@ -38,7 +37,6 @@ public:
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return _materials; }
     // Replaces every slot. A slot that keeps this renderer's own copy stays its own.
     void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
-    void SetMaterials(std::vector<std::shared_ptr<Material>> materials) { SetSharedMaterials(std::move(materials)); }
     // This renderer's own copies of every slot (made as material() makes slot 0's).
     std::vector<std::shared_ptr<Material>> materials();
 

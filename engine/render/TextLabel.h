@@ -41,7 +41,7 @@ public:
     void SetBakeSize(float pixels);
     void SetFont(std::shared_ptr<Font> font);
 
-    // The baked text (null when there is no text or no font).
+    // The baked text (null when there is no text, no font or a stand-in font).
     std::shared_ptr<Texture> texture();
     // Width and height of the quad in metres, before the object's scale.
     Vector2 size();

@@ -1,5 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -30,6 +32,14 @@ bool SizeMatches(int width, int height, size_t bytes) {
 }
 
 }  // namespace
+
+PixelRect PixelRect::Union(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
 
 std::shared_ptr<Texture> Texture::FromPngFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -67,6 +77,7 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
     texture->_width = width;
     texture->_height = height;
     texture->_pixels = std::move(rgba);
+    texture->_changed = {0, 0, width, height};
     return texture;
 }
 
@@ -75,6 +86,22 @@ bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
     _width = width;
     _height = height;
     _pixels = std::move(rgba);
+    _changed = {0, 0, width, height};
+    ++_version;
+    return true;
+}
+
+bool Texture::SetPixels(const PixelRect& rect, std::span<const uint8_t> rgba) {
+    if (rect.empty() || rect.x < 0 || rect.y < 0 || rect.width > _width - rect.x || rect.height > _height - rect.y) {
+        return false;
+    }
+    const size_t row = static_cast<size_t>(rect.width) * 4u;
+    if (rgba.size() != row * static_cast<size_t>(rect.height)) return false;
+    for (int y = 0; y < rect.height; ++y) {
+        size_t at = (static_cast<size_t>(rect.y + y) * static_cast<size_t>(_width) + static_cast<size_t>(rect.x)) * 4u;
+        std::memcpy(&_pixels[at], &rgba[row * static_cast<size_t>(y)], row);
+    }
+    _changed = PixelRect::Union(_changed, rect);
     ++_version;
     return true;
 }

@@ -1,7 +1,7 @@
 // An RGBA8 image that materials, sprites and the 2D overlay draw from, loaded from a PNG file or
 // made from pixels in memory, with read-back and PNG encoding. Pixels are kept on the CPU side
 // as well, so the null renderer and tests see the same data; the GPU copy is made when first drawn
-// and refreshed after SetPixels.
+// and refreshed after SetPixels, by sending only the rectangle that changed when only part did.
 //
 // Pixel rows run from the top of the image. On a mesh, texture coordinate (0, 0) is the
 // bottom-left corner of the image and (1, 1) the top-right; in the 2D overlay, whose y points
@@ -11,10 +11,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace Engine {
+
+// A rectangle of pixels, x to the right and y down from the top-left.
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+
+    bool empty() const { return width <= 0 || height <= 0; }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    static PixelRect Union(const PixelRect& a, const PixelRect& b);
+    bool operator==(const PixelRect&) const = default;
+};
 
 enum class TextureFilter { Point, Bilinear };
 enum class TextureWrap { Clamp, Repeat };
@@ -33,6 +44,10 @@ public:
     const std::vector<uint8_t>& pixels() const { return _pixels; }
     // Replaces the pixels (same rules as FromPixels); false when the size does not match.
     bool SetPixels(int width, int height, std::vector<uint8_t> rgba);
+    // Replaces the pixels of `rect` with `rgba`: rect.width * rect.height * 4 bytes, rows from the
+    // top. False, changing nothing, when the rectangle is empty or reaches outside the image, or
+    // when the byte count does not match.
+    bool SetPixels(const PixelRect& rect, std::span<const uint8_t> rgba);
     // 0xRRGGBBAA of pixel (x, y), y counted from the top; 0 outside the image.
     uint32_t GetPixel(int x, int y) const;
     std::vector<uint8_t> EncodePng() const;
@@ -40,6 +55,10 @@ public:
     bool WritePng(const std::string& path) const;
     // Changes on every SetPixels, so a renderer knows to upload again.
     uint64_t version() const { return _version; }
+    // What changed since the renderer last cleared it (the whole image until the first upload):
+    // the part of the GPU copy to refresh. Renderer use.
+    const PixelRect& changedRegion() const { return _changed; }
+    void ClearChangedRegion() { _changed = {}; }
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
 
@@ -63,6 +82,7 @@ private:
     int _height = 0;
     std::vector<uint8_t> _pixels;
     uint64_t _version = 1;
+    PixelRect _changed;
     std::string _name;
 };
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/ui/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/ui/Painter2D.h"
 #include "engine/ui/internal/ElementDrawing.h"
 
@@ -20,14 +20,14 @@ struct DrawListBuilder::Walk {
         return !a || *a == *b;
     }
 
-    void Emit(const VisualElement& e, const Mesh& mesh, float opacity, const std::optional<Rect>& clip) {
+    void Emit(const VisualElement& e, const DrawMesh& mesh, float opacity, const std::optional<Rect>& clip) {
         const Affine2D& world = e.worldTransform();
         // Screen pixels straight from local units: the pixel scale folds into the transform.
         const Affine2D toScreen = Affine2D::Scaling(scale, scale) * world;
         const float inverseAtlas = 1.0f / static_cast<float>(GlyphAtlas::SIZE);
         const uint32_t alphaScale = static_cast<uint32_t>(std::lround(Mathf::Clamp01(opacity) * 256.0f));
         for (size_t p = 0; p < mesh.parts.size(); ++p) {
-            const MeshPart& part = mesh.parts[p];
+            const DrawMeshPart& part = mesh.parts[p];
             if (part.indexCount == 0) continue;
             if (out.batches.empty() || out.batches.back().picture != part.picture ||
                 !SameClip(out.batches.back().clip, clip)) {
@@ -37,7 +37,7 @@ struct DrawListBuilder::Walk {
             uint32_t base = static_cast<uint32_t>(out.vertices.size());
             float uvScale = part.picture ? 1.0f : inverseAtlas;
             for (uint32_t v = first; v < end; ++v) {
-                const MeshVertex& mv = mesh.vertices[v];
+                const DrawMeshVertex& mv = mesh.vertices[v];
                 Vector2 q = toScreen.Apply(mv.position);
                 uint32_t rgba = mv.rgba;
                 if (alphaScale < 256) rgba = (rgba & 0xFFFFFF00u) | (((rgba & 0xFFu) * alphaScale + 128) >> 8);
@@ -71,7 +71,7 @@ struct DrawListBuilder::Walk {
 };
 
 void DrawListBuilder::Repaint(VisualElement& e, float pixelScale) {
-    Mesh& mesh = e._mesh;
+    DrawMesh& mesh = e._mesh;
     mesh.Clear();
     const ComputedStyle& s = e.resolvedStyle();
     Drawing::DrawBox(mesh, s, e._layout.width, e._layout.height, pixelScale);

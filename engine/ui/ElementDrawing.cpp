@@ -34,13 +34,13 @@ Radii ResolveRadii(const ComputedStyle& s, float w, float h) {
     return radii;
 }
 
-void SolidRect(Mesh& mesh, const Rect& r, Color color) {
+void SolidRect(DrawMesh& mesh, const Rect& r, Color color) {
     if (r.width <= 0 || r.height <= 0) return;
     mesh.AddQuad(nullptr, {{r.x, r.y}, {r.xMax(), r.y}, {r.xMax(), r.yMax()}, {r.x, r.yMax()}},
                  {SOLID_UV, SOLID_UV, SOLID_UV, SOLID_UV}, color);
 }
 
-void SolidPolygon(Mesh& mesh, std::vector<Vector2> points, Color color) {
+void SolidPolygon(DrawMesh& mesh, std::vector<Vector2> points, Color color) {
     Painter2D::FillPolygons(mesh, {std::move(points)}, FillRule::NonZero, color);
 }
 
@@ -59,7 +59,7 @@ void RoundedRectPath(Painter2D& p, const Rect& r, float tl, float tr, float br, 
     p.ClosePath();
 }
 
-void DrawPicture(Mesh& mesh, const PictureRef& picture, const Rect& box, BackgroundSize mode, Color tint,
+void DrawPicture(DrawMesh& mesh, const PictureRef& picture, const Rect& box, BackgroundSize mode, Color tint,
                  float pixelScale) {
     if (!picture || box.width <= 0 || box.height <= 0) return;
     Vector2 natural = picture->size();
@@ -89,7 +89,7 @@ void DrawPicture(Mesh& mesh, const PictureRef& picture, const Rect& box, Backgro
                  {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}}, tint);
 }
 
-void DrawBox(Mesh& mesh, const ComputedStyle& s, float w, float h, float pixelScale) {
+void DrawBox(DrawMesh& mesh, const ComputedStyle& s, float w, float h, float pixelScale) {
     if (w <= 0 || h <= 0) return;
     float tolerance = 0.25f / std::max(pixelScale, 1e-3f);
     Radii radii = ResolveRadii(s, w, h);

@@ -45,6 +45,75 @@ bool IsReverse(FlexDirection d) { return d == FlexDirection::RowReverse || d == 
 
 bool SameKey(float a, float b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
 
+// How free room along an axis is shared out: the offset of the first item (or line), the room
+// between neighbours, and what each one grows by.
+struct Distribution {
+    float start = 0, gap = 0, grow = 0;
+};
+
+enum class Spread { Start, End, Center, SpaceBetween, SpaceAround, SpaceEvenly, Stretch };
+
+Spread SpreadOf(Justify justify) {
+    switch (justify) {
+        case Justify::FlexStart: return Spread::Start;
+        case Justify::FlexEnd: return Spread::End;
+        case Justify::Center: return Spread::Center;
+        case Justify::SpaceBetween: return Spread::SpaceBetween;
+        case Justify::SpaceAround: return Spread::SpaceAround;
+        case Justify::SpaceEvenly: return Spread::SpaceEvenly;
+    }
+    return Spread::Start;
+}
+
+// align-content's values; the ones that mean nothing for lines (auto) keep them at the start.
+Spread LineSpreadOf(Align align) {
+    switch (align) {
+        case Align::FlexEnd: return Spread::End;
+        case Align::Center: return Spread::Center;
+        case Align::Stretch: return Spread::Stretch;
+        case Align::SpaceBetween: return Spread::SpaceBetween;
+        case Align::SpaceAround: return Spread::SpaceAround;
+        default: return Spread::Start;
+    }
+}
+
+// Shares `free` room (negative when the content overflows) among `count` items or lines. Spacing
+// and stretching share out only room there is; with none, space-around and space-evenly centre
+// the overflow when `centreOverflow` (items on a line) and leave it at the start otherwise (lines).
+Distribution Distribute(Spread spread, float free, size_t count, bool centreOverflow) {
+    Distribution d;
+    if (count == 0) return d;
+    const float n = static_cast<float>(count);
+    switch (spread) {
+        case Spread::Start: break;
+        case Spread::End: d.start = free; break;
+        case Spread::Center: d.start = free / 2; break;
+        case Spread::SpaceBetween:
+            if (free > 0 && count > 1) d.gap = free / (n - 1);
+            break;
+        case Spread::SpaceAround:
+            if (free > 0) {
+                d.gap = free / n;
+                d.start = d.gap / 2;
+            } else if (centreOverflow) {
+                d.start = free / 2;
+            }
+            break;
+        case Spread::SpaceEvenly:
+            if (free > 0) {
+                d.gap = free / (n + 1);
+                d.start = d.gap;
+            } else if (centreOverflow) {
+                d.start = free / 2;
+            }
+            break;
+        case Spread::Stretch:
+            if (free > 0) d.grow = free / n;
+            break;
+    }
+    return d;
+}
+
 }  // namespace
 
 struct FlexLayout::Context {
@@ -206,14 +275,198 @@ struct FlexLayout::Context {
         }
     }
 
-    void LayoutChildren(VisualElement& e, float W, float H, float refW) {
+    // The box a container lays its children out in, and its axes.
+    struct Container {
+        const ComputedStyle& s;
+        float W, H;           // border box
+        Edges pad, bor;
+        float ox, oy;         // content box origin within the border box
+        float cw, ch;         // content box size
+        bool row, reverse;
+        float mainAvail, crossAvail;
+    };
+
+    static Container ContainerOf(const VisualElement& e, float W, float H, float refW) {
         const ComputedStyle& s = e.resolvedStyle();
         Edges pad = PaddingOf(s, refW), bor = BorderOf(s);
-        float ox = bor.left + pad.left, oy = bor.top + pad.top;
         float cw = std::max(0.0f, W - pad.H() - bor.H()), ch = std::max(0.0f, H - pad.V() - bor.V());
-        bool row = IsRow(s.flexDirection), reverse = IsReverse(s.flexDirection);
-        float mainAvail = row ? cw : ch, crossAvail = row ? ch : cw;
+        bool row = IsRow(s.flexDirection);
+        return {.s = s, .W = W, .H = H, .pad = pad, .bor = bor, .ox = bor.left + pad.left, .oy = bor.top + pad.top,
+                .cw = cw, .ch = ch, .row = row, .reverse = IsReverse(s.flexDirection), .mainAvail = row ? cw : ch,
+                .crossAvail = row ? ch : cw};
+    }
 
+    // How an item sits across its line: its own align-self, else the container's align-items.
+    static Align AlignOf(const Item& it, const Container& c) {
+        const ComputedStyle& cs = it.e->resolvedStyle();
+        Align align = cs.alignSelf == Align::Auto ? c.s.alignItems : cs.alignSelf;
+        return align == Align::Auto ? Align::Stretch : align;
+    }
+
+    // A child in the flow with its margins along the axes, its limits and its base size.
+    Item MakeItem(VisualElement& child, const Container& c) {
+        const ComputedStyle& cs = child.resolvedStyle();
+        const float cw = c.cw, ch = c.ch;
+        const bool row = c.row, reverse = c.reverse;
+        Item it;
+        it.e = &child;
+        it.m = MarginsOf(cs, cw);
+        if (row) {
+            it.mainStart = reverse ? it.m.right : it.m.left;
+            it.mainEnd = reverse ? it.m.left : it.m.right;
+            it.crossStart = it.m.top;
+            it.crossEnd = it.m.bottom;
+        } else {
+            it.mainStart = reverse ? it.m.bottom : it.m.top;
+            it.mainEnd = reverse ? it.m.top : it.m.bottom;
+            it.crossStart = it.m.left;
+            it.crossEnd = it.m.right;
+        }
+        Edges cpad = PaddingOf(cs, cw), cbor = BorderOf(cs);
+        float pbMain = row ? cpad.H() + cbor.H() : cpad.V() + cbor.V();
+        float pbCross = row ? cpad.V() + cbor.V() : cpad.H() + cbor.H();
+        const Length& mainProp = row ? cs.width : cs.height;
+        const Length& crossProp = row ? cs.height : cs.width;
+        float mainRef = row ? cw : ch, crossRef = row ? ch : cw;
+        it.minMain = std::max(pbMain, MinOf(row ? cs.minWidth : cs.minHeight, mainRef));
+        it.maxMain = std::max(it.minMain, MaxOf(row ? cs.maxWidth : cs.maxHeight, mainRef));
+        it.minCross = std::max(pbCross, MinOf(row ? cs.minHeight : cs.minWidth, crossRef));
+        it.maxCross = std::max(it.minCross, MaxOf(row ? cs.maxHeight : cs.maxWidth, crossRef));
+        float base = cs.flexBasis.IsFixed() ? cs.flexBasis.Resolve(mainRef, NOT_SET) : NOT_SET;
+        if (!Defined(base)) base = SizeOf(mainProp, mainRef);
+        if (!Defined(base)) {
+            if (row) {
+                float crossLen = SizeOf(crossProp, crossRef);
+                base = Measure(child, NOT_SET, Defined(crossLen) ? crossLen : ch - it.CrossMargins(), cw, ch).x;
+            } else {
+                base = Measure(child, cw - it.CrossMargins(), NOT_SET, cw, ch).y;
+            }
+        }
+        it.base = base;
+        it.hypo = ClampSize(base, it.minMain, it.maxMain);
+        it.grow = std::max(0.0f, cs.flexGrow);
+        it.shrink = std::max(0.0f, cs.flexShrink);
+        return it;
+    }
+
+    // Items in order, a new line whenever the next one does not fit (only when the container wraps).
+    static std::vector<std::vector<Item*>> BreakLines(std::vector<Item>& items, const Container& c) {
+        std::vector<std::vector<Item*>> lines;
+        lines.emplace_back();
+        float lineUsed = 0;
+        for (Item& it : items) {
+            float outer = it.hypo + it.MainMargins();
+            if (c.s.flexWrap != Wrap::NoWrap && !lines.back().empty() && lineUsed + outer > c.mainAvail + EPS) {
+                lines.emplace_back();
+                lineUsed = 0;
+            }
+            lines.back().push_back(&it);
+            lineUsed += outer;
+        }
+        return lines;
+    }
+
+    // Main sizes from the flexible lengths, then cross sizes at those main sizes; returns each
+    // line's cross size (its tallest item, margins included).
+    std::vector<float> SizeLines(std::vector<std::vector<Item*>>& lines, const Container& c) {
+        std::vector<float> lineCross(lines.size(), 0.0f);
+        for (size_t l = 0; l < lines.size(); ++l) {
+            ResolveFlexible(lines[l], c.mainAvail);
+            for (Item* it : lines[l]) {
+                const ComputedStyle& cs = it->e->resolvedStyle();
+                float crossRef = c.row ? c.ch : c.cw;
+                float crossLen = SizeOf(c.row ? cs.height : cs.width, crossRef);
+                if (Defined(crossLen)) {
+                    it->cross = ClampSize(crossLen, it->minCross, it->maxCross);
+                } else {
+                    Vector2 measured = c.row ? Measure(*it->e, it->main, NOT_SET, c.cw, c.ch)
+                                             : Measure(*it->e, c.cw - it->CrossMargins(), it->main, c.cw, c.ch);
+                    it->cross = ClampSize(c.row ? measured.y : measured.x, it->minCross, it->maxCross);
+                    it->stretch = AlignOf(*it, c) == Align::Stretch;
+                }
+                lineCross[l] = std::max(lineCross[l], it->cross + it->CrossMargins());
+            }
+        }
+        return lineCross;
+    }
+
+    // Where each line starts across the container (align-content); stretched lines grow in
+    // `lineCross`. A container that does not wrap has one line as wide as its cross axis.
+    static std::vector<float> PlaceLines(std::vector<float>& lineCross, const Container& c) {
+        std::vector<float> lineOffset(lineCross.size(), 0.0f);
+        if (c.s.flexWrap == Wrap::NoWrap) {
+            lineCross[0] = c.crossAvail;
+            return lineOffset;
+        }
+        float sum = 0;
+        for (float cross : lineCross) sum += cross;
+        Distribution d = Distribute(LineSpreadOf(c.s.alignContent), c.crossAvail - sum, lineCross.size(), false);
+        float at = d.start;
+        for (size_t l = 0; l < lineCross.size(); ++l) {
+            lineCross[l] += d.grow;
+            lineOffset[l] = at;
+            at += lineCross[l] + d.gap;
+        }
+        return lineOffset;
+    }
+
+    // Places a line's items along it (justify-content) and across it (align-items, align-self).
+    void PlaceLine(const std::vector<Item*>& line, float lineOffset, float lineCross, const Container& c) {
+        float used = 0;
+        for (Item* it : line) used += it->main + it->MainMargins();
+        Distribution d = Distribute(SpreadOf(c.s.justifyContent), c.mainAvail - used, line.size(), true);
+        float pos = d.start;
+        for (Item* it : line) {
+            Align align = AlignOf(*it, c);
+            if (it->stretch) it->cross = ClampSize(lineCross - it->CrossMargins(), it->minCross, it->maxCross);
+            float mainPos = pos + it->mainStart;
+            pos += it->main + it->MainMargins() + d.gap;
+            if (c.reverse) mainPos = c.mainAvail - mainPos - it->main;
+            float crossPos = lineOffset + it->crossStart;
+            if (align == Align::FlexEnd) {
+                crossPos = lineOffset + lineCross - it->cross - it->crossEnd;
+            } else if (align == Align::Center) {
+                crossPos = lineOffset + (lineCross - it->cross - it->CrossMargins()) / 2 + it->crossStart;
+            }
+            if (c.s.flexWrap == Wrap::WrapReverse) crossPos = c.crossAvail - crossPos - it->cross;
+            Rect rect = c.row ? Rect{c.ox + mainPos, c.oy + crossPos, it->main, it->cross}
+                              : Rect{c.ox + crossPos, c.oy + mainPos, it->cross, it->main};
+            Place(*it->e, rect, c.cw);
+        }
+    }
+
+    // An absolutely placed child, by its offsets inside the container's padding box.
+    void PlaceAbsolute(VisualElement& child, const Container& c) {
+        const ComputedStyle& cs = child.resolvedStyle();
+        const Edges& bor = c.bor;
+        float padW = std::max(0.0f, c.W - bor.H()), padH = std::max(0.0f, c.H - bor.V());
+        Edges m = MarginsOf(cs, padW);
+        float left = SizeOf(cs.left, padW), right = SizeOf(cs.right, padW);
+        float top = SizeOf(cs.top, padH), bottom = SizeOf(cs.bottom, padH);
+        float w = SizeOf(cs.width, padW), h = SizeOf(cs.height, padH);
+        if (!Defined(w) && Defined(left) && Defined(right)) w = std::max(0.0f, padW - left - right - m.H());
+        if (!Defined(h) && Defined(top) && Defined(bottom)) h = std::max(0.0f, padH - top - bottom - m.V());
+        if (!Defined(w) || !Defined(h)) {
+            float roomW = Defined(w) ? w : padW - (Defined(left) ? left : 0) - (Defined(right) ? right : 0) - m.H();
+            float roomH = Defined(h) ? h : NOT_SET;
+            Vector2 measured = Measure(child, roomW, roomH, padW, padH);
+            if (!Defined(w)) w = measured.x;
+            if (!Defined(h)) h = measured.y;
+        }
+        Edges cpad = PaddingOf(cs, padW), cbor = BorderOf(cs);
+        w = ClampSize(w, std::max(cpad.H() + cbor.H(), MinOf(cs.minWidth, padW)), MaxOf(cs.maxWidth, padW));
+        h = ClampSize(h, std::max(cpad.V() + cbor.V(), MinOf(cs.minHeight, padH)), MaxOf(cs.maxHeight, padH));
+        float x = Defined(left)    ? bor.left + left + m.left
+                  : Defined(right) ? c.W - bor.right - right - m.right - w
+                                   : c.ox + m.left;
+        float y = Defined(top)      ? bor.top + top + m.top
+                  : Defined(bottom) ? c.H - bor.bottom - bottom - m.bottom - h
+                                    : c.oy + m.top;
+        Place(child, {x, y, w, h}, padW);
+    }
+
+    void LayoutChildren(VisualElement& e, float W, float H, float refW) {
+        const Container c = ContainerOf(e, W, H, refW);
         std::vector<Item> items;
         std::vector<VisualElement*> absolutes;
         items.reserve(e._children.size());
@@ -221,204 +474,18 @@ struct FlexLayout::Context {
             VisualElement& child = *childPtr;
             const ComputedStyle& cs = child.resolvedStyle();
             if (cs.display == Display::None) {
-                Place(child, {}, cw);
-                continue;
-            }
-            if (cs.position == Position::Absolute) {
+                Place(child, {}, c.cw);
+            } else if (cs.position == Position::Absolute) {
                 absolutes.push_back(&child);
-                continue;
-            }
-            Item it;
-            it.e = &child;
-            it.m = MarginsOf(cs, cw);
-            if (row) {
-                it.mainStart = reverse ? it.m.right : it.m.left;
-                it.mainEnd = reverse ? it.m.left : it.m.right;
-                it.crossStart = it.m.top;
-                it.crossEnd = it.m.bottom;
             } else {
-                it.mainStart = reverse ? it.m.bottom : it.m.top;
-                it.mainEnd = reverse ? it.m.top : it.m.bottom;
-                it.crossStart = it.m.left;
-                it.crossEnd = it.m.right;
-            }
-            Edges cpad = PaddingOf(cs, cw), cbor = BorderOf(cs);
-            float pbMain = row ? cpad.H() + cbor.H() : cpad.V() + cbor.V();
-            float pbCross = row ? cpad.V() + cbor.V() : cpad.H() + cbor.H();
-            const Length& mainProp = row ? cs.width : cs.height;
-            const Length& crossProp = row ? cs.height : cs.width;
-            float mainRef = row ? cw : ch, crossRef = row ? ch : cw;
-            it.minMain = std::max(pbMain, MinOf(row ? cs.minWidth : cs.minHeight, mainRef));
-            it.maxMain = std::max(it.minMain, MaxOf(row ? cs.maxWidth : cs.maxHeight, mainRef));
-            it.minCross = std::max(pbCross, MinOf(row ? cs.minHeight : cs.minWidth, crossRef));
-            it.maxCross = std::max(it.minCross, MaxOf(row ? cs.maxHeight : cs.maxWidth, crossRef));
-            float base = cs.flexBasis.IsFixed() ? cs.flexBasis.Resolve(mainRef, NOT_SET) : NOT_SET;
-            if (!Defined(base)) base = SizeOf(mainProp, mainRef);
-            if (!Defined(base)) {
-                if (row) {
-                    float crossLen = SizeOf(crossProp, crossRef);
-                    base = Measure(child, NOT_SET, Defined(crossLen) ? crossLen : ch - it.CrossMargins(), cw, ch).x;
-                } else {
-                    base = Measure(child, cw - it.CrossMargins(), NOT_SET, cw, ch).y;
-                }
-            }
-            it.base = base;
-            it.hypo = ClampSize(base, it.minMain, it.maxMain);
-            it.grow = std::max(0.0f, cs.flexGrow);
-            it.shrink = std::max(0.0f, cs.flexShrink);
-            items.push_back(it);
-        }
-
-        // Lines.
-        std::vector<std::vector<Item*>> lines;
-        lines.emplace_back();
-        float lineUsed = 0;
-        for (Item& it : items) {
-            float outer = it.hypo + it.MainMargins();
-            if (s.flexWrap != Wrap::NoWrap && !lines.back().empty() && lineUsed + outer > mainAvail + EPS) {
-                lines.emplace_back();
-                lineUsed = 0;
-            }
-            lines.back().push_back(&it);
-            lineUsed += outer;
-        }
-
-        // Main sizes, then cross sizes at those main sizes.
-        std::vector<float> lineCross(lines.size(), 0.0f);
-        for (size_t l = 0; l < lines.size(); ++l) {
-            ResolveFlexible(lines[l], mainAvail);
-            for (Item* it : lines[l]) {
-                const ComputedStyle& cs = it->e->resolvedStyle();
-                Align align = cs.alignSelf == Align::Auto ? s.alignItems : cs.alignSelf;
-                if (align == Align::Auto) align = Align::Stretch;
-                float crossRef = row ? ch : cw;
-                float crossLen = SizeOf(row ? cs.height : cs.width, crossRef);
-                if (Defined(crossLen)) {
-                    it->cross = ClampSize(crossLen, it->minCross, it->maxCross);
-                } else {
-                    Vector2 measured = row ? Measure(*it->e, it->main, NOT_SET, cw, ch)
-                                           : Measure(*it->e, cw - it->CrossMargins(), it->main, cw, ch);
-                    it->cross = ClampSize(row ? measured.y : measured.x, it->minCross, it->maxCross);
-                    it->stretch = align == Align::Stretch;
-                }
-                lineCross[l] = std::max(lineCross[l], it->cross + it->CrossMargins());
+                items.push_back(MakeItem(child, c));
             }
         }
-        std::vector<float> lineOffset(lines.size(), 0.0f);
-        if (s.flexWrap == Wrap::NoWrap) {
-            lineCross[0] = crossAvail;
-        } else {
-            float sum = 0;
-            for (float c : lineCross) sum += c;
-            float extra = crossAvail - sum;
-            size_t n = lines.size();
-            float start = 0, gap = 0;
-            switch (s.alignContent) {
-                case Align::Stretch:
-                    if (extra > 0) {
-                        for (float& c : lineCross) c += extra / static_cast<float>(n);
-                    }
-                    break;
-                case Align::FlexEnd: start = extra; break;
-                case Align::Center: start = extra / 2; break;
-                case Align::SpaceBetween:
-                    if (extra > 0 && n > 1) gap = extra / static_cast<float>(n - 1);
-                    break;
-                case Align::SpaceAround:
-                    if (extra > 0) {
-                        gap = extra / static_cast<float>(n);
-                        start = gap / 2;
-                    }
-                    break;
-                default: break;
-            }
-            float at = start;
-            for (size_t l = 0; l < n; ++l) {
-                lineOffset[l] = at;
-                at += lineCross[l] + gap;
-            }
-        }
-
-        for (size_t l = 0; l < lines.size(); ++l) {
-            float used = 0;
-            for (Item* it : lines[l]) used += it->main + it->MainMargins();
-            float free = mainAvail - used;
-            size_t n = lines[l].size();
-            float start = 0, gap = 0;
-            switch (s.justifyContent) {
-                case Justify::FlexStart: break;
-                case Justify::FlexEnd: start = free; break;
-                case Justify::Center: start = free / 2; break;
-                case Justify::SpaceBetween:
-                    if (free > 0 && n > 1) gap = free / static_cast<float>(n - 1);
-                    break;
-                case Justify::SpaceAround:
-                    if (free > 0) {
-                        gap = free / static_cast<float>(n);
-                        start = gap / 2;
-                    } else {
-                        start = free / 2;
-                    }
-                    break;
-                case Justify::SpaceEvenly:
-                    if (free > 0) {
-                        gap = free / static_cast<float>(n + 1);
-                        start = gap;
-                    } else {
-                        start = free / 2;
-                    }
-                    break;
-            }
-            float pos = start;
-            for (Item* it : lines[l]) {
-                const ComputedStyle& cs = it->e->resolvedStyle();
-                Align align = cs.alignSelf == Align::Auto ? s.alignItems : cs.alignSelf;
-                if (align == Align::Auto) align = Align::Stretch;
-                if (it->stretch) it->cross = ClampSize(lineCross[l] - it->CrossMargins(), it->minCross, it->maxCross);
-                float mainPos = pos + it->mainStart;
-                pos += it->main + it->MainMargins() + gap;
-                if (reverse) mainPos = mainAvail - mainPos - it->main;
-                float crossPos = lineOffset[l] + it->crossStart;
-                if (align == Align::FlexEnd) {
-                    crossPos = lineOffset[l] + lineCross[l] - it->cross - it->crossEnd;
-                } else if (align == Align::Center) {
-                    crossPos = lineOffset[l] + (lineCross[l] - it->cross - it->CrossMargins()) / 2 + it->crossStart;
-                }
-                if (s.flexWrap == Wrap::WrapReverse) crossPos = crossAvail - crossPos - it->cross;
-                Rect rect = row ? Rect{ox + mainPos, oy + crossPos, it->main, it->cross}
-                                : Rect{ox + crossPos, oy + mainPos, it->cross, it->main};
-                Place(*it->e, rect, cw);
-            }
-        }
-
-        // Absolutely placed children, inside the padding box.
-        float padW = std::max(0.0f, W - bor.H()), padH = std::max(0.0f, H - bor.V());
-        for (VisualElement* child : absolutes) {
-            const ComputedStyle& cs = child->resolvedStyle();
-            Edges m = MarginsOf(cs, padW);
-            float left = SizeOf(cs.left, padW), right = SizeOf(cs.right, padW);
-            float top = SizeOf(cs.top, padH), bottom = SizeOf(cs.bottom, padH);
-            float w = SizeOf(cs.width, padW), h = SizeOf(cs.height, padH);
-            if (!Defined(w) && Defined(left) && Defined(right)) w = std::max(0.0f, padW - left - right - m.H());
-            if (!Defined(h) && Defined(top) && Defined(bottom)) h = std::max(0.0f, padH - top - bottom - m.V());
-            if (!Defined(w) || !Defined(h)) {
-                float roomW = Defined(w) ? w : padW - (Defined(left) ? left : 0) - (Defined(right) ? right : 0) - m.H();
-                float roomH = Defined(h) ? h : NOT_SET;
-                Vector2 measured = Measure(*child, roomW, roomH, padW, padH);
-                if (!Defined(w)) w = measured.x;
-                if (!Defined(h)) h = measured.y;
-            }
-            Edges cpad = PaddingOf(cs, padW), cbor = BorderOf(cs);
-            w = ClampSize(w, std::max(cpad.H() + cbor.H(), MinOf(cs.minWidth, padW)), MaxOf(cs.maxWidth, padW));
-            h = ClampSize(h, std::max(cpad.V() + cbor.V(), MinOf(cs.minHeight, padH)), MaxOf(cs.maxHeight, padH));
-            float x = Defined(left)    ? bor.left + left + m.left
-                      : Defined(right) ? W - bor.right - right - m.right - w
-                                       : ox + m.left;
-            float y = Defined(top)      ? bor.top + top + m.top
-                      : Defined(bottom) ? H - bor.bottom - bottom - m.bottom - h
-                                        : oy + m.top;
-            Place(*child, {x, y, w, h}, padW);
-        }
+        std::vector<std::vector<Item*>> lines = BreakLines(items, c);
+        std::vector<float> lineCross = SizeLines(lines, c);
+        std::vector<float> lineOffset = PlaceLines(lineCross, c);
+        for (size_t l = 0; l < lines.size(); ++l) PlaceLine(lines[l], lineOffset[l], lineCross[l], c);
+        for (VisualElement* child : absolutes) PlaceAbsolute(*child, c);
     }
 };
 

@@ -26,7 +26,7 @@ Vector2 Image::MeasureContent(float availableWidth, float availableHeight) {
     return _image ? _image->size() : Vector2{};
 }
 
-void Image::GenerateContent(Mesh& mesh, float pixelScale) {
+void Image::GenerateContent(DrawMesh& mesh, float pixelScale) {
     Drawing::DrawPicture(mesh, _image, contentRect(), _scaleMode, _tint, pixelScale);
 }
 

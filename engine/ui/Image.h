@@ -22,7 +22,7 @@ protected:
     std::string_view DefaultTypeName() const override { return "Image"; }
     bool MeasuresContent() const override { return true; }
     Vector2 MeasureContent(float availableWidth, float availableHeight) override;
-    void GenerateContent(Mesh& mesh, float pixelScale) override;
+    void GenerateContent(DrawMesh& mesh, float pixelScale) override;
 
 private:
     PictureRef _image;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Picture.h"
 
@@ -24,17 +24,23 @@ AtlasTexture& Atlas() {
 
 std::shared_ptr<Texture> AtlasTextureNow() {
     AtlasTexture& a = Atlas();
-    const GlyphAtlas& glyphs = GlyphAtlas::Get();
+    GlyphAtlas& glyphs = GlyphAtlas::Get();
     if (a.texture && a.version == glyphs.version()) return a.texture;
+    // A new texture takes the whole atlas; after that only what glyphs were added since.
+    PixelRect changed = glyphs.TakeChanged();
+    if (!a.texture) changed = {0, 0, glyphs.width(), glyphs.height()};
     // White everywhere; the coverage is the alpha, which is all an alpha texture reads.
-    const auto& coverage = glyphs.coverage();
-    std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    if (a.texture) {
-        a.texture->SetPixels(glyphs.width(), glyphs.height(), std::move(rgba));
-    } else {
+    std::vector<uint8_t> rgba(static_cast<size_t>(changed.width) * static_cast<size_t>(changed.height) * 4u, 255);
+    for (int y = 0; y < changed.height; ++y) {
+        const uint8_t* row = glyphs.Texel(changed.x, changed.y + y);
+        uint8_t* out = &rgba[static_cast<size_t>(y) * static_cast<size_t>(changed.width) * 4u];
+        for (int x = 0; x < changed.width; ++x) out[x * 4 + 3] = row[x];
+    }
+    if (!a.texture) {
         a.texture = Texture::FromPixels(glyphs.width(), glyphs.height(), std::move(rgba));
         if (a.texture) a.texture->SetName("ui-glyph-atlas");
+    } else if (!changed.empty()) {
+        a.texture->SetPixels(changed, rgba);
     }
     a.version = glyphs.version();
     return a.texture;

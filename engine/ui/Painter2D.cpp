@@ -173,7 +173,7 @@ void Painter2D::Stroke() {
     for (const Subpath& s : _subpaths) StrokeSubpath(s, strokeColor * _tint, lineWidth * 0.5f);
 }
 
-void Painter2D::FillPolygons(Mesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
+void Painter2D::FillPolygons(DrawMesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
                              Color color) {
     std::vector<Edge> edges;
     std::vector<float> ys;

@@ -1,5 +1,5 @@
 // A 2D vector painter in the manner of an HTML canvas: build a path from lines, arcs and Bezier
-// curves, then fill it (non-zero or even-odd) or stroke it; the result is triangles in a Mesh.
+// curves, then fill it (non-zero or even-odd) or stroke it; the result is triangles in a DrawMesh.
 //
 // Coordinates are the element's local panel units (y down); angles are degrees, and clockwise
 // means clockwise on screen (increasing angle, since y points down). Curves are flattened to a
@@ -12,7 +12,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/ui/Geometry.h"
-#include "engine/ui/Mesh.h"
+#include "engine/ui/DrawMesh.h"
 
 namespace Engine::UI {
 
@@ -24,7 +24,7 @@ enum class LineCap { Butt, Round, Square };
 class Painter2D {
 public:
     // Triangles go to `mesh` (atlas-white parts), colours multiplied by `tint`.
-    explicit Painter2D(Mesh& mesh, float tolerance = 0.25f, Color tint = Color::White())
+    explicit Painter2D(DrawMesh& mesh, float tolerance = 0.25f, Color tint = Color::White())
         : _mesh(mesh), _tolerance(tolerance > 1e-4f ? tolerance : 1e-4f), _tint(tint) {}
 
     Color fillColor = Color::White();
@@ -58,7 +58,8 @@ public:
     const std::vector<Subpath>& subpaths() const { return _subpaths; }
 
     // Fills `polygons` (each closed implicitly) into `mesh` with `color` under `rule`.
-    static void FillPolygons(Mesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule, Color color);
+    static void FillPolygons(DrawMesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
+                             Color color);
 
 private:
     Subpath& Current();
@@ -66,7 +67,7 @@ private:
     Vector2 CurrentPoint() const { return _subpaths.back().points.back(); }
     void StrokeSubpath(const Subpath& path, Color color, float halfWidth);
 
-    Mesh& _mesh;
+    DrawMesh& _mesh;
     float _tolerance;
     Color _tint;
     std::vector<Subpath> _subpaths;

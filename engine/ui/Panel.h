@@ -24,7 +24,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Events.h"
 #include "engine/ui/Geometry.h"
-#include "engine/ui/Mesh.h"
+#include "engine/ui/DrawMesh.h"
 
 namespace Engine::UI {
 

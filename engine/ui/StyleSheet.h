@@ -18,15 +18,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/Atom.h"
 #include "engine/ui/Diagnostics.h"
 #include "engine/ui/StyleProperties.h"
 
 namespace Engine::UI {
-
-// Interned text (element names, class names, type names): equal texts share one number.
-using Atom = uint32_t;
-Atom Intern(std::string_view text);
-const std::string& AtomText(Atom atom);
 
 struct Declaration {
     enum class Keyword : uint8_t { Value, Initial, Inherit };

@@ -2,9 +2,17 @@
 
 #include <cmath>
 
-#include "engine/ui/Font.h"
+#include "engine/core/Utf8.h"
+#include "engine/render/Font.h"
 
 namespace Engine::UI {
+namespace {
+
+Font& FaceOf(const ComputedStyle& s) {
+    return *Font::Default(s.fontWeight == FontWeight::Bold ? FontFace::Bold : FontFace::Regular);
+}
+
+}  // namespace
 
 void TextElement::SetText(std::string text) {
     if (text == _text) return;
@@ -15,18 +23,18 @@ void TextElement::SetText(std::string text) {
 Vector2 TextElement::MeasureContent(float availableWidth, float availableHeight) {
     (void)availableHeight;
     const ComputedStyle& s = resolvedStyle();
-    Font& font = Font::Get(s.fontWeight);
+    Font& font = FaceOf(s);
     TextLayoutResult layout =
         font.Layout(_text, s.fontSize, availableWidth, s.whiteSpace == WhiteSpace::Normal);
     return {layout.width, layout.height};
 }
 
-void TextElement::GenerateContent(Mesh& mesh, float pixelScale) {
+void TextElement::GenerateContent(DrawMesh& mesh, float pixelScale) {
     const std::string& text = _text;
     if (text.empty()) return;
     const ComputedStyle& s = resolvedStyle();
     if (s.fontSize <= 0.0f || s.color.a <= 0.0f) return;
-    Font& font = Font::Get(s.fontWeight);
+    Font& font = FaceOf(s);
     Rect box = contentRect();
     TextLayoutResult layout = font.Layout(text, s.fontSize, box.width, s.whiteSpace == WhiteSpace::Normal);
     int column = static_cast<int>(s.textAlign) % 3;  // 0 left, 1 centre, 2 right
@@ -45,7 +53,7 @@ void TextElement::GenerateContent(Mesh& mesh, float pixelScale) {
         float baseline = top + layout.lineHeight * static_cast<float>(i) + layout.ascent;
         std::string_view part(text.data() + line.begin, line.end - line.begin);
         for (size_t k = 0; k < part.size();) {
-            uint32_t cp = NextCodepoint(part, k);
+            uint32_t cp = Utf8::Next(part, k);
             const Font::Glyph& g = font.GetGlyph(cp, pixelSize);
             if (g.visible) {
                 float gx = x + g.offsetX / texelsPerUnit, gy = baseline + g.offsetY / texelsPerUnit;

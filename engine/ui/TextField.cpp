@@ -1,18 +1,9 @@
 #include "engine/ui/TextField.h"
 
-#include "engine/ui/Font.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Panel.h"
 
 namespace Engine::UI {
-namespace {
-
-size_t CodepointCount(std::string_view text) {
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); ++n) NextCodepoint(text, i);
-    return n;
-}
-
-}  // namespace
 
 TextField::TextField(std::string value) : TextElement(std::move(value)) {
     RegisterCallback<PointerDownEvent>([this](PointerDownEvent&) {
@@ -40,8 +31,8 @@ void TextField::InsertText(std::string_view typed) {
     std::string next = text();
     for (size_t i = 0; i < typed.size();) {
         size_t start = i;
-        NextCodepoint(typed, i);
-        if (maxLength >= 0 && CodepointCount(next) >= static_cast<size_t>(maxLength)) break;
+        Utf8::Next(typed, i);
+        if (maxLength >= 0 && Utf8::Count(next) >= static_cast<size_t>(maxLength)) break;
         next.append(typed.substr(start, i - start));
     }
     SetValue(std::move(next));
@@ -50,10 +41,7 @@ void TextField::InsertText(std::string_view typed) {
 void TextField::DeleteBackward() {
     const std::string& current = text();
     if (isReadOnly || current.empty()) return;
-    size_t start = current.size() - 1;
-    // Step back over UTF-8 continuation bytes to the start of the last character.
-    while (start > 0 && (static_cast<unsigned char>(current[start]) & 0xC0) == 0x80) --start;
-    SetValue(current.substr(0, start));
+    SetValue(current.substr(0, Utf8::PreviousStart(current, current.size())));
 }
 
 bool TextField::isFocused() const { return panel() && panel()->focusedElement() == this; }

@@ -4,7 +4,7 @@
 // with classes, inheritance, custom properties and transitions (StyleSheet, InlineStyle), flex
 // layout with panel scaling and the safe area (Panel), pointer events from fingers and the mouse
 // with bubbling, capture and multi-touch (Events), labels, buttons, text fields and images, a 2D
-// painter for custom elements (Painter2D), text with the DejaVu fonts (Font), and the draw list
+// painter for custom elements (Painter2D), text with the engine's fonts (engine/render/Font.h), and the draw list
 // the renderer's overlay shows (OverlayPresenter).
 //
 // Limits: no auto margins, gaps or baseline alignment in layout; no anti-aliasing of painted
@@ -24,7 +24,6 @@
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/ElementTypes.h"
 #include "engine/ui/Events.h"
-#include "engine/ui/Font.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InlineStyle.h"

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/ui/NamedColors.h"
+
 namespace Engine::UI::Parsing {
 namespace {
 
@@ -40,19 +42,6 @@ std::optional<Color> HexColor(std::string_view hex) {
     int a = hex.size() == 8 ? d[6] * 16 + d[7] : 255;
     return Color::FromBytes(d[0] * 16 + d[1], d[2] * 16 + d[3], d[4] * 16 + d[5], a);
 }
-
-struct NamedColor {
-    std::string_view name;
-    uint32_t rgb;
-};
-constexpr std::array<NamedColor, 26> NAMED_COLORS = {{
-    {"black", 0x000000},   {"white", 0xFFFFFF}, {"red", 0xFF0000},    {"green", 0x008000},    {"blue", 0x0000FF},
-    {"yellow", 0xFFFF00},  {"cyan", 0x00FFFF},  {"aqua", 0x00FFFF},   {"magenta", 0xFF00FF},  {"fuchsia", 0xFF00FF},
-    {"gray", 0x808080},    {"grey", 0x808080},  {"silver", 0xC0C0C0}, {"maroon", 0x800000},   {"olive", 0x808000},
-    {"lime", 0x00FF00},    {"navy", 0x000080},  {"teal", 0x008080},   {"purple", 0x800080},   {"orange", 0xFFA500},
-    {"pink", 0xFFC0CB},    {"brown", 0xA52A2A}, {"gold", 0xFFD700},   {"darkgray", 0xA9A9A9}, {"lightgray", 0xD3D3D3},
-    {"crimson", 0xDC143C},
-}};
 
 // The arguments of "name(a, b, c)", or nothing when `text` is not a call of `name`.
 std::optional<std::vector<std::string_view>> CallArguments(std::string_view text, std::string_view name) {
@@ -191,11 +180,7 @@ std::optional<Color> ColorValue(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text.front() == '#') return HexColor(text.substr(1));
     if (EqualsIgnoreCase(text, "transparent")) return Color::Clear();
-    for (const auto& named : NAMED_COLORS) {
-        if (EqualsIgnoreCase(text, named.name)) {
-            return Color::FromBytes((named.rgb >> 16) & 0xFF, (named.rgb >> 8) & 0xFF, named.rgb & 0xFF);
-        }
-    }
+    if (auto named = NamedColor(text)) return named;
     auto args = CallArguments(text, "rgba");
     if (!args) args = CallArguments(text, "rgb");
     if (!args || (args->size() != 3 && args->size() != 4)) return std::nullopt;

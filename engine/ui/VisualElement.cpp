@@ -329,7 +329,7 @@ Vector2 VisualElement::MeasureContent(float availableWidth, float availableHeigh
     return {};
 }
 
-void VisualElement::GenerateContent(Mesh& mesh, float pixelScale) {
+void VisualElement::GenerateContent(DrawMesh& mesh, float pixelScale) {
     (void)mesh;
     (void)pixelScale;
 }

@@ -21,7 +21,7 @@
 #include "engine/ui/Events.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/InlineStyle.h"
-#include "engine/ui/Mesh.h"
+#include "engine/ui/DrawMesh.h"
 #include "engine/ui/StyleProperties.h"
 #include "engine/ui/StyleSheet.h"
 
@@ -185,7 +185,7 @@ protected:
     // Size of the content box's content; `availableWidth` is NaN when unconstrained.
     virtual Vector2 MeasureContent(float availableWidth, float availableHeight);
     // Built-in drawing of subclasses, after background and border, before custom callbacks.
-    virtual void GenerateContent(Mesh& mesh, float pixelScale);
+    virtual void GenerateContent(DrawMesh& mesh, float pixelScale);
     // Custom elements may override this instead of adding a callback.
     virtual void GenerateVisualContent(MeshGenerationContext& context) { (void)context; }
     // Called after every style pass that changed this element's resolved style.
@@ -239,7 +239,7 @@ private:
     Rect _layout;
     Rect _worldBound;
     Affine2D _world;
-    Mesh _mesh;
+    DrawMesh _mesh;
     float _meshScale = 0;  // pixel scale the mesh was made for (text is rasterised for it)
     uint32_t _meshAtlasGeneration = 0;
 

@@ -25,7 +25,7 @@ std::optional<float> Pixels(std::string_view text);
 // "12", "12px", "50%", "auto", "none".
 std::optional<Length> LengthValue(std::string_view text);
 // "#rgb", "#rgba", "#rrggbb", "#rrggbbaa", "rgb(r, g, b)", "rgba(r, g, b, a)" (channels 0..255,
-// alpha 0..1) and the common colour names, "transparent" included.
+// alpha 0..1), "transparent" and the CSS colour names (NamedColors.h).
 std::optional<Color> ColorValue(std::string_view text);
 // "45deg", "0.5turn", "1rad", "100grad"; a bare number is degrees.
 std::optional<float> AngleDegrees(std::string_view text);

@@ -73,3 +73,52 @@ TEST(Texture, UnreadableImagesGiveNull) {
     EXPECT_EQ(back->pixels(), t->pixels());
     std::filesystem::remove_all(dir);
 }
+
+TEST(Texture, ARectangleOfPixelsIsReplacedInPlace) {
+    auto t = Texture::FromPixels(3, 3, Pattern(3, 3));
+    const std::vector<uint8_t> before = t->pixels();
+    EXPECT_EQ(t->changedRegion(), (Engine::PixelRect{0, 0, 3, 3}));  // nothing is on the GPU yet
+    t->ClearChangedRegion();
+    uint64_t version = t->version();
+
+    std::vector<uint8_t> patch(2 * 2 * 4);
+    for (size_t i = 0; i < patch.size(); ++i) patch[i] = static_cast<uint8_t>(200 + i);
+    ASSERT_TRUE(t->SetPixels({1, 1, 2, 2}, patch));
+    EXPECT_NE(t->version(), version);
+    EXPECT_EQ(t->changedRegion(), (Engine::PixelRect{1, 1, 2, 2}));
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            size_t at = (static_cast<size_t>(y) * 3 + static_cast<size_t>(x)) * 4;
+            bool inside = x >= 1 && y >= 1;
+            size_t from = (static_cast<size_t>(y - 1) * 2 + static_cast<size_t>(x - 1)) * 4;
+            for (size_t c = 0; c < 4; ++c) {
+                EXPECT_EQ(t->pixels()[at + c], inside ? patch[from + c] : before[at + c]) << x << "," << y;
+            }
+        }
+    }
+    // Changes add up until the renderer has taken them.
+    ASSERT_TRUE(t->SetPixels({0, 0, 1, 1}, std::vector<uint8_t>(4, 7)));
+    EXPECT_EQ(t->changedRegion(), (Engine::PixelRect{0, 0, 3, 3}));
+
+    struct Refused {
+        const char* name;
+        Engine::PixelRect rect;
+        size_t bytes;
+    };
+    const Refused refused[] = {
+        {"empty", {1, 1, 0, 2}, 0},
+        {"left of the image", {-1, 0, 2, 1}, 8},
+        {"past the right edge", {2, 0, 2, 1}, 8},
+        {"past the bottom", {0, 2, 1, 2}, 8},
+        {"too few bytes", {0, 0, 2, 2}, 15},
+        {"too many bytes", {0, 0, 1, 1}, 8},
+    };
+    const std::vector<uint8_t> kept = t->pixels();
+    version = t->version();
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_FALSE(t->SetPixels(r.rect, std::vector<uint8_t>(r.bytes, 1)));
+        EXPECT_EQ(t->pixels(), kept);
+        EXPECT_EQ(t->version(), version);
+    }
+}

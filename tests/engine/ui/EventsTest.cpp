@@ -334,6 +334,23 @@ TEST_F(EventsTest, ATextFieldTakesKeysWhileFocused) {
     EXPECT_FALSE(field->isFocused());
 }
 
+TEST_F(EventsTest, ATextFieldCountsAndDeletesWholeCharacters) {
+    TextField field;
+    field.maxLength = 3;
+    field.InsertText("\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80z");  // é € 😀 z: the fourth is one too many
+    EXPECT_EQ(field.value(), "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    field.DeleteBackward();
+    EXPECT_EQ(field.value(), "\xC3\xA9\xE2\x82\xAC");
+    // A character cut short (pasted from a broken source) goes in one backspace, not byte by byte.
+    field.maxLength = -1;
+    field.SetValueWithoutNotify("a\xE2\x82");
+    field.DeleteBackward();
+    EXPECT_EQ(field.value(), "a");
+    field.SetValueWithoutNotify("a\x80");
+    field.DeleteBackward();
+    EXPECT_EQ(field.value(), "a");
+}
+
 namespace {
 
 // A screen whose buttons hide it, or hide and show it again, from their own click handlers, and

@@ -2,6 +2,7 @@
 // alpha texture and pictures loaded from their files.
 #include <gtest/gtest.h>
 
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/OverlayPresenter.h"
@@ -38,7 +39,7 @@ TEST_F(OverlayPresenterTest, AFrameReachesTheOverlayWithItsTextures) {
     const Engine::Overlay2DBatch& text = pending[0];
     ASSERT_NE(text.texture, nullptr);
     EXPECT_TRUE(text.alphaTexture);
-    EXPECT_EQ(text.texture->width(), GlyphAtlas::SIZE);
+    EXPECT_EQ(text.texture->width(), Engine::GlyphAtlas::SIZE);
     const Engine::Overlay2DBatch& picture = pending[1];
     ASSERT_NE(picture.texture, nullptr);
     EXPECT_FALSE(picture.alphaTexture);
@@ -55,4 +56,35 @@ TEST_F(OverlayPresenterTest, AFrameReachesTheOverlayWithItsTextures) {
     ASSERT_EQ(Engine::Overlay2D::Pending().size(), 2u);
     EXPECT_EQ(Engine::Overlay2D::Pending()[0].texture, atlas);
     EXPECT_EQ(Engine::Overlay2D::Pending()[1].texture, checker);
+}
+
+TEST_F(OverlayPresenterTest, NewGlyphsRefreshOnlyTheirPartOfTheAtlasTexture) {
+    auto panel = MakePanel();
+    VisualElement* root = Show(*panel, "<Label name='L' text='ab' style='color: white; font-size: 23px'/>");
+    panel->Update(0);
+    ASSERT_FALSE(Engine::Overlay2D::Pending().empty());
+    std::shared_ptr<Engine::Texture> texture = Engine::Overlay2D::Pending()[0].texture;
+    ASSERT_NE(texture, nullptr);
+    texture->ClearChangedRegion();  // as an upload to the GPU does
+
+    // Glyphs no frame has shown yet.
+    root->Q<Label>("L")->SetText("abXYZ");
+    Engine::Overlay2D::Clear();
+    panel->Update(0);
+    ASSERT_FALSE(Engine::Overlay2D::Pending().empty());
+    EXPECT_EQ(Engine::Overlay2D::Pending()[0].texture, texture);
+    const Engine::PixelRect changed = texture->changedRegion();
+    ASSERT_FALSE(changed.empty());
+    const int atlasTexels = Engine::GlyphAtlas::SIZE * Engine::GlyphAtlas::SIZE;
+    EXPECT_LT(changed.width * changed.height, atlasTexels / 16);
+
+    // Everywhere, the texture's alpha is the atlas's coverage and its colour white.
+    const Engine::GlyphAtlas& atlas = Engine::GlyphAtlas::Get();
+    int mismatches = 0;
+    for (int y = 0; y < atlas.height(); ++y) {
+        for (int x = 0; x < atlas.width(); ++x) {
+            mismatches += texture->GetPixel(x, y) != (0xFFFFFF00u | *atlas.Texel(x, y));
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }

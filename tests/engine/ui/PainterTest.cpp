@@ -14,7 +14,7 @@ namespace {
 constexpr float PI = Engine::Mathf::PI;
 
 // Area covered by a mesh's triangles (they never overlap for a fill).
-float Area(const Mesh& mesh) {
+float Area(const DrawMesh& mesh) {
     float area = 0;
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         Vector2 a = mesh.vertices[mesh.indices[i]].position;
@@ -26,7 +26,7 @@ float Area(const Mesh& mesh) {
 }
 
 // Whether `p` lies in one of the mesh's triangles.
-bool Covers(const Mesh& mesh, Vector2 p) {
+bool Covers(const DrawMesh& mesh, Vector2 p) {
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         Vector2 a = mesh.vertices[mesh.indices[i]].position;
         Vector2 b = mesh.vertices[mesh.indices[i + 1]].position;
@@ -65,7 +65,7 @@ TEST(Painter2D, FillRulesDecideWhatARingCovers) {
     const float outer = 100 * 100 * PI, inner = 50 * 50 * PI;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Mesh mesh;
+        DrawMesh mesh;
         Painter2D p(mesh, 0.05f);
         Circle(p, {200, 200}, 100, ArcDirection::Clockwise);
         Circle(p, {200, 200}, 50, c.innerDirection);
@@ -91,7 +91,7 @@ TEST(Painter2D, FillRulesDecideWhetherASelfCrossingStarHasAHole) {
         }
         p.ClosePath();
     };
-    Mesh nonZero, evenOdd;
+    DrawMesh nonZero, evenOdd;
     Painter2D a(nonZero), b(evenOdd);
     star(a);
     star(b);
@@ -107,7 +107,7 @@ TEST(Painter2D, FillRulesDecideWhetherASelfCrossingStarHasAHole) {
 }
 
 TEST(Painter2D, ArcsCornerArcsAndCurvesLandWhereTheyShould) {
-    Mesh mesh;
+    DrawMesh mesh;
     Painter2D p(mesh, 0.01f);
     p.BeginPath();
     p.Arc({0, 0}, 10, 0, 90);  // clockwise on screen: from +x down to +y
@@ -165,7 +165,7 @@ TEST(Painter2D, StrokesCoverTheirWidthAlongThePath) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Mesh mesh;
+        DrawMesh mesh;
         Painter2D p(mesh, 0.01f);
         p.lineWidth = 10;
         p.lineCap = c.cap;

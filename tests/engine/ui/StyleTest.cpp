@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "engine/ui/internal/ValueParsing.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 using namespace Engine::UI;
@@ -242,6 +244,38 @@ TEST_F(StyleTest, ShorthandsExpandToTheirLonghands) {
         ComputedStyle s;
         for (const Declaration& d : block.properties) s.Set(d.id, d.value);
         c.check(s);
+    }
+}
+
+TEST_F(StyleTest, ColourTextReadsAsNamesNumbersAndFunctions) {
+    using Engine::Color;
+    struct Case {
+        const char* text;
+        std::optional<Color> color;
+    };
+    const Case cases[] = {
+        {"red", Color(1, 0, 0)},
+        {"Crimson", Color::FromBytes(0xDC, 0x14, 0x3C)},
+        {"darkgray", Color::FromBytes(0xA9, 0xA9, 0xA9)},
+        {" navy ", Color::FromBytes(0, 0, 0x80)},
+        {"CornflowerBlue", Color::FromBytes(0x64, 0x95, 0xED)},
+        {"rebeccapurple", Color::FromBytes(0x66, 0x33, 0x99)},
+        {"lightgoldenrodyellow", Color::FromBytes(0xFA, 0xFA, 0xD2)},
+        {"transparent", Color::Clear()},
+        {"#fff8", Color::FromBytes(255, 255, 255, 0x88)},
+        {"#336699", Color::FromBytes(0x33, 0x66, 0x99)},
+        {"rgb(255, 0, 51)", Color::FromBytes(255, 0, 51)},
+        {"rgba(0, 0, 255, 0.5)", Color(0, 0, 1, 0.5f)},
+        {"reddish", std::nullopt},
+        {"blu", std::nullopt},
+        {"lightgoldenrodyellows", std::nullopt},
+        {"none", std::nullopt},
+        {"", std::nullopt},
+        {"#ggg", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Parsing::ColorValue(c.text), c.color);
     }
 }
 

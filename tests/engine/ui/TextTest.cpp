@@ -5,9 +5,16 @@
 #include <cmath>
 #include <string>
 
+#include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 using namespace Engine::UI;
+using Engine::Font;
+using Engine::FontFace;
+using Engine::GlyphAtlas;
+using Engine::TextLayoutResult;
+using Engine::TextLine;
 
 namespace {
 
@@ -38,19 +45,19 @@ Rect GlyphBox(const DrawList& list, float atlasSize) {
 }  // namespace
 
 TEST_F(TextTest, TheFontMeasuresTextInProportionToItsSize) {
-    Font& font = Font::Get(FontWeight::Normal);
+    Font& font = *Font::Default();
     ASSERT_TRUE(font.loaded()) << "the DejaVu fonts are installed by scripts/setup";
     float hello = font.MeasureWidth("Hello", 20);
     EXPECT_GT(hello, 20);
     EXPECT_NEAR(font.MeasureWidth("HelloHello", 20), 2 * hello, 1e-3f);
     EXPECT_NEAR(font.MeasureWidth("Hello", 40), 2 * hello, 1e-3f);
-    EXPECT_GT(Font::Get(FontWeight::Bold).MeasureWidth("Hello", 20), hello);
+    EXPECT_GT(Font::Default(FontFace::Bold)->MeasureWidth("Hello", 20), hello);
     EXPECT_NEAR(font.LineHeight(20), 20 * (1901.0f + 483.0f) / 2048.0f, 0.01f);
     EXPECT_NEAR(font.MeasureWidth("é", 20), font.MeasureWidth("e", 20), 1e-3f);  // UTF-8 decoded, one glyph
 }
 
 TEST_F(TextTest, LinesBreakAtSpacesToFitTheWidth) {
-    Font& font = Font::Get(FontWeight::Normal);
+    Font& font = *Font::Default();
     const float size = 20;
     float oneTwo = font.MeasureWidth("one two", size);
     struct Case {
@@ -89,7 +96,7 @@ TEST_F(TextTest, LabelsTakeTheSizeOfTheirTextAndWrapInANarrowBox) {
              "<Label name='Free' text='one two three'/></VisualElement>"
              "<VisualElement style='width: 60px'><Label name='Narrow' text='one two three'/></VisualElement>",
              "Label { font-size: 20px; padding: 2px }");
-    Font& font = Font::Get(FontWeight::Normal);
+    Font& font = *Font::Default();
     float line = font.LineHeight(20);
     const Rect& free = root->Q("Free")->worldBound();
     EXPECT_NEAR(free.width, font.MeasureWidth("one two three", 20) + 4, 0.01f);
@@ -135,7 +142,7 @@ TEST_F(TextTest, GlyphsAreDrawnWhereTheAlignmentPutsThem) {
         if (!std::isnan(c.expectRight)) {
             EXPECT_NEAR(glyphs.xMax(), c.expectRight, 4);
         }
-        float line = Font::Get(FontWeight::Normal).LineHeight(30);
+        float line = Font::Default()->LineHeight(30);
         if (c.middle) {
             EXPECT_GE(glyphs.y, (100 - line) / 2);
             EXPECT_LE(glyphs.yMax(), (100 + line) / 2);

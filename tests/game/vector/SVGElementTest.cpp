@@ -203,7 +203,7 @@ TEST(SVGElementDrawing, ExtremeCoordinatesReachTheRealPainterWithoutHarm) {
                             R"(<polygon points="3e38,3e38 -3e38,1 1,-3e38"/>)");
     SVGElement::DrawSettings settings;
     settings.outlineWidth = 1;
-    Engine::UI::Mesh mesh;
+    Engine::UI::DrawMesh mesh;
     Engine::UI::Painter2D painter(mesh);
     UIPathPainter target(painter);
     SVGElement::DrawAsset(asset, target, {1000, 1000}, settings);

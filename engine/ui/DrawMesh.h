@@ -1,5 +1,5 @@
-// Triangles an element draws, in its local space, and the per-frame draw list the panel builds
-// from them in screen pixels.
+// The UI's draw meshes (the triangles an element draws, in its local space; not the scene's
+// Engine::Mesh) and the per-frame draw list the panel builds from them in screen pixels.
 //
 // Untextured geometry and text share the glyph atlas (solid shapes sample its white texel), so a
 // run of backgrounds, borders, painter shapes and labels becomes one batch; a picture starts a
@@ -15,14 +15,14 @@
 
 namespace Engine::UI {
 
-struct MeshVertex {
+struct DrawMeshVertex {
     Vector2 position;  // element-local panel units
     Vector2 uv;        // atlas texels for atlas parts, 0..1 for picture parts
     uint32_t rgba;     // packed as the overlay takes it, so a frame copies it as it is
 };
 
 // A run of triangles drawn with one texture; its vertices follow on from firstVertex.
-struct MeshPart {
+struct DrawMeshPart {
     PictureRef picture;  // null: the glyph atlas
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
@@ -32,11 +32,11 @@ struct MeshPart {
 // Where solid geometry samples the atlas: the middle of its white block.
 inline constexpr Vector2 SOLID_UV{1.0f, 1.0f};
 
-class Mesh {
+class DrawMesh {
 public:
-    std::vector<MeshVertex> vertices;
+    std::vector<DrawMeshVertex> vertices;
     std::vector<uint32_t> indices;
-    std::vector<MeshPart> parts;
+    std::vector<DrawMeshPart> parts;
 
     void Clear() {
         vertices.clear();

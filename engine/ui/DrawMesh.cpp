@@ -1,22 +1,22 @@
-#include "engine/ui/Mesh.h"
+#include "engine/ui/DrawMesh.h"
 
 namespace Engine::UI {
 
-uint32_t Mesh::Begin(const PictureRef& picture) {
+uint32_t DrawMesh::Begin(const PictureRef& picture) {
     if (parts.empty() || parts.back().picture != picture) {
         parts.push_back({picture, static_cast<uint32_t>(indices.size()), 0, static_cast<uint32_t>(vertices.size())});
     }
     return static_cast<uint32_t>(vertices.size());
 }
 
-void Mesh::AddTriangle(uint32_t base, uint32_t a, uint32_t b, uint32_t c) {
+void DrawMesh::AddTriangle(uint32_t base, uint32_t a, uint32_t b, uint32_t c) {
     indices.push_back(base + a);
     indices.push_back(base + b);
     indices.push_back(base + c);
     parts.back().indexCount += 3;
 }
 
-void Mesh::AddQuad(const PictureRef& picture, const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Color color) {
+void DrawMesh::AddQuad(const PictureRef& picture, const Vector2 (&corners)[4], const Vector2 (&uvs)[4], Color color) {
     uint32_t base = Begin(picture);
     uint32_t rgba = color.Packed();
     for (int i = 0; i < 4; ++i) AddVertex(corners[i], uvs[i], rgba);
@@ -24,7 +24,7 @@ void Mesh::AddQuad(const PictureRef& picture, const Vector2 (&corners)[4], const
     AddTriangle(base, 0, 2, 3);
 }
 
-void Mesh::Tint(uint32_t firstVertex, Color tint) {
+void DrawMesh::Tint(uint32_t firstVertex, Color tint) {
     if (tint == Color::White()) return;
     for (size_t i = firstVertex; i < vertices.size(); ++i) {
         uint32_t c = vertices[i].rgba;

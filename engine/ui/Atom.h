@@ -1,0 +1,18 @@
+// Interned text for the names styles match on (element names, class names, type names): equal
+// texts share one number, so matching compares numbers instead of strings.
+//
+// Atoms live as long as the process and are never reused; 0 is the empty text. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Engine::UI {
+
+using Atom = uint32_t;
+Atom Intern(std::string_view text);
+// The text of `atom`; the empty text for 0 and for numbers Intern never gave.
+const std::string& AtomText(Atom atom);
+
+}  // namespace Engine::UI
