@@ -23,7 +23,11 @@ void PutU32(Bytes& b, uint32_t v) {
     PutU16(b, v >> 16);
 }
 
-void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+// Byte by byte: GCC 12 at -O2 takes a range insert of the four bytes for an overflow of the
+// freshly grown buffer (a false -Wstringop-overflow).
+void PutTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // One chunk with the given body; `declared` overrides the size field when set.
 void PutChunk(Bytes& b, const char* tag, const Bytes& body, int64_t declared = -1) {
