@@ -17,19 +17,24 @@ endfunction()
 # One static library per engine folder and per game subsystem; its sources are the .cpp files
 # under DIR, so adding a file needs no CMake edit. The dependency list is what keeps the layering
 # honest: a folder can only include headers of the targets it links.
+# Whatever links a library also sees HALVANE_LINKS_<NAME> (HALVANE_LINKS_ENGINE_AUDIO): the tests'
+# reset of process-wide state resets only what the test executable has.
 function(halvane_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${ARG_DIR}/*.h)
+  string(TOUPPER "HALVANE_LINKS_${name}" links)
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     halvane_options(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    target_compile_definitions(${name} PUBLIC ${links}=1)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_compile_definitions(${name} INTERFACE ${links}=1)
   endif()
 endfunction()
 

@@ -57,8 +57,7 @@ protected:
 
     // Starts the game in the boot scene on the harness's profile, as the executable does headless.
     void Boot(const char* scene = Content::BOOT_SCENE) {
-        ResetEngine();
-        ResetProcessState();
+        ResetAll();
         Engine::Audio::SetHeadless(true);
         Engine::Input::Install();
         Engine::Input::SetScreenSize(1080, 1920);
@@ -118,19 +117,8 @@ protected:
     const std::filesystem::path& ProfileDirectory() const { return _dir; }
 
 private:
-    // Process-wide leftovers a previous run would not have in a fresh process.
-    static void ResetProcessState() {
-        Common::Jobs::ClearForTests();
-        Metrics::FPSController::Enabled = true;
-        Metrics::FPSController::FPS = 0;
-        Engine::Input::Reset();
-    }
-    void Shutdown() {
-        ResetEngine();
-        Core::PersistenceController::Close();
-        Engine::Input::Reset();
-        Engine::Audio::Shutdown();
-    }
+    // Everything a run leaves behind goes with it, the profile closed (and saved) first of all.
+    static void Shutdown() { ResetAll(); }
 
     std::filesystem::path _dir;
 };

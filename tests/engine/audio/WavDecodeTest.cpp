@@ -261,24 +261,24 @@ TEST_F(WavFile, LoadFailuresAreLoggedNamingTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AudioTesting::LogRecorder log;
+        Testing::LogRecorder log;
         EXPECT_FALSE(Engine::AudioClip::Load(c.path));
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find(c.path.string()), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.mentions), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(c.path.string()), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.mentions), std::string::npos) << log.Lines()[0];
     }
 }
 
 TEST_F(WavFile, ATruncatedFileLoadsWithAWarningNamingIt) {
     Bytes file = Wav({}, Samples16({1, 2, 3, 4}));
     file.resize(file.size() - 3);
-    AudioTesting::LogRecorder log;
+    Testing::LogRecorder log;
     const std::filesystem::path path = Write("Cut.wav", file);
     Engine::AudioClipPtr clip = Engine::AudioClip::Load(path);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples(), 2);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(path.string()), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(path.string()), std::string::npos);
 }
 
 TEST(AudioClipCreate, RefusesShapesNoClipCanHave) {
@@ -294,9 +294,9 @@ TEST(AudioClipCreate, RefusesShapesNoClipCanHave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AudioTesting::LogRecorder log;
+        Testing::LogRecorder log;
         EXPECT_FALSE(Engine::AudioClip::Create("bad", c.channels, c.frequency, std::vector<int16_t>(c.samples)));
-        EXPECT_EQ(log.CountContaining("'bad'"), 1);
+        EXPECT_EQ(log.Count("'bad'"), 1);
     }
 }
 

@@ -27,13 +27,7 @@ class DeferredActionsTest : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Jobs::ClearForTests();
-        Timestamp::ResetForTests();
         host = GameObject::Create("Host")->AddComponent<Host>();
-    }
-    void TearDown() override {
-        Jobs::ClearForTests();
-        EngineFixture::TearDown();
     }
     // Records "frame:label" so tests read when each thing ran.
     std::function<void()> Note(std::string label) {
@@ -216,6 +210,7 @@ TEST_F(DeferredActionsTest, JobOfADestroyedOwnerIsSkippedAndAFailingJobDoesNotSt
     GameObject* owner = GameObject::Create("Owner");
     Jobs::Add(owner, Note("owner alive"));
     Jobs::Add(owner, Note("owner gone"));
+    ExpectLogError("job failed and was dropped: broken step");
     Jobs::Add([] { throw std::runtime_error("broken step"); });
     Jobs::Add(Note("after the failure"));
     Step(1);

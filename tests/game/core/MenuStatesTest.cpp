@@ -45,15 +45,6 @@ class Part : public Engine::Component {};
 // noting the frame it was made in.
 class MenuStatesTest : public Testing::ProfileFixture {
 protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        Common::Jobs::ClearForTests();
-    }
-    void TearDown() override {
-        Common::Jobs::ClearForTests();
-        ProfileFixture::TearDown();
-    }
-
     void Build() {
         frame = 0;
         made.clear();
@@ -187,7 +178,6 @@ TEST_F(MenuStatesTest, LoadingStatesRunEachStepAtItsFrame) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetEngine();
-        Common::Jobs::ClearForTests();
         Build();
         Request(c.from);
         Settle();
@@ -257,7 +247,6 @@ TEST_F(MenuStatesTest, ShownExperienceCatchesUpOnLeavingTheLobbyTheRoomsPassOrAL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetEngine();
-        Common::Jobs::ClearForTests();
         Build();
         Game().SetExp(c.exp);
         Game().PrevExp = 7;
@@ -292,7 +281,6 @@ TEST_F(MenuStatesTest, MenuScreensShowTheCarouselAndOnlyTheMenuGoesBackToTheFirs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetEngine();
-        Common::Jobs::ClearForTests();
         Build();
         std::vector<std::string> seen;
         for (State state : c.requests) {

@@ -199,6 +199,7 @@ TEST_F(ProfileTest, AnyUnreadableEntryGivesEveryValueItsDefaultAndLeavesTheStore
         SaveRaw();
 
         Testing::LogRecorder log;
+        ExpectLogError("Profile: the saved profile could not be read (" + std::string(c.key));
         GameState* gameState = Restart();
         EXPECT_EQ(gameState->Mind(), 0);
         EXPECT_EQ(gameState->Exp(), 0);
@@ -226,6 +227,7 @@ TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAside) {
     Raw().SetString("Counters", "{broken");
     Raw().SetString("Leaderboard", R"([{"place":1}])");
     SaveRaw();
+    ExpectLogError("Profile: the saved profile could not be read (Counters: not valid JSON");
     GameState* gameState = Restart();
 
     Testing::LogRecorder log;
@@ -262,11 +264,13 @@ TEST_F(ProfileTest, WritesAreRefusedWhileTheOldProfileCannotBeKeptAside) {
     Raw().SetInt("Coins", 7);
     Raw().SetString("Counters", "{broken");
     SaveRaw();
+    ExpectLogError("Profile: the saved profile could not be read (Counters: not valid JSON");
     GameState* gameState = Restart();
 
     // With its directory gone, no copy can be made beside the profile; the open store still works.
     std::filesystem::remove_all(Directory());
     Testing::LogRecorder log;
+    ExpectLogError("Coins is not saved, so that the old profile stays as it is");
     gameState->SetCoins(9);
     EXPECT_EQ(gameState->Coins(), 9) << "the game goes on with the value";
     EXPECT_EQ(Raw().GetInt("Coins", 0), 7) << "but the old profile is not touched";
@@ -316,6 +320,7 @@ TEST_F(ProfileTest, WithoutAStoreValuesLiveInMemoryAndEveryWriteSaysItIsLost) {
     Testing::LogRecorder log;
     GameState* gameState = MakeGameState();
     EXPECT_NE(log.Find(LogLevel::Warning, "no preference store"), "");
+    ExpectLogError("Profile: no preference store is open; Coins is not saved");
     gameState->SetCoins(3);
     EXPECT_EQ(gameState->Coins(), 3);
     EXPECT_NE(log.Find(LogLevel::Error, "Coins is not saved"), "");
