@@ -56,6 +56,9 @@
 #include "game/core/Registries/TVPointRegistry.h"
 #include "game/core/Registries/WalkPointRegistry.h"
 #endif
+#if HALVANE_LINKS_GAME_ONLINE
+#include "game/online/External/ReviewController.h"
+#endif
 
 namespace Testing {
 
@@ -89,6 +92,9 @@ inline void ResetAll() {
     Registries::WalkPointRegistry::ResetForTests();
     // Last of the game's: the objects above have removed theirs, this drops what tests added.
     Core::EventEmitter::RemoveAllListeners();
+#endif
+#if HALVANE_LINKS_GAME_ONLINE
+    External::ReviewController::ResetForTests();
 #endif
 #if HALVANE_LINKS_GAME_VECTOR
     PlimbeStudios::SVGRenderer::SVGElement::ClearAssetCache();

@@ -27,6 +27,7 @@
 #include "game/core/Core/PersistenceController.h"
 #include "game/core/Metrics/FPSController.h"
 #include "game/core/Registries/AudioListenerRegistry.h"
+#include "game/online/External/ReviewController.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/RecordingAudioBackend.h"
@@ -40,6 +41,8 @@ void Ignore(Types::SClip) {}
 void IgnoreCount(int) {}
 
 std::string Yes(bool b) { return b ? "yes" : "no"; }
+
+struct Host : Engine::Component {};
 
 // Complains as it is destroyed, which the final reset of a test does.
 struct Complainer : Engine::Component {
@@ -151,6 +154,13 @@ TEST(ResetAllTest, PutsEveryProcessWideStateBackAsAFreshProcessHasIt) {
          [] { return Yes(Registries::AudioListenerRegistry::OnModify().HasListeners()); }},
         {"bus listeners", [] { Core::EventEmitter::OnSound.Add(Ignore); },
          [] { return Yes(Core::EventEmitter::OnSound.HasListeners()); }},
+        {"review requests",
+         [] {
+             auto* host = Engine::GameObject::Create("Host")->AddComponent<Host>();
+             host->StartRoutine(External::ReviewController::RequestReview());
+             Engine::World::Current().RunFrame(1.0 / 60);
+         },
+         [] { return std::to_string(External::ReviewController::Requests()); }},
         {"saved profile", [&] { ASSERT_TRUE(Core::PersistenceController::Open(profile).IsOk()); },
          [] { return Yes(Core::PersistenceController::IsOpen()); }},
     };

@@ -180,6 +180,7 @@ TEST_F(OnlineServicesTest, RegionAndReviewRequestsEndWithoutAnswering) {
     host->StartRoutine(External::ReviewController::RequestReview());
     Step(3);
     EXPECT_EQ(regions, 0);
+    EXPECT_EQ(External::ReviewController::Requests(), 1) << "the request itself is counted";
 }
 
 TEST_F(OnlineServicesTest, SessionKeyNamesItsRegionThisInstallationAndThreeDigitsBelowNine) {
