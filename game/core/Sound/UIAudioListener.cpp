@@ -22,9 +22,7 @@ void UIAudioListener::OnEnable() {
     HandleModify(RegisteredCount());
 }
 
-void UIAudioListener::OnDisable() {
-    AudioListenerRegistry::OnModify().Remove(this, &UIAudioListener::HandleModify);
-}
+void UIAudioListener::OnDisable() { AudioListenerRegistry::OnModify().Remove(this, &UIAudioListener::HandleModify); }
 
 void UIAudioListener::HandleModify(int count) {
     if (Listener) Listener->SetEnabled(count == 0);

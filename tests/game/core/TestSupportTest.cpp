@@ -3,10 +3,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Format.h"
@@ -132,20 +132,27 @@ TEST(ResetAllTest, PutsEveryProcessWideStateBackAsAFreshProcessHasIt) {
         {"time scale", [] { Engine::Time::SetTimeScale(3); },
          [] { return Engine::Format("{0}", Engine::Time::timeScale()); }},
         {"input", [] { Engine::Input::SetScreenSize(12, 34); },
-         [] { return std::to_string(Engine::Input::ScreenWidth()) + "x" + std::to_string(Engine::Input::ScreenHeight()); }},
+         [] {
+             return std::to_string(Engine::Input::ScreenWidth()) + "x" + std::to_string(Engine::Input::ScreenHeight());
+         }},
         {"audio backend",
-         [] { Engine::Audio::UseBackend(std::make_unique<Testing::RecordingAudioBackend>(std::make_shared<Testing::AudioCalls>())); },
+         [] {
+             Engine::Audio::UseBackend(
+                 std::make_unique<Testing::RecordingAudioBackend>(std::make_shared<Testing::AudioCalls>()));
+         },
          [] { return std::string(Engine::Audio::BackendName()); }},
         {"trace", [] { Engine::Trace::Enable("bus"); }, [] { return Yes(Engine::Trace::Enabled("bus")); }},
         {"render settings", [] { Engine::RenderSettings::SetFog(false); },
          [] { return Yes(Engine::RenderSettings::fog()); }},
-        {"safe area", [] { Engine::UI::Panel::SetSafeArea({0, 100, 50, 50}); },
+        {"safe area",
+         [] {
+             Engine::UI::Panel::SetSafeArea({0, 100, 50, 50});
+         },
          [] { return Engine::Format("{0}", Engine::UI::Panel::SafeArea().y); }},
         {"random seed", [] { Engine::Random::SetBaseSeed(77); },
          [] { return std::to_string(Engine::Random::BaseSeed().value_or(0)); }},
         {"job queue", [] { Common::Jobs::Add([] {}); }, [] { return std::to_string(Common::Jobs::Pending()); }},
-        {"clock", [] { Common::Timestamp::SetClockForTests(5); },
-         [] { return Yes(Common::Timestamp::Get() == 5); }},
+        {"clock", [] { Common::Timestamp::SetClockForTests(5); }, [] { return Yes(Common::Timestamp::Get() == 5); }},
         {"frame-rate meter", [] { Metrics::FPSController::FPS = 30; },
          [] { return Engine::Format("{0}", Metrics::FPSController::FPS); }},
         {"held registrations", [] { Registries::AudioListenerRegistry::Add(Engine::GameObject::Create("Ear")); },
