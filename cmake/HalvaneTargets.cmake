@@ -101,6 +101,8 @@ endfunction()
 # PRIVATE_DEPS (the back-ends an engine folder wraps) stay out of its users' sight. A library can
 # link only libraries declared before it, so links between ours point one way, in declaration
 # order; halvane_check_link_order holds the finished graph to the same rule.
+# Whatever links a library also sees HALVANE_LINKS_<NAME> (HALVANE_LINKS_ENGINE_AUDIO): the tests'
+# reset of process-wide state resets only what the test executable has.
 function(halvane_library name)
   cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
   foreach(dep IN LISTS ARG_DEPS ARG_PRIVATE_DEPS)
@@ -113,15 +115,18 @@ function(halvane_library name)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
   halvane_include_roots(${name} ${dir} public_root internal_root)
+  string(TOUPPER "HALVANE_LINKS_${name}" links)
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
     halvane_options(${name})
     target_include_directories(${name} PUBLIC ${public_root} PRIVATE ${internal_root})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    target_compile_definitions(${name} PUBLIC ${links}=1)
   else()
     add_library(${name} INTERFACE ${headers})
     target_include_directories(${name} INTERFACE ${public_root})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    target_compile_definitions(${name} INTERFACE ${links}=1)
   endif()
   set_target_properties(${name} PROPERTIES HALVANE_INTERNAL_ROOT ${internal_root}
                                            HALVANE_PRIVATE_DEPS "${ARG_PRIVATE_DEPS}")

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "content/Content.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/CoreReducer.h"
+#include "game/core/Sound/UIAudioListener.h"
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
@@ -36,6 +38,10 @@ Engine::GameObject* BuildScreens() {
         component->document = document;
     }
     root->AddComponent<UI::UIController>();
+    // Off as authored: the interface listener turns it on only while no scene listener is registered.
+    auto* listener = root->AddComponent<Engine::AudioListener>();
+    listener->SetEnabled(false);
+    root->AddComponent<Sound::UIAudioListener>()->Listener = listener;
     return root;
 }
 

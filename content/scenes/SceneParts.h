@@ -12,8 +12,8 @@ class CoreReducer;
 
 namespace Content {
 
-// A "Screens" object holding the screen manager and, under it, one screen object per UIName, each
-// a screen base over a UI document with the screen's stand-in document.
+// A "Screens" object holding the screen manager and the screens' audio listener and, under it, one
+// screen object per UIName, each a screen base over a UI document with the screen's stand-in document.
 Engine::GameObject* BuildScreens();
 
 // A "CoreReducer" object with the state machine; `manual` scenes request their own first state.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +29,8 @@
 #include "game/core/Effects/EffectController.h"
 #include "game/core/Effects/EffectsPool.h"
 #include "game/core/Metrics/FPSController.h"
+#include "game/core/Registries/AudioListenerRegisterBehavior.h"
+#include "game/core/Registries/AudioListenerRegistry.h"
 #include "game/core/Sound/SoundController.h"
 #include "game/core/Triggers/SceneLoader.h"
 #include "game/core/Triggers/SessionExit.h"
@@ -63,11 +66,15 @@ void BuildSceneServices() {
     services->AddComponent<External::AdsController>();
 }
 
+// The scene is heard from its camera; the screens' listener stands in whenever the camera is off.
 void BuildView() {
+    GameObject::Create("AudioListenerRegistry")->AddComponent<Registries::AudioListenerRegistry>();
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->transform().SetPosition({0, 1.6f, -6});
     camera->AddComponent<Engine::Camera>();
+    camera->AddComponent<Engine::AudioListener>();
+    camera->AddComponent<Registries::AudioListenerRegisterBehavior>();
     GameObject* light = GameObject::Create("Sun");
     light->transform().SetRotation(Engine::Quaternion::Euler(50, -30, 0));
     light->AddComponent<Engine::Light>(Engine::LightType::Directional);

@@ -17,13 +17,8 @@ class ScenarioTest : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Input::Reset();
         Input::Install();
         scenario.SetOutput([this](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
-    }
-    void TearDown() override {
-        Input::Reset();
-        EngineFixture::TearDown();
     }
     // Runs frames of 0.1 s, as the app does: steps first, then the frame.
     int RunToEnd(int limit = 1000) {

@@ -52,8 +52,7 @@ protected:
     // Starts the game in `scene` (the boot scene by default) on the harness's profile, as the
     // executable does headless.
     void Boot(const char* scene = "") {
-        ResetEngine();
-        ResetProcessState();
+        ResetAll();
         App::BootSettings settings;
         settings.storeFile = _dir / "profile.db";
         settings.scene = scene;
@@ -110,17 +109,11 @@ protected:
     const std::filesystem::path& ProfileDirectory() const { return _dir; }
 
 private:
-    // Process-wide leftovers a previous run would not have in a fresh process.
-    static void ResetProcessState() {
-        Common::Jobs::ClearForTests();
-        Metrics::FPSController::Enabled = true;
-        Metrics::FPSController::FPS = 0;
-        Engine::Input::Reset();
-    }
-    void Shutdown() {
+    // Everything a run leaves behind goes with it, the profile closed (and saved) first of all.
+    static void Shutdown() {
         // Changes a run could not save are in the log; a test that cares asks Close itself.
         static_cast<void>(App::Shutdown());
-        ResetEngine();
+        ResetAll();
     }
 
     std::filesystem::path _dir;

@@ -79,7 +79,25 @@ template <class... Args, class... Values>
     Engine::Trace::Emit(TRACE_CATEGORY, event.Name(), std::move(fields));
 }
 
+struct ListedEvent {
+    void* event;
+    void (*clear)(void*);
+};
+
+std::vector<ListedEvent>& ListedEvents() {
+    static std::vector<ListedEvent> events;
+    return events;
+}
+
 }  // namespace
+
+namespace Detail {
+void ListBusEvent(void* event, void (*clear)(void*)) { ListedEvents().push_back({event, clear}); }
+}  // namespace Detail
+
+void EventEmitter::RemoveAllListeners() {
+    for (const ListedEvent& listed : ListedEvents()) listed.clear(listed.event);
+}
 
 void EventEmitter::RegisterTrace() {
     Engine::Trace::Register(std::string(TRACE_CATEGORY), "every raise of a game event, with its arguments");

@@ -63,6 +63,11 @@ namespace Core {
 
 class EventEmitter;
 
+namespace Detail {
+// Lists an event, once, among those that ever had a listener (for EventEmitter::RemoveAllListeners).
+void ListBusEvent(void* event, void (*clear)(void*));
+}  // namespace Detail
+
 // One event of the bus: anyone may add and remove listeners, only EventEmitter raises it.
 template <class... Args>
 class BusEvent {
@@ -77,6 +82,7 @@ public:
     template <class T, class U>
         requires std::is_base_of_v<U, T>
     void Add(T* owner, void (U::*method)(Args...)) {
+        ListOnce();
         _event.Add(owner, method);
     }
     template <class T, class U>
@@ -84,10 +90,16 @@ public:
     void Remove(T* owner, void (U::*method)(Args...)) {
         _event.Remove(owner, method);
     }
-    void Add(void (*function)(Args...)) { _event.Add(FunctionId(function), function); }
+    void Add(void (*function)(Args...)) {
+        ListOnce();
+        _event.Add(FunctionId(function), function);
+    }
     void Remove(void (*function)(Args...)) { _event.Remove(FunctionId(function)); }
     // For listeners that are neither (test recorders, adapters): the caller picks a stable identity.
-    void Add(Engine::ListenerId id, Callback callback) { _event.Add(id, std::move(callback)); }
+    void Add(Engine::ListenerId id, Callback callback) {
+        ListOnce();
+        _event.Add(id, std::move(callback));
+    }
     void Remove(Engine::ListenerId id) { _event.Remove(id); }
 
     bool HasListeners() const { return _event.HasListeners(); }
@@ -103,10 +115,16 @@ private:
     static Engine::ListenerId FunctionId(void (*function)(Args...)) {
         return Engine::ListenerId::Of(static_cast<const void*>(nullptr), function);
     }
+    void ListOnce() {
+        if (_listed) return;
+        _listed = true;
+        Detail::ListBusEvent(this, [](void* event) { static_cast<BusEvent*>(event)->_event.Clear(); });
+    }
 
     const char* _name;
     std::array<const char*, sizeof...(Args)> _parameters;
     Engine::Event<Args...> _event;
+    bool _listed = false;
 };
 
 class EventEmitter {
@@ -120,6 +138,10 @@ public:
     // (enumerations by name, vectors as name.x/.y/.z, objects as id plus name.name, a record or a map
     // field by field). Call once at start-up, before trace categories are switched on.
     static void RegisterTrace();
+
+    // Tests: removes every listener of every event, as in a fresh process. The game never needs it:
+    // owners remove what they added.
+    static void RemoveAllListeners();
 
     // Input: touches and keys turned into movement and camera turns. Vector3 inputs are -1..1 per axis.
     static BusEvent<> OnRotationStart;

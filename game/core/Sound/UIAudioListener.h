@@ -1,4 +1,8 @@
 // Keeps the screens' audio listener on exactly while no scene object brings its own.
+//
+// It follows AudioListenerRegistry's count events while enabled, and also takes the count as it
+// stands when it is enabled: the objects of a fresh scene wake in the order they were made, so a
+// scene listener may have registered before this component could hear it.
 #pragma once
 
 #include "engine/audio/AudioListener.h"

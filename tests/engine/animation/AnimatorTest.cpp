@@ -104,6 +104,8 @@ TEST_F(AnimatorTest, ParametersKeepTheirTypeAndUnknownOnesReadAsDefaults) {
     EXPECT_FALSE(animator->GetTrigger("Jump"));
 
     LogCounter log;
+    ExpectLogError("parameter 'Forward' is of type bool, not float; the value is ignored");
+    ExpectLogError("parameter 'Mode' is of type int, not bool; the value is ignored");
     animator->SetFloat("Forward", 1.0f);  // a bool stays a bool
     animator->SetBool("Mode", true);
     EXPECT_EQ(log.lines, 2);
@@ -216,6 +218,11 @@ TEST_F(AnimatorTest, AnimatorsAdvanceAfterUpdateAndBeforeLateUpdate) {
 
 TEST_F(AnimatorTest, BadStatesAndTransitionsAreRefused) {
     LogCounter log;
+    ExpectLogError("layer 0 already has a state 'Walk'");
+    ExpectLogError("state 'Zero' needs a length above 0 seconds, not 0");
+    ExpectLogError("there is no layer 3 (it has 1); add layers with AddLayer");
+    ExpectLogError("layer 0 has no state 'Nowhere'");
+    ExpectLogError("Animator.SetSpeed on 'Body': NaN is not finite; the speed stays 1");
     EXPECT_FALSE(animator->AddState("Walk", 1.0f));  // taken
     EXPECT_FALSE(animator->AddState("Zero", 0.0f));
     EXPECT_FALSE(animator->AddState("Later", 1.0f, true, 3));

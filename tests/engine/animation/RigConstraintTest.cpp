@@ -132,6 +132,7 @@ TEST_F(TwoBoneTest, TheTipTakesTheTargetsRotationByItsWeight) {
 TEST_F(TwoBoneTest, AChainThatIsNotAChainIsReportedOnceAndLeftAlone) {
     int lines = 0;
     int sink = Log::AddSink([&](LogLevel level, std::string_view) { lines += level == LogLevel::Error; });
+    ExpectLogError("TwoBoneIKConstraint on 'Rig': mid must be under root and tip under mid");
     ik->mid = target;  // not under the root
     target->SetPosition({1, 1.5f, 0.5f});
     const Vector3 rest = hand->position();

@@ -22,11 +22,11 @@ TEST_F(AudioBackendChoice, ALostDeviceFallsSilentOnceAndSourcesKeepTime) {
     source->Play();
     Step(2, 1.0 / 16);
 
-    AudioTesting::LogRecorder log;
+    Testing::LogRecorder log;
     calls->connected = false;
     Step(2, 1.0 / 16);
     EXPECT_EQ(Engine::Audio::BackendName(), "silent");
-    EXPECT_EQ(log.CountContaining("output device was lost"), 1);
+    EXPECT_EQ(log.Count("output device was lost"), 1);
     calls->Clear();
     source->SetPitch(2);
     EXPECT_TRUE(calls->lines.empty()) << "nothing reaches the lost backend";
@@ -39,7 +39,7 @@ TEST_F(AudioBackendChoice, ALostDeviceFallsSilentOnceAndSourcesKeepTime) {
     source->Play();
     EXPECT_TRUE(source->isPlaying());
     Step(10, 1.0 / 16);
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(AudioListenerTest, ABackendChosenLaterHearsThroughTheListenerAlreadyOn) {
 
 TEST_F(AudioListenerTest, OpenALHearsFromTheSamePlaceWithItsOwnHandedness) {
     UseBackend(BackendKind::OpenALNull);
-    AudioTesting::LogRecorder log;
+    Testing::LogRecorder log;
     Engine::AudioListener* listener = MakeListener("Ears");
     listener->transform().SetPosition({1, 2, 3});
     Engine::AudioSource* source = MakeSource();
@@ -114,7 +114,7 @@ TEST_F(AudioListenerTest, OpenALHearsFromTheSamePlaceWithItsOwnHandedness) {
     listener->SetEnabled(false);
     alGetListenerf(AL_GAIN, &gain);
     EXPECT_EQ(gain, 0.0f);
-    EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
 }
 
 }  // namespace

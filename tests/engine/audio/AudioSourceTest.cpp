@@ -23,10 +23,10 @@ protected:
         UseBackend(GetParam());
     }
     void TearDown() override {
-        EXPECT_EQ(log.CountContaining(""), 0) << (log.lines.empty() ? "" : log.lines[0]);
+        EXPECT_EQ(log.Count(""), 0) << (log.Lines().empty() ? "" : log.Lines()[0]);
         AudioFixture::TearDown();
     }
-    AudioTesting::LogRecorder log;
+    Testing::LogRecorder log;
 };
 
 TEST_P(SourceOnEachBackend, PlaysForTheClipLengthDividedByPitch) {
@@ -189,10 +189,10 @@ TEST_F(AudioSourceTest, DisablingOrDeactivatingStopsAndADisabledSourceRefusesToP
         c.turnOff(*source);
         EXPECT_FALSE(source->isPlaying());
 
-        AudioTesting::LogRecorder log;
+        Testing::LogRecorder log;
         source->Play();
         EXPECT_FALSE(source->isPlaying());
-        EXPECT_EQ(log.CountContaining("'Speaker'"), 1);
+        EXPECT_EQ(log.Count("'Speaker'"), 1);
 
         c.turnOn(*source);
         EXPECT_FALSE(source->isPlaying()) << "enabling again does not resume";
@@ -217,10 +217,10 @@ TEST_F(AudioSourceTest, PlayOnAwakePlaysOnEveryEnable) {
 TEST_F(AudioSourceTest, PlayWithNothingToPlayIsHarmless) {
     Engine::AudioSource* source = MakeSource();
     {
-        AudioTesting::LogRecorder log;
+        Testing::LogRecorder log;
         source->Play();
         EXPECT_FALSE(source->isPlaying());
-        EXPECT_EQ(log.CountContaining("no clip"), 1);
+        EXPECT_EQ(log.Count("no clip"), 1);
     }
     source->SetClip(AudioTesting::Tone("long", 1.0));
     source->Play();

@@ -1,5 +1,5 @@
-// Shared pieces of the audio tests: a backend that records what it is asked, a log recorder, and
-// clips made in memory.
+// Shared pieces of the audio tests: a backend that records what it is asked, clips made in memory,
+// and a world with a chosen backend.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,67 +13,13 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogRecorder.h"
+#include "tests/support/RecordingAudioBackend.h"
 
 namespace AudioTesting {
 
-// What a RecordingBackend saw; outlives the backend, which the engine owns and may drop.
-struct Calls {
-    std::vector<std::string> lines;
-    Engine::ListenerPose pose;
-    float listenerGain = -1;
-    bool connected = true;
-
-    void Clear() { lines.clear(); }
-};
-
-class RecordingBackend final : public Engine::AudioBackend {
-public:
-    explicit RecordingBackend(std::shared_ptr<Calls> calls) : _calls(std::move(calls)) {}
-    std::string_view name() const override { return "recording"; }
-    void Play(Engine::VoiceId, const Engine::AudioClip& clip, const Engine::VoiceSettings& s, double offset) override {
-        Add(Engine::Format("Play {0} pitch={1} loop={2} offset={3}", clip.name(), s.pitch, s.loop, offset));
-    }
-    void Stop(Engine::VoiceId) override { Add("Stop"); }
-    void Pause(Engine::VoiceId) override { Add("Pause"); }
-    void Resume(Engine::VoiceId) override { Add("Resume"); }
-    void Seek(Engine::VoiceId, double offset) override { Add(Engine::Format("Seek {0}", offset)); }
-    void Configure(Engine::VoiceId, const Engine::VoiceSettings& s) override {
-        Add(Engine::Format("Configure pitch={0} volume={1} loop={2}", s.pitch, s.volume, s.loop));
-    }
-    void ReleaseVoice(Engine::VoiceId) override { Add("ReleaseVoice"); }
-    void ReleaseClip(uint64_t) override {}
-    void SetListener(const Engine::ListenerPose& pose) override { _calls->pose = pose; }
-    void SetListenerGain(float gain) override { _calls->listenerGain = gain; }
-    bool IsConnected() override { return _calls->connected; }
-
-private:
-    void Add(std::string line) { _calls->lines.push_back(std::move(line)); }
-    std::shared_ptr<Calls> _calls;
-};
-
-// Collects warnings and errors written while it lives.
-class LogRecorder {
-public:
-    LogRecorder() {
-        _id = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view message) {
-            if (level != Engine::LogLevel::Info) lines.emplace_back(message);
-        });
-    }
-    ~LogRecorder() { Engine::Log::RemoveSink(_id); }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    int CountContaining(const std::string& text) const {
-        int n = 0;
-        for (auto& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
-
-    std::vector<std::string> lines;
-
-private:
-    int _id = 0;
-};
+using Calls = Testing::AudioCalls;
+using RecordingBackend = Testing::RecordingAudioBackend;
 
 // A mono clip of `seconds` at 1000 samples a second: lengths in tests stay exact binary fractions.
 inline Engine::AudioClipPtr Tone(std::string name, double seconds) {
@@ -121,12 +67,6 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         UseBackend(BackendKind::Silent);
-    }
-
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Engine::Audio::Shutdown();
-        Engine::Audio::SetHeadless(true);
     }
 
     // An active object carrying a source.

@@ -25,10 +25,10 @@ TEST(ContentSounds, EveryClipLoadsAsShortMonoPcmThatIsHeard) {
     };
     for (const Expected& e : clips) {
         SCOPED_TRACE(e.name);
-        AudioTesting::LogRecorder log;
+        Testing::LogRecorder log;
         Engine::AudioClipPtr clip = Engine::AudioClip::Load(std::string("content/sounds/") + e.name + ".wav");
         ASSERT_TRUE(clip);
-        EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+        EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0];
         EXPECT_EQ(clip->name(), e.name);
         EXPECT_EQ(clip->channels(), 1);
         EXPECT_EQ(clip->frequency(), 22050);

@@ -23,7 +23,11 @@ void PutU32(Bytes& b, uint32_t v) {
     PutU16(b, v >> 16);
 }
 
-void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+// Byte by byte: GCC 12 at -O2 takes a range insert of the four bytes for an overflow of the
+// freshly grown buffer (a false -Wstringop-overflow).
+void PutTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(tag[i]));
+}
 
 // One chunk with the given body; `declared` overrides the size field when set.
 void PutChunk(Bytes& b, const char* tag, const Bytes& body, int64_t declared = -1) {
@@ -257,24 +261,24 @@ TEST_F(WavFile, LoadFailuresAreLoggedNamingTheFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AudioTesting::LogRecorder log;
+        Testing::LogRecorder log;
         EXPECT_FALSE(Engine::AudioClip::Load(c.path));
-        ASSERT_EQ(log.lines.size(), 1u);
-        EXPECT_NE(log.lines[0].find(c.path.string()), std::string::npos) << log.lines[0];
-        EXPECT_NE(log.lines[0].find(c.mentions), std::string::npos) << log.lines[0];
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(c.path.string()), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find(c.mentions), std::string::npos) << log.Lines()[0];
     }
 }
 
 TEST_F(WavFile, ATruncatedFileLoadsWithAWarningNamingIt) {
     Bytes file = Wav({}, Samples16({1, 2, 3, 4}));
     file.resize(file.size() - 3);
-    AudioTesting::LogRecorder log;
+    Testing::LogRecorder log;
     const std::filesystem::path path = Write("Cut.wav", file);
     Engine::AudioClipPtr clip = Engine::AudioClip::Load(path);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples(), 2);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find(path.string()), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find(path.string()), std::string::npos);
 }
 
 TEST(AudioClipCreate, RefusesShapesNoClipCanHave) {
@@ -290,9 +294,9 @@ TEST(AudioClipCreate, RefusesShapesNoClipCanHave) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AudioTesting::LogRecorder log;
+        Testing::LogRecorder log;
         EXPECT_FALSE(Engine::AudioClip::Create("bad", c.channels, c.frequency, std::vector<int16_t>(c.samples)));
-        EXPECT_EQ(log.CountContaining("'bad'"), 1);
+        EXPECT_EQ(log.Count("'bad'"), 1);
     }
 }
 

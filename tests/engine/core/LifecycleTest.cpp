@@ -333,6 +333,8 @@ TEST_F(LifecycleTest, TagsAndLayers) {
     go->SetTag("Player");
     EXPECT_TRUE(go->CompareTag("Player"));
     go->SetLayer(8);
+    ExpectLogError("SetLayer: layer 32 of 'A' is outside 0..31");
+    ExpectLogError("SetLayer: layer -1 of 'A' is outside 0..31");
     go->SetLayer(32);  // refused
     go->SetLayer(-1);  // refused
     EXPECT_EQ(go->layer(), 8);

@@ -217,6 +217,7 @@ TEST_F(RoutineTest, ExceptionEndsOnlyThatRoutine) {
         co_await NextFrame{};
         throw std::runtime_error("boom");
     };
+    ExpectLogError("routine ended by an exception: boom");
     host->StartRoutine(failing());
     host->StartRoutine(WaitOnce(WaitForSeconds(0.05f), "other"));
     Step(5, 0.02);

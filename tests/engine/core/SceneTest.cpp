@@ -61,6 +61,8 @@ TEST_F(SceneTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentObject
 TEST_F(SceneTest, UnknownSceneIsRefusedAndTheCurrentOneStays) {
     SceneManager::Register("One", [] { GameObject::Create("Scenery"); });
     SceneManager::LoadSceneImmediate("One");
+    ExpectLogError("LoadScene: no scene named 'Nowhere' is registered");
+    ExpectLogError("LoadSceneByKey: no scene has the content key 'Nowhere'");
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
     EXPECT_FALSE(SceneManager::LoadSceneByKey("Nowhere"));
     Step();
@@ -126,5 +128,6 @@ TEST_F(SceneTest, InactiveTemplateStaysDormantUntilActivated) {
     EXPECT_FALSE(ghost->activeSelf());
     ghost->SetActive(true);
     EXPECT_THAT(journal.entries, ElementsAre("Awake:ghost"));
+    ExpectLogError("Instantiate: no template named 'Missing'");
     EXPECT_EQ(Templates::Instantiate("Missing"), nullptr);
 }

@@ -66,6 +66,7 @@ TEST_F(TransformTest, ReparentingKeepsWorldPoseOrLocalPose) {
 TEST_F(TransformTest, ObjectCannotBecomeItsOwnDescendant) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B", &a->transform());
+    ExpectLogError("SetParent: 'B' is inside 'A'; an object cannot become its own descendant");
     a->transform().SetParent(&b->transform());
     EXPECT_EQ(a->transform().parent(), nullptr);
     EXPECT_EQ(b->transform().parent(), &a->transform());

@@ -318,6 +318,9 @@ TEST_F(NavMeshAgentTest, AgentsMoveAfterUpdateAndBeforeLateUpdate) {
 TEST_F(NavMeshAgentTest, SettingsRefuseValuesThatWouldBreakMovement) {
     NavMeshAgent* agent = MakeAgent({0, 0, -5}, 3.0f);
     LogCounter log;
+    ExpectLogError("NavMeshAgent.SetSpeed: NaN is not a finite number; the value is kept");
+    ExpectLogError("NavMeshAgent.SetStoppingDistance: Infinity is not a finite number; the value is kept");
+    ExpectLogError("NavMeshAgent.SetVelocity: the velocity is not finite; it is kept");
     agent->SetSpeed(std::nanf(""));
     agent->SetStoppingDistance(INFINITY);
     agent->SetVelocity({std::nanf(""), 0, 0});

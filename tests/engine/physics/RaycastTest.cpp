@@ -168,6 +168,8 @@ TEST_F(RaycastTest, MeshCollidersRefuseBrokenMeshes) {
     auto* mesh = go->AddComponent<MeshCollider>();
     std::vector<Vector3> quad{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
     EXPECT_TRUE(mesh->SetMesh(quad, {0, 2, 1, 0, 3, 2}));
+    ExpectLogError("mesh of 'Ground' refused: 5 indices are not whole triangles");
+    ExpectLogError("mesh of 'Ground' refused: index 4 is outside the 4 vertices");
     EXPECT_FALSE(mesh->SetMesh(quad, {0, 2, 1, 0, 3}));
     EXPECT_FALSE(mesh->SetMesh(quad, {0, 2, 4}));
     Log::RemoveSink(sink);

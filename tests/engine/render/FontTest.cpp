@@ -112,6 +112,7 @@ TEST_F(FontTest, TheFacesAreLookedForInTheDataDirectories) {
 
 TEST_F(FontTest, AnUnreadableCopyIsPassedOverForTheNextFolder) {
     std::string broken = Folder("broken");
+    ExpectLogError("is not a readable TrueType font");
     std::ofstream(std::filesystem::path(broken) / "DejaVuSans.ttf") << "not a font";
     auto font = Font::Find("DejaVuSans.ttf", {Folder("empty"), broken, InstalledFolder()});
     ASSERT_TRUE(font);
@@ -122,6 +123,8 @@ TEST_F(FontTest, AnUnreadableCopyIsPassedOverForTheNextFolder) {
 
 TEST_F(FontTest, AMissingFaceIsLoggedAndStillMeasuresButDrawsNothing) {
     std::string empty = Folder("empty");
+    ExpectLogError("no readable 'DejaVuSans.ttf'");
+    ExpectLogError("cannot open");
     auto font = Font::Find("DejaVuSans.ttf", {empty});
     ASSERT_TRUE(font);
     EXPECT_FALSE(font->loaded());

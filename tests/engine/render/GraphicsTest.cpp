@@ -42,6 +42,7 @@ TEST_F(GraphicsTest, TheNullDeviceRunsASceneAndCountsWhatWouldBeDrawn) {
     EXPECT_EQ(stats.draws, 3);
     EXPECT_EQ(stats.culled, 1);
     EXPECT_EQ(stats.lights, 1);
+    ExpectLogError("screen capture: nothing is drawn (no GL context: headless or no display)");
     EXPECT_EQ(Graphics::CaptureScreen(), nullptr);  // nothing is drawn, so nothing to read back
 
     Camera::allCameras()[0]->SetEnabled(false);

@@ -62,17 +62,8 @@ class RenderFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Engine::Input::Reset();
         Engine::Input::SetScreenSize(800, 600);
-        Engine::RenderSettings::Reset();
-        Engine::Overlay2D::Clear();
         Engine::Graphics::Install();
-    }
-    void TearDown() override {
-        Engine::Graphics::SetDevice(nullptr);
-        EngineFixture::TearDown();
-        Engine::Overlay2D::Clear();
-        Engine::RenderSettings::Reset();
     }
 
     // A camera at `position` looking at `target`.

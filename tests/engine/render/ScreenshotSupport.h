@@ -1,11 +1,12 @@
-// Runs the executable to take a screenshot and measures what the picture shows.
+// Runs the executable to take a screenshot and probes what the picture shows where.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 #include "engine/render/Texture.h"
@@ -47,13 +48,70 @@ inline std::string ScreenshotCommand(const std::string& prefix, const std::strin
 
 inline bool Succeeded(int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }
 
-// Distinct colours on every other pixel of every other row.
-inline size_t DistinctColours(const Engine::Texture& shot) {
-    std::set<uint32_t> colours;
-    for (int y = 0; y < shot.height(); y += 2) {
-        for (int x = 0; x < shot.width(); x += 2) colours.insert(shot.GetPixel(x, y));
+// A pixel of a screenshot, 0..255 a channel.
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    int Luminance() const { return (30 * r + 59 * g + 11 * b) / 100; }
+};
+
+inline Rgb PixelAt(const Engine::Texture& shot, int x, int y) {
+    const uint32_t p = shot.GetPixel(x, y);
+    return {static_cast<int>(p >> 24), static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF)};
+}
+
+inline std::string ToText(Rgb p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+// A spot or a box of the picture in fractions of its size, x from the left and y from the top, so
+// that one probe serves a portrait window and a landscape offscreen frame alike.
+struct Area {
+    double left, top, right, bottom;
+};
+
+// The share of the pixels of `area` for which `match` holds.
+template <class Match>
+double ShareOf(const Engine::Texture& shot, Area area, Match match) {
+    const int x0 = static_cast<int>(area.left * shot.width()), x1 = static_cast<int>(area.right * shot.width());
+    const int y0 = static_cast<int>(area.top * shot.height()), y1 = static_cast<int>(area.bottom * shot.height());
+    int matched = 0, all = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x, ++all) matched += match(PixelAt(shot, x, y));
     }
-    return colours.size();
+    return all ? static_cast<double>(matched) / all : 0.0;
+}
+
+// What should be where: at least `share` of the pixels of `area` look like `what`.
+struct Probe {
+    const char* what;
+    Area area;
+    bool (*looks)(Rgb);
+    double share = 1.0;
+};
+
+// The probes that fail on `shot`, each with the colour found in the middle of its area.
+inline std::vector<std::string> FailedProbes(const Engine::Texture& shot, const std::vector<Probe>& probes) {
+    std::vector<std::string> failed;
+    for (const Probe& probe : probes) {
+        if (ShareOf(shot, probe.area, probe.looks) >= probe.share) continue;
+        const int x = static_cast<int>((probe.area.left + probe.area.right) / 2 * shot.width());
+        const int y = static_cast<int>((probe.area.top + probe.area.bottom) / 2 * shot.height());
+        failed.push_back(std::string(probe.what) + " is " + ToText(PixelAt(shot, x, y)));
+    }
+    return failed;
+}
+
+// The picture turned upside down, as a frame read back in the wrong row order would be.
+inline std::shared_ptr<Engine::Texture> UpsideDown(const Engine::Texture& shot) {
+    std::vector<uint8_t> rgba;
+    rgba.reserve(static_cast<size_t>(shot.width()) * shot.height() * 4);
+    for (int y = shot.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const uint32_t p = shot.GetPixel(x, y);
+            for (int shift : {24, 16, 8, 0}) rgba.push_back(static_cast<uint8_t>(p >> shift));
+        }
+    }
+    return Engine::Texture::FromPixels(shot.width(), shot.height(), std::move(rgba));
 }
 
 }  // namespace Testing

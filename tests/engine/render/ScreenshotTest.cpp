@@ -1,17 +1,34 @@
 // The executable's --screenshot: the renderer's test scene drawn by GL (a window under Xvfb, or
-// offscreen headless) is written as a PNG that shows a scene, not a blank frame.
+// offscreen headless) is written as a PNG that shows the scene the right way up: the sky at the top,
+// the ground at the bottom and the dark title in between.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "tests/engine/render/ScreenshotSupport.h"
 
 using namespace Testing;
 
-TEST(Screenshot, TheRenderTestSceneIsDrawnWithManyColours) {
+namespace {
+
+bool Sky(Rgb p) { return p.b > p.r + 40 && p.b > p.g + 20; }
+bool Ground(Rgb p) { return p.g > p.b + 8 && p.g > p.r + 10; }
+bool Dark(Rgb p) { return p.Luminance() < 70; }
+
+// Where the render test scene's camera puts things, on a portrait or a landscape frame.
+const std::vector<Probe> SCENE = {
+    {"the sky across the top", {0.05, 0.02, 0.95, 0.06}, Sky},
+    {"the ground across the bottom", {0.05, 0.94, 0.95, 0.98}, Ground},
+    {"the dark title under the horizon", {0.3, 0.28, 0.7, 0.36}, Dark, 0.01},
+};
+
+}  // namespace
+
+TEST(Screenshot, TheRenderTestSceneIsDrawnTheRightWayUp) {
     ASSERT_TRUE(std::filesystem::exists(Binary())) << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
     struct Case {
         const char* name;
@@ -38,9 +55,9 @@ TEST(Screenshot, TheRenderTestSceneIsDrawnWithManyColours) {
         ASSERT_TRUE(shot) << "no readable PNG at " << png;
         EXPECT_GE(shot->width(), 100);
         EXPECT_GE(shot->height(), 100);
-        // Sky gradient, lit faces, fog, text and sprites give thousands; a blank or one-colour
-        // frame gives a handful.
-        EXPECT_GT(DistinctColours(*shot), 200u);
+        EXPECT_EQ(FailedProbes(*shot, SCENE), std::vector<std::string>{});
+        EXPECT_NE(FailedProbes(*UpsideDown(*shot), SCENE), std::vector<std::string>{})
+            << "the probes tell an upside-down frame";
     }
     std::filesystem::remove_all(dir);
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the windowed screenshot was not checked";

@@ -218,6 +218,7 @@ TEST_F(DocumentTest, ABrokenSourceIsLoggedWhenSetAndShowsAnEmptyTree) {
     auto* object = Engine::GameObject::Create("Screen", nullptr, false);
     auto* document = object->AddComponent<UIDocument>();
     document->SetPanel(MakePanel());
+    ExpectLogError("content/ui/test/DoesNotExist.xml: error: cannot read UI document");
     document->SetSource("content/ui/test/DoesNotExist.xml");
     Engine::Log::RemoveSink(sink);
     Engine::Log::SetEcho(true);

@@ -18,15 +18,7 @@ class UIFixture : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Engine::Input::Reset();
         Engine::Input::Install();
-        Engine::UI::Panel::ResetSafeArea();
-        Engine::UI::DocumentAsset::ClearCache();
-        Engine::UI::StyleSheet::ClearCache();
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        Engine::Input::Reset();
     }
 
 public:

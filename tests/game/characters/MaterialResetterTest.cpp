@@ -60,15 +60,6 @@ struct SkinMaterials {
 
 class MaterialResetterTest : public Testing::ProfileFixture {
 protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        Common::Jobs::ClearForTests();
-    }
-    void TearDown() override {
-        Common::Jobs::ClearForTests();
-        ProfileFixture::TearDown();
-    }
-
     static MaterialResetter* MakeResetter(const SkinMaterials& skins) {
         auto* resetter = GameObject::Create("MaterialResetter")->AddComponent<MaterialResetter>();
         resetter->Materials = skins.materials;
@@ -172,6 +163,8 @@ TEST_F(MaterialResetterTest, StartingTheMainSceneAgainUndoesEveryReplacement) {
     // Only the start-up's last job resets, so each start is given all its frames.
     constexpr int START_UP_FRAMES = 6;
 
+    // A main scene without screens: the state machine says it has nothing to show them on.
+    ExpectLogError("CoreReducer: no screen manager to render Loading");
     ASSERT_TRUE(Engine::SceneManager::LoadSceneImmediate("Main"));
     skins.ReplaceFromGallery(0);
     Step(START_UP_FRAMES);

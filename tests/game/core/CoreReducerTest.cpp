@@ -54,13 +54,6 @@ protected:
         ProfileFixture::SetUp();
         Content::RegisterSubsystems();
         journal.clear();
-        Common::Jobs::ClearForTests();
-        Metrics::FPSController::Enabled = true;
-        Metrics::FPSController::FPS = 0;
-    }
-    void TearDown() override {
-        Common::Jobs::ClearForTests();
-        ProfileFixture::TearDown();
     }
 
     // `manual` as authored; the reducer has not started until the first frame runs.
@@ -242,6 +235,7 @@ TEST_F(CoreReducerTest, RedirectLoopIsCutOffWithAnErrorInsteadOfHanging) {
         ++entered;
         reducer->SetNextState(State::Prologue);
     });
+    ExpectLogError("CoreReducer: more than 16 redirects after Prologue");
     Request(State::Prologue);
     EXPECT_EQ(entered, 1 + Core::CoreReducer::MAX_REDIRECTS);
     EXPECT_NE(log.Find(Engine::LogLevel::Error, "redirects after Prologue"), "");
@@ -312,7 +306,6 @@ TEST_F(CoreReducerTest, FirstStateIsTheExitReasonWhenAnOnlineSessionEndedWithOne
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Engine::ToString(c.reason)) + " " + std::string(Engine::ToString(c.initial)));
         ResetEngine();
-        Common::Jobs::ClearForTests();
         Build(false, c.initial);
         Game().MpExitReason = c.reason;
         Step(3);

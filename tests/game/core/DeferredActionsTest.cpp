@@ -31,13 +31,7 @@ class DeferredActionsTest : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Jobs::ClearForTests();
-        Timestamp::ResetForTests();
         host = GameObject::Create("Host")->AddComponent<Host>();
-    }
-    void TearDown() override {
-        Jobs::ClearForTests();
-        EngineFixture::TearDown();
     }
     // Records "frame:label" so tests read when each thing ran.
     std::function<void()> Note(std::string label) {
@@ -114,6 +108,7 @@ TEST_F(DeferredActionsTest, TimerActionRefusesATimeOfZeroAndAStepThatCannotEnd) 
         {-1.0f, 0.25f, false, {}, true},
         {0.5f, 0.25f, false, {0.0f, 0.5f, 1.0f}, true},
     };
+    ExpectLogError("TimerAction: refused");
     for (const Case& c : cases) {
         SCOPED_TRACE("time " + std::to_string(c.time) + ", step " + std::to_string(c.step));
         Testing::LogRecorder log;
@@ -263,6 +258,7 @@ TEST_F(DeferredActionsTest, JobOfADestroyedOwnerIsSkippedAndAFailingJobDoesNotSt
     GameObject* owner = GameObject::Create("Owner");
     Jobs::Add(owner, Note("owner alive"));
     Jobs::Add(owner, Note("owner gone"));
+    ExpectLogError("job failed and was dropped: broken step");
     Jobs::Add([] { throw std::runtime_error("broken step"); });
     Jobs::Add(Note("after the failure"));
     Step(1);

@@ -19,13 +19,8 @@ class InputControllerTest : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Input::Reset();
         Input::Install();
         Input::SetScreenSize(1080, 1920);
-    }
-    void TearDown() override {
-        Input::Reset();
-        EngineFixture::TearDown();
     }
     // Starts a controller reading the given source, and records everything it raises.
     void StartController(Engine::DeviceType device) {

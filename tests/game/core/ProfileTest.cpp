@@ -240,6 +240,7 @@ TEST_F(ProfileTest, AnyUnreadableEntryGivesEveryValueItsDefaultAndLeavesTheStore
         SaveRaw();
 
         Testing::LogRecorder log;
+        ExpectLogError("Profile: the saved profile could not be read (" + std::string(c.key));
         GameState* gameState = Restart();
         EXPECT_EQ(gameState->Mind(), 0);
         EXPECT_EQ(gameState->Exp(), 0);
@@ -268,6 +269,7 @@ TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAsideAndSta
     Raw().SetString("Leaderboard", R"([{"place":1}])");
     Raw().SetString("NotAProfileKey", "kept too");
     SaveRaw();
+    ExpectLogError("Profile: the saved profile could not be read (Counters: not valid JSON");
     GameState* gameState = Restart();
 
     Testing::LogRecorder log;
@@ -320,6 +322,7 @@ TEST_F(ProfileTest, AnUnreadableEntryIsKeptAsideOnceAndTheNextStartLoadsThePlaye
         {"a BLOB entry", "Stars", "X'00FF'"},
         {"a NULL entry", "Flags", "NULL"},
     };
+    ExpectLogError("Profile: the saved profile could not be read");
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.what);
         WriteStoreFile({{"Exp", "40"}, {"Var", "43"}, {c.key, c.value}});
@@ -357,6 +360,7 @@ TEST_F(ProfileDeathTest, AKillDuringTheCopyAsideLeavesNoCopyThatLooksWhole) {
     Raw().SetInt("Mind", 500);
     Raw().SetString("Counters", "{broken");
     SaveRaw();
+    ExpectLogError("Profile: the saved profile could not be read");
     // The child opens the profile itself, with the killing file layer under it, and takes the
     // lock, which this process must not hold meanwhile.
     CloseStore();
@@ -384,11 +388,13 @@ TEST_F(ProfileTest, WritesWaitInMemoryWhileTheOldProfileCannotBeKeptAside) {
     Raw().SetInt("Coins", 7);
     Raw().SetString("Counters", "{broken");
     SaveRaw();
+    ExpectLogError("Profile: the saved profile could not be read (Counters: not valid JSON");
     GameState* gameState = Restart();
 
     // With its directory gone, no copy can be made beside the profile; the open store still works.
     std::filesystem::remove_all(Directory());
     Testing::LogRecorder log;
+    ExpectLogError("is not saved yet, so that the old profile stays as it is");
     gameState->SetCoins(9);
     gameState->SetMind(4);
     EXPECT_EQ(gameState->Coins(), 9) << "the game goes on with the value";
@@ -407,6 +413,10 @@ TEST_F(ProfileTest, WritesWaitInMemoryWhileTheOldProfileCannotBeKeptAside) {
 }
 
 TEST_F(ProfileTest, CloseFailsWhenChangesNeverReachedTheDevice) {
+    ExpectLogError("Coins could not be saved yet");
+    ExpectLogError("database is locked");
+    ExpectLogError("Profile: the saved profile could not be read");
+    ExpectLogError("never saved");
     Testing::LogRecorder log;
     GameState* gameState = MakeGameState();
     {
@@ -512,6 +522,7 @@ TEST_F(ProfileTest, WithoutAStoreValuesLiveInMemoryAndEveryWriteSaysItIsLost) {
     Testing::LogRecorder log;
     GameState* gameState = MakeGameState();
     EXPECT_NE(log.Find(LogLevel::Warning, "no preference store"), "");
+    ExpectLogError("Profile: no preference store is open; Coins is not saved");
     gameState->SetCoins(3);
     EXPECT_EQ(gameState->Coins(), 3);
     EXPECT_NE(log.Find(LogLevel::Error, "Coins is not saved"), "");
@@ -532,6 +543,7 @@ TEST_F(ProfileBootTest, AnUnreadableProfileIsReplacedOnceAndTheDrawnVariantStays
         file.Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
         file.Exec("INSERT INTO preferences VALUES ('Counters', '{broken'), ('Coins', 70)");
     }
+    ExpectLogError("Profile: the saved profile could not be read");
     Boot();
     ASSERT_TRUE(FramesUntil([] { return GameState::Current() && Game().Var() != 0; }));
     const int drawn = Game().Var();

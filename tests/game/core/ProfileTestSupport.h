@@ -1,4 +1,4 @@
-// A saved profile in a temporary directory, a GameState over it, and a recorder of log lines.
+// A saved profile in a temporary directory and a GameState over it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,38 +15,9 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/PersistenceController.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogRecorder.h"
 
 namespace Testing {
-
-// Every log line written while it lives.
-class LogRecorder {
-public:
-    LogRecorder() {
-        _sink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view line) {
-            _lines.push_back({level, std::string(line)});
-        });
-    }
-    ~LogRecorder() { Engine::Log::RemoveSink(_sink); }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    // The first line at `level` that contains `fragment`; empty when there is none.
-    std::string Find(Engine::LogLevel level, std::string_view fragment) const {
-        for (const Line& line : _lines) {
-            if (line.level == level && line.text.find(fragment) != std::string::npos) return line.text;
-        }
-        return {};
-    }
-    void Clear() { _lines.clear(); }
-
-private:
-    struct Line {
-        Engine::LogLevel level;
-        std::string text;
-    };
-    int _sink = 0;
-    std::vector<Line> _lines;
-};
 
 // Files beside the store whose names start with "<store file>.unreadable-": whole copies, not
 // SQLite's files beside them or a copy still being written.
@@ -96,9 +67,12 @@ protected:
     // A new process on the same profile: a clean engine, the store opened afresh, a new GameState.
     Core::GameState* Restart() {
         ResetEngine();
-        CloseStore();
-        OpenStore();
         return MakeGameState();
+    }
+    // Between the cases of a table: the reset closes (and saves) the profile, so it is opened again.
+    void ResetEngine() {
+        EngineFixture::ResetEngine();
+        OpenStore();
     }
 
     std::vector<std::filesystem::path> PreservedCopies() const { return Testing::PreservedCopies(StoreFile()); }

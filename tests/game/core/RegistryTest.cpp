@@ -14,18 +14,6 @@ using Engine::GameObject;
 namespace {
 
 class RegistryTest : public Testing::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        MachinePointsRegistry::ResetForTests();
-        CameraRegistry::ResetForTests();
-    }
-    void TearDown() override {
-        MachinePointsRegistry::ResetForTests();
-        CameraRegistry::ResetForTests();
-        EngineFixture::TearDown();
-    }
-
 public:
     void OnCount(int count) { counts.push_back(count); }
     std::vector<int> counts;

@@ -255,6 +255,7 @@ TEST_F(ScenesAndTriggersTest, MeterWithAnEmptyWindowIsReportedAndMeasuresSingleF
     Testing::LogRecorder log;
     Metrics::FPSController::Enabled = true;
     GameObject* go = GameObject::Create("Meter", nullptr, false);
+    ExpectLogError("FPSController on 'Meter': windowSize 0 averages no frame; using 1");
     go->AddComponent<Metrics::FPSController>()->windowSize = 0;
     go->SetActive(true);
     EXPECT_NE(log.Find(Engine::LogLevel::Error, "windowSize 0"), "");

@@ -109,6 +109,7 @@ TEST_F(ScreenFrameworkTest, RenderingTheShownScreenHidesAndShowsIt) {
 
 TEST_F(ScreenFrameworkTest, UnknownScreenHidesTheShownOneAndShowsNothing) {
     manager->Render(UIName::Menu);
+    ExpectLogError("UIController: no screen named Battlepass in this scene");
     manager->Render(UIName::Battlepass);
     EXPECT_EQ(manager->Shown(), nullptr);
     EXPECT_EQ(manager->StackSize(), 0u);

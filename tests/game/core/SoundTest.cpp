@@ -1,6 +1,8 @@
 // The shared sound source: which clip plays, at which pitch, for whom; and the screens' listener.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioListener.h"
 #include "game/core/Core/EventEmitter.h"
@@ -26,9 +28,6 @@ class SoundTest : public Testing::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        Engine::Audio::SetHeadless(true);
-        Registries::ControlledCharacterRegistry::ResetForTests();
-        Registries::AudioListenerRegistry::ResetForTests();
         GameObject* go = GameObject::Create("Sound", nullptr, false);
         source = go->AddComponent<Engine::AudioSource>();
         sound = go->AddComponent<Sound::SoundController>();
@@ -40,11 +39,6 @@ protected:
         sound->ChordSound = Clip("Chord");
         sound->FizzSound = Clip("Fizz");
         go->SetActive(true);
-    }
-    void TearDown() override {
-        Registries::ControlledCharacterRegistry::ResetForTests();
-        Registries::AudioListenerRegistry::ResetForTests();
-        EngineFixture::TearDown();
     }
     std::string Playing() const { return source->isPlaying() ? source->clip()->name() : "nothing"; }
     Engine::AudioSource* source = nullptr;
@@ -98,16 +92,38 @@ TEST_F(SoundTest, DisabledPlayerHearsNothingAndSfxSoundsBeforeTheAction) {
 }
 
 TEST_F(SoundTest, ScreensListenerIsOnOnlyWhileNoSceneListenerIsRegistered) {
-    GameObject::Create("Listeners")->AddComponent<Registries::AudioListenerRegistry>();
-    GameObject* screens = GameObject::Create("Screens", nullptr, false);
-    auto* uiListener = screens->AddComponent<Engine::AudioListener>();
-    screens->AddComponent<Sound::UIAudioListener>()->Listener = uiListener;
-    screens->SetActive(true);
-    GameObject* camera = GameObject::Create("Camera", nullptr, false);
-    camera->AddComponent<Engine::AudioListener>();
-    camera->AddComponent<Registries::AudioListenerRegisterBehavior>();
-    camera->SetActive(true);
-    EXPECT_FALSE(uiListener->enabled());
-    camera->SetActive(false);
-    EXPECT_TRUE(uiListener->enabled());
+    // A fresh scene wakes its objects in the order they were made, so the screens may come after
+    // the camera has registered; without a registry awake the registration is only held.
+    struct Case {
+        const char* name;
+        bool cameraFirst;
+        bool registry;
+    };
+    const Case cases[] = {
+        {"the screens wake first", false, true},
+        {"the camera registers first", true, true},
+        {"no registry awake", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        if (c.registry) GameObject::Create("Listeners")->AddComponent<Registries::AudioListenerRegistry>();
+        GameObject* screens = GameObject::Create("Screens", nullptr, false);
+        auto* uiListener = screens->AddComponent<Engine::AudioListener>();
+        screens->AddComponent<Sound::UIAudioListener>()->Listener = uiListener;
+        GameObject* camera = GameObject::Create("Camera", nullptr, false);
+        auto* cameraListener = camera->AddComponent<Engine::AudioListener>();
+        camera->AddComponent<Registries::AudioListenerRegisterBehavior>();
+        for (GameObject* go : c.cameraFirst ? std::vector{camera, screens} : std::vector{screens, camera}) {
+            go->SetActive(true);
+        }
+        EXPECT_FALSE(uiListener->enabled());
+        EXPECT_EQ(Engine::AudioListener::active(), cameraListener);
+        camera->SetActive(false);
+        EXPECT_TRUE(uiListener->enabled());
+        EXPECT_EQ(Engine::AudioListener::active(), uiListener);
+        camera->SetActive(true);
+        EXPECT_FALSE(uiListener->enabled());
+        EXPECT_EQ(Engine::AudioListener::active(), cameraListener);
+    }
 }

@@ -6,12 +6,14 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
 #include "game/online/Common/SessionKey.h"
 #include "game/online/External/AdsController.h"
 #include "game/online/External/AuthController.h"
@@ -144,14 +146,44 @@ TEST_F(OnlineServicesTest, LeaderboardHasNoBoardAndAnswersEachCallOnceAtTheEndOf
     EXPECT_THAT(answers, ElementsAre("check false", "upload false"));
 }
 
-TEST_F(OnlineServicesTest, EverySignInAttemptFailsAfterAskingForTheSignInScreen) {
+TEST_F(OnlineServicesTest, EverySignInAttemptFailsWithAFreshRandomNameGivenBeforeTheFailure) {
+    auto* game = GameObject::Create("GameState")->AddComponent<Core::GameState>();
     auto* auth = GameObject::Create("Auth")->AddComponent<External::AuthController>();
     Testing::BusRecorder bus(Core::EventEmitter::OnStateChange, Core::EventEmitter::OnAuthStateChange);
+    // The sign-in screen shows the name as it hears the failure.
+    std::vector<std::string> shown;
+    const auto screen = Engine::ListenerId::Keyed(&shown, 0);
+    Core::EventEmitter::OnAuthStateChange.Add(screen, [&](Types::AuthState) { shown.push_back(game->ScoreboardName); });
     auth->TryAuthenticate();
     auth->TryAuthenticate();
+    Core::EventEmitter::OnAuthStateChange.Remove(screen);
     EXPECT_THAT(bus.Texts(), ElementsAre("OnStateChange(ScoreboardAuth)", "OnAuthStateChange(Loading)",
                                          "OnAuthStateChange(Failed)", "OnStateChange(ScoreboardAuth)",
                                          "OnAuthStateChange(Loading)", "OnAuthStateChange(Failed)"));
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "") << "no name while loading the first time";
+    EXPECT_NE(shown[1], "");
+    EXPECT_EQ(shown[3], game->ScoreboardName);
+
+    // Every name is an adjective, a blank and a noun of the word lists, and every word comes up.
+    using External::AuthController;
+    EXPECT_EQ(AuthController::ADJECTIVES[1], "Brave");  // the second adjective and the first noun
+    EXPECT_EQ(AuthController::NOUNS[0], "Harold");
+    const std::set<std::string_view> adjectives(AuthController::ADJECTIVES.begin(), AuthController::ADJECTIVES.end());
+    const std::set<std::string_view> nouns(AuthController::NOUNS.begin(), AuthController::NOUNS.end());
+    std::set<std::string> adjectivesSeen, nounsSeen;
+    for (int attempt = 0; attempt < 3000; ++attempt) {
+        auth->TryAuthenticate();
+        const std::string& name = game->ScoreboardName;
+        const size_t blank = name.find(' ');
+        ASSERT_NE(blank, std::string::npos) << name;
+        ASSERT_TRUE(adjectives.count(name.substr(0, blank))) << name;
+        ASSERT_TRUE(nouns.count(name.substr(blank + 1))) << name;
+        adjectivesSeen.insert(name.substr(0, blank));
+        nounsSeen.insert(name.substr(blank + 1));
+    }
+    EXPECT_EQ(adjectivesSeen.size(), AuthController::ADJECTIVES.size());
+    EXPECT_EQ(nounsSeen.size(), AuthController::NOUNS.size());
 }
 
 TEST_F(OnlineServicesTest, ProcessWideServicesOutliveSceneLoadsAndLaterCopiesRemoveThemselves) {
@@ -180,6 +212,7 @@ TEST_F(OnlineServicesTest, RegionAndReviewRequestsEndWithoutAnswering) {
     host->StartRoutine(External::ReviewController::RequestReview());
     Step(3);
     EXPECT_EQ(regions, 0);
+    EXPECT_EQ(External::ReviewController::Requests(), 1) << "the request itself is counted";
 }
 
 TEST_F(OnlineServicesTest, SessionKeyNamesItsRegionThisInstallationAndThreeDigitsBelowNine) {

@@ -110,6 +110,7 @@ TEST_F(ProgressionQueriesTest, RoomsAndMechanicsOpenAtTheLevelOfTheirFirstRow) {
 TEST_F(ProgressionQueriesTest, TheLobbyIsNoRoomOfThePassAndAskingForItIsReported) {
     Testing::LogRecorder log;
     gameState->SetExp(100'000);
+    ExpectLogError("IsRoomUnlocked(Lobby)");
     EXPECT_FALSE(BattlepassController::IsRoomUnlocked(BpRoomName::Lobby));
     EXPECT_NE(log.Find(Engine::LogLevel::Error, "Lobby"), "");
 }
@@ -206,6 +207,7 @@ TEST_F(ProgressionQueriesTest, RoomsPassHoldsEachRoomOnceAtRisingLevelsAndTheLas
 
 TEST_F(ProgressionQueriesTest, ANegativeRoomsPassIndexIsReportedAndGivesTheFirstRow) {
     Testing::LogRecorder log;
+    ExpectLogError("GetItem(-1)");
     EXPECT_EQ(Battlepass::BpRoomList::GetItem(-1).Room, BpRoomName::DepartmentA);
     EXPECT_NE(log.Find(Engine::LogLevel::Error, "GetItem(-1)"), "");
 }

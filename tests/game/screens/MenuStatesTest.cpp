@@ -49,15 +49,6 @@ class Part : public Engine::Component {};
 // noting the frame it was made in.
 class MenuStatesTest : public Testing::ProfileFixture {
 protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        Common::Jobs::ClearForTests();
-    }
-    void TearDown() override {
-        Common::Jobs::ClearForTests();
-        ProfileFixture::TearDown();
-    }
-
     void Build() {
         UIComponents::MenuStates::Register();
         Battlepass::PassStates::Register();
@@ -295,7 +286,6 @@ TEST_F(MenuStatesTest, ShownExperienceCatchesUpOnLeavingTheLobbyTheRoomsPassOrAL
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetEngine();
-        Common::Jobs::ClearForTests();
         Build();
         Game().SetExp(c.exp);
         Game().PrevExp = 7;
@@ -330,7 +320,6 @@ TEST_F(MenuStatesTest, MenuScreensShowTheCarouselAndOnlyTheMenuGoesBackToTheFirs
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ResetEngine();
-        Common::Jobs::ClearForTests();
         Build();
         std::vector<std::string> seen;
         for (State state : c.requests) {

@@ -265,16 +265,12 @@ class SVGElementDocumentTest : public Testing::UIFixture {
 protected:
     void SetUp() override {
         UIFixture::SetUp();
-        Engine::UI::Picture::ClearCache();
-        SVGElement::ClearAssetCache();
         SVGElement::RegisterElementType();
         _dir = std::filesystem::temp_directory_path() / ("halvane-svg-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir);
     }
     void TearDown() override {
         Engine::UI::ElementTypes::Unregister(SVGElement::TYPE_NAME);
-        SVGElement::ClearAssetCache();
-        Engine::UI::Picture::ClearCache();
         std::filesystem::remove_all(_dir);
         UIFixture::TearDown();
     }
@@ -358,9 +354,12 @@ TEST_F(SVGElementDocumentTest, APictureThatDoesNotReadIsLoggedOnceAndDrawsNothin
         {"malformed XML", Write("broken.svg", "<svg width=\"10\" height=\"10\"><path d=\"M0 0")},
         {"no svg element", Write("other.svg", "<html/>")},
     };
+    // The two unreadable texts are also reported by the reader.
+    ExpectLogError("SVGImporter: the picture");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         LogRecorder log;
+        ExpectLogError(c.path);
         auto panel = MakePanel(200, 200);
         std::string body = "<SVGElement style=\"width: 50px; height: 50px\" vector-image=\"" + c.path + "\"/>";
         auto* first = Show(*panel, body);
@@ -392,6 +391,7 @@ TEST_F(SVGElementDocumentTest, AnSvgFileServesAsABackgroundPicture) {
     EXPECT_NE(std::find(colours.begin(), colours.end(), UIColor(1, 0, 0, 1).ToRgba32()), colours.end());
 
     LogRecorder log;
+    ExpectLogError((_dir / "missing.svg").string());
     EXPECT_EQ(Engine::UI::Picture::FromFile((_dir / "missing.svg").string(), error), nullptr);
     EXPECT_FALSE(error.empty());
 }

@@ -11,46 +11,20 @@
 #include "game/vector/SVGRenderer/SVGAsset.h"
 #include "game/vector/SVGRenderer/SVGGroup.h"
 #include "game/vector/SVGRenderer/SVGPath.h"
+#include "tests/support/LogRecorder.h"
 
 namespace VectorTest {
 
 using namespace PlimbeStudios::SVGRenderer;
 
 // Records every log line while alive and keeps them off the test output.
-class LogRecorder {
+class LogRecorder : public Testing::LogRecorder {
 public:
-    struct Line {
-        Engine::LogLevel level;
-        std::string message;
-    };
+    LogRecorder() { Engine::Log::SetEcho(false); }
+    ~LogRecorder() { Engine::Log::SetEcho(true); }
 
-    LogRecorder() {
-        Engine::Log::SetEcho(false);
-        _sink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view message) {
-            _lines.push_back({level, std::string(message)});
-        });
-    }
-    ~LogRecorder() {
-        Engine::Log::RemoveSink(_sink);
-        Engine::Log::SetEcho(true);
-    }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    std::vector<std::string> Messages(Engine::LogLevel level) const {
-        std::vector<std::string> messages;
-        for (const auto& line : _lines) {
-            if (line.level == level) messages.push_back(line.message);
-        }
-        return messages;
-    }
-    std::vector<std::string> Errors() const { return Messages(Engine::LogLevel::Error); }
-    std::vector<std::string> Warnings() const { return Messages(Engine::LogLevel::Warning); }
-    void Clear() { _lines.clear(); }
-
-private:
-    int _sink = 0;
-    std::vector<Line> _lines;
+    std::vector<std::string> Errors() const { return Only(Engine::LogLevel::Error); }
+    std::vector<std::string> Warnings() const { return Only(Engine::LogLevel::Warning); }
 };
 
 inline std::string Number(float value) {
