@@ -1,5 +1,5 @@
 // A multicast event: listeners with an identity (an owner plus an operation), called in the
-// order they subscribed.
+// order they subscribed; and the scoped subscription that takes a listener away when it goes.
 //
 // A raise calls exactly the listeners subscribed when it began: listeners added or removed by a
 // listener take effect from the next raise. The list is copy-on-write, so a raise costs no
@@ -41,10 +41,80 @@ struct ListenerId {
     }
 };
 
+// A listener's hold on an event: destroying or resetting it takes the listener away. It may
+// outlive the event (then it does nothing), so a listener can never outlive its owner when the
+// owner keeps the subscription as a member.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept : _cancel(std::move(other._cancel)) { other._cancel = nullptr; }
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _cancel = std::move(other._cancel);
+            other._cancel = nullptr;
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Takes the listener away now; later calls do nothing.
+    void Reset() {
+        if (!_cancel) return;
+        auto cancel = std::move(_cancel);
+        _cancel = nullptr;
+        cancel();
+    }
+    bool IsActive() const { return static_cast<bool>(_cancel); }
+
+    // For listener lists that are not an Event (a sink under a lock): `cancel` runs once, at Reset.
+    static Subscription FromCancel(std::function<void()> cancel) {
+        Subscription subscription;
+        subscription._cancel = std::move(cancel);
+        return subscription;
+    }
+
+private:
+    std::function<void()> _cancel;
+};
+
 template <class... Args>
 class Event {
 public:
     using Callback = std::function<void(Args...)>;
+
+    Event() = default;
+    // A copy has the same listeners; subscriptions stay with the original. A move takes them along.
+    Event(const Event& other) : _listeners(other._listeners) {}
+    Event& operator=(const Event& other) {
+        _listeners = other._listeners;
+        return *this;
+    }
+    Event(Event&& other) noexcept : _listeners(std::move(other._listeners)), _anchor(std::move(other._anchor)) {
+        if (_anchor) _anchor->event = this;
+    }
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            Detach();
+            _listeners = std::move(other._listeners);
+            _anchor = std::move(other._anchor);
+            if (_anchor) _anchor->event = this;
+        }
+        return *this;
+    }
+    ~Event() { Detach(); }
+
+    // Subscribes `callback` for as long as the returned subscription lives.
+    Subscription Subscribe(Callback callback) {
+        if (!_anchor) _anchor = std::make_shared<Anchor>(Anchor{this, 0});
+        const ListenerId id = ListenerId::Keyed(_anchor.get(), ++_anchor->lastKey);
+        Add(id, std::move(callback));
+        return Subscription::FromCancel([anchor = std::weak_ptr<Anchor>(_anchor), id] {
+            if (auto held = anchor.lock(); held && held->event) held->event->Remove(id);
+        });
+    }
 
     // Subscribes `owner->method`. Adding the same listener twice lists it twice (each raise calls
     // it twice, each Remove takes one away), as multicast delegates do.
@@ -100,7 +170,19 @@ private:
         Callback callback;
     };
     using List = std::vector<Entry>;
+    // What subscriptions reach the event through; cut loose when the event goes.
+    struct Anchor {
+        Event* event;
+        uintptr_t lastKey;
+    };
+
+    void Detach() {
+        if (_anchor) _anchor->event = nullptr;
+        _anchor.reset();
+    }
+
     std::shared_ptr<const List> _listeners;
+    std::shared_ptr<Anchor> _anchor;
 };
 
 }  // namespace Engine
