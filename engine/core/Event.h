@@ -41,18 +41,31 @@ struct ListenerId {
     }
 };
 
+// What a subscription reaches its listener list through. The list owner keeps it in a shared_ptr
+// and drops it when the list goes (or is cleared), which leaves its subscriptions inert.
+struct SubscriptionAnchor {
+    void* list = nullptr;
+    void (*remove)(void* list, const ListenerId& id) = nullptr;
+    bool (*contains)(const void* list, const ListenerId& id) = nullptr;
+    uintptr_t lastKey = 0;
+};
+
 // A listener's hold on an event: destroying or resetting it takes the listener away. It may
-// outlive the event (then it does nothing), so a listener can never outlive its owner when the
-// owner keeps the subscription as a member.
+// outlive the event (then it does nothing), so a listener never outlives an owner that keeps the
+// subscription as a member.
 class [[nodiscard]] Subscription {
 public:
     Subscription() = default;
-    Subscription(Subscription&& other) noexcept : _cancel(std::move(other._cancel)) { other._cancel = nullptr; }
+    Subscription(std::weak_ptr<SubscriptionAnchor> anchor, ListenerId id) : _anchor(std::move(anchor)), _id(id) {}
+    Subscription(Subscription&& other) noexcept : _anchor(std::move(other._anchor)), _id(other._id) {
+        other._anchor.reset();
+    }
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             Reset();
-            _cancel = std::move(other._cancel);
-            other._cancel = nullptr;
+            _anchor = std::move(other._anchor);
+            _id = other._id;
+            other._anchor.reset();
         }
         return *this;
     }
@@ -62,22 +75,18 @@ public:
 
     // Takes the listener away now; later calls do nothing.
     void Reset() {
-        if (!_cancel) return;
-        auto cancel = std::move(_cancel);
-        _cancel = nullptr;
-        cancel();
+        if (auto anchor = _anchor.lock()) anchor->remove(anchor->list, _id);
+        _anchor.reset();
     }
-    bool IsActive() const { return static_cast<bool>(_cancel); }
-
-    // For listener lists that are not an Event (a sink under a lock): `cancel` runs once, at Reset.
-    static Subscription FromCancel(std::function<void()> cancel) {
-        Subscription subscription;
-        subscription._cancel = std::move(cancel);
-        return subscription;
+    // Whether the listener is still listed (false once its list went or was cleared).
+    bool IsActive() const {
+        auto anchor = _anchor.lock();
+        return anchor && anchor->contains(anchor->list, _id);
     }
 
 private:
-    std::function<void()> _cancel;
+    std::weak_ptr<SubscriptionAnchor> _anchor;
+    ListenerId _id;
 };
 
 template <class... Args>
@@ -93,14 +102,14 @@ public:
         return *this;
     }
     Event(Event&& other) noexcept : _listeners(std::move(other._listeners)), _anchor(std::move(other._anchor)) {
-        if (_anchor) _anchor->event = this;
+        if (_anchor) _anchor->list = this;
     }
     Event& operator=(Event&& other) noexcept {
         if (this != &other) {
             Detach();
             _listeners = std::move(other._listeners);
             _anchor = std::move(other._anchor);
-            if (_anchor) _anchor->event = this;
+            if (_anchor) _anchor->list = this;
         }
         return *this;
     }
@@ -108,16 +117,19 @@ public:
 
     // Subscribes `callback` for as long as the returned subscription lives.
     Subscription Subscribe(Callback callback) {
-        if (!_anchor) _anchor = std::make_shared<Anchor>(Anchor{this, 0});
+        if (!_anchor) {
+            _anchor = std::make_shared<SubscriptionAnchor>();
+            _anchor->list = this;
+            _anchor->remove = [](void* list, const ListenerId& id) { static_cast<Event*>(list)->Remove(id); };
+            _anchor->contains = [](const void* list, const ListenerId& id) {
+                return static_cast<const Event*>(list)->Contains(id);
+            };
+        }
         const ListenerId id = ListenerId::Keyed(_anchor.get(), ++_anchor->lastKey);
         Add(id, std::move(callback));
-        return Subscription::FromCancel([anchor = std::weak_ptr<Anchor>(_anchor), id] {
-            if (auto held = anchor.lock(); held && held->event) held->event->Remove(id);
-        });
+        return Subscription(_anchor, id);
     }
 
-    // Subscribes `owner->method`. Adding the same listener twice lists it twice (each raise calls
-    // it twice, each Remove takes one away), as multicast delegates do.
     template <class T, class U>
         requires std::is_base_of_v<U, T>
     void Add(T* owner, void (U::*method)(Args...)) {
@@ -162,7 +174,17 @@ public:
 
     bool HasListeners() const { return static_cast<bool>(_listeners); }
     size_t ListenerCount() const { return _listeners ? _listeners->size() : 0; }
-    void Clear() { _listeners.reset(); }
+    bool Contains(const ListenerId& id) const {
+        if (!_listeners) return false;
+        for (const Entry& entry : *_listeners)
+            if (entry.id == id) return true;
+        return false;
+    }
+    // Drops every listener; subscriptions made before become inert.
+    void Clear() {
+        _listeners.reset();
+        Detach();
+    }
 
 private:
     struct Entry {
@@ -170,19 +192,11 @@ private:
         Callback callback;
     };
     using List = std::vector<Entry>;
-    // What subscriptions reach the event through; cut loose when the event goes.
-    struct Anchor {
-        Event* event;
-        uintptr_t lastKey;
-    };
-
-    void Detach() {
-        if (_anchor) _anchor->event = nullptr;
-        _anchor.reset();
-    }
+    void Detach() { _anchor.reset(); }
 
     std::shared_ptr<const List> _listeners;
-    std::shared_ptr<Anchor> _anchor;
+    // What subscriptions reach the event through; dropped when the event goes or is cleared.
+    std::shared_ptr<SubscriptionAnchor> _anchor;
 };
 
 }  // namespace Engine

@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t KEY_COUNT = static_cast<size_t>(KeyCode::Count);
 
-struct Event {
+struct QueuedInput {
     enum class Kind { Key, Touch, Pointer } kind = Kind::Key;
     KeyCode key = KeyCode::None;
     bool down = false;
@@ -34,7 +34,7 @@ struct InputState {
     int width = Input::DEFAULT_SCREEN_WIDTH;
     int height = Input::DEFAULT_SCREEN_HEIGHT;
     DeviceType device = DeviceType::Desktop;
-    std::vector<Event> queue;
+    std::vector<QueuedInput> queue;
     struct Listener {
         int id;
         int kind;  // 0 down, 1 move, 2 up, 3 press, 4 position
@@ -43,7 +43,7 @@ struct InputState {
     };
     std::vector<Listener> listeners;
     int nextId = 1;
-    int hookId = 0;
+    Subscription frameHook;
 };
 
 InputState& S() {
@@ -134,16 +134,16 @@ int Input::ScreenHeight() { return S().height; }
 DeviceType Input::deviceType() { return S().device; }
 
 void Input::QueueKey(KeyCode key, bool down) {
-    Event e;
-    e.kind = Event::Kind::Key;
+    QueuedInput e;
+    e.kind = QueuedInput::Kind::Key;
     e.key = key;
     e.down = down;
     S().queue.push_back(e);
 }
 
 void Input::QueueTouch(int id, Vector2 position, TouchPhase phase) {
-    Event e;
-    e.kind = Event::Kind::Touch;
+    QueuedInput e;
+    e.kind = QueuedInput::Kind::Touch;
     e.id = id;
     e.position = position;
     e.phase = phase;
@@ -151,8 +151,8 @@ void Input::QueueTouch(int id, Vector2 position, TouchPhase phase) {
 }
 
 void Input::QueuePointer(Vector2 position, bool pressed) {
-    Event e;
-    e.kind = Event::Kind::Pointer;
+    QueuedInput e;
+    e.kind = QueuedInput::Kind::Pointer;
     e.position = position;
     e.down = pressed;
     S().queue.push_back(e);
@@ -171,16 +171,16 @@ void Input::BeginFrame() {
     s.released.fill(false);
     auto queue = std::move(s.queue);
     s.queue.clear();
-    for (const Event& e : queue) {
+    for (const QueuedInput& e : queue) {
         switch (e.kind) {
-            case Event::Kind::Key: {
+            case QueuedInput::Kind::Key: {
                 size_t i = Index(e.key);
                 if (e.down && !s.held[i]) s.pressed[i] = true;
                 if (!e.down && s.held[i]) s.released[i] = true;
                 s.held[i] = e.down;
                 break;
             }
-            case Event::Kind::Touch: {
+            case QueuedInput::Kind::Touch: {
                 Finger f{e.id, e.position};
                 auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& x) { return x.id == e.id; });
                 if (e.phase == TouchPhase::Down) {
@@ -205,7 +205,7 @@ void Input::BeginFrame() {
                 }
                 break;
             }
-            case Event::Kind::Pointer:
+            case QueuedInput::Kind::Pointer:
                 MovePointer(s, e.position, e.down, false);
                 break;
         }
@@ -214,8 +214,7 @@ void Input::BeginFrame() {
 
 void Input::Install() {
     auto& s = S();
-    if (s.hookId) World::Current().RemoveHook(s.hookId);
-    s.hookId = World::Current().AddHook(FramePhase::BeginFrame, [] { Input::BeginFrame(); });
+    s.frameHook = World::Current().OnPhase(FramePhase::BeginFrame, [] { Input::BeginFrame(); });
 }
 
 void Input::Reset() {

@@ -117,10 +117,10 @@ std::shared_ptr<Panel> Panel::Create(PanelSettings settings) {
     // The frame's update comes after every Update, so its draw list reaches the overlay before
     // the render phase draws; a second, cheap layout at the render phase brings in what routines
     // and LateUpdate changed, so end-of-frame code reads this frame's bounds.
-    panel->_hookIds.push_back(World::Current().AddHook(FramePhase::Update, [weak] {
+    panel->_hooks.push_back(World::Current().OnPhase(FramePhase::Update, [weak] {
         if (auto p = weak.lock()) p->Update(Time::unscaledDeltaTime());
     }));
-    panel->_hookIds.push_back(World::Current().AddHook(FramePhase::Render, [weak] {
+    panel->_hooks.push_back(World::Current().OnPhase(FramePhase::Render, [weak] {
         if (auto p = weak.lock()) p->Layout();
     }));
     panel->InstallInput();
@@ -145,7 +145,7 @@ Panel::Panel(PanelSettings settings) : _settings(std::move(settings)), _root(std
 
 Panel::~Panel() {
     std::erase(LivePanels(), this);
-    for (int id : _hookIds) World::Current().RemoveHook(id);
+    _hooks.clear();
     RemoveInput();
     _graveyard.clear();
     _animating.clear();

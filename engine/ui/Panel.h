@@ -183,7 +183,7 @@ private:
     bool _inLayout = false;
     DrawList _drawList;
     uint32_t _layoutPass = 0;
-    std::vector<int> _hookIds;
+    std::vector<Engine::Subscription> _hooks;
     std::vector<int> _inputListeners;
 };
 

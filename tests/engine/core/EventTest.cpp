@@ -125,3 +125,16 @@ TEST(Event, SubscriptionMayOutliveItsEventAndFollowsAMovedEvent) {
     moved.Raise(5);
     EXPECT_EQ(seen, (std::vector<int>{4}));
 }
+
+TEST(Event, ClearingAnEventLeavesItsSubscriptionsInert) {
+    std::vector<int> seen;
+    Event<int> event;
+    Engine::Subscription before = event.Subscribe([&](int v) { seen.push_back(v); });
+    EXPECT_TRUE(before.IsActive());
+    event.Clear();
+    EXPECT_FALSE(before.IsActive());  // a holder can tell it must subscribe again
+    Engine::Subscription after = event.Subscribe([&](int v) { seen.push_back(-v); });
+    before.Reset();  // must not take away the listener subscribed since
+    event.Raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{-1}));
+}
