@@ -572,11 +572,11 @@ void Panel::InstallInput() {
             }
         };
     };
-    _inputListeners.push_back(Input::AddFingerDown(finger(&Panel::PointerDown)));
-    _inputListeners.push_back(Input::AddFingerMove(finger(&Panel::PointerMove)));
-    _inputListeners.push_back(Input::AddFingerUp(finger(&Panel::PointerUp)));
+    _inputListeners.push_back(Input::OnFingerDown(finger(&Panel::PointerDown)));
+    _inputListeners.push_back(Input::OnFingerMove(finger(&Panel::PointerMove)));
+    _inputListeners.push_back(Input::OnFingerUp(finger(&Panel::PointerUp)));
     // A finger reaches the panel as itself; the pointer changes it also makes would press twice.
-    _inputListeners.push_back(Input::AddPointerPressChanged([weak] {
+    _inputListeners.push_back(Input::OnPointerPressChanged([weak] {
         auto p = weak.lock();
         if (!p || Input::PointerFollowsFinger()) return;
         p->RefreshScreen();
@@ -587,7 +587,7 @@ void Panel::InstallInput() {
             p->PointerUp(PointerType::Mouse, 0, point);
         }
     }));
-    _inputListeners.push_back(Input::AddPointerPositionChanged([weak] {
+    _inputListeners.push_back(Input::OnPointerPositionChanged([weak] {
         auto p = weak.lock();
         if (!p || Input::PointerFollowsFinger()) return;
         p->RefreshScreen();
@@ -596,7 +596,6 @@ void Panel::InstallInput() {
 }
 
 void Panel::RemoveInput() {
-    for (int id : _inputListeners) Input::RemoveFingerListener(id);
     _inputListeners.clear();
 }
 

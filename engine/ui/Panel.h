@@ -184,7 +184,7 @@ private:
     DrawList _drawList;
     uint32_t _layoutPass = 0;
     std::vector<Engine::Subscription> _hooks;
-    std::vector<int> _inputListeners;
+    std::vector<Engine::Subscription> _inputListeners;
 };
 
 }  // namespace Engine::UI
