@@ -14,7 +14,7 @@ std::vector<Animator*>& Animators() {
     static std::vector<Animator*> animators;
     return animators;
 }
-int animatorHook = 0;
+Subscription animatorHook;
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
@@ -38,16 +38,13 @@ Animator::~Animator() { std::erase(Animators(), this); }
 
 void Animator::OnEnable() {
     Animators().push_back(this);
-    if (animatorHook == 0)
-        animatorHook = World::Current().AddHook(FramePhase::Update, [] { StepAll(Time::deltaTime()); });
+    if (!animatorHook.IsActive())
+        animatorHook = World::Current().OnPhase(FramePhase::Update, [] { StepAll(Time::deltaTime()); });
 }
 
 void Animator::OnDisable() {
     std::erase(Animators(), this);
-    if (Animators().empty() && animatorHook != 0) {
-        World::Current().RemoveHook(animatorHook);
-        animatorHook = 0;
-    }
+    if (Animators().empty()) animatorHook.Reset();
 }
 
 void Animator::StepAll(float deltaSeconds) {

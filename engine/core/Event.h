@@ -1,5 +1,5 @@
 // A multicast event: listeners with an identity (an owner plus an operation), called in the
-// order they subscribed.
+// order they subscribed; and the scoped subscription that takes a listener away when it goes.
 //
 // A raise calls exactly the listeners subscribed when it began: listeners added or removed by a
 // listener take effect from the next raise. The list is copy-on-write, so a raise costs no
@@ -41,13 +41,95 @@ struct ListenerId {
     }
 };
 
+// What a subscription reaches its listener list through. The list owner keeps it in a shared_ptr
+// and drops it when the list goes (or is cleared), which leaves its subscriptions inert.
+struct SubscriptionAnchor {
+    void* list = nullptr;
+    void (*remove)(void* list, const ListenerId& id) = nullptr;
+    bool (*contains)(const void* list, const ListenerId& id) = nullptr;
+    uintptr_t lastKey = 0;
+};
+
+// A listener's hold on an event: destroying or resetting it takes the listener away. It may
+// outlive the event (then it does nothing), so a listener never outlives an owner that keeps the
+// subscription as a member.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(std::weak_ptr<SubscriptionAnchor> anchor, ListenerId id) : _anchor(std::move(anchor)), _id(id) {}
+    Subscription(Subscription&& other) noexcept : _anchor(std::move(other._anchor)), _id(other._id) {
+        other._anchor.reset();
+    }
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            _anchor = std::move(other._anchor);
+            _id = other._id;
+            other._anchor.reset();
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    // Takes the listener away now; later calls do nothing.
+    void Reset() {
+        if (auto anchor = _anchor.lock()) anchor->remove(anchor->list, _id);
+        _anchor.reset();
+    }
+    // Whether the listener is still listed (false once its list went or was cleared).
+    bool IsActive() const {
+        auto anchor = _anchor.lock();
+        return anchor && anchor->contains(anchor->list, _id);
+    }
+
+private:
+    std::weak_ptr<SubscriptionAnchor> _anchor;
+    ListenerId _id;
+};
+
 template <class... Args>
 class Event {
 public:
     using Callback = std::function<void(Args...)>;
 
-    // Subscribes `owner->method`. Adding the same listener twice lists it twice (each raise calls
-    // it twice, each Remove takes one away), as multicast delegates do.
+    Event() = default;
+    // A copy has the same listeners; subscriptions stay with the original. A move takes them along.
+    Event(const Event& other) : _listeners(other._listeners) {}
+    Event& operator=(const Event& other) {
+        _listeners = other._listeners;
+        return *this;
+    }
+    Event(Event&& other) noexcept : _listeners(std::move(other._listeners)), _anchor(std::move(other._anchor)) {
+        if (_anchor) _anchor->list = this;
+    }
+    Event& operator=(Event&& other) noexcept {
+        if (this != &other) {
+            Detach();
+            _listeners = std::move(other._listeners);
+            _anchor = std::move(other._anchor);
+            if (_anchor) _anchor->list = this;
+        }
+        return *this;
+    }
+    ~Event() { Detach(); }
+
+    // Subscribes `callback` for as long as the returned subscription lives.
+    Subscription Subscribe(Callback callback) {
+        if (!_anchor) {
+            _anchor = std::make_shared<SubscriptionAnchor>();
+            _anchor->list = this;
+            _anchor->remove = [](void* list, const ListenerId& id) { static_cast<Event*>(list)->Remove(id); };
+            _anchor->contains = [](const void* list, const ListenerId& id) {
+                return static_cast<const Event*>(list)->Contains(id);
+            };
+        }
+        const ListenerId id = ListenerId::Keyed(_anchor.get(), ++_anchor->lastKey);
+        Add(id, std::move(callback));
+        return Subscription(_anchor, id);
+    }
+
     template <class T, class U>
         requires std::is_base_of_v<U, T>
     void Add(T* owner, void (U::*method)(Args...)) {
@@ -92,7 +174,17 @@ public:
 
     bool HasListeners() const { return static_cast<bool>(_listeners); }
     size_t ListenerCount() const { return _listeners ? _listeners->size() : 0; }
-    void Clear() { _listeners.reset(); }
+    bool Contains(const ListenerId& id) const {
+        if (!_listeners) return false;
+        for (const Entry& entry : *_listeners)
+            if (entry.id == id) return true;
+        return false;
+    }
+    // Drops every listener; subscriptions made before become inert.
+    void Clear() {
+        _listeners.reset();
+        Detach();
+    }
 
 private:
     struct Entry {
@@ -100,7 +192,11 @@ private:
         Callback callback;
     };
     using List = std::vector<Entry>;
+    void Detach() { _anchor.reset(); }
+
     std::shared_ptr<const List> _listeners;
+    // What subscriptions reach the event through; dropped when the event goes or is cleared.
+    std::shared_ptr<SubscriptionAnchor> _anchor;
 };
 
 }  // namespace Engine

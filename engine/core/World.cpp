@@ -272,7 +272,7 @@ void World::Reset() {
     for (CallList& list : _calls) list = CallList{};
     _liveCount = 0;
     _pendingStart.clear();
-    _hooks.clear();
+    for (Event<>& hooks : _phaseHooks) hooks.Clear();
     _activeScene = 1;
     Time::Get() = Time::State{};
 }
@@ -280,29 +280,11 @@ void World::Reset() {
 // ---------------------------------------------------------------------------------------------
 // The frame
 
-int World::AddHook(FramePhase phase, std::function<void()> hook) {
-    int id = _nextHookId++;
-    _hooks.push_back({id, phase, std::move(hook)});
-    return id;
+Subscription World::OnPhase(FramePhase phase, std::function<void()> hook) {
+    return _phaseHooks[static_cast<int>(phase)].Subscribe(std::move(hook));
 }
 
-void World::RemoveHook(int id) {
-    std::erase_if(_hooks, [id](const Hook& h) { return h.id == id; });
-}
-
-void World::RunHooks(FramePhase phase) {
-    // Copy the ids: a hook may add or remove hooks.
-    std::vector<int> ids;
-    for (auto& h : _hooks)
-        if (h.phase == phase) ids.push_back(h.id);
-    for (int id : ids) {
-        auto it = std::find_if(_hooks.begin(), _hooks.end(), [id](const Hook& h) { return h.id == id; });
-        if (it != _hooks.end()) {
-            auto fn = it->fn;
-            fn();
-        }
-    }
-}
+void World::RunHooks(FramePhase phase) { _phaseHooks[static_cast<int>(phase)].Raise(); }
 
 void World::FlushStarts() {
     while (!_pendingStart.empty()) {

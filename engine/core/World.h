@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
@@ -49,8 +50,9 @@ public:
     // time: a clean slate for tests.
     void Reset();
 
-    int AddHook(FramePhase phase, std::function<void()> hook);
-    void RemoveHook(int id);
+    // Calls `hook` in `phase` of every frame for as long as the subscription lives (Reset drops
+    // every hook: their subscriptions then report inactive).
+    Subscription OnPhase(FramePhase phase, std::function<void()> hook);
 
     RoutineScheduler& Routines() { return _routines; }
 
@@ -116,13 +118,7 @@ private:
     std::vector<Ref<Component>> _pendingStart;
     std::vector<Ref<Object>> _destroyQueue;
     RoutineScheduler _routines;
-    struct Hook {
-        int id;
-        FramePhase phase;
-        std::function<void()> fn;
-    };
-    std::vector<Hook> _hooks;
-    int _nextHookId = 1;
+    Event<> _phaseHooks[static_cast<int>(FramePhase::AfterFrame) + 1];
     int _activeScene = 1;
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr size_t KEY_COUNT = static_cast<size_t>(KeyCode::Count);
 
-struct Event {
+struct QueuedInput {
     enum class Kind { Key, Touch, Pointer } kind = Kind::Key;
     KeyCode key = KeyCode::None;
     bool down = false;
@@ -34,16 +34,10 @@ struct InputState {
     int width = Input::DEFAULT_SCREEN_WIDTH;
     int height = Input::DEFAULT_SCREEN_HEIGHT;
     DeviceType device = DeviceType::Desktop;
-    std::vector<Event> queue;
-    struct Listener {
-        int id;
-        int kind;  // 0 down, 1 move, 2 up, 3 press, 4 position
-        Input::FingerListener finger;
-        std::function<void()> pointer;
-    };
-    std::vector<Listener> listeners;
-    int nextId = 1;
-    int hookId = 0;
+    std::vector<QueuedInput> queue;
+    Event<const Finger&> onFingerDown, onFingerMove, onFingerUp;
+    Event<> onPointerPress, onPointerPosition;
+    Subscription frameHook;
 };
 
 InputState& S() {
@@ -72,16 +66,6 @@ size_t Index(KeyCode key) {
     return i < KEY_COUNT ? i : 0;
 }
 
-void Notify(int kind, const Finger* finger) {
-    // Copy: a listener may add or remove listeners.
-    auto listeners = S().listeners;
-    for (auto& l : listeners) {
-        if (l.kind != kind) continue;
-        if (finger && l.finger) l.finger(*finger);
-        if (!finger && l.pointer) l.pointer();
-    }
-}
-
 void MovePointer(InputState& s, Vector2 position, bool pressed, bool byFinger) {
     bool moved = !(position == s.pointerPosition);
     float press = pressed ? 1.0f : 0.0f;
@@ -89,15 +73,9 @@ void MovePointer(InputState& s, Vector2 position, bool pressed, bool byFinger) {
     s.pointerPosition = position;
     s.pointerFollowsFinger = byFinger;
     // The position is reported before the press so a press reads where it happened.
-    if (moved) Notify(4, nullptr);
+    if (moved) s.onPointerPosition.Raise();
     s.pointerPress = press;
-    if (pressChanged) Notify(3, nullptr);
-}
-
-int AddListener(int kind, Input::FingerListener finger, std::function<void()> pointer) {
-    int id = S().nextId++;
-    S().listeners.push_back({id, kind, std::move(finger), std::move(pointer)});
-    return id;
+    if (pressChanged) s.onPointerPress.Raise();
 }
 
 }  // namespace
@@ -118,14 +96,11 @@ bool Input::GetKey(KeyCode key) { return S().held[Index(key)]; }
 bool Input::GetKeyDown(KeyCode key) { return S().pressed[Index(key)]; }
 bool Input::GetKeyUp(KeyCode key) { return S().released[Index(key)]; }
 const std::vector<Finger>& Input::ActiveFingers() { return S().fingers; }
-int Input::AddFingerDown(FingerListener l) { return AddListener(0, std::move(l), nullptr); }
-int Input::AddFingerMove(FingerListener l) { return AddListener(1, std::move(l), nullptr); }
-int Input::AddFingerUp(FingerListener l) { return AddListener(2, std::move(l), nullptr); }
-int Input::AddPointerPressChanged(PointerListener l) { return AddListener(3, nullptr, std::move(l)); }
-int Input::AddPointerPositionChanged(PointerListener l) { return AddListener(4, nullptr, std::move(l)); }
-void Input::RemoveFingerListener(int id) {
-    std::erase_if(S().listeners, [id](const auto& l) { return l.id == id; });
-}
+Subscription Input::OnFingerDown(FingerListener l) { return S().onFingerDown.Subscribe(std::move(l)); }
+Subscription Input::OnFingerMove(FingerListener l) { return S().onFingerMove.Subscribe(std::move(l)); }
+Subscription Input::OnFingerUp(FingerListener l) { return S().onFingerUp.Subscribe(std::move(l)); }
+Subscription Input::OnPointerPressChanged(PointerListener l) { return S().onPointerPress.Subscribe(std::move(l)); }
+Subscription Input::OnPointerPositionChanged(PointerListener l) { return S().onPointerPosition.Subscribe(std::move(l)); }
 float Input::PointerPress() { return S().pointerPress; }
 bool Input::PointerFollowsFinger() { return S().pointerFollowsFinger; }
 Vector2 Input::PointerPosition() { return S().pointerPosition; }
@@ -134,16 +109,16 @@ int Input::ScreenHeight() { return S().height; }
 DeviceType Input::deviceType() { return S().device; }
 
 void Input::QueueKey(KeyCode key, bool down) {
-    Event e;
-    e.kind = Event::Kind::Key;
+    QueuedInput e;
+    e.kind = QueuedInput::Kind::Key;
     e.key = key;
     e.down = down;
     S().queue.push_back(e);
 }
 
 void Input::QueueTouch(int id, Vector2 position, TouchPhase phase) {
-    Event e;
-    e.kind = Event::Kind::Touch;
+    QueuedInput e;
+    e.kind = QueuedInput::Kind::Touch;
     e.id = id;
     e.position = position;
     e.phase = phase;
@@ -151,8 +126,8 @@ void Input::QueueTouch(int id, Vector2 position, TouchPhase phase) {
 }
 
 void Input::QueuePointer(Vector2 position, bool pressed) {
-    Event e;
-    e.kind = Event::Kind::Pointer;
+    QueuedInput e;
+    e.kind = QueuedInput::Kind::Pointer;
     e.position = position;
     e.down = pressed;
     S().queue.push_back(e);
@@ -171,33 +146,33 @@ void Input::BeginFrame() {
     s.released.fill(false);
     auto queue = std::move(s.queue);
     s.queue.clear();
-    for (const Event& e : queue) {
+    for (const QueuedInput& e : queue) {
         switch (e.kind) {
-            case Event::Kind::Key: {
+            case QueuedInput::Kind::Key: {
                 size_t i = Index(e.key);
                 if (e.down && !s.held[i]) s.pressed[i] = true;
                 if (!e.down && s.held[i]) s.released[i] = true;
                 s.held[i] = e.down;
                 break;
             }
-            case Event::Kind::Touch: {
+            case QueuedInput::Kind::Touch: {
                 Finger f{e.id, e.position};
                 auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& x) { return x.id == e.id; });
                 if (e.phase == TouchPhase::Down) {
                     if (it != s.fingers.end()) s.fingers.erase(it);
                     s.fingers.push_back(f);
-                    Notify(0, &f);
+                    s.onFingerDown.Raise(f);
                     if (s.fingers.size() == 1) s.pointerFinger = e.id;
                     if (s.pointerFinger == e.id) MovePointer(s, e.position, true, true);
                 } else if (e.phase == TouchPhase::Move) {
                     if (it == s.fingers.end()) break;  // a move without a down is dropped
                     it->position = e.position;
-                    Notify(1, &f);
+                    s.onFingerMove.Raise(f);
                     if (s.pointerFinger == e.id) MovePointer(s, e.position, true, true);
                 } else {
                     if (it == s.fingers.end()) break;
                     s.fingers.erase(it);
-                    Notify(2, &f);
+                    s.onFingerUp.Raise(f);
                     if (s.pointerFinger == e.id) {
                         s.pointerFinger.reset();
                         MovePointer(s, e.position, false, true);
@@ -205,7 +180,7 @@ void Input::BeginFrame() {
                 }
                 break;
             }
-            case Event::Kind::Pointer:
+            case QueuedInput::Kind::Pointer:
                 MovePointer(s, e.position, e.down, false);
                 break;
         }
@@ -214,8 +189,7 @@ void Input::BeginFrame() {
 
 void Input::Install() {
     auto& s = S();
-    if (s.hookId) World::Current().RemoveHook(s.hookId);
-    s.hookId = World::Current().AddHook(FramePhase::BeginFrame, [] { Input::BeginFrame(); });
+    s.frameHook = World::Current().OnPhase(FramePhase::BeginFrame, [] { Input::BeginFrame(); });
 }
 
 void Input::Reset() {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 
 namespace Engine {
@@ -49,11 +50,10 @@ public:
     static bool GetKeyUp(KeyCode key);
 
     static const std::vector<Finger>& ActiveFingers();
-    static int AddFingerDown(FingerListener listener);
-    static int AddFingerMove(FingerListener listener);
-    static int AddFingerUp(FingerListener listener);
-    // Removes the listener of any id the Add functions returned, finger or pointer.
-    static void RemoveFingerListener(int id);
+    // Each listener hears its kind of change for as long as its subscription lives.
+    static Subscription OnFingerDown(FingerListener listener);
+    static Subscription OnFingerMove(FingerListener listener);
+    static Subscription OnFingerUp(FingerListener listener);
 
     // Pointer: press value 0 or 1, position in pixels.
     static float PointerPress();
@@ -61,8 +61,8 @@ public:
     // True when the pointer's last change came from the first finger rather than the mouse.
     static bool PointerFollowsFinger();
     using PointerListener = std::function<void()>;
-    static int AddPointerPressChanged(PointerListener listener);
-    static int AddPointerPositionChanged(PointerListener listener);
+    static Subscription OnPointerPressChanged(PointerListener listener);
+    static Subscription OnPointerPositionChanged(PointerListener listener);
 
     static int ScreenWidth();
     static int ScreenHeight();

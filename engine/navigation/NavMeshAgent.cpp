@@ -31,7 +31,7 @@ std::vector<NavMeshAgent*>& Agents() {
     static std::vector<NavMeshAgent*> agents;
     return agents;
 }
-int agentHook = 0;
+Subscription agentHook;
 
 bool SetChecked(float& field, float value, const char* what) {
     if (!std::isfinite(value)) {
@@ -68,9 +68,7 @@ NavMeshAgent::~NavMeshAgent() { std::erase(Agents(), this); }
 
 void NavMeshAgent::OnEnable() {
     Agents().push_back(this);
-    if (agentHook == 0) {
-        agentHook = World::Current().AddHook(FramePhase::Update, [] { StepAll(Time::deltaTime()); });
-    }
+    if (!agentHook.IsActive()) agentHook = World::Current().OnPhase(FramePhase::Update, [] { StepAll(Time::deltaTime()); });
     ClearPath();
     // Spawners enable an object where its template stood and then move it and enable it again
     // in the same frame; only an agent still off the mesh at its first step is worth a warning.
@@ -79,10 +77,7 @@ void NavMeshAgent::OnEnable() {
 
 void NavMeshAgent::OnDisable() {
     std::erase(Agents(), this);
-    if (Agents().empty() && agentHook != 0) {
-        World::Current().RemoveHook(agentHook);
-        agentHook = 0;
-    }
+    if (Agents().empty()) agentHook.Reset();
     ClearPath();
     _onMesh = false;
     _impl->data.reset();

@@ -60,16 +60,14 @@ void PhysicsWorld::Unregister(Rigidbody* body) {
 }
 
 void PhysicsWorld::RetainHook() {
-    if (_hookId != 0) return;
-    _hookId = World::Current().AddHook(FramePhase::FixedStep, [this] { Step(Time::deltaTime()); });
+    if (_stepHook.IsActive()) return;
+    _stepHook = World::Current().OnPhase(FramePhase::FixedStep, [this] { Step(Time::deltaTime()); });
 }
 
 void PhysicsWorld::ReleaseHook() {
-    // World::Reset drops every hook after destroying the objects; the last collider leaving
-    // takes the hook away first, so the next one to arrive registers a fresh one.
-    if (_hookId == 0 || registeredCount() > 0) return;
-    World::Current().RemoveHook(_hookId);
-    _hookId = 0;
+    // The last collider leaving takes the step away; the next one to arrive subscribes afresh.
+    if (registeredCount() > 0) return;
+    _stepHook.Reset();
 }
 
 void PhysicsWorld::AddObject(btCollisionObject* object, int group) {

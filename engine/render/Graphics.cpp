@@ -23,8 +23,7 @@ struct State {
     NullRenderDevice nullDevice;
     RenderDevice* device = nullptr;
     FrameStats stats;
-    World* installedWorld = nullptr;
-    int hook = 0;
+    Subscription hook;
 };
 
 State& S() {
@@ -71,11 +70,7 @@ void SortDraws(ViewData& view) {
 }  // namespace
 
 void Graphics::Install() {
-    World& world = World::Current();
-    // The world drops its hooks on Reset; a hook id from before then is stale and harmless.
-    if (S().installedWorld == &world) world.RemoveHook(S().hook);
-    S().installedWorld = &world;
-    S().hook = world.AddHook(FramePhase::Render, [] { RenderFrame(); });
+    S().hook = World::Current().OnPhase(FramePhase::Render, [] { RenderFrame(); });
 }
 
 RenderDevice& Graphics::device() { return S().device ? *S().device : S().nullDevice; }

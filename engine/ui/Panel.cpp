@@ -117,10 +117,10 @@ std::shared_ptr<Panel> Panel::Create(PanelSettings settings) {
     // The frame's update comes after every Update, so its draw list reaches the overlay before
     // the render phase draws; a second, cheap layout at the render phase brings in what routines
     // and LateUpdate changed, so end-of-frame code reads this frame's bounds.
-    panel->_hookIds.push_back(World::Current().AddHook(FramePhase::Update, [weak] {
+    panel->_hooks.push_back(World::Current().OnPhase(FramePhase::Update, [weak] {
         if (auto p = weak.lock()) p->Update(Time::unscaledDeltaTime());
     }));
-    panel->_hookIds.push_back(World::Current().AddHook(FramePhase::Render, [weak] {
+    panel->_hooks.push_back(World::Current().OnPhase(FramePhase::Render, [weak] {
         if (auto p = weak.lock()) p->Layout();
     }));
     panel->InstallInput();
@@ -145,7 +145,7 @@ Panel::Panel(PanelSettings settings) : _settings(std::move(settings)), _root(std
 
 Panel::~Panel() {
     std::erase(LivePanels(), this);
-    for (int id : _hookIds) World::Current().RemoveHook(id);
+    _hooks.clear();
     RemoveInput();
     _graveyard.clear();
     _animating.clear();
@@ -572,11 +572,11 @@ void Panel::InstallInput() {
             }
         };
     };
-    _inputListeners.push_back(Input::AddFingerDown(finger(&Panel::PointerDown)));
-    _inputListeners.push_back(Input::AddFingerMove(finger(&Panel::PointerMove)));
-    _inputListeners.push_back(Input::AddFingerUp(finger(&Panel::PointerUp)));
+    _inputListeners.push_back(Input::OnFingerDown(finger(&Panel::PointerDown)));
+    _inputListeners.push_back(Input::OnFingerMove(finger(&Panel::PointerMove)));
+    _inputListeners.push_back(Input::OnFingerUp(finger(&Panel::PointerUp)));
     // A finger reaches the panel as itself; the pointer changes it also makes would press twice.
-    _inputListeners.push_back(Input::AddPointerPressChanged([weak] {
+    _inputListeners.push_back(Input::OnPointerPressChanged([weak] {
         auto p = weak.lock();
         if (!p || Input::PointerFollowsFinger()) return;
         p->RefreshScreen();
@@ -587,7 +587,7 @@ void Panel::InstallInput() {
             p->PointerUp(PointerType::Mouse, 0, point);
         }
     }));
-    _inputListeners.push_back(Input::AddPointerPositionChanged([weak] {
+    _inputListeners.push_back(Input::OnPointerPositionChanged([weak] {
         auto p = weak.lock();
         if (!p || Input::PointerFollowsFinger()) return;
         p->RefreshScreen();
@@ -596,7 +596,6 @@ void Panel::InstallInput() {
 }
 
 void Panel::RemoveInput() {
-    for (int id : _inputListeners) Input::RemoveFingerListener(id);
     _inputListeners.clear();
 }
 

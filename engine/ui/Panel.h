@@ -183,8 +183,8 @@ private:
     bool _inLayout = false;
     DrawList _drawList;
     uint32_t _layoutPass = 0;
-    std::vector<int> _hookIds;
-    std::vector<int> _inputListeners;
+    std::vector<Engine::Subscription> _hooks;
+    std::vector<Engine::Subscription> _inputListeners;
 };
 
 }  // namespace Engine::UI

@@ -113,10 +113,12 @@ TEST_F(ScenarioTest, HoldPressesForTheGivenTimeThenReleases) {
 
 TEST_F(ScenarioTest, TouchesReachFingerListenersInOrder) {
     std::vector<std::string> seen;
-    Input::AddFingerDown([&](const Engine::Finger& f) { seen.push_back("down " + std::to_string(f.id)); });
-    Input::AddFingerMove(
+    Engine::Subscription down =
+        Input::OnFingerDown([&](const Engine::Finger& f) { seen.push_back("down " + std::to_string(f.id)); });
+    Engine::Subscription move = Input::OnFingerMove(
         [&](const Engine::Finger& f) { seen.push_back("move " + std::to_string(static_cast<int>(f.position.x))); });
-    Input::AddFingerUp([&](const Engine::Finger& f) { seen.push_back("up " + std::to_string(f.id)); });
+    Engine::Subscription up =
+        Input::OnFingerUp([&](const Engine::Finger& f) { seen.push_back("up " + std::to_string(f.id)); });
     ASSERT_TRUE(scenario
                     .LoadText(R"([
         {"touch": {"id": 3, "x": 100, "y": 50, "phase": "down"}},

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/physics/internal/TriggerContacts.h"
 
@@ -95,7 +96,7 @@ private:
     std::vector<Collider*> _newColliders;
     std::vector<Rigidbody*> _newBodies;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
-    int _hookId = 0;
+    Engine::Subscription _stepHook;
 };
 
 }  // namespace Engine

@@ -61,18 +61,17 @@ void InputController::OnDisable() { Unsubscribe(); }
 void InputController::Subscribe() {
     Unsubscribe();
     if (_source == Source::Fingers) {
-        _listenerIds.push_back(Input::AddFingerDown([this](const Engine::Finger& f) { FingerDown(f.id, f.position); }));
-        _listenerIds.push_back(Input::AddFingerMove([this](const Engine::Finger& f) { FingerMove(f.id, f.position); }));
-        _listenerIds.push_back(Input::AddFingerUp([this](const Engine::Finger& f) { FingerUp(f.id); }));
+        _listeners.push_back(Input::OnFingerDown([this](const Engine::Finger& f) { FingerDown(f.id, f.position); }));
+        _listeners.push_back(Input::OnFingerMove([this](const Engine::Finger& f) { FingerMove(f.id, f.position); }));
+        _listeners.push_back(Input::OnFingerUp([this](const Engine::Finger& f) { FingerUp(f.id); }));
     } else {
-        _listenerIds.push_back(Input::AddPointerPressChanged([this] { OnPointerPress(); }));
-        _listenerIds.push_back(Input::AddPointerPositionChanged([this] { OnPointerPosition(); }));
+        _listeners.push_back(Input::OnPointerPressChanged([this] { OnPointerPress(); }));
+        _listeners.push_back(Input::OnPointerPositionChanged([this] { OnPointerPosition(); }));
     }
 }
 
 void InputController::Unsubscribe() {
-    for (int id : _listenerIds) Input::RemoveFingerListener(id);
-    _listenerIds.clear();
+    _listeners.clear();
 }
 
 void InputController::FingerDown(int id, Vector2 p) {

@@ -52,7 +52,7 @@ private:
 
     Source _source = Source::Pointer;
     bool _started = false;
-    std::vector<int> _listenerIds;
+    std::vector<Engine::Subscription> _listeners;
 };
 
 }  // namespace Core

@@ -1,6 +1,7 @@
 // Multicast events: identity-based removal and what a raise sees when listeners change.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,4 +85,56 @@ TEST(Event, EmptyAfterLastRemove) {
     EXPECT_FALSE(event.HasListeners());
     event.Raise(3);
     EXPECT_TRUE(log.empty());
+}
+
+TEST(Event, SubscriptionTakesItsListenerAwayWhenItGoes) {
+    std::vector<int> seen;
+    Event<int> event;
+    {
+        Engine::Subscription held = event.Subscribe([&](int v) { seen.push_back(v); });
+        Engine::Subscription moved = std::move(held);  // the listener stays while the moved-to hold lives
+        EXPECT_FALSE(held.IsActive());
+        event.Raise(1);
+    }
+    event.Raise(2);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    EXPECT_FALSE(event.HasListeners());
+
+    Engine::Subscription reset = event.Subscribe([&](int v) { seen.push_back(10 * v); });
+    reset.Reset();
+    reset.Reset();  // a second reset does nothing
+    event.Raise(3);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+}
+
+TEST(Event, SubscriptionMayOutliveItsEventAndFollowsAMovedEvent) {
+    std::vector<int> seen;
+    Engine::Subscription outliving;
+    {
+        Event<int> shortLived;
+        outliving = shortLived.Subscribe([&](int v) { seen.push_back(v); });
+    }
+    outliving.Reset();  // the event is gone: nothing to take away, nothing touched
+
+    auto original = std::make_unique<Event<int>>();
+    Engine::Subscription follows = original->Subscribe([&](int v) { seen.push_back(v); });
+    Event<int> moved = std::move(*original);
+    original.reset();
+    moved.Raise(4);
+    follows.Reset();
+    moved.Raise(5);
+    EXPECT_EQ(seen, (std::vector<int>{4}));
+}
+
+TEST(Event, ClearingAnEventLeavesItsSubscriptionsInert) {
+    std::vector<int> seen;
+    Event<int> event;
+    Engine::Subscription before = event.Subscribe([&](int v) { seen.push_back(v); });
+    EXPECT_TRUE(before.IsActive());
+    event.Clear();
+    EXPECT_FALSE(before.IsActive());  // a holder can tell it must subscribe again
+    Engine::Subscription after = event.Subscribe([&](int v) { seen.push_back(-v); });
+    before.Reset();  // must not take away the listener subscribed since
+    event.Raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{-1}));
 }

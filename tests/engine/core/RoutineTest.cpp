@@ -34,12 +34,13 @@ protected:
         markerObject->AddComponent<PhaseMarker>();
         hostObject = GameObject::Create("Host");
         host = hostObject->AddComponent<Host>();
-        World::Current().AddHook(FramePhase::Render, [] { journal.Add("render"); });
+        renderHook = World::Current().OnPhase(FramePhase::Render, [] { journal.Add("render"); });
         Step(1, 0.0);  // run Starts so the first measured frame is a plain one
         journal.Clear();
     }
 
 public:
+    Engine::Subscription renderHook;
     GameObject* markerObject = nullptr;
     GameObject* hostObject = nullptr;
     Host* host = nullptr;

@@ -21,25 +21,26 @@ protected:
         Input::Reset();
         Input::Install();
         auto at = [](Vector2 p) { return "(" + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)) + ")"; };
-        Input::AddFingerDown(
-            [this, at](const Engine::Finger& f) { heard.push_back("down " + std::to_string(f.id) + at(f.position)); });
-        Input::AddFingerMove(
-            [this, at](const Engine::Finger& f) { heard.push_back("move " + std::to_string(f.id) + at(f.position)); });
-        Input::AddFingerUp([this, at](const Engine::Finger& f) { heard.push_back("up " + std::to_string(f.id)); });
-        Input::AddPointerPositionChanged([this, at] {
+        listening.push_back(Input::OnFingerDown(
+            [this, at](const Engine::Finger& f) { heard.push_back("down " + std::to_string(f.id) + at(f.position)); }));
+        listening.push_back(Input::OnFingerMove(
+            [this, at](const Engine::Finger& f) { heard.push_back("move " + std::to_string(f.id) + at(f.position)); }));
+        listening.push_back(Input::OnFingerUp([this, at](const Engine::Finger& f) { heard.push_back("up " + std::to_string(f.id)); }));
+        listening.push_back(Input::OnPointerPositionChanged([this, at] {
             heard.push_back(std::string(Input::PointerFollowsFinger() ? "finger" : "mouse") + " at " +
                             at(Input::PointerPosition()));
-        });
-        Input::AddPointerPressChanged([this] {
+        }));
+        listening.push_back(Input::OnPointerPressChanged([this] {
             heard.push_back(std::string(Input::PointerFollowsFinger() ? "finger" : "mouse") +
                             (Input::PointerPress() > 0.5f ? " press" : " release"));
-        });
+        }));
     }
     void TearDown() override {
         Input::Reset();
         EngineFixture::TearDown();
     }
     std::vector<std::string> heard;
+    std::vector<Engine::Subscription> listening;
 };
 
 struct Touch {

@@ -110,12 +110,12 @@ protected:
     // snapshots taken right after the request and at the end of that frame.
     std::vector<std::string> RequestInFrame(State state) {
         std::vector<std::string> snapshots;
-        const int hook = Engine::World::Current().AddHook(Engine::FramePhase::Update, [&] {
+        Engine::Subscription hook = Engine::World::Current().OnPhase(Engine::FramePhase::Update, [&] {
             Request(state);
             snapshots.push_back(Snapshot());
         });
         NextFrame();
-        Engine::World::Current().RemoveHook(hook);
+        hook.Reset();
         snapshots.push_back(Snapshot());
         return snapshots;
     }
