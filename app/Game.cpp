@@ -14,6 +14,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/online/External/LogsController.h"
 #include "game/core/UI/UIController.h"
+#include "game/world/Level/Generator.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -52,6 +53,7 @@ int RunGame(const Options& options) {
     External::LogsController::RegisterTrace();
     UI::UIController::RegisterTrace();
     Core::CoreReducer::RegisterTrace();
+    Level::Generator::RegisterTrace();
     Content::RegisterAll();
     if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
         std::fprintf(stderr, "halvane: unknown scene '%s'\n", options.scene->c_str());
