@@ -29,6 +29,7 @@
 #include "game/core/Core/PersistenceController.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/LogsController.h"
+#include "game/world/Level/Generator.h"
 
 namespace App {
 namespace {
@@ -70,6 +71,7 @@ void RegisterTraceCategories() {
     External::LogsController::RegisterTrace();
     UI::UIController::RegisterTrace();
     Core::CoreReducer::RegisterTrace();
+    Level::Generator::RegisterTrace();
 }
 
 // Switches the categories on; fails naming the first that is not registered.

@@ -317,6 +317,32 @@ def fizz():
     return out
 
 
+def clock():
+    # One second of a wind-up clock, a tick and a lower tock; the placed alarm loops it while it waits.
+    out = [0.0] * samples(1.0)
+    mix_into(out, tick(0.05, 3100.0, 0.006, 97, noise_gain=0.5))
+    mix_into(out, tick(0.05, 2300.0, 0.006, 101, noise_gain=0.5), samples(0.5), 0.8)
+    return out
+
+
+def alarm():
+    # Twin bells hammered twenty times a second; each strike rings with a bell's inharmonic partials.
+    n = samples(1.0)
+    out = [0.0] * n
+    partials = [(1.0, 1.0), (2.76, 0.45), (5.4, 0.2)]
+    d = decay_factor(0.04)
+    for k in range(20):
+        base = 1300.0 if k % 2 == 0 else 1480.0
+        strike = []
+        level = 1.0
+        for i in range(samples(0.12)):
+            t = i / RATE
+            strike.append(level * sum(gain * sin(TAU * base * ratio * t) for ratio, gain in partials))
+            level *= d
+        mix_into(out, strike, samples(k * 0.05), 0.6)
+    return out
+
+
 CLIPS = {
     # The sound player's clips.
     "LightsOff": lights_off,
@@ -332,6 +358,9 @@ CLIPS = {
     "Hit": hit,
     "Chord": chord,
     "Fizz": fizz,
+    # The placed alarm clock's ticking and ringing.
+    "Clock": clock,
+    "Alarm": alarm,
 }
 
 

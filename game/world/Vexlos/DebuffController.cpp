@@ -1,0 +1,23 @@
+#include "game/world/Vexlos/DebuffController.h"
+
+#include "engine/core/GameObject.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+
+namespace Vexlos {
+
+void DebuffController::OnEnable() { Core::EventEmitter::OnDebuff.Add(this, &DebuffController::HandleDebuff); }
+
+void DebuffController::OnDisable() { Core::EventEmitter::OnDebuff.Remove(this, &DebuffController::HandleDebuff); }
+
+void DebuffController::HandleDebuff(Types::Debuff debuff, int id) {
+    if (debuff != Types::Debuff::Slow) return;
+    auto& registry = Registries::ControlledCharacterRegistry::Current();
+    if (!registry.IsAlive() || registry->MainList.empty()) return;
+    Engine::GameObject* controlled = registry->MainList.front().Get();
+    if (!controlled || controlled->GetInstanceID() != id) return;
+    _slow.Raise(*this, SLOW_TIME);
+    Core::EventEmitter::EmitDebuffEffect(Types::Debuff::Slow);
+}
+
+}  // namespace Vexlos
