@@ -20,7 +20,7 @@
 namespace Engine {
 namespace {
 
-constexpr int SHADER_COUNT = 7;
+constexpr int SHADER_COUNT = 8;
 
 // What a mesh vertex looks like on the GPU.
 struct GpuVertex {
@@ -46,6 +46,7 @@ struct Program {
     GLint lightCount = -1, lightPos = -1, lightColor = -1, lightRange = -1;
     GLint ambientSky = -1, ambientEquator = -1, ambientGround = -1;
     GLint fogOn = -1, fogColor = -1, fogDensity = -1, boundsY = -1, invViewProj = -1;
+    GLint projector = -1, projectorDir = -1;
     std::vector<PropertyUniform> properties;
     std::vector<std::pair<std::string, GLint>> keywords;
     uint64_t viewSerial = 0;  // the view whose uniforms it holds
@@ -107,6 +108,10 @@ void SetBlend(BlendMode mode) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
             break;
+        case BlendMode::Multiply:
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+            break;
     }
 }
 
@@ -150,6 +155,8 @@ struct GLRenderDevice::Impl {
         p.fogDensity = at("uFogDensity");
         p.boundsY = at("uBoundsY");
         p.invViewProj = at("uInvViewProj");
+        p.projector = at("uProjector");
+        p.projectorDir = at("uProjectorDir");
         if (!shader) return;
         int unit = 0;
         for (const ShaderProperty& prop : shader->properties()) {
@@ -164,8 +171,14 @@ struct GLRenderDevice::Impl {
         }
     }
 
+    // The program of a material drawn on a mesh of its own.
     Program* SceneProgram(const Shader& shader) {
-        if (shader.id() == Shader::Id::Sky) return nullptr;  // only as the background
+        // The sky is only the background, a projection only lies over other surfaces.
+        if (shader.id() == Shader::Id::Sky || shader.id() == Shader::Id::Projector) return nullptr;
+        return LinkedProgram(shader);
+    }
+
+    Program* LinkedProgram(const Shader& shader) {
         Program& p = programs[static_cast<size_t>(shader.id())];
         if (p.id == 0 && !p.failed) {
             p.id = Link(Prelude() + GLShaderSources::SceneVertex(), Prelude() + GLShaderSources::SceneFragment(shader.id()), shader.name());
@@ -414,18 +427,54 @@ struct GLRenderDevice::Impl {
                     glCullFace(GL_BACK);
                 }
             }
-            glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
-            if (p->boundsY >= 0) {
-                Bounds b = item.mesh->bounds();
-                glUniform2f(p->boundsY, b.min().y, b.max().y);
-            }
-            BindMesh(*item.mesh);
-            size_t offset = 0;
-            for (int s = 0; s < item.submesh; ++s) offset += item.mesh->triangles(s).size();
-            auto count = static_cast<GLsizei>(item.mesh->triangles(item.submesh).size());
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset * sizeof(uint32_t)));
+            DrawMesh(*p, item);
         }
+    }
+
+    // The surfaces that projectors reach, drawn again over themselves with each projector's
+    // material (read by the projector shader whatever its own shader) and multiplied in.
+    void DrawProjected(const ViewData& view) {
+        if (view.projected.empty()) return;
+        Program* p = LinkedProgram(Shader::Get(Shader::Id::Projector));
+        if (!p) return;
+        glUseProgram(p->id);
+        SetViewUniforms(*p, view);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        // Back faces are hidden by the depth test already; the receiver's own culling is unknown.
+        glDisable(GL_CULL_FACE);
+        // The same triangles again: pulled toward the camera so they win the depth test.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -1.0f);
+        SetBlend(BlendMode::Multiply);
+        int current = -1;
+        for (const DrawItem& item : view.projected) {
+            if (item.projector < 0 || item.projector >= static_cast<int>(view.projectors.size())) continue;
+            if (item.projector != current) {
+                current = item.projector;
+                const ProjectorData& data = view.projectors[static_cast<size_t>(current)];
+                glUniformMatrix4fv(p->projector, 1, GL_FALSE, glm::value_ptr(data.viewProjection));
+                glUniform3fv(p->projectorDir, 1, glm::value_ptr(data.direction));
+                SetMaterialUniforms(*p, *data.material);
+            }
+            DrawMesh(*p, item);
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    void DrawMesh(const Program& p, const DrawItem& item) {
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(item.normalMatrix));
+        if (p.boundsY >= 0) {
+            Bounds b = item.mesh->bounds();
+            glUniform2f(p.boundsY, b.min().y, b.max().y);
+        }
+        BindMesh(*item.mesh);
+        size_t offset = 0;
+        for (int s = 0; s < item.submesh; ++s) offset += item.mesh->triangles(s).size();
+        auto count = static_cast<GLsizei>(item.mesh->triangles(item.submesh).size());
+        glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset * sizeof(uint32_t)));
     }
 };
 
@@ -515,6 +564,7 @@ void GLRenderDevice::DrawView(const ViewData& view) {
         case CameraClearFlags::Nothing: break;
     }
     d.DrawItems(view, view.opaque, false);
+    d.DrawProjected(view);
     d.DrawItems(view, view.transparent, true);
     glBindVertexArray(0);
 }

@@ -89,10 +89,15 @@ vec3 Lighting(vec3 n) {
     return sum;
 }
 
-vec3 Fog(vec3 color) {
-    if (uFogOn == 0) return color;
+// How much of a surface shows through the fog: 1 without fog.
+float FogVisibility() {
+    if (uFogOn == 0) return 1.0;
     float d = length(vWorldPos - uCameraPos) * uFogDensity;
-    return mix(uFogColor, color, exp(-d * d));
+    return exp(-d * d);
+}
+
+vec3 Fog(vec3 color) {
+    return mix(uFogColor, color, FogVisibility());
 }
 )";
 
@@ -183,6 +188,32 @@ void main() {
 }
 )";
 
+// Drawn over a surface already in the frame and multiplied into it (see SetBlend): white leaves
+// it as it is. The fog hides a projection as it hides the surface under it.
+const char* PROJECTOR_MAIN = R"(
+uniform mat4 uProjector;
+uniform vec3 uProjectorDir;
+uniform vec4 _Color;
+uniform sampler2D _MainTex;
+uniform float _Soft;
+void main() {
+    vec4 clip = uProjector * vec4(vWorldPos, 1.0);
+    if (clip.w <= 0.0) discard;
+    vec3 ndc = clip.xyz / clip.w;
+    if (any(greaterThan(abs(ndc), vec3(1.0)))) discard;
+    if (dot(SurfaceNormal(), uProjectorDir) >= 0.0) discard;
+    vec2 uv = ndc.xy * 0.5 + 0.5;
+    vec4 picture = texture(_MainTex, uv);
+    float coverage = _Color.a * picture.a;
+    if (_Soft > 0.001) {
+        float r = length(uv - vec2(0.5)) * 2.0;
+        coverage *= clamp((1.0 - r) / min(_Soft, 1.0), 0.0, 1.0);
+    }
+    coverage *= FogVisibility();
+    fragColor = vec4(mix(vec3(1.0), _Color.rgb * picture.rgb, clamp(coverage, 0.0, 1.0)), 1.0);
+}
+)";
+
 }  // namespace
 
 std::string SceneFragment(Shader::Id id) {
@@ -194,6 +225,7 @@ std::string SceneFragment(Shader::Id id) {
         case Shader::Id::Fill: return source + FILL_MAIN;
         case Shader::Id::Text: return source + TEXT_MAIN;
         case Shader::Id::Particle: return source + PARTICLE_MAIN;
+        case Shader::Id::Projector: return source + PROJECTOR_MAIN;
         case Shader::Id::Sky: break;
     }
     return source + UNLIT_MAIN;

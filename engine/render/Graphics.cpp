@@ -1,6 +1,7 @@
 #include "engine/render/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -9,6 +10,10 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay2D.h"
+#include "engine/render/Projector.h"
+#include "engine/render/internal/RenderDevice.h"
+#include "engine/render/internal/RenderMath.h"
+#include "engine/render/internal/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -50,6 +55,49 @@ void CollectLights(ViewData& view) {
         data.color = glm::vec3(light->color.r, light->color.g, light->color.b) * light->intensity;
         data.range = std::max(1e-3f, light->range);
         view.lights.push_back(data);
+    }
+}
+
+glm::mat4 ProjectorViewProjection(const Projector& projector) {
+    float nearPlane = std::isfinite(projector.nearClipPlane) ? std::max(1e-4f, projector.nearClipPlane) : 0.1f;
+    float farPlane = std::isfinite(projector.farClipPlane) ? std::max(nearPlane * 1.001f, projector.farClipPlane)
+                                                           : nearPlane * 1000.0f;
+    float aspect = std::isfinite(projector.aspectRatio) && projector.aspectRatio > 0 ? projector.aspectRatio : 1.0f;
+    glm::mat4 projection;
+    if (projector.orthographic) {
+        float size = std::isfinite(projector.orthographicSize) ? std::max(1e-4f, projector.orthographicSize) : 0.5f;
+        projection = RenderMath::Orthographic(size, aspect, nearPlane, farPlane);
+    } else {
+        projection = RenderMath::Perspective(Mathf::Clamp(projector.fieldOfView, 1e-3f, 179.0f), aspect, nearPlane, farPlane);
+    }
+    const Transform& t = projector.transform();
+    return projection * glm::inverse(RenderMath::TRS(t.position(), t.rotation(), Vector3::One()));
+}
+
+// Each projector's draws over the opaque surfaces it reaches, in the opaque order.
+void CollectProjected(ViewData& view) {
+    std::vector<Projector*> projectors = Projector::allProjectors();
+    std::sort(projectors.begin(), projectors.end(),
+              [](const Projector* a, const Projector* b) { return a->GetInstanceID() < b->GetInstanceID(); });
+    for (const Projector* projector : projectors) {
+        if (!projector->material) continue;
+        ProjectorData data;
+        data.material = projector->material.get();
+        data.viewProjection = ProjectorViewProjection(*projector);
+        data.direction = RenderMath::ToGlm(projector->transform().forward());
+        RenderMath::Frustum volume(data.viewProjection);
+        int index = static_cast<int>(view.projectors.size());
+        bool reaches = false;
+        for (const DrawItem& item : view.opaque) {
+            if (projector->ignoreLayers & (1u << static_cast<unsigned>(item.layer))) continue;
+            if (!volume.Intersects(RenderMath::TransformBounds(item.mesh->bounds(), item.model))) continue;
+            DrawItem cast = item;
+            cast.material = data.material;
+            cast.projector = index;
+            view.projected.push_back(cast);
+            reaches = true;
+        }
+        if (reaches) view.projectors.push_back(data);
     }
 }
 
@@ -118,14 +166,17 @@ void Graphics::RenderFrame() {
         std::vector<Renderer*> renderers = RenderRegistry<Renderer>::Items();
         for (Renderer* r : renderers) {
             if (!(camera->cullingMask & (1u << static_cast<unsigned>(r->gameObject().layer())))) continue;
+            collector.SetLayer(r->gameObject().layer());
             r->Collect(collector);
         }
         SortDraws(view);
+        CollectProjected(view);
         dev.DrawView(view);
 
         ++stats.cameras;
         stats.draws += static_cast<int>(view.opaque.size() + view.transparent.size());
         stats.culled += collector.culled();
+        stats.projected += static_cast<int>(view.projected.size());
         stats.lights = static_cast<int>(view.lights.size());
         camera->RunPostRender();
     }

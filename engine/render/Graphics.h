@@ -16,6 +16,7 @@ struct FrameStats {
     int cameras = 0;           // views drawn
     int draws = 0;             // mesh draws submitted, summed over the views
     int culled = 0;            // draws left out because they were outside a view
+    int projected = 0;         // projectors' draws over the surfaces they reach, summed over the views
     int lights = 0;            // lights used by the last view
     int overlayBatches = 0;
     int overlayTriangles = 0;

@@ -22,6 +22,7 @@ bool DrawCollector::Add(const Mesh& mesh, int submesh, const Material& material,
     item.normalMatrix = RenderMath::NormalMatrix(model);
     item.viewDepth = Vector3::Dot(world.center - _position, cameraForward());
     item.order = _order++;
+    item.layer = _layer;
     if (material.blendMode() == BlendMode::Opaque) {
         _view.opaque.push_back(item);
     } else {

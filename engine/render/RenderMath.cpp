@@ -57,6 +57,11 @@ glm::mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float far
     return glm::perspectiveLH_NO(glm::radians(fovDegrees), aspect, nearPlane, farPlane);
 }
 
+glm::mat4 Orthographic(float halfHeight, float aspect, float nearPlane, float farPlane) {
+    float halfWidth = halfHeight * aspect;
+    return glm::orthoLH_NO(-halfWidth, halfWidth, -halfHeight, halfHeight, nearPlane, farPlane);
+}
+
 Frustum::Frustum(const glm::mat4& vp) {
     glm::mat4 t = glm::transpose(vp);  // rows of vp as columns
     planes[0] = t[3] + t[0];  // left

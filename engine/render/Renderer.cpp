@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/internal/RenderFrame.h"
 #include "engine/render/internal/RenderMath.h"
@@ -58,6 +59,26 @@ std::vector<std::shared_ptr<Material>> Renderer::materials() {
         }
     }
     return _materials;
+}
+
+std::shared_ptr<Material> Renderer::sharedMaterialAt(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(_materials.size())) return nullptr;
+    return _materials[static_cast<size_t>(slot)];
+}
+
+void Renderer::SetSharedMaterialAt(int slot, std::shared_ptr<Material> material) {
+    if (slot < 0) {
+        Log::Error("SetSharedMaterialAt on '" + gameObject().name() + "': there is no material slot " +
+                   std::to_string(slot) + "; slots count from 0");
+        return;
+    }
+    auto index = static_cast<size_t>(slot);
+    if (index >= _materials.size()) {
+        _materials.resize(index + 1);
+        _ownCopy.resize(index + 1, false);
+    }
+    _materials[index] = std::move(material);
+    _ownCopy[index] = false;
 }
 
 Bounds Renderer::bounds() const { return Bounds(transform().position(), Vector3::Zero()); }

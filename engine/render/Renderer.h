@@ -40,6 +40,13 @@ public:
     // This renderer's own copies of every slot (made as material() makes slot 0's).
     std::vector<std::shared_ptr<Material>> materials();
 
+    // One slot by index: a TV's screen, a lamp's bulb. Null for an empty or missing slot.
+    std::shared_ptr<Material> sharedMaterialAt(int slot) const;
+    // Puts `material` in slot `slot`, adding empty slots before it where the list is shorter; this
+    // renderer's copy of the old one, if any, is dropped. A negative slot is refused with a log
+    // error.
+    void SetSharedMaterialAt(int slot, std::shared_ptr<Material> material);
+
     // World-space box around what it draws (empty at its position when it draws nothing).
     virtual Bounds bounds() const;
 

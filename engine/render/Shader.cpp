@@ -18,7 +18,7 @@ Shader::Shader(Id id, std::string name, std::vector<ShaderProperty> properties, 
       _blend(blend), _doubleSided(doubleSided) {}
 
 const std::vector<const Shader*>& Shader::All() {
-    static const std::array<Shader, 7> shaders = {{
+    static const std::array<Shader, 8> shaders = {{
         Shader(Id::Lit, "Lit",
                {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex"),
                 ColorProperty("_EmissionColor", Color::Black())},
@@ -43,6 +43,9 @@ const std::vector<const Shader*>& Shader::All() {
         Shader(Id::Particle, "Particle",
                {ColorProperty("_Color", Color::White()), TextureProperty("_MainTex"), FloatProperty("_Soft", 1)}, {},
                BlendMode::Transparent, true),
+        Shader(Id::Projector, "Projector",
+               {ColorProperty("_Color", Color(0, 0, 0, 0.6f)), TextureProperty("_MainTex"), FloatProperty("_Soft", 1)},
+               {}, BlendMode::Multiply, false),
     }};
     static const std::vector<const Shader*> all = [] {
         std::vector<const Shader*> list;

@@ -12,6 +12,11 @@
 //   "Text"                   _Color times the coverage in _MainTex's alpha; blended, both sides
 //   "Particle"               _Color times vertex colours and _MainTex, softened to a disc by
 //                            _Soft (0..1); blended, both sides, no depth write
+//   "Projector"              what a Projector casts: the surfaces it reaches are multiplied
+//                            toward _Color (times _MainTex) by _Color's alpha times _MainTex's
+//                            alpha, softened to a disc by _Soft (0..1, 0 for the whole square);
+//                            the default is a soft round shadow (a mesh drawn with it shows
+//                            nothing)
 //
 // A property a material leaves unset reads as the shader's default.
 #pragma once
@@ -31,6 +36,7 @@ enum class BlendMode {
     Opaque,       // replaces; drawn first, front to back, writing depth
     Transparent,  // straight alpha blending; drawn after the opaque, back to front
     Additive,     // adds colour times alpha; drawn with the transparent
+    Multiply,     // multiplies what is behind by its colour; drawn with the transparent
 };
 
 struct ShaderProperty {
@@ -42,7 +48,7 @@ struct ShaderProperty {
 
 class Shader {
 public:
-    enum class Id { Lit, Unlit, SpriteSheet, Fill, Sky, Text, Particle };
+    enum class Id { Lit, Unlit, SpriteSheet, Fill, Sky, Text, Particle, Projector };
 
     // The built-in shader of that name, or null.
     static const Shader* Find(std::string_view name);

@@ -25,6 +25,15 @@ struct DrawItem {
     glm::mat3 normalMatrix{1.0f};
     float viewDepth = 0;   // metres along the camera's forward, for sorting
     uint64_t order = 0;    // submission order, to keep ties stable
+    int layer = 0;         // of the renderer's object
+    int projector = -1;    // projected draws: index into ViewData::projectors
+};
+
+// A projector casting onto this view's surfaces.
+struct ProjectorData {
+    const Material* material = nullptr;
+    glm::mat4 viewProjection{1.0f};   // world to the projector's clip space
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};  // where it casts (unit)
 };
 
 struct LightData {
@@ -50,6 +59,10 @@ struct ViewData {
     std::vector<LightData> lights;
     std::vector<DrawItem> opaque;       // sorted front to back, grouped by material
     std::vector<DrawItem> transparent;  // sorted back to front
+    std::vector<ProjectorData> projectors;
+    // Opaque surfaces again, each with the material of the projector that reaches it; drawn after
+    // the opaque ones and before the transparent ones, grouped by projector.
+    std::vector<DrawItem> projected;
 };
 
 // Handed to each renderer while a view is gathered: where the camera is, and Add for what the
@@ -64,6 +77,9 @@ public:
     Vector3 cameraUp() const { return _rotation * Vector3::Up(); }
     Vector3 cameraForward() const { return _rotation * Vector3::Forward(); }
 
+    // The layer of the renderer whose draws follow.
+    void SetLayer(int layer) { _layer = layer; }
+
     // Submesh `submesh` of `mesh` with `material`, placed by `model`. False when culled.
     bool Add(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model);
 
@@ -76,6 +92,7 @@ private:
     RenderMath::Frustum _frustum;
     uint64_t _order = 0;
     int _culled = 0;
+    int _layer = 0;
 };
 
 }  // namespace Engine

@@ -31,6 +31,9 @@ Bounds TransformBounds(const Bounds& local, const glm::mat4& model);
 // Left-handed perspective: vertical field of view in degrees, width / height, near and far in
 // metres (0 < near < far).
 glm::mat4 Perspective(float fovDegrees, float aspect, float nearPlane, float farPlane);
+// Left-handed box projection, `halfHeight` metres above and below the axis, as wide as `aspect`
+// says, from near to far metres ahead.
+glm::mat4 Orthographic(float halfHeight, float aspect, float nearPlane, float farPlane);
 
 // The six planes (inward normals, xyz; distance, w) of the volume a view-projection sees.
 struct Frustum {

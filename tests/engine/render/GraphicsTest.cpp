@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Projector.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
@@ -225,4 +227,47 @@ TEST_F(GraphicsTest, LabelsBakeTheirTextHeadlessAndAgainOnlyWhenItChanges) {
     Step();
     EXPECT_EQ(Graphics::lastFrame().draws, 1);
     EXPECT_EQ(label->sharedMaterial()->mainTexture(), label->texture());
+}
+
+TEST_F(GraphicsTest, AProjectorCastsOntoTheOpaqueSurfacesInItsVolumeOnly) {
+    MakeCamera({0, 6, -6}, {0, 0, 0});
+    CreatePrimitive(PrimitiveType::Plane, "Ground");
+    Box({0, 1, 0})->gameObject().SetLayer(9);  // the caster, from y 0.5 to 1.5
+    auto glass = Material::Create("Unlit");
+    glass->SetBlendMode(BlendMode::Transparent);
+    Box({1.5f, 0.5f, 0}, glass);  // blended: receives nothing
+    Box({6, 0.5f, 0});            // beside the projection
+
+    GameObject* caster = GameObject::Create("Shadow");
+    auto* projector = caster->AddComponent<Projector>(Material::Create("Projector"));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int projected;
+    };
+    const Case cases[] = {
+        {"the ground and the caster", [] {}, 2},
+        {"the caster's layer left out", [&] { projector->ignoreLayers = 1u << 9; }, 1},
+        {"the ground beyond the far plane", [&] { projector->farClipPlane = 2.4f; }, 1},
+        {"a wider box reaches the blended one, which receives nothing", [&] { projector->orthographicSize = 3; }, 2},
+        {"a cone from above", [&] { projector->orthographic = false; projector->fieldOfView = 20; }, 2},
+        {"moved away", [&] { caster->transform().SetPosition({20, 3, 0}); }, 0},
+        {"switched off", [&] { projector->SetEnabled(false); }, 0},
+        {"nothing to cast", [&] { projector->material = nullptr; }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        projector->SetEnabled(true);
+        projector->material = Material::Create("Projector");
+        projector->orthographic = true;
+        projector->orthographicSize = 0.5f;
+        projector->farClipPlane = 10;
+        projector->ignoreLayers = 0;
+        caster->transform().SetPosition({0, 3, 0});
+        caster->transform().LookAt({0, 0, 0}, Vector3::Forward());
+        c.change();
+        Step();
+        EXPECT_EQ(Graphics::lastFrame().projected, c.projected);
+        EXPECT_EQ(Graphics::lastFrame().draws, 4) << "the surfaces themselves are drawn as before";
+    }
 }
