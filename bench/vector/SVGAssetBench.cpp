@@ -1,6 +1,7 @@
 // Cost of pictures: reading a generated 200-path picture whole, its path data alone, and drawing it
 // with the UI's painter as the vector image element does; a 30 KB path drawn (a dense comb) and
-// refused (a scribble over the budget); and a repaint of elements whose drawings are kept.
+// refused (a scribble over the budget); a picture of 31 style sheets at the reader's limits; and a
+// repaint of elements whose drawings are kept.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -165,6 +166,27 @@ BENCHMARK(BM_Draw30KBComb)->Unit(benchmark::kMillisecond);
 
 void BM_Refuse30KBScribble(benchmark::State& state) { DrawOnePathPicture(state, ScribblePicture(30 * 1024)); }
 BENCHMARK(BM_Refuse30KBScribble)->Unit(benchmark::kMillisecond);
+
+// 31 style sheets as long as allowed, of rules as long as allowed whose selector lists end in a
+// descendant selector the reader does not take: every list is scanned to its end and rejected.
+void BM_Parse31LongStyleSheets(benchmark::State& state) {
+    std::string rule;
+    for (int i = 0; rule.size() < SVGAsset::MAX_STYLE_RULE_LENGTH - 40; ++i) rule += ".c" + std::to_string(i) + ",";
+    rule += ".last x{fill:#336699;stroke:red}";
+    std::string sheet;
+    while (sheet.size() + rule.size() <= SVGAsset::MAX_STYLE_SHEET_LENGTH) sheet += rule;
+    std::string text = "<svg viewBox=\"0 0 10 10\">";
+    for (int i = 0; i < 31; ++i) text += "<style>" + sheet + "</style>";
+    text += "<path class=\"x\" d=\"M0 0 L10 0 L10 10 Z\"/></svg>";
+    SVGAsset asset(text);
+    for (auto _ : state) {
+        bool parsed = asset.ParseSVG();
+        benchmark::DoNotOptimize(parsed);
+    }
+    if (asset.styleSelectors.size() != 1) state.SkipWithError("the sheets gave other selectors than x");
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_Parse31LongStyleSheets)->Unit(benchmark::kMillisecond);
 
 // A frame in which every icon of a 40-icon screen is repainted (a glyph atlas change repaints
 // everything) without any of them changing picture, size or colour.
