@@ -25,6 +25,8 @@ namespace Engine::UI {
 namespace {
 
 constexpr double NOT_OPEN = std::numeric_limits<double>::quiet_NaN();
+// Relative height within which events count as one.
+constexpr double MERGE = 1e-6;
 
 struct ActiveNode;
 
@@ -249,8 +251,11 @@ public:
             // A horizontal edge at a height where no other edge starts or ends belongs to an
             // outline of no area, which winds nothing.
             while (nextHorizontal < _horizontals.size() && _horizontals[nextHorizontal].y < y) ++nextHorizontal;
+            // Events a few rounding errors apart (the two sides of a symmetric arc) are taken
+            // together, which saves a cut through the whole shape; nothing moves by a visible amount.
+            const double until = y + MERGE * std::max(1.0, std::fabs(y));
 
-            while (!_crossings.empty() && _crossings.top().y == y) {
+            while (!_crossings.empty() && _crossings.top().y <= until) {
                 Crossing c = _crossings.top();
                 _crossings.pop();
                 if (!Swap(c.left, c.right, y)) return false;
@@ -259,21 +264,30 @@ public:
             // touched gap closes with the neighbours it had.
             _ending.clear();
             _spans.clear();
-            while (!_ends.empty() && _ends.top().y == y) {
+            while (!_ends.empty() && _ends.top().y <= until) {
                 _ending.push_back(_ends.top().edge);
                 _spans.push_back({_ending.back()->x1, _ending.back()->x1});
                 _ends.pop();
             }
             size_t firstStart = nextStart;
-            for (; nextStart < starts.size() && starts[nextStart]->y0 == y; ++nextStart) {
-                _spans.push_back({starts[nextStart]->x0, starts[nextStart]->x0});
+            for (; nextStart < starts.size() && starts[nextStart]->y0 <= until; ++nextStart) {
+                SweepEdge* e = starts[nextStart];
+                if (e->y1 <= until) {
+                    // It would start and end at once: at this resolution it is a horizontal edge.
+                    e->done = true;
+                    _spans.push_back({std::min(e->x0, e->x1), std::max(e->x0, e->x1)});
+                } else {
+                    _spans.push_back({e->x0, e->x0});
+                }
             }
-            for (; nextHorizontal < _horizontals.size() && _horizontals[nextHorizontal].y == y; ++nextHorizontal) {
+            for (; nextHorizontal < _horizontals.size() && _horizontals[nextHorizontal].y <= until; ++nextHorizontal) {
                 _spans.push_back({_horizontals[nextHorizontal].xMin, _horizontals[nextHorizontal].xMax});
             }
-            if (!CoverSpans(y)) return false;
+            if (!CoverSpans(y, until)) return false;
             for (SweepEdge* e : _ending) Remove(e, y);
-            for (size_t i = firstStart; i < nextStart; ++i) Insert(starts[i], y);
+            for (size_t i = firstStart; i < nextStart; ++i) {
+                if (!starts[i]->done) Insert(starts[i], y);
+            }
             if (!Settle(y)) return false;
         }
         return true;
@@ -357,7 +371,7 @@ private:
     // Touches the edges within each span and the edge left of it, walking each edge once however
     // the spans overlap. An edge that does not end here lies across a horizontal edge or runs
     // through a vertex: it is paid for like a crossing.
-    bool CoverSpans(double y) {
+    bool CoverSpans(double y, double until) {
         std::sort(_spans.begin(), _spans.end(), [](const Span& a, const Span& b) { return a.xMin < b.xMin; });
         for (size_t i = 0; i < _spans.size();) {
             Span merged = _spans[i];
@@ -368,7 +382,7 @@ private:
             Touch(EdgeOf(n), y);
             for (n = n ? ActiveList::Next(n) : _active->First(); n && n->edge->X(y) <= merged.xMax;
                  n = ActiveList::Next(n)) {
-                if (n->edge->y1 != y && !Spend()) return false;
+                if (n->edge->y1 > until && !Spend()) return false;
                 Touch(n->edge, y);
             }
         }

@@ -69,6 +69,20 @@ void Star(Painter2D& p, int points, int step, Vector2 center = {100, 100}, float
     p.ClosePath();
 }
 
+// As the UI draws a box with round corners: straight sides and quarter arcs.
+void RoundedBox(Painter2D& p, Rect box, float r) {
+    p.MoveTo({box.x + r, box.y});
+    p.LineTo({box.xMax() - r, box.y});
+    if (r > 0) p.Arc({box.xMax() - r, box.y + r}, r, -90.0f, 0.0f);
+    p.LineTo({box.xMax(), box.yMax() - r});
+    if (r > 0) p.Arc({box.xMax() - r, box.yMax() - r}, r, 0.0f, 90.0f);
+    p.LineTo({box.x + r, box.yMax()});
+    if (r > 0) p.Arc({box.x + r, box.yMax() - r}, r, 90.0f, 180.0f);
+    p.LineTo({box.x, box.y + r});
+    if (r > 0) p.Arc({box.x + r, box.y + r}, r, 180.0f, 270.0f);
+    p.ClosePath();
+}
+
 void Circle(Painter2D& p, Vector2 c, float r, ArcDirection direction) {
     p.MoveTo({c.x + r, c.y});
     p.Arc(c, r, 0, direction == ArcDirection::Clockwise ? 360.0f : -360.0f, direction);
@@ -143,6 +157,45 @@ TEST(Painter2D, FillCoversExactlyWhatTheRuleWinds) {
                                          << "\nfirst wrong point " << coverage.firstWrong;
             ASSERT_GT(coverage.checked, 300);
         }
+    }
+}
+
+// Arcs put vertices on both sides of a shape at heights a rounding error apart, and the rounded
+// boxes of the UI (a border is a ring of two of them) meet their straight sides in tiny steps.
+TEST(Painter2D, CurvedOutlinesFillExactlyWhatTheRuleWinds) {
+    std::mt19937 random(2718);
+    auto number = [&](float from, float to) {
+        return from + (to - from) * static_cast<float>(random() % 10001) / 10000.0f;
+    };
+    for (int iteration = 0; iteration < 150; ++iteration) {
+        Mesh mesh;
+        const float tolerances[] = {0.05f, 0.375f, 1.5f};
+        Painter2D p(mesh, tolerances[iteration % 3]);
+        for (unsigned shapes = 1 + random() % 2; shapes > 0; --shapes) {
+            Vector2 corner{number(0, 30), number(0, 30)};
+            float w = number(4, 60), h = number(4, 60), r = number(0, std::min(w, h) / 2);
+            RoundedBox(p, {corner.x, corner.y, w, h}, r);
+            if (random() % 2) {
+                float border = number(0.5f, std::min(w, h) / 2);  // a border ring, as the UI draws one
+                RoundedBox(p, {corner.x + border, corner.y + border, w - 2 * border, h - 2 * border},
+                           std::max(0.0f, r - border));
+            } else {
+                Vector2 c{number(10, 60), number(10, 60)};
+                float radius = number(1, 30);
+                p.MoveTo({c.x + radius, c.y});
+                p.Arc(c, radius, 0, random() % 2 ? 360.0f : -360.0f,
+                      random() % 2 ? ArcDirection::Clockwise : ArcDirection::CounterClockwise);
+                p.ClosePath();
+            }
+        }
+        std::vector<std::vector<Vector2>> outlines;
+        for (const auto& subpath : p.subpaths()) {
+            if (subpath.points.size() >= 3) outlines.push_back(subpath.points);
+        }
+        FillRule rule = iteration % 2 ? FillRule::OddEven : FillRule::NonZero;
+        p.Fill(rule);
+        auto coverage = Testing::CheckFillCoverage(mesh, 0, outlines, rule, {-1, -1, 100, 100}, 50);
+        ASSERT_EQ(coverage.wrong, 0) << "case " << iteration << ", first wrong point " << coverage.firstWrong;
     }
 }
 
