@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "engine/ui/ElementDrawing.h"
 #include "engine/ui/Painter2D.h"
 #include "tests/engine/ui/FillCoverage.h"
 
@@ -66,20 +67,6 @@ void Star(Painter2D& p, int points, int step, Vector2 center = {100, 100}, float
             p.LineTo(v);
         }
     }
-    p.ClosePath();
-}
-
-// As the UI draws a box with round corners: straight sides and quarter arcs.
-void RoundedBox(Painter2D& p, Rect box, float r) {
-    p.MoveTo({box.x + r, box.y});
-    p.LineTo({box.xMax() - r, box.y});
-    if (r > 0) p.Arc({box.xMax() - r, box.y + r}, r, -90.0f, 0.0f);
-    p.LineTo({box.xMax(), box.yMax() - r});
-    if (r > 0) p.Arc({box.xMax() - r, box.yMax() - r}, r, 0.0f, 90.0f);
-    p.LineTo({box.x + r, box.yMax()});
-    if (r > 0) p.Arc({box.x + r, box.yMax() - r}, r, 90.0f, 180.0f);
-    p.LineTo({box.x, box.y + r});
-    if (r > 0) p.Arc({box.x + r, box.y + r}, r, 180.0f, 270.0f);
     p.ClosePath();
 }
 
@@ -174,11 +161,12 @@ TEST(Painter2D, CurvedOutlinesFillExactlyWhatTheRuleWinds) {
         for (unsigned shapes = 1 + random() % 2; shapes > 0; --shapes) {
             Vector2 corner{number(0, 30), number(0, 30)};
             float w = number(4, 60), h = number(4, 60), r = number(0, std::min(w, h) / 2);
-            RoundedBox(p, {corner.x, corner.y, w, h}, r);
+            Drawing::RoundedRectPath(p, {corner.x, corner.y, w, h}, r, r, r, r);
             if (random() % 2) {
                 float border = number(0.5f, std::min(w, h) / 2);  // a border ring, as the UI draws one
-                RoundedBox(p, {corner.x + border, corner.y + border, w - 2 * border, h - 2 * border},
-                           std::max(0.0f, r - border));
+                float inner = std::max(0.0f, r - border);
+                Drawing::RoundedRectPath(p, {corner.x + border, corner.y + border, w - 2 * border, h - 2 * border},
+                                         inner, inner, inner, inner);
             } else {
                 Vector2 c{number(10, 60), number(10, 60)};
                 float radius = number(1, 30);
