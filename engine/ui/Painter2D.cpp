@@ -30,30 +30,17 @@ float Sweep(float start, float end, ArcDirection direction) {
     return sweep;
 }
 
+// How many pieces a curve is cut into for `wanted` (which is NaN or infinite for absurd input).
+int SegmentCount(float wanted) {
+    if (!(wanted > 1.0f)) return 1;
+    if (wanted >= static_cast<float>(MAX_SEGMENTS)) return MAX_SEGMENTS;
+    return static_cast<int>(std::ceil(wanted));
+}
+
 int ArcSegments(float radius, float sweepDegrees, float tolerance) {
     float step = radius > tolerance ? 2.0f * std::acos(1.0f - tolerance / radius) : Mathf::PI / 2.0f;
     step = std::max(step, 1e-3f);
-    int n = static_cast<int>(std::ceil(std::fabs(sweepDegrees) * Mathf::DEG2RAD / step));
-    return std::clamp(n, 1, MAX_SEGMENTS);
-}
-
-struct Edge {
-    float x0, y0, x1, y1;
-    int dir;
-    float X(float y) const { return x0 + (y - y0) * (x1 - x0) / (y1 - y0); }
-};
-
-// Where two edges cross strictly inside both of their vertical ranges; false when they do not.
-bool CrossingY(const Edge& a, const Edge& b, float& y) {
-    double ax = a.x1 - a.x0, ay = a.y1 - a.y0, bx = b.x1 - b.x0, by = b.y1 - b.y0;
-    double denom = ax * by - ay * bx;
-    if (std::fabs(denom) < 1e-12) return false;
-    double ox = b.x0 - a.x0, oy = b.y0 - a.y0;
-    double t = (ox * by - oy * bx) / denom;
-    double u = (ox * ay - oy * ax) / denom;
-    if (t <= 1e-7 || t >= 1 - 1e-7 || u <= 1e-7 || u >= 1 - 1e-7) return false;
-    y = static_cast<float>(a.y0 + t * ay);
-    return true;
+    return SegmentCount(std::fabs(sweepDegrees) * Mathf::DEG2RAD / step);
 }
 
 }  // namespace
@@ -70,9 +57,19 @@ Painter2D::Subpath& Painter2D::Current() {
     return _subpaths.back();
 }
 
+bool Painter2D::Spend(std::size_t segments) {
+    if (_overBudget || segments > _budget - _used) {
+        _overBudget = true;
+        return false;
+    }
+    _used += segments;
+    return true;
+}
+
 void Painter2D::BeginPath() { _subpaths.clear(); }
 
 void Painter2D::MoveTo(Vector2 point) {
+    if (!Spend(1)) return;
     if (!_subpaths.empty() && !_subpaths.back().closed && _subpaths.back().points.size() <= 1) {
         _subpaths.back().points.assign(1, point);
         return;
@@ -86,6 +83,7 @@ void Painter2D::LineTo(Vector2 point) {
         MoveTo(point);
         return;
     }
+    if (!Spend(1)) return;
     Current().points.push_back(point);
 }
 
@@ -97,6 +95,7 @@ void Painter2D::Arc(Vector2 center, float radius, float startDegrees, float endD
     LineTo(start);
     if (radius <= 0.0f || sweep == 0.0f) return;
     int n = ArcSegments(radius, sweep, _tolerance);
+    if (!Spend(static_cast<std::size_t>(n))) return;
     Subpath& path = Current();
     for (int i = 1; i <= n; ++i) {
         float a = (startDegrees + sweep * static_cast<float>(i) / static_cast<float>(n)) * Mathf::DEG2RAD;
@@ -122,6 +121,7 @@ void Painter2D::ArcTo(Vector2 corner, Vector2 next, float radius) {
     float a2 = std::atan2(t2.y - center.y, t2.x - center.x) * Mathf::RAD2DEG;
     float sweep = Mathf::DeltaAngle(a0, a2);  // the short way round the corner
     int n = ArcSegments(radius, sweep, _tolerance);
+    if (!Spend(static_cast<std::size_t>(n))) return;
     Subpath& path = Current();
     for (int i = 1; i <= n; ++i) {
         float a = (a0 + sweep * static_cast<float>(i) / static_cast<float>(n)) * Mathf::DEG2RAD;
@@ -133,7 +133,8 @@ void Painter2D::BezierCurveTo(Vector2 c1, Vector2 c2, Vector2 end) {
     if (!HasCurrentPoint()) MoveTo(c1);
     Vector2 p0 = CurrentPoint();
     float m = std::max((p0 - c1 * 2.0f + c2).Magnitude(), (c1 - c2 * 2.0f + end).Magnitude());
-    int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75f * m / _tolerance))), 1, MAX_SEGMENTS);
+    int n = SegmentCount(std::sqrt(0.75f * m / _tolerance));
+    if (!Spend(static_cast<std::size_t>(n))) return;
     Subpath& path = Current();
     for (int i = 1; i <= n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(n), u = 1.0f - t;
@@ -145,7 +146,8 @@ void Painter2D::QuadraticCurveTo(Vector2 control, Vector2 end) {
     if (!HasCurrentPoint()) MoveTo(control);
     Vector2 p0 = CurrentPoint();
     float m = (p0 - control * 2.0f + end).Magnitude();
-    int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(m / (4.0f * _tolerance)))), 1, MAX_SEGMENTS);
+    int n = SegmentCount(std::sqrt(m / (4.0f * _tolerance)));
+    if (!Spend(static_cast<std::size_t>(n))) return;
     Subpath& path = Current();
     for (int i = 1; i <= n; ++i) {
         float t = static_cast<float>(i) / static_cast<float>(n), u = 1.0f - t;
@@ -161,86 +163,43 @@ void Painter2D::ClosePath() {
 }
 
 void Painter2D::Fill(FillRule rule) {
+    if (_overBudget) return;
     std::vector<std::vector<Vector2>> polygons;
     for (const Subpath& s : _subpaths) {
         if (s.points.size() >= 3) polygons.push_back(s.points);
     }
-    FillPolygons(_mesh, polygons, rule, fillColor * _tint);
+    std::size_t spent = 0;
+    if (!FillPolygons(_mesh, polygons, rule, fillColor * _tint, _budget - _used, &spent)) {
+        _overBudget = true;
+        return;
+    }
+    _used += spent;
 }
 
 void Painter2D::Stroke() {
-    if (lineWidth <= 0.0f) return;
-    for (const Subpath& s : _subpaths) StrokeSubpath(s, strokeColor * _tint, lineWidth * 0.5f);
+    if (lineWidth <= 0.0f || _overBudget) return;
+    for (const Subpath& s : _subpaths) {
+        StrokeSubpath(s, strokeColor * _tint, lineWidth * 0.5f);
+        if (_overBudget) return;
+    }
 }
 
-void Painter2D::FillPolygons(DrawMesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
-                             Color color) {
-    std::vector<Edge> edges;
-    std::vector<float> ys;
-    for (const auto& poly : polygons) {
-        size_t n = poly.size();
-        for (size_t i = 0; i < n; ++i) {
-            Vector2 a = poly[i], b = poly[(i + 1) % n];
-            if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) continue;
-            if (a.y == b.y) continue;
-            if (a.y < b.y) {
-                edges.push_back({a.x, a.y, b.x, b.y, 1});
-            } else {
-                edges.push_back({b.x, b.y, a.x, a.y, -1});
-            }
-            ys.push_back(a.y);
-            ys.push_back(b.y);
+void Painter2D::AddTriangles(const DrawMesh& triangles, Vector2 offset) {
+    uint32_t first = static_cast<uint32_t>(_mesh.vertices.size());
+    for (size_t p = 0; p < triangles.parts.size(); ++p) {
+        const DrawMeshPart& part = triangles.parts[p];
+        uint32_t base = _mesh.Begin(part.picture);
+        uint32_t end = triangles.VertexEnd(p);
+        for (uint32_t v = part.firstVertex; v < end; ++v) {
+            const DrawMeshVertex& vertex = triangles.vertices[v];
+            _mesh.AddVertex(vertex.position + offset, vertex.uv, vertex.rgba);
+        }
+        for (uint32_t k = part.firstIndex; k + 2 < part.firstIndex + part.indexCount; k += 3) {
+            _mesh.AddTriangle(base, triangles.indices[k] - part.firstVertex, triangles.indices[k + 1] - part.firstVertex,
+                              triangles.indices[k + 2] - part.firstVertex);
         }
     }
-    if (edges.size() < 2) return;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
-    // Crossings split the bands too, so edges never swap places inside a band.
-    for (size_t i = 0; i < edges.size(); ++i) {
-        for (size_t j = i + 1; j < edges.size() && edges[j].y0 < edges[i].y1; ++j) {
-            float y;
-            if (CrossingY(edges[i], edges[j], y)) ys.push_back(y);
-        }
-    }
-    std::sort(ys.begin(), ys.end());
-    ys.erase(std::unique(ys.begin(), ys.end(), [](float a, float b) { return b - a < 1e-5f; }), ys.end());
-
-    auto filled = [rule](int winding) { return rule == FillRule::NonZero ? winding != 0 : (winding & 1) != 0; };
-    uint32_t rgba = color.Packed();
-    struct Active {
-        const Edge* edge;
-        float top, bottom, middle;
-    };
-    std::vector<const Edge*> live;
-    std::vector<Active> band;
-    size_t next = 0;
-    for (size_t k = 0; k + 1 < ys.size(); ++k) {
-        float y0 = ys[k], y1 = ys[k + 1], ym = (y0 + y1) * 0.5f;
-        while (next < edges.size() && edges[next].y0 <= ym) live.push_back(&edges[next++]);
-        std::erase_if(live, [ym](const Edge* e) { return e->y1 <= ym; });
-        band.clear();
-        for (const Edge* e : live) band.push_back({e, e->X(y0), e->X(y1), e->X(ym)});
-        std::sort(band.begin(), band.end(), [](const Active& a, const Active& b) { return a.middle < b.middle; });
-        int winding = 0;
-        size_t spanStart = 0;
-        for (size_t i = 0; i < band.size(); ++i) {
-            bool before = filled(winding);
-            winding += band[i].edge->dir;
-            bool after = filled(winding);
-            if (!before && after) spanStart = i;
-            if (before && !after) {
-                const Active& l = band[spanStart];
-                const Active& r = band[i];
-                if (r.top - l.top <= 0.0f && r.bottom - l.bottom <= 0.0f) continue;
-                uint32_t base = mesh.Begin(nullptr);
-                mesh.AddVertex({l.top, y0}, SOLID_UV, rgba);
-                mesh.AddVertex({r.top, y0}, SOLID_UV, rgba);
-                mesh.AddVertex({r.bottom, y1}, SOLID_UV, rgba);
-                mesh.AddVertex({l.bottom, y1}, SOLID_UV, rgba);
-                mesh.AddTriangle(base, 0, 1, 2);
-                mesh.AddTriangle(base, 0, 2, 3);
-            }
-        }
-    }
+    _mesh.Tint(first, _tint);
 }
 
 void Painter2D::StrokeSubpath(const Subpath& path, Color color, float hw) {
@@ -264,6 +223,7 @@ void Painter2D::StrokeSubpath(const Subpath& path, Color color, float hw) {
     };
     auto fan = [&](Vector2 center, Vector2 from, float sweepRadians) {
         int n = ArcSegments(hw, sweepRadians * Mathf::RAD2DEG, _tolerance);
+        if (!Spend(static_cast<std::size_t>(n))) return;
         float a0 = std::atan2(from.y - center.y, from.x - center.x);
         Vector2 prev = from;
         for (int i = 1; i <= n; ++i) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
-#include <regex>
 #include <string_view>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "game/vector/SVGRenderer/InvariantNumber.h"
 #include "game/vector/SVGRenderer/SVGPath.h"
 #include "game/vector/SVGRenderer/SVGText.h"
+#include "game/vector/SVGRenderer/StyleSheetScanner.h"
 #include "game/vector/SVGRenderer/WebColor.h"
 
 namespace PlimbeStudios::SVGRenderer {
@@ -230,26 +230,24 @@ bool SVGAsset::TryCreateStyleVariables(pugi::xml_node node) {
     }
 
     // Blanks are allowed around the commas of a selector list: ".a, .b" names both selectors.
-    static const std::regex RULE(R"(([.#]?[a-zA-Z0-9_-]+(?:\s*,\s*[.#]?[a-zA-Z0-9_-]+)*)\s*\{([^}]+)\})");
-    static const std::regex DECLARATION(R"(([a-zA-Z-]+)\s*:\s*([^;]+))");
-
+    std::vector<StyleSheetScanner::Rule> rules;
+    StyleSheetScanner::Rules(sheet, rules);
+    std::vector<StyleSheetScanner::Declaration> scanned;
     std::vector<SVGStyleSelector> found;
     std::unordered_map<std::string, std::size_t> index;
-    for (std::sregex_iterator rule(sheet.begin(), sheet.end(), RULE), end; rule != end; ++rule) {
-        std::string selectorList = (*rule)[1].str();
-        std::string block = (*rule)[2].str();
+    for (const StyleSheetScanner::Rule& rule : rules) {
+        StyleSheetScanner::Declarations(rule.block, scanned);
         std::vector<std::pair<StylePropertyType, std::string>> declarations;
-        for (std::sregex_iterator declaration(block.begin(), block.end(), DECLARATION); declaration != end;
-             ++declaration) {
+        for (const StyleSheetScanner::Declaration& declaration : scanned) {
             StylePropertyType type{};
-            if (TryPropertyType(SVGText::ToLower(SVGText::Trim((*declaration)[1].str())), type)) {
-                declarations.emplace_back(type, std::string(SVGText::Trim((*declaration)[2].str())));
+            if (TryPropertyType(SVGText::ToLower(SVGText::Trim(declaration.name)), type)) {
+                declarations.emplace_back(type, std::string(SVGText::Trim(declaration.value)));
             }
         }
 
         // Set by the first selector this rule makes, and then left set for the rest of the rule.
         bool madeNew = false;
-        for (std::string_view part : Split(selectorList, ',')) {
+        for (std::string_view part : Split(rule.selectors, ',')) {
             std::string text(SVGText::Trim(part));
             std::optional<SVGStyleSelector> fresh;
             SVGStyleSelector* selector = nullptr;

@@ -20,9 +20,9 @@
 //   MAX_PATH_DATA_LENGTH   characters of one path's "d"
 //   MAX_STYLE_SHEET_LENGTH characters of one style sheet's text
 //   MAX_STYLE_RULE_LENGTH  characters of one style rule up to and including its "}" (any text
-//                          between two "}" counts); rules are matched with std::regex, which
-//                          recurses once per character of a match, and this keeps it inside 1 MiB
-//                          of stack
+//                          between two "}" counts)
+// Style sheets are scanned in one pass each (StyleSheetScanner), so all the sheets a picture may
+// hold read in time proportional to their length.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,6 +34,11 @@ Engine::UI::FillRule ToUIRule(FillRule rule) {
 std::unordered_map<std::string, std::shared_ptr<const SVGAsset>>& AssetCache() {
     static std::unordered_map<std::string, std::shared_ptr<const SVGAsset>> cache;
     return cache;
+}
+
+std::string RefusalText(Vector2 size) {
+    return "needs more than " + std::to_string(SVGElement::SEGMENT_BUDGET) + " segments to draw at " +
+           std::to_string(std::lround(size.x)) + " x " + std::to_string(std::lround(size.y)) + "; it is not drawn";
 }
 
 std::shared_ptr<const SVGAsset> ReadAsset(const std::string& path) {
@@ -230,6 +236,46 @@ private:
     FillRule _fillRule = FillRule::NonZero;
 };
 
+// The drawings of a picture used as a background, kept for the few sizes one picture is shown at.
+// A background shows the picture's own colours and fills whatever box the style gives it.
+class BackgroundDrawings {
+public:
+    static constexpr std::size_t KEPT = 4;
+
+    BackgroundDrawings(std::shared_ptr<const SVGAsset> asset, std::string path)
+        : _asset(std::move(asset)), _path(std::move(path)) {
+        _settings.useDefaultColor = true;
+    }
+
+    void Paint(Engine::UI::Painter2D& painter, const Engine::UI::Rect& box) {
+        Vector2 size = box.size();
+        auto kept = std::find_if(_kept.begin(), _kept.end(), [&](const SVGElement::CachedDrawing& d) {
+            return d.Matches(*_asset, size, painter.tolerance(), _settings);
+        });
+        if (kept == _kept.end()) {
+            if (_kept.size() < KEPT) {
+                kept = _kept.emplace(_kept.end());
+            } else {
+                kept = _kept.begin() + static_cast<std::ptrdiff_t>(_next);
+                _next = (_next + 1) % KEPT;
+            }
+            if (kept->Update(*_asset, size, painter.tolerance(), _settings) && !_refusalLogged) {
+                _refusalLogged = true;
+                Engine::Log::Error("SVGElement: the picture " + _path + " " + RefusalText(size));
+            }
+        }
+        painter.AddTriangles(kept->triangles, box.position());
+    }
+
+private:
+    std::shared_ptr<const SVGAsset> _asset;
+    std::string _path;
+    SVGElement::DrawSettings _settings;
+    std::vector<SVGElement::CachedDrawing> _kept;
+    std::size_t _next = 0;  // the one to draw over when all are taken
+    bool _refusalLogged = false;
+};
+
 }  // namespace
 
 SVGElement::SVGElement() {
@@ -252,13 +298,10 @@ void SVGElement::RegisterElementType() {
                 error = "the picture " + path + " does not read";
                 return nullptr;
             }
-            // A picture shows its own colours and fills whatever box the style gives it.
-            DrawSettings settings;
-            settings.useDefaultColor = true;
+            auto drawings = std::make_shared<BackgroundDrawings>(asset, path);
             return Engine::UI::Picture::FromVector(
-                asset->dimensions, [asset, settings](Engine::UI::Painter2D& painter, const Engine::UI::Rect& box) {
-                    UIPathPainter target(painter, box.position());
-                    DrawAsset(*asset, target, box.size(), settings);
+                asset->dimensions, [drawings](Engine::UI::Painter2D& painter, const Engine::UI::Rect& box) {
+                    drawings->Paint(painter, box);
                 });
         });
 }
@@ -294,8 +337,40 @@ void SVGElement::DrawAsset(const SVGAsset& asset, PathPainter& painter, Vector2 
     for (const auto& node : asset.nodes) drawing.DrawNode(nullptr, node.get());
 }
 
+bool SVGElement::Triangulate(const SVGAsset& asset, Engine::UI::DrawMesh& mesh, Vector2 innerSize,
+                             const DrawSettings& settings, float tolerance) {
+    mesh.Clear();
+    Engine::UI::Painter2D painter(mesh, tolerance);
+    painter.SetSegmentBudget(SEGMENT_BUDGET);
+    UIPathPainter target(painter);
+    DrawAsset(asset, target, innerSize, settings);
+    if (!painter.overBudget()) return true;
+    mesh.Clear();
+    return false;
+}
+
+bool SVGElement::CachedDrawing::Matches(const SVGAsset& picture, Vector2 boxSize, float painterTolerance,
+                                        const DrawSettings& drawSettings) const {
+    return asset == &picture && size.x == boxSize.x && size.y == boxSize.y && tolerance == painterTolerance &&
+           settings == drawSettings;
+}
+
+bool SVGElement::CachedDrawing::Update(const SVGAsset& picture, Vector2 boxSize, float painterTolerance,
+                                       const DrawSettings& drawSettings) {
+    if (Matches(picture, boxSize, painterTolerance, drawSettings)) return false;
+    asset = &picture;
+    size = boxSize;
+    tolerance = painterTolerance;
+    settings = drawSettings;
+    fits = Triangulate(picture, triangles, boxSize, drawSettings, painterTolerance);
+    return !fits;
+}
+
 void SVGElement::SetVectorImage(std::shared_ptr<const SVGAsset> asset) {
+    if (asset != _vectorImage) _refusalLogged = false;
     _vectorImage = std::move(asset);
+    // A new picture may sit where the old one was freed: the address alone cannot tell them apart.
+    _drawn = {};
     MarkDirtyRepaint();
 }
 
@@ -341,13 +416,15 @@ void SVGElement::OnCustomStyleResolved(Engine::UI::CustomStyleResolvedEvent& evt
     }
 }
 
-void SVGElement::Draw(PathPainter& painter, Vector2 innerSize) const {
-    if (_vectorImage) DrawAsset(*_vectorImage, painter, innerSize, _settings);
-}
-
 void SVGElement::GenerateVisualContent(Engine::UI::MeshGenerationContext& context) {
-    UIPathPainter painter(context.painter2D());
-    Draw(painter, paddingRect().size());
+    if (!_vectorImage) return;
+    Engine::UI::Painter2D& painter = context.painter2D();
+    Vector2 size = paddingRect().size();
+    if (_drawn.Update(*_vectorImage, size, painter.tolerance(), _settings) && !_refusalLogged) {
+        _refusalLogged = true;
+        Engine::Log::Error("SVGElement: the picture of '" + name() + "' " + RefusalText(size));
+    }
+    painter.AddTriangles(_drawn.triangles);
 }
 
 }  // namespace PlimbeStudios::SVGRenderer

@@ -20,13 +20,20 @@
 // A picture that cannot be read, a view box of zero width or height, a path without commands, a
 // polygon without points, and a circle or ellipse of negative radius draw nothing; a negative
 // corner radius of a rectangle draws a sharp corner.
+//
+// Cost: a repaint copies the triangles of the element's last drawing unless the picture, the box
+// size, the painter's tolerance or the settings changed since. A drawing is flattened and filled
+// within SEGMENT_BUDGET; a picture that needs more is not drawn at all, and the element logs that
+// once (pictures used as backgrounds likewise, once per picture).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/ui/Events.h"
+#include "engine/ui/DrawMesh.h"
 #include "engine/ui/VisualElement.h"
 #include "game/vector/SVGRenderer/PathPainter.h"
 #include "game/vector/SVGRenderer/SVGAsset.h"
@@ -51,6 +58,27 @@ public:
         Engine::UI::Color mainColor = Engine::UI::Color::White();
         Engine::UI::Color outlineColor = Engine::UI::Color::Black();
         float outlineWidth = 0.0f;
+
+        bool operator==(const DrawSettings&) const = default;
+    };
+
+    // The most segments one drawing of a picture may take: path segments after flattening, stroke
+    // fan pieces and the crossings its fills split at. Shipped icons take a few hundred even at
+    // 1024 units square; a drawing that uses it all takes some 10 ms.
+    static constexpr std::size_t SEGMENT_BUDGET = 1 << 15;
+
+    // The triangles of one drawing of a picture and what they were drawn for.
+    struct CachedDrawing {
+        const SVGAsset* asset = nullptr;
+        Engine::Vector2 size;
+        float tolerance = 0.0f;
+        DrawSettings settings;
+        bool fits = false;  // false: the picture needs more than the budget, and nothing is drawn
+        Engine::UI::DrawMesh triangles;
+
+        bool Matches(const SVGAsset& asset, Engine::Vector2 size, float tolerance, const DrawSettings& settings) const;
+        // Draws anew unless it matches. True when this call found the picture over the budget.
+        bool Update(const SVGAsset& asset, Engine::Vector2 size, float tolerance, const DrawSettings& settings);
     };
 
     SVGElement();
@@ -68,6 +96,11 @@ public:
     // Draws `asset` into a box of `innerSize` panel units whose corner is the painter's origin.
     static void DrawAsset(const SVGAsset& asset, PathPainter& painter, Engine::Vector2 innerSize,
                           const DrawSettings& settings);
+    // Replaces what `mesh` holds with DrawAsset's drawing through a UI painter of `tolerance`
+    // (panel units), made within SEGMENT_BUDGET; false, with `mesh` left empty, when the picture
+    // needs more.
+    static bool Triangulate(const SVGAsset& asset, Engine::UI::DrawMesh& mesh, Engine::Vector2 innerSize,
+                            const DrawSettings& settings, float tolerance);
     // The factor picture coordinates are multiplied by; (0, 0) for a view box of no width or height.
     static Engine::Vector2 Scaler(const SVGAsset& asset, Engine::Vector2 innerSize, const DrawSettings& settings);
 
@@ -88,8 +121,6 @@ public:
 
     // Reads the three custom properties the resolved style holds; a repaint when any was there.
     void UpdateCustomStyles();
-    // The element's drawing for an inner box of `innerSize`, into any painter.
-    void Draw(PathPainter& painter, Engine::Vector2 innerSize) const;
 
 protected:
     std::string_view DefaultTypeName() const override { return TYPE_NAME; }
@@ -101,6 +132,8 @@ private:
 
     std::shared_ptr<const SVGAsset> _vectorImage;
     DrawSettings _settings;
+    CachedDrawing _drawn;
+    bool _refusalLogged = false;  // for the current picture
 };
 
 }  // namespace PlimbeStudios::SVGRenderer

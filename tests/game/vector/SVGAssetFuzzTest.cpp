@@ -5,7 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/DrawMesh.h"
 #include "game/vector/SVGRenderer/SVGAsset.h"
+#include "game/vector/SVGRenderer/SVGElement.h"
 #include "tests/game/vector/VectorTestSupport.h"
 
 namespace {
@@ -61,7 +63,25 @@ void ExpectWellFormed(const SVGNode& node) {
     }
 }
 
-void ParseAndCheck(const std::string& text) {
+// Triangles whose corners all exist, in parts that add up to the whole mesh.
+void ExpectWellFormed(const Engine::UI::DrawMesh& mesh) {
+    ASSERT_EQ(mesh.indices.size() % 3, 0u);
+    std::size_t indices = 0;
+    for (std::size_t p = 0; p < mesh.parts.size(); ++p) {
+        const auto& part = mesh.parts[p];
+        indices += part.indexCount;
+        for (std::size_t i = part.firstIndex; i < part.firstIndex + part.indexCount; ++i) {
+            ASSERT_GE(mesh.indices[i], part.firstVertex);
+            ASSERT_LT(mesh.indices[i], mesh.VertexEnd(p));
+        }
+    }
+    ASSERT_EQ(indices, mesh.indices.size());
+}
+
+// Whatever the reader lets through (a failed parse keeps what it read) is drawn as an element
+// draws it, stroked too, so the painter meets the garbage geometry as well. `variant` varies the
+// scale: the box, the picture's own size (which may be anything), one scale for both axes.
+void ParseAndCheck(const std::string& text, unsigned variant = 0) {
     SVGAsset asset(text);
     asset.ParseSVG();
     for (const auto& node : asset.nodes) ExpectWellFormed(*node);
@@ -70,15 +90,25 @@ void ParseAndCheck(const std::string& text) {
         ASSERT_TRUE(asset.SelectorDictionary().contains(selector.id));
         ASSERT_EQ(selector.properties.size(), selector.propertyTypes.size());
     }
+    SVGElement::DrawSettings settings;
+    settings.useDefaultColor = true;
+    settings.outlineWidth = 1.5f;
+    settings.resize = variant % 2 == 0;
+    settings.maintainAspect = variant % 3 == 0;
+    Engine::UI::DrawMesh mesh;
+    SVGElement::Triangulate(asset, mesh, {48, 48}, settings, 0.25f);
+    ExpectWellFormed(mesh);
 }
 
-TEST(SVGAssetFuzz, TruncatedPicturesNeverBreakTheReader) {
+TEST(SVGAssetFuzz, TruncatedPicturesNeverBreakReadingOrDrawing) {
     LogRecorder log;
     const std::string seed = SEED;
-    for (std::size_t length = 0; length <= seed.size(); ++length) ParseAndCheck(seed.substr(0, length));
+    for (std::size_t length = 0; length <= seed.size(); ++length) {
+        ParseAndCheck(seed.substr(0, length), static_cast<unsigned>(length));
+    }
 }
 
-TEST(SVGAssetFuzz, MutatedPicturesNeverBreakTheReader) {
+TEST(SVGAssetFuzz, MutatedPicturesNeverBreakReadingOrDrawing) {
     LogRecorder log;
     std::mt19937 random(7301);
     const std::string seed = SEED;
@@ -106,12 +136,12 @@ TEST(SVGAssetFuzz, MutatedPicturesNeverBreakTheReader) {
                 }
             }
         }
-        ParseAndCheck(text);
+        ParseAndCheck(text, static_cast<unsigned>(iteration));
     }
 }
 
 // Well-formed XML whose values are garbage, so every value reader sees the noise.
-TEST(SVGAssetFuzz, GarbledValuesNeverBreakTheReader) {
+TEST(SVGAssetFuzz, GarbledValuesNeverBreakReadingOrDrawing) {
     LogRecorder log;
     std::mt19937 random(99);
     auto noise = [&random](std::string_view alphabet, std::size_t maxLength) {
@@ -133,7 +163,7 @@ TEST(SVGAssetFuzz, GarbledValuesNeverBreakTheReader) {
                            "\" cy=\"1\" r=\"1\"/></g></svg>";
         // Without a width the root's size and view box cannot fail, so the body is always read.
         if (iteration % 2 == 0) text = "<svg>" + text.substr(text.find("><style>") + 1);
-        ParseAndCheck(text);
+        ParseAndCheck(text, static_cast<unsigned>(iteration / 2));
     }
 }
 

@@ -73,7 +73,7 @@ TEST(SVGAssetLimits, PathDataLengthIsBounded) {
 
 TEST(SVGAssetLimits, StyleSheetAndRuleLengthsAreBounded) {
     auto styleOf = [](const std::string& sheet) { return "<svg><style>" + sheet + "</style></svg>"; };
-    // One rule as long as allowed: matching it must stay inside the stack, sanitizers included.
+    // One rule as long as allowed reads; one character more is refused.
     std::string longRule = ".a{fill:red;" + std::string(SVGAsset::MAX_STYLE_RULE_LENGTH - 13, ' ') + "}";
     ASSERT_EQ(longRule.size(), SVGAsset::MAX_STYLE_RULE_LENGTH);
     EXPECT_EQ(ParseError(styleOf(longRule)), "");

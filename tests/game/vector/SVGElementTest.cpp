@@ -1,5 +1,6 @@
 // The vector image element: the painter calls it makes for parsed pictures, its scale and paint,
-// and its document attributes and style properties on a real panel.
+// the shipped icons filled by the real painter, and on a real panel its document attributes and
+// style properties, its kept drawings and its segment budget.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +8,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "engine/ui/UI.h"
 #include "game/vector/SVGRenderer/SVGElement.h"
+#include "tests/engine/ui/FillCoverage.h"
 #include "tests/engine/ui/UITestSupport.h"
 #include "tests/game/vector/VectorTestSupport.h"
 
@@ -259,6 +262,73 @@ TEST(SVGElementDrawing, TheMainColourAndOutlineComeFromTheSettings) {
     EXPECT_EQ(painter.Paint(), (Calls{"fill #336699ff nonzero", "stroke #ff0000ff w1.5"}));
 }
 
+// Forwards to the UI's painter and checks every fill, as it is made, against the winding numbers of
+// the outlines it filled.
+class CheckingPainter final : public PathPainter {
+public:
+    CheckingPainter(Engine::UI::DrawMesh& mesh, Engine::UI::Rect area) : _mesh(mesh), _painter(mesh), _target(_painter), _area(area) {}
+
+    int fills = 0, checked = 0, wrong = 0;
+    std::string firstWrong;
+
+    void SetFillColor(UIColor color) override { _target.SetFillColor(color); }
+    void SetStrokeColor(UIColor color) override { _target.SetStrokeColor(color); }
+    void SetLineWidth(float w) override { _target.SetLineWidth(w); }
+    void BeginPath() override { _target.BeginPath(); }
+    void MoveTo(Vector2 p) override { _target.MoveTo(p); }
+    void LineTo(Vector2 p) override { _target.LineTo(p); }
+    void BezierCurveTo(Vector2 a, Vector2 b, Vector2 c) override { _target.BezierCurveTo(a, b, c); }
+    void Arc(Vector2 c, float r, float from, float to, Engine::UI::ArcDirection d) override { _target.Arc(c, r, from, to, d); }
+    void ArcTo(Vector2 corner, Vector2 next, float r) override { _target.ArcTo(corner, next, r); }
+    void ClosePath() override { _target.ClosePath(); }
+    void Stroke() override { _target.Stroke(); }
+    void Fill(Engine::UI::FillRule rule) override {
+        std::vector<std::vector<Vector2>> outlines;
+        for (const auto& subpath : _painter.subpaths()) {
+            if (subpath.points.size() >= 3) outlines.push_back(subpath.points);
+        }
+        std::size_t first = _mesh.indices.size();
+        _target.Fill(rule);
+        auto coverage = Testing::CheckFillCoverage(_mesh, first, outlines, rule, _area, 48);
+        ++fills;
+        checked += coverage.checked;
+        if (wrong == 0) firstWrong = coverage.firstWrong;
+        wrong += coverage.wrong;
+    }
+
+private:
+    Engine::UI::DrawMesh& _mesh;
+    Engine::UI::Painter2D _painter;
+    UIPathPainter _target;
+    Engine::UI::Rect _area;
+};
+
+// The icons must look as they always have: each fill covers exactly what its outlines wind under
+// its rule, holes (the coin's rim, the empty heart) included.
+TEST(SVGElementDrawing, TheShippedIconsFillExactlyWhatTheirOutlinesWind) {
+    std::vector<std::filesystem::path> icons;
+    for (const auto& entry : std::filesystem::directory_iterator("content/images")) {
+        if (entry.path().extension() == ".svg") icons.push_back(entry.path());
+    }
+    ASSERT_FALSE(icons.empty()) << "run the tests from the repository root";
+    for (const auto& icon : icons) {
+        std::ifstream file(icon, std::ios::binary);
+        SVGAsset asset(std::string{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()});
+        ASSERT_TRUE(asset.ParseSVG()) << icon;
+        for (float size : {24.0f, 300.0f}) {
+            SCOPED_TRACE(icon.string() + " at " + Number(size));
+            SVGElement::DrawSettings settings;
+            settings.useDefaultColor = true;
+            Engine::UI::DrawMesh mesh;
+            CheckingPainter painter(mesh, {-1, -1, size + 2, size + 2});
+            SVGElement::DrawAsset(asset, painter, {size, size}, settings);
+            EXPECT_GT(painter.fills, 0);
+            EXPECT_GT(painter.checked, 48 * 48 / 2);
+            EXPECT_EQ(painter.wrong, 0) << painter.firstWrong;
+        }
+    }
+}
+
 // --- on a panel, through documents --------------------------------------------------------------
 
 class SVGElementDocumentTest : public Testing::UIFixture {
@@ -394,6 +464,90 @@ TEST_F(SVGElementDocumentTest, AnSvgFileServesAsABackgroundPicture) {
     ExpectLogError((_dir / "missing.svg").string());
     EXPECT_EQ(Engine::UI::Picture::FromFile((_dir / "missing.svg").string(), error), nullptr);
     EXPECT_FALSE(error.empty());
+}
+
+// Changing the parsed picture behind the element's back shows which repaints drew it anew.
+TEST_F(SVGElementDocumentTest, ARepaintKeepsTheTrianglesUntilThePictureOrItsSizeChanges) {
+    auto panel = MakePanel(400, 400);
+    auto* root = Show(*panel, "<SVGElement name=\"icon\" style=\"width: 64px; height: 64px\"/>");
+    ASSERT_NE(root, nullptr);
+    auto* icon = root->Q<SVGElement>("icon");
+    const std::string square = R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
+    auto picture = std::make_shared<SVGAsset>(square);
+    ASSERT_TRUE(picture->ParseSVG());
+    icon->SetVectorImage(picture);
+    panel->Update(0);
+    // Whether the draw list has a vertex at the icon's bottom right corner: the square has, the
+    // triangle below has not.
+    auto cornerDrawn = [&] {
+        Engine::UI::Rect box = icon->worldBound();
+        for (const auto& v : panel->BuildDrawList().vertices) {
+            if (std::fabs(v.x - box.xMax()) < 1e-3f && std::fabs(v.y - box.yMax()) < 1e-3f) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(cornerDrawn());
+
+    picture->svgContent = R"(<svg width="10" height="10" viewBox="0 0 10 10"><path d="M0 0 L10 0 L0 10 Z"/></svg>)";
+    ASSERT_TRUE(picture->ParseSVG());
+    icon->MarkDirtyRepaint();
+    panel->Update(0);
+    EXPECT_TRUE(cornerDrawn()) << "a repaint with nothing changed drew the picture again";
+
+    icon->style().width = 32.0f;
+    panel->Update(0);
+    EXPECT_FALSE(cornerDrawn()) << "a new size did not draw the picture again";
+
+    auto again = std::make_shared<SVGAsset>(square);
+    ASSERT_TRUE(again->ParseSVG());
+    icon->SetVectorImage(again);
+    panel->Update(0);
+    EXPECT_TRUE(cornerDrawn()) << "a new picture was not drawn";
+}
+
+// 600 discs of radius 200 units take some 39000 segments: over the budget as an element and as a
+// background, logged once each and drawn not at all; at a tenth of the size the same picture fits.
+TEST_F(SVGElementDocumentTest, APictureOverTheSegmentBudgetIsLoggedOnceAndNotDrawn) {
+    ExpectLogError("segments to draw at 400 x 400; it is not drawn");
+    std::string discs;
+    for (int i = 0; i < 600; ++i) discs += R"(<circle fill="#ff0000" cx="50" cy="50" r="50"/>)";
+    std::string heavy = Write("heavy.svg", R"(<svg width="100" height="100" viewBox="0 0 100 100">)" + discs + "</svg>");
+    std::string light = Write("light.svg", R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
+    LogRecorder log;
+    auto panel = MakePanel(900, 900);
+    auto* root = Show(*panel,
+                      "<SVGElement name=\"heavy\" class=\"red\" style=\"width: 400px; height: 400px\" vector-image=\"" +
+                          heavy + "\"/><SVGElement class=\"teal\" style=\"width: 40px; height: 40px\" vector-image=\"" +
+                          light + "\"/><VisualElement style=\"width: 400px; height: 400px; background-image: url('" + heavy +
+                          "')\"/>",
+                      ".red { --main-color: #ff0000; } .teal { --main-color: #008080; }");
+    ASSERT_NE(root, nullptr);
+    auto* element = root->Q<SVGElement>("heavy");
+    const uint32_t red = UIColor(1, 0, 0, 1).ToRgba32(), teal = UIColor::FromBytes(0, 128, 128).ToRgba32();
+    auto drawn = [&](uint32_t colour) {
+        auto colours = Colours(*panel);
+        return std::find(colours.begin(), colours.end(), colour) != colours.end();
+    };
+    panel->Update(0);
+    EXPECT_FALSE(drawn(red));
+    EXPECT_TRUE(drawn(teal));
+    const std::string refusal = "needs more than " + std::to_string(SVGElement::SEGMENT_BUDGET) + " segments";
+    auto errors = log.Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "SVGElement: the picture of 'heavy' " + refusal + " to draw at 400 x 400; it is not drawn");
+    EXPECT_EQ(errors[1], "SVGElement: the picture " + heavy + " " + refusal + " to draw at 400 x 400; it is not drawn");
+
+    element->MarkDirtyRepaint();
+    element->style().width = 500.0f;
+    panel->Update(0);
+    EXPECT_FALSE(drawn(red));
+    EXPECT_EQ(log.Errors().size(), 2u);
+
+    element->style().width = 40.0f;
+    element->style().height = 40.0f;
+    panel->Update(0);
+    EXPECT_TRUE(drawn(red));
+    EXPECT_EQ(log.Errors().size(), 2u);
 }
 
 // The icons screenshot's document: it reads cleanly and every element found its picture.
