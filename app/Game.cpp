@@ -42,6 +42,9 @@ std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
+// The log as trace lines, for the rest of the process: the shutdown and what follows it log too.
+Engine::Subscription g_logTrace;
+
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "halvane: %s\n", message.c_str());
     return code;
@@ -87,7 +90,7 @@ Engine::Status EnableTraces(const std::vector<std::string>& categories) {
     if (Engine::Trace::Enabled("log")) {
         // The log goes to standard output as trace lines; echoing it as well would double it.
         Engine::Log::SetEcho(false);
-        Engine::Log::AddSink([](Engine::LogLevel level, std::string_view message) {
+        g_logTrace = Engine::Log::Subscribe([](Engine::LogLevel level, std::string_view message) {
             Engine::Trace::Emit("log", Engine::Log::LevelName(level), {Engine::Field("message", message)});
         });
     }

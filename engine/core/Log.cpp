@@ -1,18 +1,37 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 namespace Engine {
 namespace {
 
 struct LogState {
-    std::mutex mutex;
-    std::vector<std::pair<int, Log::Sink>> sinks;
-    int nextId = 1;
+    // Worker threads (analytics start-up, leaderboard parsing) log too. Sinks run under the lock,
+    // so that taking one away waits for a line another thread is handing it; recursive, because a
+    // sink may log or change the sinks itself.
+    std::recursive_mutex mutex;
+    Event<LogLevel, std::string_view> sinks;
     bool echo = true;
+    // What subscriptions reach the sinks through: the event's own would change the list without
+    // the lock.
+    std::shared_ptr<SubscriptionAnchor> anchor;
+
+    LogState() : anchor(std::make_shared<SubscriptionAnchor>()) {
+        anchor->list = this;
+        anchor->remove = [](void* list, const ListenerId& id) {
+            auto* state = static_cast<LogState*>(list);
+            std::lock_guard lock(state->mutex);
+            state->sinks.Remove(id);
+        };
+        anchor->contains = [](const void* list, const ListenerId& id) {
+            auto* state = static_cast<LogState*>(const_cast<void*>(list));
+            std::lock_guard lock(state->mutex);
+            return state->sinks.Contains(id);
+        };
+    }
 };
 
 LogState& State() {
@@ -28,15 +47,8 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 
 void Log::Write(LogLevel level, std::string_view message) {
     auto& state = State();
-    std::vector<std::pair<int, Sink>> sinks;
-    bool echo;
-    {
-        // Worker threads (analytics start-up, leaderboard parsing) may log too.
-        std::lock_guard lock(state.mutex);
-        sinks = state.sinks;
-        echo = state.echo;
-    }
-    if (echo) {
+    std::lock_guard lock(state.mutex);
+    if (state.echo) {
         if (level == LogLevel::Info) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         } else {
@@ -44,21 +56,15 @@ void Log::Write(LogLevel level, std::string_view message) {
                          message.data());
         }
     }
-    for (auto& [id, sink] : sinks) sink(level, message);
+    state.sinks.Raise(level, message);
 }
 
-int Log::AddSink(Sink sink) {
+Subscription Log::Subscribe(Sink sink) {
     auto& state = State();
     std::lock_guard lock(state.mutex);
-    int id = state.nextId++;
-    state.sinks.emplace_back(id, std::move(sink));
-    return id;
-}
-
-void Log::RemoveSink(int id) {
-    auto& state = State();
-    std::lock_guard lock(state.mutex);
-    std::erase_if(state.sinks, [id](const auto& entry) { return entry.first == id; });
+    const ListenerId id = ListenerId::Keyed(state.anchor.get(), ++state.anchor->lastKey);
+    state.sinks.Add(id, std::move(sink));
+    return Subscription(state.anchor, id);
 }
 
 void Log::SetEcho(bool echo) {

@@ -29,12 +29,11 @@ public:
     };
 
     LogRecorder() {
-        _sink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view message) {
+        _sink = Engine::Log::Subscribe([this](Engine::LogLevel level, std::string_view message) {
             std::lock_guard lock(_mutex);
             _lines.push_back({level, std::string(message)});
         });
     }
-    ~LogRecorder() { Engine::Log::RemoveSink(_sink); }
     LogRecorder(const LogRecorder&) = delete;
     LogRecorder& operator=(const LogRecorder&) = delete;
 
@@ -112,7 +111,8 @@ private:
     mutable std::mutex _mutex;
     std::vector<Line> _lines;
     std::vector<std::string> _expected;
-    int _sink = 0;
+    // Last, so that the sink goes before the lines it writes to.
+    Engine::Subscription _sink;
 };
 
 }  // namespace Testing

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineFixture.h"
 
@@ -11,17 +10,6 @@ using namespace Engine;
 namespace {
 
 constexpr double FRAME = 1.0 / 60.0;
-
-struct LogCounter {
-    int lines = 0;
-    int id;
-    LogCounter() {
-        id = Log::AddSink([this](LogLevel level, std::string_view) {
-            if (level != LogLevel::Info) ++lines;
-        });
-    }
-    ~LogCounter() { Log::RemoveSink(id); }
-};
 
 class AnimatorTest : public Testing::EngineFixture {
 protected:
@@ -83,11 +71,11 @@ TEST_F(AnimatorTest, PlayJumpsToAStateAtANormalisedTimeOnItsLayer) {
     EXPECT_EQ(Current(0), "Walk");  // layers are independent
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(upper).normalizedTime, 0.5f);
 
-    LogCounter log;
+    Testing::LogRecorder log;
     EXPECT_FALSE(animator->Play("Run"));
     EXPECT_FALSE(animator->Play("Walk", 5));
     EXPECT_FALSE(animator->Play("LookOut", 0));  // on another layer only
-    EXPECT_EQ(log.lines, 3);
+    EXPECT_EQ(log.Lines().size(), 3u);
     EXPECT_EQ(Current(), "Walk");
 }
 
@@ -103,12 +91,12 @@ TEST_F(AnimatorTest, ParametersKeepTheirTypeAndUnknownOnesReadAsDefaults) {
     animator->ResetTrigger("Jump");
     EXPECT_FALSE(animator->GetTrigger("Jump"));
 
-    LogCounter log;
+    Testing::LogRecorder log;
     ExpectLogError("parameter 'Forward' is of type bool, not float; the value is ignored");
     ExpectLogError("parameter 'Mode' is of type int, not bool; the value is ignored");
     animator->SetFloat("Forward", 1.0f);  // a bool stays a bool
     animator->SetBool("Mode", true);
-    EXPECT_EQ(log.lines, 2);
+    EXPECT_EQ(log.Lines().size(), 2u);
     EXPECT_TRUE(animator->GetBool("Forward"));
     EXPECT_EQ(animator->GetInteger("Mode"), 3);
     EXPECT_FALSE(animator->GetBool("Missing"));
@@ -217,7 +205,7 @@ TEST_F(AnimatorTest, AnimatorsAdvanceAfterUpdateAndBeforeLateUpdate) {
 }
 
 TEST_F(AnimatorTest, BadStatesAndTransitionsAreRefused) {
-    LogCounter log;
+    Testing::LogRecorder log;
     ExpectLogError("layer 0 already has a state 'Walk'");
     ExpectLogError("state 'Zero' needs a length above 0 seconds, not 0");
     ExpectLogError("there is no layer 3 (it has 1); add layers with AddLayer");
@@ -229,7 +217,7 @@ TEST_F(AnimatorTest, BadStatesAndTransitionsAreRefused) {
     EXPECT_FALSE(animator->AddTransition("Idle", "Nowhere", {}));
     EXPECT_FALSE(animator->AddTransition("Nowhere", "Idle", {}));
     animator->SetSpeed(std::nanf(""));
-    EXPECT_EQ(log.lines, 6);
+    EXPECT_EQ(log.Lines().size(), 6u);
     EXPECT_EQ(animator->speed(), 1.0f);
     EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(7).name, "");
 }

@@ -130,15 +130,12 @@ TEST_F(TwoBoneTest, TheTipTakesTheTargetsRotationByItsWeight) {
 }
 
 TEST_F(TwoBoneTest, AChainThatIsNotAChainIsReportedOnceAndLeftAlone) {
-    int lines = 0;
-    int sink = Log::AddSink([&](LogLevel level, std::string_view) { lines += level == LogLevel::Error; });
     ExpectLogError("TwoBoneIKConstraint on 'Rig': mid must be under root and tip under mid");
     ik->mid = target;  // not under the root
     target->SetPosition({1, 1.5f, 0.5f});
     const Vector3 rest = hand->position();
     Step(3);
-    Log::RemoveSink(sink);
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(Logged().Only(LogLevel::Error).size(), 1u);
     ExpectNear(hand->position(), rest, 1e-6f, "tip");
 }
 

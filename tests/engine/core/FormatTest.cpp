@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "tests/support/LogRecorder.h"
 
 namespace Engine {
 namespace {
@@ -22,25 +22,6 @@ void ExpectAll(const std::vector<Case>& cases) {
         EXPECT_EQ(cases[i].actual, cases[i].expected) << "case " << i;
     }
 }
-
-// Collects the error lines written while it lives, with the console echo off.
-class ErrorRecorder {
-public:
-    ErrorRecorder() {
-        Log::SetEcho(false);
-        _sink = Log::AddSink([this](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Error) errors.emplace_back(message);
-        });
-    }
-    ~ErrorRecorder() {
-        Log::RemoveSink(_sink);
-        Log::SetEcho(true);
-    }
-    std::vector<std::string> errors;
-
-private:
-    int _sink;
-};
 
 ENGINE_NAMED_ENUM(FormatTestRoom, Library, Pools);
 
@@ -276,19 +257,20 @@ TEST(FormatTest, MalformedFormatReturnsItUnchangedAndLogs) {
         "{1000000}",    // index limit
     };
     for (const std::string& format : malformed) {
-        ErrorRecorder recorder;
+        ::Testing::LogRecorder recorder;
         EXPECT_EQ(Format(format, 5, 2.5, TimeSpan::FromSeconds(61)), format);
-        ASSERT_EQ(recorder.errors.size(), 1u) << format;
-        EXPECT_NE(recorder.errors[0].find(format), std::string::npos) << recorder.errors[0];
+        const auto errors = recorder.Only(LogLevel::Error);
+        ASSERT_EQ(errors.size(), 1u) << format;
+        EXPECT_NE(errors[0].find(format), std::string::npos) << errors[0];
     }
 }
 
 TEST(FormatTest, ToStringWithBadSpecifierLogsAndGivesDefaultText) {
-    ErrorRecorder recorder;
+    ::Testing::LogRecorder recorder;
     EXPECT_EQ(ToString(2.5, "D2"), "2.5");
     EXPECT_EQ(ToString(TimeSpan::FromSeconds(61), "hh:mm"), "00:01:01");
     EXPECT_EQ(ToString(17, "Z"), "17");
-    EXPECT_EQ(recorder.errors.size(), 3u);
+    EXPECT_EQ(recorder.Only(LogLevel::Error).size(), 3u);
 }
 
 // Arbitrary patterns must never read past their end, whatever they hold.

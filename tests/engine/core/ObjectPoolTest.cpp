@@ -6,25 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "tests/support/EngineFixture.h"
 
 namespace Engine {
 namespace {
 
 // A pool of integer handles that records every action it runs, as "create 1", "get 1", ...
-class ObjectPoolTest : public ::testing::Test {
+class ObjectPoolTest : public ::Testing::EngineFixture {
 protected:
-    void SetUp() override {
-        Log::SetEcho(false);
-        _sink = Log::AddSink([this](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Error) errors.emplace_back(message);
-        });
-    }
-    void TearDown() override {
-        Log::RemoveSink(_sink);
-        Log::SetEcho(true);
-    }
-
     ObjectPool<int> MakePool(int maxSize = ObjectPool<int>::DEFAULT_MAX_SIZE, bool collectionCheck = true) {
         auto record = [this](const char* what) {
             return [this, what](int& handle) { events.push_back(std::string(what) + " " + std::to_string(handle)); };
@@ -40,11 +29,9 @@ protected:
     }
 
     std::vector<std::string> events;
-    std::vector<std::string> errors;
 
 private:
     int _made = 0;
-    int _sink = 0;
 };
 
 TEST_F(ObjectPoolTest, GetCreatesWhenEmptyAndReusesTheLastReleasedFirst) {
@@ -107,10 +94,10 @@ TEST_F(ObjectPoolTest, DoubleReleaseIsRefusedSoNoObjectIsHandedOutTwice) {
     const int a = pool.Get();
     pool.Release(a);
     events.clear();
+    ExpectLogError("already in the pool");
     pool.Release(a);
     EXPECT_TRUE(events.empty());  // not even the release action runs
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("already in the pool"), std::string::npos);
+    EXPECT_EQ(Logged().Only(LogLevel::Error).size(), 1u);
     EXPECT_EQ(pool.CountInactive(), 1);
     EXPECT_EQ(pool.Get(), a);
     EXPECT_NE(pool.Get(), a);
@@ -120,8 +107,7 @@ TEST_F(ObjectPoolTest, WithoutTheCheckTheCallerIsTrusted) {
     ObjectPool<int> pool = MakePool(ObjectPool<int>::DEFAULT_MAX_SIZE, false);
     const int a = pool.Get();
     pool.Release(a);
-    pool.Release(a);
-    EXPECT_TRUE(errors.empty());
+    pool.Release(a);  // no error: the fixture fails the test on one
     EXPECT_EQ(pool.CountInactive(), 2);
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/LogRecorder.h"
 
 namespace Engine {
 namespace {
@@ -209,13 +210,10 @@ TEST_F(RandomSeedingTest, WithoutASeedSourcesDiffer) {
 
 TEST_F(RandomSeedingTest, InvalidSeedWarnsAndFallsBackToTheClock) {
     for (const char* bad : {"", "abc", "12x", "-5", "99999999999999999999"}) {
-        std::vector<std::string> warnings;
-        const int sink = Log::AddSink([&](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Warning) warnings.emplace_back(message);
-        });
+        ::Testing::LogRecorder log;
         setenv("HALVANE_SEED", bad, 1);
         const auto runs = Run(2);
-        Log::RemoveSink(sink);
+        const auto warnings = log.Only(LogLevel::Warning);
         EXPECT_EQ(Random::BaseSeed(), std::nullopt) << bad;
         EXPECT_NE(runs[0], runs[1]) << bad;
         ASSERT_EQ(warnings.size(), 1u) << bad;

@@ -265,23 +265,23 @@ TEST_F(NavMeshAgentTest, AgentsFollowTheMeshWhenItIsRebuiltOrRemoved) {
 }
 
 TEST_F(NavMeshAgentTest, AnAgentSpawnedAwayAndMovedOntoTheMeshInTheSameFrameIsQuiet) {
-    LogCounter log;
+    Testing::LogRecorder log;
     NavMeshAgent* agent = MakeAgent({0, 0, 90});  // where a template stands, far from the floor
     agent->gameObject().SetActive(false);
     agent->transform().SetPosition({2, 0, -3});
     agent->gameObject().SetActive(true);
     Step(3, FRAME);
     EXPECT_TRUE(agent->isOnNavMesh());
-    EXPECT_EQ(log.warnings, 0);
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{});
 }
 
 TEST_F(NavMeshAgentTest, AnAgentEnabledBeforeItsMeshIsPlacedWhenTheMeshIsBuilt) {
     surface->RemoveData();
-    LogCounter log;
+    Testing::LogRecorder log;
     NavMeshAgent* agent = MakeAgent({2, 0, -3});
     EXPECT_FALSE(agent->isOnNavMesh());
     Step(3, FRAME);
-    EXPECT_EQ(log.warnings, 1);  // once, at its first step, that there is no mesh where it stands
+    EXPECT_EQ(log.Lines().size(), 1u);  // once, at its first step, that there is no mesh where it stands
     EXPECT_FALSE(agent->SetDestination({2, 0, -6}));
     ASSERT_TRUE(surface->BuildNavMesh());
     EXPECT_TRUE(agent->isOnNavMesh());
@@ -317,14 +317,14 @@ TEST_F(NavMeshAgentTest, AgentsMoveAfterUpdateAndBeforeLateUpdate) {
 
 TEST_F(NavMeshAgentTest, SettingsRefuseValuesThatWouldBreakMovement) {
     NavMeshAgent* agent = MakeAgent({0, 0, -5}, 3.0f);
-    LogCounter log;
+    Testing::LogRecorder log;
     ExpectLogError("NavMeshAgent.SetSpeed: NaN is not a finite number; the value is kept");
     ExpectLogError("NavMeshAgent.SetStoppingDistance: Infinity is not a finite number; the value is kept");
     ExpectLogError("NavMeshAgent.SetVelocity: the velocity is not finite; it is kept");
     agent->SetSpeed(std::nanf(""));
     agent->SetStoppingDistance(INFINITY);
     agent->SetVelocity({std::nanf(""), 0, 0});
-    EXPECT_EQ(log.warnings, 3);
+    EXPECT_EQ(log.Lines().size(), 3u);
     EXPECT_EQ(agent->speed(), 3.0f);
     EXPECT_EQ(agent->stoppingDistance(), 0.0f);
     agent->SetSpeed(-2);  // a negative speed is a standstill

@@ -200,9 +200,9 @@ TEST_F(NavMeshTest, RebuildingReplacesTheSurfacesMesh) {
 
     // A rebuild that finds nothing walkable drops the old mesh and says why.
     scene.floor->SetActive(false);
-    LogCounter log;
+    Testing::LogRecorder log;
     EXPECT_FALSE(surface->BuildNavMesh());
-    EXPECT_EQ(log.warnings, 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_FALSE(surface->hasData());
     EXPECT_EQ(NavMesh::MeshCount(), 0);
     EXPECT_FALSE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
@@ -314,9 +314,9 @@ TEST_F(NavMeshTest, InvalidSettingsAreRefusedWithAReason) {
         EXPECT_FALSE(settings.Validate().empty()) << c.what;
         NavMeshSurface* surface = MakeSurface();
         surface->settings = settings;
-        LogCounter log;
+        Testing::LogRecorder log;
         EXPECT_FALSE(surface->BuildNavMesh()) << c.what;
-        EXPECT_EQ(log.warnings, 1) << c.what;
+        EXPECT_EQ(log.Lines().size(), 1u) << c.what;
         Destroy(&surface->gameObject());
         Step();
     }
@@ -324,9 +324,9 @@ TEST_F(NavMeshTest, InvalidSettingsAreRefusedWithAReason) {
 
 TEST_F(NavMeshTest, GeometryTooWideForOneMeshIsRefused) {
     Floor({0, 0, 0}, 1e6f, 10);
-    LogCounter log;
+    Testing::LogRecorder log;
     EXPECT_FALSE(MakeSurface()->BuildNavMesh());
-    EXPECT_EQ(log.warnings, 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST_F(NavMeshTest, PathsCrossAGridOfRoomsThroughTheirDoors) {

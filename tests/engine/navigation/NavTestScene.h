@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/Navigation.h"
 #include "tests/support/EngineFixture.h"
@@ -50,17 +49,5 @@ inline NavMeshSurface* MakeSurface(const std::string& name = "Surface",
     surface->settings.agentRadius = 0.3f;
     return surface;
 }
-
-// Counts log lines at or above warning while alive.
-struct LogCounter {
-    int warnings = 0;
-    int id;
-    LogCounter() {
-        id = Log::AddSink([this](LogLevel level, std::string_view) {
-            if (level != LogLevel::Info) ++warnings;
-        });
-    }
-    ~LogCounter() { Log::RemoveSink(id); }
-};
 
 }  // namespace NavTest

@@ -159,11 +159,6 @@ TEST_F(RaycastTest, ShapesAndControllersAreHitWhereTheyAre) {
 }
 
 TEST_F(RaycastTest, MeshCollidersRefuseBrokenMeshes) {
-    std::vector<std::string> errors;
-    Log::SetEcho(false);
-    int sink = Log::AddSink([&](LogLevel level, std::string_view m) {
-        if (level == LogLevel::Error) errors.emplace_back(m);
-    });
     GameObject* go = GameObject::Create("Ground");
     auto* mesh = go->AddComponent<MeshCollider>();
     std::vector<Vector3> quad{{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}};
@@ -172,9 +167,7 @@ TEST_F(RaycastTest, MeshCollidersRefuseBrokenMeshes) {
     ExpectLogError("mesh of 'Ground' refused: index 4 is outside the 4 vertices");
     EXPECT_FALSE(mesh->SetMesh(quad, {0, 2, 1, 0, 3}));
     EXPECT_FALSE(mesh->SetMesh(quad, {0, 2, 4}));
-    Log::RemoveSink(sink);
-    Log::SetEcho(true);
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(Logged().Only(LogLevel::Error).size(), 2u);
     EXPECT_EQ(mesh->indices().size(), 6u) << "the last good mesh is kept";
     EXPECT_EQ(FirstHit({0, 1, 0}, {0, -1, 0}, 5, Physics::ALL_LAYERS), "Ground");
 

@@ -1,4 +1,4 @@
-// Scratch directories, file contents and a log recorder shared by the platform tests.
+// Scratch directories and file contents shared by the platform tests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,13 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <vector>
-
-#include "engine/core/Log.h"
 
 namespace Engine::Testing {
 
@@ -54,38 +50,5 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-// Keeps every log line written while it lives.
-class LogRecorder {
-public:
-    struct Line {
-        LogLevel level;
-        std::string message;
-    };
-
-    LogRecorder() {
-        _sink = Log::AddSink([this](LogLevel level, std::string_view message) {
-            std::lock_guard lock(_mutex);
-            _lines.push_back({level, std::string(message)});
-        });
-    }
-    ~LogRecorder() { Log::RemoveSink(_sink); }
-    LogRecorder(const LogRecorder&) = delete;
-    LogRecorder& operator=(const LogRecorder&) = delete;
-
-    std::vector<Line> Lines(LogLevel level) const {
-        std::lock_guard lock(_mutex);
-        std::vector<Line> matching;
-        for (const Line& line : _lines) {
-            if (line.level == level) matching.push_back(line);
-        }
-        return matching;
-    }
-
-private:
-    int _sink = 0;
-    mutable std::mutex _mutex;
-    std::vector<Line> _lines;
-};
 
 }  // namespace Engine::Testing

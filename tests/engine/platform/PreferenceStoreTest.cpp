@@ -13,13 +13,14 @@
 #include <set>
 
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/RawConnection.h"
 
 namespace Engine {
 namespace {
 
 namespace fs = std::filesystem;
-using Testing::LogRecorder;
+using ::Testing::LogRecorder;
 using ::Testing::RawConnection;
 using Testing::ReadBytes;
 using Testing::TempDirectory;
@@ -133,7 +134,7 @@ TEST_F(PreferenceStoreTest, ChangesReachTheFileOnlyWhenSaved) {
     PreferenceStore store = OpenStore();
     EXPECT_EQ(store.GetInt("saved", 0), 1);
     EXPECT_FALSE(store.HasKey("unsaved"));
-    EXPECT_EQ(log.Lines(LogLevel::Warning).size(), 1u) << "dropping unsaved changes is reported";
+    EXPECT_EQ(log.Only(LogLevel::Warning).size(), 1u) << "dropping unsaved changes is reported";
 }
 
 TEST_F(PreferenceStoreTest, DeletionsAreSaved) {
@@ -220,11 +221,11 @@ TEST_F(PreferenceStoreTest, EntriesOfOtherKindsAreNamedAndStayInTheFileUntilRepl
         EXPECT_EQ(store.UnsupportedEntries(), expected);
         EXPECT_FALSE(store.HasKey("real"));
         EXPECT_EQ(store.GetInt("int", 0), 3);
-        const auto warnings = log.Lines(LogLevel::Warning);
+        const auto warnings = log.Only(LogLevel::Warning);
         ASSERT_EQ(warnings.size(), 1u);
         const std::string named[] = {"\"real\" (REAL)", "\"blob\" (BLOB)", "\"null\" (NULL)", File().string()};
         for (const std::string& name : named) {
-            EXPECT_NE(warnings[0].message.find(name), std::string::npos) << warnings[0].message;
+            EXPECT_NE(warnings[0].find(name), std::string::npos) << warnings[0];
         }
 
         store.SetInt("real", 1);
@@ -423,10 +424,10 @@ TEST_P(DamagedStoreTest, IsMovedAsideAndAFreshStoreStarts) {
         << movedTo;
     EXPECT_TRUE(ReadBytes(movedTo) == original) << "the file is set aside as it was found";
 
-    const auto errors = log.Lines(LogLevel::Error);
+    const auto errors = log.Only(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].message.find(File().string()), std::string::npos) << errors[0].message;
-    EXPECT_NE(errors[0].message.find(movedTo.string()), std::string::npos) << errors[0].message;
+    EXPECT_NE(errors[0].find(File().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(movedTo.string()), std::string::npos) << errors[0];
 
     PreferenceStore reopened = OpenStore();
     EXPECT_FALSE(reopened.MovedAsideFile().has_value());

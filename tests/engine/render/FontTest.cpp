@@ -26,14 +26,10 @@ class FontTest : public Testing::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        _sink = Log::AddSink([this](LogLevel level, std::string_view message) {
-            if (level == LogLevel::Error) errors.emplace_back(message);
-        });
         _dir = std::filesystem::temp_directory_path() / ("halvane-font-" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir);
     }
     void TearDown() override {
-        Log::RemoveSink(_sink);
         std::filesystem::remove_all(_dir);
         RenderFixture::TearDown();
     }
@@ -52,10 +48,9 @@ protected:
         return path.string();
     }
 
-    std::vector<std::string> errors;
+    std::vector<std::string> Errors() const { return Logged().Only(LogLevel::Error); }
 
 private:
-    int _sink = 0;
     std::filesystem::path _dir;
 };
 
@@ -107,7 +102,6 @@ TEST_F(FontTest, TheFacesAreLookedForInTheDataDirectories) {
     ASSERT_FALSE(InstalledFolder().empty()) << "fonts-dejavu-core is installed by scripts/setup";
     EXPECT_TRUE(Font::Default()->loaded());
     EXPECT_TRUE(Font::Default(FontFace::Bold)->loaded());
-    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(FontTest, AnUnreadableCopyIsPassedOverForTheNextFolder) {
@@ -117,6 +111,7 @@ TEST_F(FontTest, AnUnreadableCopyIsPassedOverForTheNextFolder) {
     auto font = Font::Find("DejaVuSans.ttf", {Folder("empty"), broken, InstalledFolder()});
     ASSERT_TRUE(font);
     EXPECT_TRUE(font->loaded());
+    const auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(broken), std::string::npos) << errors[0];
 }
@@ -128,6 +123,7 @@ TEST_F(FontTest, AMissingFaceIsLoggedAndStillMeasuresButDrawsNothing) {
     auto font = Font::Find("DejaVuSans.ttf", {empty});
     ASSERT_TRUE(font);
     EXPECT_FALSE(font->loaded());
+    const auto errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("DejaVuSans.ttf"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find(empty), std::string::npos) << errors[0];
@@ -149,7 +145,7 @@ TEST_F(FontTest, AMissingFaceIsLoggedAndStillMeasuresButDrawsNothing) {
     EXPECT_EQ(Graphics::lastFrame().draws, 0);
 
     EXPECT_EQ(Font::Load(empty + "/absent.ttf"), nullptr);
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(Errors().size(), 2u);
 }
 
 TEST_F(FontTest, GlyphsAreRasterisedOnceIntoTheSharedAtlas) {
@@ -175,5 +171,4 @@ TEST_F(FontTest, GlyphsAreRasterisedOnceIntoTheSharedAtlas) {
     uint32_t generation = atlas.generation();
     EXPECT_FALSE(font.GetGlyph('W', 2000).visible);
     EXPECT_EQ(atlas.generation(), generation);
-    EXPECT_TRUE(errors.empty()) << errors.front();
 }

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "tests/support/LogRecorder.h"
 
 using Engine::Color;
 using Engine::Material;
@@ -81,12 +81,9 @@ TEST(Material, CloneCopiesEverythingAndThenChangesAlone) {
 }
 
 TEST(Material, AnUnknownShaderIsReportedAndDrawsLit) {
-    std::vector<std::string> errors;
-    int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view message) {
-        if (level == Engine::LogLevel::Error) errors.emplace_back(message);
-    });
+    Testing::LogRecorder log;
     auto m = Material::Create("Toon");
-    Engine::Log::RemoveSink(sink);
+    const auto errors = log.Only(Engine::LogLevel::Error);
     EXPECT_EQ(m->shader().name(), "Lit");
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("Toon"), std::string::npos);

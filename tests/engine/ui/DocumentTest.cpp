@@ -210,18 +210,12 @@ TEST_F(DocumentTest, TheComponentBuildsAFreshTreeForEachShowingAndDropsItWhenHid
 }
 
 TEST_F(DocumentTest, ABrokenSourceIsLoggedWhenSetAndShowsAnEmptyTree) {
-    std::vector<std::string> errors;
-    Engine::Log::SetEcho(false);
-    int sink = Engine::Log::AddSink([&](Engine::LogLevel level, std::string_view message) {
-        if (level == Engine::LogLevel::Error) errors.emplace_back(message);
-    });
     auto* object = Engine::GameObject::Create("Screen", nullptr, false);
     auto* document = object->AddComponent<UIDocument>();
     document->SetPanel(MakePanel());
     ExpectLogError("content/ui/test/DoesNotExist.xml: error: cannot read UI document");
     document->SetSource("content/ui/test/DoesNotExist.xml");
-    Engine::Log::RemoveSink(sink);
-    Engine::Log::SetEcho(true);
+    const auto errors = Logged().Only(Engine::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("content/ui/test/DoesNotExist.xml: error: cannot read UI document"), std::string::npos);
     object->SetActive(true);

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/render/Material.h"
@@ -18,6 +17,7 @@
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Core/GameState.h"
 #include "tests/game/core/ProfileTestSupport.h"
+#include "tests/support/LogRecorder.h"
 
 using Engine::GameObject;
 using Engine::Material;
@@ -95,13 +95,11 @@ TEST_F(MaterialResetterTest, InitPutsEachShippedPictureBackOnlyWhenTheListsPair)
         resetter->Textures.resize(c.textures);
         if (c.missingMaterial >= 0) resetter->Materials[c.missingMaterial] = nullptr;
 
-        std::vector<std::string> logged;
-        const int sink = Engine::Log::AddSink([&](Engine::LogLevel, std::string_view line) { logged.emplace_back(line); });
+        Testing::LogRecorder log;
         resetter->Init();
-        Engine::Log::RemoveSink(sink);
 
         EXPECT_EQ(skins.Shown(resetter->Materials), c.expected);
-        EXPECT_EQ(logged, std::vector<std::string>{}) << "nothing reported";
+        EXPECT_EQ(log.Lines(Engine::LogLevel::Info), std::vector<std::string>{}) << "nothing reported";
     }
 }
 

@@ -7,8 +7,6 @@
 #include "game/core/Attributes/MultiplayerAttributes.h"
 #include "game/core/Attributes/RoomsAttributes.h"
 
-#include "engine/core/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -17,6 +15,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "tests/support/LogRecorder.h"
 
 namespace {
 
@@ -273,15 +273,10 @@ TEST(ItemsStats, EveryItemHasAVendingPrice) {
 
 // Asking a table for a key it does not hold is a bug elsewhere; the game logs it and carries on.
 TEST(EnumMap, AMissingKeyIsLoggedAndAnsweredWithZero) {
-    std::vector<std::string> errors;
-    int sink = Engine::Log::AddSink([&errors](Engine::LogLevel level, std::string_view message) {
-        if (level == Engine::LogLevel::Error) errors.emplace_back(message);
-    });
-    Engine::Log::SetEcho(false);
+    Testing::LogRecorder log;
     int price = CharactersAttributes::PRICE_NEW[CharacterName::Vexlo];
     std::string_view name = CharactersAttributes::NAMES_MAP[CharacterName::Bananimo];
-    Engine::Log::SetEcho(true);
-    Engine::Log::RemoveSink(sink);
+    const auto errors = log.Only(Engine::LogLevel::Error);
 
     EXPECT_EQ(price, 0);
     EXPECT_EQ(name, "");

@@ -3,13 +3,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
@@ -27,6 +27,7 @@
 #include "game/online/External/LogsController.h"
 #include "tests/game/core/ProfileTestSupport.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 using Core::EventEmitter;
 using Core::GameState;
@@ -50,20 +51,6 @@ protected:
     std::vector<std::string> built;
 };
 
-// Console lines equal to `text` written while it lives.
-class LineCounter {
-public:
-    explicit LineCounter(std::string text) : _text(std::move(text)) {
-        _sink = Engine::Log::AddSink([this](Engine::LogLevel, std::string_view line) { count += line == _text; });
-    }
-    ~LineCounter() { Engine::Log::RemoveSink(_sink); }
-    int count = 0;
-
-private:
-    std::string _text;
-    int _sink = 0;
-};
-
 }  // namespace
 
 TEST_F(ScenesAndTriggersTest, BootSceneLoadsTheMainSceneByKeyAtTheEndOfTheNextFrame) {
@@ -81,7 +68,9 @@ TEST_F(ScenesAndTriggersTest, SessionExitLoadsTheMainSceneOnceHoweverManyExitsAr
     SceneManager::Register("Multiplayer", [] { GameObject::Create("Exit")->AddComponent<Triggers::SessionExit>(); });
     RegisterScenes({"Main"});
     ASSERT_TRUE(SceneManager::LoadSceneImmediate("Multiplayer"));
-    LineCounter lines("HandleSessionExit");
+    Testing::LogRecorder log;
+    // Lines that are exactly the handler's trace, at any level.
+    auto handled = [&log] { return std::ranges::count(log.Lines(Engine::LogLevel::Info), "HandleSessionExit"); };
     const int loadsBefore = SceneManager::LoadCount();
 
     // A return exit, then the shutdown it causes, then a disconnect, all before the load completes.
@@ -89,14 +78,14 @@ TEST_F(ScenesAndTriggersTest, SessionExitLoadsTheMainSceneOnceHoweverManyExitsAr
     EventEmitter::EmitSessionExit();
     EventEmitter::EmitSessionExit();
     Step(3);
-    EXPECT_EQ(lines.count, 3);
+    EXPECT_EQ(handled(), 3);
     EXPECT_EQ(SceneManager::LoadCount(), loadsBefore + 1);
     EXPECT_THAT(built, ElementsAre("Main"));
 
     // The online scene is gone and with it the listener.
     EventEmitter::EmitSessionExit();
     Step(3);
-    EXPECT_EQ(lines.count, 3);
+    EXPECT_EQ(handled(), 3);
     EXPECT_FALSE(EventEmitter::OnSessionExit.HasListeners());
 }
 
