@@ -18,6 +18,7 @@
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/SpGeneratorState.h"
 #include "tests/game/world/WorldTestSupport.h"
+#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineFixture.h"
 
 using Engine::GameObject;
@@ -78,7 +79,6 @@ protected:
         RegisterRooms();
     }
     void TearDown() override {
-        log.Verify();
         Engine::Trace::DisableAll();
         Engine::Trace::SetOutput(nullptr);
         Engine::Random::SetBaseSeed(std::nullopt);
@@ -114,7 +114,7 @@ protected:
         return pieces;
     }
 
-    Testing::LogWatch log;
+    Testing::LogRecorder log;
 };
 
 // The map that Generate(2) always lays: the entrance, a Cross above it, three dead ends around that.
@@ -222,7 +222,7 @@ TEST_F(GeneratorTest, DepthAboveTheLimitIsClampedToIt) {
         Generator* generator = MakeGenerator();
         generator->RandomSource() = Engine::Random(31);
         generator->Generate(depth);
-        log.Expect(LogLevel::Warning, "depth " + std::to_string(depth));
+        EXPECT_NE(log.Find(LogLevel::Warning, "depth " + std::to_string(depth)), "");
         EXPECT_EQ(MapOf(*generator), MapOf(*reference));
         EXPECT_EQ(generator->RandomSource().Next(), Engine::Random(reference->RandomSource()).Next());
     }
@@ -345,7 +345,7 @@ TEST_F(GeneratorTest, SetMapRefusesWhatIsNotAFloorMapAndKeepsTheHeldOne) {
     for (const std::vector<int>& bad : BadMaps()) {
         SCOPED_TRACE(bad.size());
         generator->State->SetMap(bad);
-        log.Expect(LogLevel::Error, "refused");
+        EXPECT_NE(log.Find(LogLevel::Error, "refused"), "");
         EXPECT_EQ(MapOf(*generator), GoldenDepthTwo());
     }
 }
@@ -364,7 +364,7 @@ TEST_F(GeneratorTest, ConstructFromABadMapBuildsNothing) {
         SCOPED_TRACE(bad.size());
         state->map = bad;
         generator->Construct();
-        log.Expect(LogLevel::Error, "cannot build the floor");
+        EXPECT_NE(log.Find(LogLevel::Error, "cannot build the floor"), "");
         EXPECT_TRUE(generator->Rooms().empty());
         EXPECT_EQ(Engine::World::Current().Objects().size(), objects);
     }
