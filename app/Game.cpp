@@ -131,10 +131,11 @@ Engine::Result<Display> OpenDisplay(const Options& options) {
         }
     }
     if (display.headless && options.screenshot) {
-        std::string error;
-        if (!(display.offscreen = Engine::OffscreenSurface::Create(error))) {
-            return Engine::Result<Display>::Failure("cannot take a screenshot headless: " + error);
+        auto offscreen = Engine::OffscreenSurface::Create();
+        if (!offscreen.IsOk()) {
+            return Engine::Result<Display>::Failure("cannot take a screenshot headless: " + offscreen.Error());
         }
+        display.offscreen = std::move(offscreen).Value();
     }
     return Engine::Result<Display>::Success(std::move(display));
 }

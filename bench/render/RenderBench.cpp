@@ -51,12 +51,12 @@ void BuildScene() {
 }
 
 void BM_RenderFrame2000BoxesGL(benchmark::State& state) {
-    std::string error;
-    auto surface = OffscreenSurface::Create(error);
-    if (!surface) {
-        state.SkipWithError(("no offscreen GL context: " + error).c_str());
+    auto created = OffscreenSurface::Create();
+    if (!created.IsOk()) {
+        state.SkipWithError(("no offscreen GL context: " + created.Error()).c_str());
         return;
     }
+    auto surface = std::move(created).Value();
     BuildScene();
     Graphics::RenderFrame();  // uploads and shader compiles stay out of the figure
     glFinish();

@@ -143,10 +143,12 @@ BENCHMARK(BM_FirstShow300)->Unit(benchmark::kMicrosecond);
 // Null, with the benchmark skipped, when there is no GL.
 std::unique_ptr<Engine::OffscreenSurface> SmallSurface(benchmark::State& state) {
     Engine::Input::SetScreenSize(16, 16);
-    std::string error;
-    auto surface = Engine::OffscreenSurface::Create(error);
-    if (!surface) state.SkipWithError(("no offscreen GL context: " + error).c_str());
-    return surface;
+    auto surface = Engine::OffscreenSurface::Create();
+    if (!surface.IsOk()) {
+        state.SkipWithError(("no offscreen GL context: " + surface.Error()).c_str());
+        return nullptr;
+    }
+    return std::move(surface).Value();
 }
 
 // The same drawn by GL offscreen; BM_ShownFrame300GL is a later frame of the shown screen, for what

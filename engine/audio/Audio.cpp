@@ -50,12 +50,11 @@ AudioBackend& Audio::Backend() {
         if (s.headless) {
             Install(std::make_unique<SilentBackend>());
         } else {
-            std::string error;
-            std::unique_ptr<AudioBackend> openal = OpenOpenALBackend(error);
-            if (openal) {
-                Install(std::move(openal));
+            auto openal = OpenOpenALBackend();
+            if (openal.IsOk()) {
+                Install(std::move(openal).Value());
             } else {
-                Log::Warning("Audio: " + error + "; sound is silent");
+                Log::Warning("Audio: " + openal.Error() + "; sound is silent");
                 Install(std::make_unique<SilentBackend>());
             }
         }

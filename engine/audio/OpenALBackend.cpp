@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <set>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -237,21 +238,18 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioBackend> OpenOpenALBackend(std::string& error) {
+Result<std::unique_ptr<AudioBackend>> OpenOpenALBackend() {
+    using Opened = Result<std::unique_ptr<AudioBackend>>;
     ALCdevice* device = alcOpenDevice(nullptr);
-    if (!device) {
-        error = "no output device could be opened";
-        return nullptr;
-    }
+    if (!device) return Opened::Failure("no output device could be opened");
     ALCcontext* context = alcCreateContext(device, nullptr);
     if (!context || alcMakeContextCurrent(context) != ALC_TRUE) {
-        error = "the output device refused a context";
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);
-        return nullptr;
+        return Opened::Failure("the output device refused a context");
     }
     alGetError();
-    return std::make_unique<OpenALBackend>(device, context);
+    return Opened::Success(std::make_unique<OpenALBackend>(device, context));
 }
 
 }  // namespace Engine

@@ -57,18 +57,15 @@ EGLContext MakeContext(EGLDisplay display, bool es) {
 
 }  // namespace
 
-std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(std::string& error) {
+Result<std::unique_ptr<OffscreenSurface>> OffscreenSurface::Create() {
+    using Created = Result<std::unique_ptr<OffscreenSurface>>;
     std::unique_ptr<OffscreenSurface> s(new OffscreenSurface());
     s->_impl = std::make_unique<Impl>();
     Impl& d = *s->_impl;
     d.display = OpenDisplay();
-    if (d.display == EGL_NO_DISPLAY) {
-        error = "no EGL display for an offscreen GL context";
-        return nullptr;
-    }
+    if (d.display == EGL_NO_DISPLAY) return Created::Failure("no EGL display for an offscreen GL context");
     if (!epoxy_has_egl_extension(d.display, "EGL_KHR_surfaceless_context")) {
-        error = "the EGL driver cannot make a context current without a surface";
-        return nullptr;
+        return Created::Failure("the EGL driver cannot make a context current without a surface");
     }
     for (bool es : {true, false}) {
         d.context = MakeContext(d.display, es);
@@ -83,14 +80,13 @@ std::unique_ptr<OffscreenSurface> OffscreenSurface::Create(std::string& error) {
             }
             d.device = std::make_unique<GLRenderDevice>(!es, GLRenderDevice::Target::Offscreen, d.description);
             Graphics::SetDevice(d.device.get());
-            return s;
+            return Created::Success(std::move(s));
         }
         eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         eglDestroyContext(d.display, d.context);
         d.context = EGL_NO_CONTEXT;
     }
-    error = "no OpenGL ES 3.0 or OpenGL 3.3 context can be made offscreen";
-    return nullptr;
+    return Created::Failure("no OpenGL ES 3.0 or OpenGL 3.3 context can be made offscreen");
 }
 
 OffscreenSurface::~OffscreenSurface() = default;

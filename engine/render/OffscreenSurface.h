@@ -8,12 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
+
 namespace Engine {
 
 class OffscreenSurface {
 public:
-    // Null (with `error` set) when no GL ES 3.0 or GL 3.3 context can be made without a window.
-    static std::unique_ptr<OffscreenSurface> Create(std::string& error);
+    // Fails when no GL ES 3.0 or GL 3.3 context can be made without a window.
+    static Result<std::unique_ptr<OffscreenSurface>> Create();
     ~OffscreenSurface();
 
     const std::string& contextDescription() const;

@@ -55,10 +55,9 @@ Registry& R() {
         AddBuiltIn<Image>(r, "Image")
             .AttributePath("src",
                            [](Image& e, const std::string& path) {
-                               std::string error;
-                               auto picture = Picture::FromFile(path, error);
-                               if (!picture) Log::Error("UI image: " + error);
-                               e.SetImage(std::move(picture));
+                               auto picture = Picture::FromFile(path);
+                               if (!picture.IsOk()) Log::Error("UI image: " + picture.Error());
+                               e.SetImage(picture.ValueOr(nullptr));
                            })
             .AttributeString("scale-mode",
                              [](Image& e, const std::string& v) {

@@ -34,53 +34,49 @@ uint32_t BigEndian(const unsigned char* p) {
 }
 
 // Width and height from the IHDR chunk, which PNG requires to come first.
-bool ReadPngSize(const std::string& path, Vector2& size, std::string& error) {
+Result<Vector2> ReadPngSize(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open picture '" + path + "'";
-        return false;
-    }
+    if (!in) return Result<Vector2>::Failure("cannot open picture '" + path + "'");
     std::array<unsigned char, 24> head{};
     in.read(reinterpret_cast<char*>(head.data()), head.size());
     static constexpr std::array<unsigned char, 8> SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (in.gcount() != static_cast<std::streamsize>(head.size()) ||
         !std::equal(SIGNATURE.begin(), SIGNATURE.end(), head.begin()) || head[12] != 'I' || head[13] != 'H' ||
         head[14] != 'D' || head[15] != 'R') {
-        error = "'" + path + "' is not a PNG file";
-        return false;
+        return Result<Vector2>::Failure("'" + path + "' is not a PNG file");
     }
     uint32_t w = BigEndian(&head[16]), h = BigEndian(&head[20]);
     if (w == 0 || h == 0 || w > 16384 || h > 16384) {
-        error = "'" + path + "' has an unusable size";
-        return false;
+        return Result<Vector2>::Failure("'" + path + "' has an unusable size");
     }
-    size = {static_cast<float>(w), static_cast<float>(h)};
-    return true;
+    return Result<Vector2>::Success({static_cast<float>(w), static_cast<float>(h)});
 }
 
 }  // namespace
 
-std::shared_ptr<Picture> Picture::FromFile(const std::string& path, std::string& error) {
+Result<std::shared_ptr<Picture>> Picture::FromFile(const std::string& path) {
+    using Loaded = Result<std::shared_ptr<Picture>>;
     auto& r = R();
-    if (auto it = r.cache.find(path); it != r.cache.end()) return it->second;
+    if (auto it = r.cache.find(path); it != r.cache.end()) return Loaded::Success(it->second);
     std::string ext = Extension(path);
-    std::shared_ptr<Picture> picture;
-    if (auto loader = r.loaders.find(ext); loader != r.loaders.end()) {
-        picture = loader->second(path, error);
-    } else if (ext == ".png") {
-        Vector2 size;
-        if (ReadPngSize(path, size, error)) {
-            picture = std::make_shared<Picture>();
+    auto loaded = [&]() -> Loaded {
+        if (auto loader = r.loaders.find(ext); loader != r.loaders.end()) return loader->second(path);
+        if (ext == ".png") {
+            auto size = ReadPngSize(path);
+            if (!size.IsOk()) return Loaded::Failure(size.Error());
+            auto picture = std::make_shared<Picture>();
             picture->_kind = Kind::File;
-            picture->_size = size;
+            picture->_size = size.Value();
+            return Loaded::Success(std::move(picture));
         }
-    } else {
-        error = "no reader for pictures of type '" + ext + "' ('" + path + "')";
-    }
-    if (!picture) return nullptr;
-    picture->_path = path;
-    r.cache[path] = picture;
-    return picture;
+        return Loaded::Failure("no reader for pictures of type '" + ext + "' ('" + path + "')");
+    }();
+    if (!loaded.IsOk()) return loaded;
+    // A loader that claims success must hand over a picture; a null one would be drawn as nothing, silently.
+    if (!loaded.Value()) return Loaded::Failure("the reader of '" + ext + "' pictures gave nothing for '" + path + "'");
+    loaded.Value()->_path = path;
+    r.cache[path] = loaded.Value();
+    return loaded;
 }
 
 std::shared_ptr<Picture> Picture::FromTexture(std::shared_ptr<Engine::Texture> texture) {

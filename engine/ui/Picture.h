@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/core/Result.h"
 #include "engine/ui/Geometry.h"
 
 namespace Engine {
@@ -27,12 +28,12 @@ public:
     enum class Kind { File, Texture, Vector };
     // Draws the picture into `box` (panel units, the element's local space).
     using PaintFunction = std::function<void(Painter2D& painter, const Rect& box)>;
-    // Reads a file of a registered extension; null (with `error` set) when it cannot.
-    using Loader = std::function<std::shared_ptr<Picture>(const std::string& path, std::string& error)>;
+    // Reads a file of a registered extension; a failure says why it cannot.
+    using Loader = std::function<Result<std::shared_ptr<Picture>>(const std::string& path)>;
 
-    // Loads once per path (later calls share the picture); null with `error` set when the file is
-    // missing, unreadable or of an extension no loader handles.
-    static std::shared_ptr<Picture> FromFile(const std::string& path, std::string& error);
+    // Loads once per path (later calls share the picture); fails when the file is missing,
+    // unreadable or of an extension no loader handles. Failures are not kept: a later call tries again.
+    static Result<std::shared_ptr<Picture>> FromFile(const std::string& path);
     // Wraps a texture made elsewhere; its natural size is the texture's size in pixels.
     static std::shared_ptr<Picture> FromTexture(std::shared_ptr<Engine::Texture> texture);
     // `size` is the natural size in panel units (what an Image element takes when not sized).

@@ -129,13 +129,12 @@ std::optional<StyleValue> ParsePicture(std::string_view text, const Context& ctx
     if (EqualsIgnoreCase(text, "none")) return StyleValue(PictureRef{});
     if (text.size() < 5 || !EqualsIgnoreCase(text.substr(0, 4), "url(") || text.back() != ')') return std::nullopt;
     std::string path = ResolvePath(ctx.source.baseDir, Unquote(text.substr(4, text.size() - 5)));
-    std::string error;
-    PictureRef picture = Picture::FromFile(path, error);
-    if (!picture) {
-        ctx.Report(Diagnostic::Severity::Error, error);
+    auto picture = Picture::FromFile(path);
+    if (!picture.IsOk()) {
+        ctx.Report(Diagnostic::Severity::Error, picture.Error());
         return StyleValue(PictureRef{});
     }
-    return StyleValue(picture);
+    return StyleValue(std::move(picture).Value());
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 #pragma once
 
 #include <memory>
-#include <string>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Result.h"
 
 namespace Engine {
 
-// Opens the default device and a context on it; null with `error` set when there is no device.
-std::unique_ptr<AudioBackend> OpenOpenALBackend(std::string& error);
+// Opens the default device and a context on it; fails when there is no device or it refuses a context.
+Result<std::unique_ptr<AudioBackend>> OpenOpenALBackend();
 
 }  // namespace Engine

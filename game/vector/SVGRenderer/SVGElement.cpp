@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Result.h"
 #include "engine/ui/ElementTypes.h"
 #include "engine/ui/Picture.h"
 #include "game/vector/SVGRenderer/SVGGroup.h"
@@ -292,17 +293,15 @@ void SVGElement::RegisterElementType() {
         .AttributeBool("use-default-color", [](SVGElement& e, bool value) { e.SetUseDefaultColor(value); });
 
     Engine::UI::Picture::RegisterLoader(
-        ".svg", [](const std::string& path, std::string& error) -> std::shared_ptr<Engine::UI::Picture> {
+        ".svg", [](const std::string& path) -> Engine::Result<std::shared_ptr<Engine::UI::Picture>> {
+            using Loaded = Engine::Result<std::shared_ptr<Engine::UI::Picture>>;
             auto asset = LoadAsset(path);
-            if (!asset) {
-                error = "the picture " + path + " does not read";
-                return nullptr;
-            }
+            if (!asset) return Loaded::Failure("the picture " + path + " does not read");
             auto drawings = std::make_shared<BackgroundDrawings>(asset, path);
-            return Engine::UI::Picture::FromVector(
+            return Loaded::Success(Engine::UI::Picture::FromVector(
                 asset->dimensions, [drawings](Engine::UI::Painter2D& painter, const Engine::UI::Rect& box) {
                     drawings->Paint(painter, box);
-                });
+                }));
         });
 }
 

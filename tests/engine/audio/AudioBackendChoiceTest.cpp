@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/engine/audio/AudioTestSupport.h"
 
 namespace {
@@ -12,6 +14,27 @@ TEST_F(AudioBackendChoice, HeadlessNeverOpensADevice) {
     Engine::Audio::Shutdown();
     Engine::Audio::SetHeadless(true);
     EXPECT_EQ(Engine::Audio::BackendName(), "silent");
+}
+
+// The child is started afresh: OpenAL reads its driver list once per process, and this one must
+// hold no driver at all.
+using AudioBackendChoiceDeathTest = AudioBackendChoice;
+
+TEST_F(AudioBackendChoiceDeathTest, NoOutputDeviceFallsSilentWithOneWarning) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
+            Testing::LogRecorder log;
+            Engine::Audio::Shutdown();
+            Engine::Audio::SetHeadless(false);
+            if (Engine::Audio::BackendName() != "silent") std::_Exit(1);
+            if (Engine::Audio::BackendName() != "silent") std::_Exit(1);
+            bool warned = log.Lines().size() == 1 &&
+                          log.Count("Audio: no output device could be opened; sound is silent") == 1;
+            std::_Exit(warned ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(AudioBackendChoice, ALostDeviceFallsSilentOnceAndSourcesKeepTime) {

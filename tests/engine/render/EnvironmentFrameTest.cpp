@@ -66,10 +66,10 @@ protected:
     void SetUp() override {
         RenderFixture::SetUp();
         Input::SetScreenSize(SIZE, SIZE);
-        std::string error;
-        _surface = OffscreenSurface::Create(error);
+        auto surface = OffscreenSurface::Create();
         KeepLoadedLibrariesToTheEnd();
-        if (!_surface) GTEST_SKIP() << "no offscreen GL context: " << error;
+        if (!surface.IsOk()) GTEST_SKIP() << "no offscreen GL context: " << surface.Error();
+        _surface = std::move(surface).Value();
     }
     void TearDown() override {
         _surface.reset();

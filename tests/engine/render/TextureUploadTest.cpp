@@ -43,9 +43,9 @@ protected:
         RenderFixture::SetUp();
         PauseLeakCheck();
         Input::SetScreenSize(SIDE * CELL, SIDE * CELL);
-        std::string error;
-        _surface = OffscreenSurface::Create(error);
-        if (!_surface) GTEST_SKIP() << "no offscreen GL context: " << error;
+        auto surface = OffscreenSurface::Create();
+        if (!surface.IsOk()) GTEST_SKIP() << "no offscreen GL context: " << surface.Error();
+        _surface = std::move(surface).Value();
     }
     void TearDown() override {
         _surface.reset();

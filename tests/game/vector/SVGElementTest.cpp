@@ -447,11 +447,10 @@ TEST_F(SVGElementDocumentTest, APictureThatDoesNotReadIsLoggedOnceAndDrawsNothin
 TEST_F(SVGElementDocumentTest, AnSvgFileServesAsABackgroundPicture) {
     std::string picture =
         Write("dot.svg", R"(<svg width="20" height="10" viewBox="0 0 20 10"><rect fill="#ff0000" width="20" height="10"/></svg>)");
-    std::string error;
-    auto loaded = Engine::UI::Picture::FromFile(picture, error);
-    ASSERT_NE(loaded, nullptr) << error;
-    EXPECT_EQ(loaded->kind(), Engine::UI::Picture::Kind::Vector);
-    EXPECT_EQ(loaded->size(), (Vector2{20, 10}));
+    auto loaded = Engine::UI::Picture::FromFile(picture);
+    ASSERT_TRUE(loaded.IsOk()) << loaded.Error();
+    EXPECT_EQ(loaded.Value()->kind(), Engine::UI::Picture::Kind::Vector);
+    EXPECT_EQ(loaded.Value()->size(), (Vector2{20, 10}));
 
     auto panel = MakePanel(200, 200);
     Show(*panel, "<VisualElement style=\"width: 40px; height: 40px; background-image: url('" + picture +
@@ -462,8 +461,9 @@ TEST_F(SVGElementDocumentTest, AnSvgFileServesAsABackgroundPicture) {
 
     LogRecorder log;
     ExpectLogError((_dir / "missing.svg").string());
-    EXPECT_EQ(Engine::UI::Picture::FromFile((_dir / "missing.svg").string(), error), nullptr);
-    EXPECT_FALSE(error.empty());
+    auto missing = Engine::UI::Picture::FromFile((_dir / "missing.svg").string());
+    ASSERT_FALSE(missing.IsOk());
+    EXPECT_EQ(missing.Error(), "the picture " + (_dir / "missing.svg").string() + " does not read");
 }
 
 // Changing the parsed picture behind the element's back shows which repaints drew it anew.
