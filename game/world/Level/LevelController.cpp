@@ -137,23 +137,20 @@ void LevelController::RunnerUpdate(float deltaTime) {
 }
 
 ILevelState* LevelController::LiveState(const char* operation) const {
-    ILevelState* state = State.Get();
-    if (!state || state->IsBeingDestroyed()) {
-        Engine::Log::Error("LevelController on '" + name() + "': " + operation +
-                           " needs a State for the floor; set one on the controller");
-        return nullptr;
-    }
-    return state;
+    return Needed(State, operation, "a State for the floor");
 }
 
-ISpawner* LevelController::LiveSpawner(const char* operation) const {
-    ISpawner* spawner = Spawner.Get();
-    if (!spawner || spawner->IsBeingDestroyed()) {
-        Engine::Log::Error("LevelController on '" + name() + "': " + operation +
-                           " needs a Spawner; set one on the controller");
+ISpawner* LevelController::LiveSpawner(const char* operation) const { return Needed(Spawner, operation, "a Spawner"); }
+
+template <class T>
+T* LevelController::Needed(const Engine::Ref<T>& setting, const char* operation, const char* what) const {
+    T* component = setting.Get();
+    if (!component || component->IsBeingDestroyed()) {
+        Engine::Log::Error("LevelController on '" + name() + "': " + operation + " needs " + what +
+                           "; set one on the controller");
         return nullptr;
     }
-    return spawner;
+    return component;
 }
 
 // --- Start of a floor ---------------------------------------------------------------------------

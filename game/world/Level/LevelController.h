@@ -159,6 +159,9 @@ private:
         std::string kind;
     };
 
+    // The setting's component, or null with a log error saying that `operation` needs `what`.
+    template <class T>
+    T* Needed(const Engine::Ref<T>& setting, const char* operation, const char* what) const;
     ILevelState* LiveState(const char* operation) const;
     ISpawner* LiveSpawner(const char* operation) const;
     // Queues `step` as the job `name` of the floor being started; it does nothing once that floor is
