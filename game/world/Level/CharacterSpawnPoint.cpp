@@ -23,7 +23,8 @@ Engine::GameObject* CharacterSpawnPoint::Spawn() {
     const std::string* characterTemplate = FindPaired(CharacterNames, CharacterTemplates, character);
     if (!characterTemplate) {
         Engine::Log::Error("CharacterSpawnPoint on '" + name() + "': no template for the character " +
-                           std::string(Engine::ToString(character)) + "; add it to CharacterNames and CharacterTemplates");
+                           std::string(Engine::ToString(character)) +
+                           "; add it to CharacterNames and CharacterTemplates");
         return nullptr;
     }
     return SpSpawner::InstantiateAt(*characterTemplate, transform().position(), transform().rotation(),

@@ -13,7 +13,8 @@ Engine::GameObject* CharacterSpawner::Spawn(Types::CharacterName character, Engi
     const std::string* characterTemplate = FindPaired(CharacterNames, CharacterTemplates, character);
     if (!characterTemplate) {
         Engine::Log::Error("CharacterSpawner on '" + name() + "': no template for the character " +
-                           std::string(Engine::ToString(character)) + "; add it to CharacterNames and CharacterTemplates");
+                           std::string(Engine::ToString(character)) +
+                           "; add it to CharacterNames and CharacterTemplates");
         return nullptr;
     }
     ISpawner* spawner = Spawner.Get();

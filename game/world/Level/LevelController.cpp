@@ -542,8 +542,8 @@ void LevelController::Despawn(GameObject* object) {
     if (Engine::Trace::Enabled(TRACE)) {
         const auto spawned = std::find_if(_spawned.begin(), _spawned.end(),
                                           [object](const Spawned& entry) { return entry.object == object; });
-        std::vector<Engine::TraceField> fields{Field("kind", spawned != _spawned.end() ? spawned->kind : object->name()),
-                                               Field("name", object->name())};
+        const std::string& kind = spawned != _spawned.end() ? spawned->kind : object->name();
+        std::vector<Engine::TraceField> fields{Field("kind", kind), Field("name", object->name())};
         AddPosition(fields, object->transform().position());
         Trace("despawn", std::move(fields));
     }

@@ -135,7 +135,8 @@ public:
     // The kind of the next altered character: AlteredsNames drawn uniformly until `checks` accepts the
     // kind given those already `chosen`. Nullopt, with a log error, after MAX_ALTERED_DRAWS draws or for
     // an empty list.
-    static std::optional<Types::AlteredName> DrawAltered(Engine::Random& random, std::span<const Types::AlteredName> names,
+    static std::optional<Types::AlteredName> DrawAltered(Engine::Random& random,
+                                                         std::span<const Types::AlteredName> names,
                                                          std::span<const Types::AlteredName> chosen,
                                                          const AlteredChecks& checks);
 

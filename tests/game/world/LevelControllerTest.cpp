@@ -60,7 +60,9 @@ protected:
     }
     static std::set<std::string> Positions(const std::vector<GameObject*>& objects) {
         std::set<std::string> positions;
-        for (GameObject* object : objects) positions.insert(Testing::BusRecorder::ArgText(object->transform().position()));
+        for (GameObject* object : objects) {
+            positions.insert(Testing::BusRecorder::ArgText(object->transform().position()));
+        }
         return positions;
     }
 };
