@@ -39,7 +39,10 @@ void TraceMap(const char* source, int depth, const std::vector<int>& map) {
 
 }  // namespace
 
-void Generator::RegisterTrace() { Engine::Trace::Register(TRACE, "floor maps as stored and the room pieces built"); }
+void Generator::RegisterTrace() {
+    Engine::Trace::Register(TRACE, "floors: maps as stored, room pieces built, start jobs, spawns and despawns, "
+                                   "navigation builds, clean-ups");
+}
 
 IGeneratorState* Generator::LiveState(const char* operation) const {
     IGeneratorState* state = State.Get();

@@ -1,0 +1,210 @@
+// Turns a floor scene part into a playable floor: picks the room theme, lets that theme's generator lay
+// the rooms, fills them at their marker points, builds the navigation, places the altered characters
+// at the spawn points farthest from itself and marks the floor ready. It also spawns the player
+// character, despawns floor objects on request and cleans the floor up.
+//
+// Timeline. Init queues one job per step on the job queue, so each runs at the end of its own frame:
+// generate, switch, machines, item boxes, discs, TVs, barrels (only with CardsEnabled), navigation,
+// altered characters, finish. One second of game time after Init the theme is announced, once per
+// saved profile. A peer without access to the floor state builds the rooms from the shared map at once
+// and its navigation after the next fixed step, and spawns nothing.
+//
+// Re-entry. Init sets a timeout of TIMEOUT seconds, counted down on the simulation tick only; a second
+// Init while it runs is ignored. Cleanup is never ignored while a floor of this controller stands or
+// is being started: the floor's jobs still queued and its announcement are called off, every object
+// spawned for it (also one not yet in SpawnableRegistry because it was spawned this very frame) is
+// despawned, and the timeout is cleared so the next floor can start at once.
+//
+// Content checks. When the controller wakes, the altered kinds are refused (logged, and none placed)
+// if every one carries a spawn check, since the first altered character of a floor must be free of
+// one; draws of a kind are capped at MAX_ALTERED_DRAWS in any case.
+//
+// Trace ("world", registered by the generator): floor_start (theme, generator, layers, seed), job
+// (each start job as it runs), spawn and despawn (kind, name, position), navigation (surfaces,
+// polygons, milliseconds), floor_ready, cleanup.
+//
+// Current is the controller that started a floor last (set by Init, not on waking). Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "game/core/Attributes/AlteredsStats.h"
+#include "game/core/Common/IRunnerBehavior.h"
+#include "game/core/Common/Singleton.h"
+#include "game/core/Types/AlteredName.h"
+#include "game/core/Types/CharacterName.h"
+#include "game/core/Types/Rooms.h"
+
+namespace Engine {
+class GameObject;
+class NavMeshSurface;
+}  // namespace Engine
+
+namespace Level {
+
+class CharacterSpawner;
+class Generator;
+class ILevelState;
+class ISpawner;
+
+class LevelController : public Common::IRunnerBehavior, public Common::SceneSingleton<LevelController> {
+public:
+    using AlteredChecks = Attributes::EnumMap<Types::AlteredName, Attributes::AlteredsStats::SpawnCheck>;
+
+    static constexpr float TIMEOUT = 1;
+    // Draws of one altered character's kind before giving up on it. With at least one kind free of a
+    // check among n, running out by chance takes (1 - 1/n)^1000 odds: never in practice.
+    static constexpr int MAX_ALTERED_DRAWS = 1000;
+
+    // --- Authored settings ----------------------------------------------------------------------
+
+    // Counts come from the run's cards and LevelAttributes instead of the fixed counts, and barrels
+    // are possible.
+    bool CardsEnabled = false;
+    Engine::Ref<ILevelState> State;
+    Engine::Ref<ISpawner> Spawner;
+    Engine::Ref<Level::CharacterSpawner> CharacterSpawner;
+    // Fixed counts, used without cards; TVStartFloor is the first floor number (from 1) with TVs.
+    int MachinesCount = 0;
+    int ItemBoxesCount = 0;
+    int DiscsCount = 0;
+    int TVCount = 0;
+    int TVStartFloor = 1;
+    // Altered characters: the base number and, without cards, one more per this many floors (0: none).
+    int AlteredsCount = 0;
+    int FloorsToAddAltereds = 0;
+    // Parallel: Rooms[i] is the theme of Generators[i].
+    std::vector<Types::Rooms> Rooms;
+    std::vector<Engine::Ref<Generator>> Generators;
+    // Templates of the floor's objects; an empty name spawns none of that kind.
+    std::string MachineTemplate;
+    std::string ItemBoxTemplate;
+    std::string DiscTemplate;
+    std::string TVTemplate;
+    std::string SwitchTemplate;
+    std::string BarrelTemplate;
+    // Where the light switch stands.
+    Engine::Ref<Engine::GameObject> SwitchPoint;
+    // Built anew, in this order, once the objects stand.
+    std::vector<Engine::Ref<Engine::NavMeshSurface>> NavMeshList;
+    // Parallel: the template of each altered kind (a kind's first position counts).
+    std::vector<Types::AlteredName> AlteredsNames;
+    std::vector<std::string> AlteredsTemplates;
+    // Start poses of player characters.
+    std::vector<Engine::Ref<Engine::GameObject>> SpawnPoints;
+    // The tutorial floor: one machine during the player's first run.
+    bool IsTutorialEnabled = false;
+
+    // --- Operations -----------------------------------------------------------------------------
+
+    // Becomes Current and starts the floor (see the timeline above).
+    void Init();
+    // The player character at SpawnPoints[index mod count] (a negative index wraps), kept as the
+    // floor's character and switched off and on again. Without spawn points it logs an error and
+    // spawns nothing.
+    void SpawnCharacter(Types::CharacterName character, int index);
+    // Clears the floor (see Re-entry above); without a floor started here or initialised it does nothing.
+    void Cleanup();
+    // Despawns the character SpawnCharacter made last.
+    void CleanupCharacter();
+    // Only the current generator's rooms.
+    void GeneratorCleanup();
+    // Takes a floor object away through the spawner.
+    void Despawn(Engine::GameObject* object);
+    // The finished-machine count, as the networked machine listener reports it.
+    void SetFinishedMachines(int value);
+
+    bool IsInit();
+    bool HasAccess();
+    // The state's index into Generators.
+    int GetGenerator();
+    // The floor has machines and every one is finished.
+    bool AllMachinesFinished();
+
+    void RunnerUpdate(float deltaTime) override;
+
+    // The kind of the next altered character: AlteredsNames drawn uniformly until `checks` accepts the
+    // kind given those already `chosen`. Nullopt, with a log error, after MAX_ALTERED_DRAWS draws or for
+    // an empty list.
+    static std::optional<Types::AlteredName> DrawAltered(Engine::Random& random,
+                                                         std::span<const Types::AlteredName> names,
+                                                         std::span<const Types::AlteredName> chosen,
+                                                         const AlteredChecks& checks);
+
+    // The controller's own random source (points, altered kinds, theme ties); replays and tests reseed it.
+    Engine::Random& RandomSource() { return _random; }
+    // The character spawned last, or null.
+    Engine::GameObject* Character() const { return _character.Get(); }
+    // How many floors each generator has laid since the controller was made, in Generators order of
+    // first enabling.
+    const std::vector<std::pair<Engine::Ref<Generator>, int>>& GeneratorUses() const { return _generatorsWeights; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // An object spawned for the current floor and the kind it was spawned as.
+    struct Spawned {
+        Engine::Ref<Engine::GameObject> object;
+        std::string kind;
+    };
+
+    // The setting's component, or null with a log error saying that `operation` needs `what`.
+    template <class T>
+    T* Needed(const Engine::Ref<T>& setting, const char* operation, const char* what) const;
+    ILevelState* LiveState(const char* operation) const;
+    ISpawner* LiveSpawner(const char* operation) const;
+    // Queues `step` as the job `name` of the floor being started; it does nothing once that floor is
+    // cleaned up (or this controller is gone).
+    void QueueJob(const char* name, void (LevelController::*step)());
+
+    void GenerateLevel();
+    void SpawnSwitch();
+    void SpawnMachines();
+    void SpawnItemBoxes();
+    void SpawnDiscs();
+    void SpawnTVs();
+    void SpawnBarrels();
+    void BuildNavMeshes();
+    void SpawnAltereds();
+    void Finish();
+    void Announce();
+
+    int ChooseGenerator(int& layers);
+    // Spawns at the last `count` points of the registry's list in a random order; the number spawned.
+    template <class Registry>
+    int SpawnAtPoints(const std::string& kind, const std::string& templateName, int count);
+    // Through the spawner, without parent, remembered as this floor's; traced.
+    Engine::GameObject* SpawnObject(const std::string& kind, std::string_view templateName, Engine::Vector3 position,
+                                    Engine::Quaternion rotation);
+    int AlteredsToPlace() const;
+    void PlaceAltereds(int count);
+    // Every spawned floor object, listed or spawned this frame; the number despawned.
+    int DespawnFloorObjects();
+
+    Engine::Random _random;
+    Engine::Ref<Generator> _generator;
+    Engine::Ref<Engine::GameObject> _character;
+    // A dictionary in order of entry: enabling adds each listed generator not yet counted.
+    std::vector<std::pair<Engine::Ref<Generator>, int>> _generatorsWeights;
+    std::vector<Spawned> _spawned;
+    // Moves on at every clean-up; a queued job or delay of an older floor sees the change and stays idle.
+    std::uint64_t _floor = 0;
+    // Init has started a floor that no clean-up has cleared yet.
+    bool _floorStarted = false;
+    // Every authored altered kind carries a spawn check: none can open a floor, so none is placed.
+    bool _alteredsRefused = false;
+};
+
+}  // namespace Level
