@@ -55,22 +55,16 @@ void ItemBox::DoPickup() {
     }
     switch (Draw(static_cast<float>(_random.NextDouble()), !toUnlock.empty())) {
         case Content::Debuff:
-            if (const Types::Debuff* debuff = _random.Choose(DebuffList)) {
+            if (const Types::Debuff* debuff = PickFrom(DebuffList, "DebuffList")) {
                 GiveDebuff(*debuff);
                 LogPicked("debuff");
-            } else {
-                Engine::Log::Error("ItemBox on '" + name() + "': DebuffList is empty, so the box gave nothing; "
-                                   "give it at least one debuff");
             }
             break;
         case Content::Item:
-            if (const Types::Items* item = _random.Choose(ItemsList)) {
+            if (const Types::Items* item = PickFrom(ItemsList, "ItemsList")) {
                 Core::EventEmitter::EmitTryIncItemCollectedCounter(*item);
                 GiveItem(*item);
                 LogPicked("item");
-            } else {
-                Engine::Log::Error("ItemBox on '" + name() + "': ItemsList is empty, so the box gave nothing; "
-                                   "give it at least one item");
             }
             break;
         case Content::Companion:
@@ -79,6 +73,16 @@ void ItemBox::DoPickup() {
             LogPicked("rabuba");
             break;
     }
+}
+
+template <class T>
+const T* ItemBox::PickFrom(const std::vector<T>& list, std::string_view listName) {
+    const T* picked = _random.Choose(list);
+    if (!picked) {
+        Engine::Log::Error("ItemBox on '" + name() + "': " + std::string(listName) +
+                           " is empty, so the box gave nothing; give it at least one entry");
+    }
+    return picked;
 }
 
 void ItemBox::GiveDebuff(Types::Debuff debuff) {

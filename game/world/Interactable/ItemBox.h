@@ -6,6 +6,7 @@
 // while it breaks) answers the refusal and grants nothing.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -57,6 +58,9 @@ public:
 
 private:
     void DoPickup();
+    // A uniformly chosen entry; null, with a log error, for an empty list.
+    template <class T>
+    const T* PickFrom(const std::vector<T>& list, std::string_view listName);
     void GiveDebuff(Types::Debuff debuff);
     void GiveItem(Types::Items item);
     Engine::Routine Break();

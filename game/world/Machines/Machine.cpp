@@ -133,7 +133,7 @@ void Machine::FinishInteract() { _state = State::NONE; }
 bool Machine::CheckCheck() {
     if (_checkDelay > 0) return false;
     if (ManualChecksEnabled) {
-        // Limits authored after the start get their flags here.
+        // One passed flag per limit, false until its check has fired.
         if (_manualChecksPassed.size() < ManualChecksLimits.size()) {
             _manualChecksPassed.resize(ManualChecksLimits.size());
         }

@@ -166,6 +166,18 @@ protected:
     int WorkToTheEnd(Overlay* overlay = nullptr, int limit = 20000) {
         return RunUntil([this] { return !trait->Working(); }, limit, overlay);
     }
+    // Works to the end; the progress at the start of each check.
+    std::vector<float> WorkRecordingChecks() {
+        std::vector<float> checkedAt;
+        bool checking = false;
+        RunUntil([&] {
+            const bool now = machine->GetState() == Machine::State::CHECK_WAIT;
+            if (now && !checking) checkedAt.push_back(state->GetProgress());
+            checking = now;
+            return !trait->Working();
+        }, 20000);
+        return checkedAt;
+    }
     // Ticks of work from the start until the progress first moves, and the step it makes.
     std::pair<int, float> NextStep(Overlay* overlay = nullptr) {
         const float before = state->GetProgress();
@@ -365,15 +377,8 @@ TEST_F(MachineTest, RandomChecksKeepClearOfTheEndsAndStopAfterChecksCount) {
         Engine::Random::SetBaseSeed(c.seed);
         game->Character = CharacterName::Razzy;
         MakeMachine([&](Machine& m) { m.ChecksCount = c.checksCount; });
-        std::vector<float> checkedAt;
-        bool checking = false;
         trait->Press();
-        RunUntil([&] {
-            const bool now = machine->GetState() == Machine::State::CHECK_WAIT;
-            if (now && !checking) checkedAt.push_back(state->GetProgress());
-            checking = now;
-            return !trait->Working();
-        }, 20000);
+        const std::vector<float> checkedAt = WorkRecordingChecks();
         EXPECT_LE(checkedAt.size(), static_cast<size_t>(c.checksCount));
         for (float p : checkedAt) {
             EXPECT_GE(p, Machine::CHECK_MARGIN);
@@ -393,15 +398,8 @@ TEST_F(MachineTest, ManualChecksFireOnceEachJustAfterTheirLimits) {
         m.ManualChecksLimits = {0.2f, 0.5f};
         m.ChecksCount = 0;  // not a limit in manual mode
     });
-    std::vector<float> checkedAt;
-    bool checking = false;
     trait->Press();
-    RunUntil([&] {
-        const bool now = machine->GetState() == Machine::State::CHECK_WAIT;
-        if (now && !checking) checkedAt.push_back(state->GetProgress());
-        checking = now;
-        return !trait->Working();
-    }, 20000);
+    const std::vector<float> checkedAt = WorkRecordingChecks();
     ASSERT_EQ(checkedAt.size(), 2u);
     EXPECT_GT(checkedAt[0], 0.2f);
     EXPECT_LE(checkedAt[0], 0.2f + 0.025f + 1e-6f);
