@@ -107,6 +107,7 @@ void Machine::InteractTick(float deltaTime) {
             if (_delay <= 0) _state = State::NONE;
             break;
         case State::APPLY_PROGRESS_D:
+            // Frozen time (the snapshot ability) adds nothing, even on a tick that comes through.
             _progress += _progressD * SpeedMod * Engine::Time::timeScale();
             MachineState->SetProgress(_progress);
             _delay = MACHINE_TICK;

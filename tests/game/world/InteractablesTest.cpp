@@ -199,7 +199,8 @@ TEST_F(InteractablesTest, TheDrawTriesDebuffThenItemThenCompanionByTheirWeights)
         {0.9999f, true, Content::Companion},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Interactable::ItemBox::Draw(c.r, c.companion), c.content) << "r " << c.r << " companion " << c.companion;
+        EXPECT_EQ(Interactable::ItemBox::Draw(c.r, c.companion), c.content)
+            << "r " << c.r << " companion " << c.companion;
     }
 }
 
@@ -467,7 +468,9 @@ protected:
         Drive(tv);
     }
 
-    std::shared_ptr<Material> Screen(int i) const { return tv->RendererList[static_cast<size_t>(i)]->sharedMaterialAt(1); }
+    std::shared_ptr<Material> Screen(int i) const {
+        return tv->RendererList[static_cast<size_t>(i)]->sharedMaterialAt(1);
+    }
     bool ShowsPicture(int i) const { return std::count(pictures.begin(), pictures.end(), Screen(i)) == 1; }
 
     Interactable::TV* tv = nullptr;
@@ -515,9 +518,14 @@ TEST_F(TVTest, ItPlaysItsProgrammeOnceWithPicturesAndWarningsThenShowsTheBrokenP
         ASSERT_LT(tick, 2000);
     }
     ASSERT_GE(pictureTicks.size(), 28u);
-    for (size_t i = 1; i < pictureTicks.size(); ++i) EXPECT_NEAR((pictureTicks[i] - pictureTicks[i - 1]) * STEP, 1, 0.03);
+    for (size_t i = 1; i < pictureTicks.size(); ++i) {
+        EXPECT_NEAR((pictureTicks[i] - pictureTicks[i - 1]) * STEP, 1, 0.03);
+    }
     ASSERT_GE(warningTicks.size(), 11u);
-    for (size_t i = 1; i < warningTicks.size(); ++i) EXPECT_NEAR((warningTicks[i] - warningTicks[i - 1]) * STEP, 2.5, 0.05);
+    // Every 2.5 s and the tick on which the next one is raised.
+    for (size_t i = 1; i < warningTicks.size(); ++i) {
+        EXPECT_NEAR((warningTicks[i] - warningTicks[i - 1]) * STEP, 2.5, 0.05);
+    }
     EXPECT_TRUE(screensDiffered) << "each screen draws its own picture";
 
     Frames(1);

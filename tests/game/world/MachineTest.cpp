@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -87,7 +88,8 @@ public:
 
 private:
     Tap Planned() const {
-        return _check >= 1 && _check <= static_cast<int>(_plan.size()) ? _plan[static_cast<size_t>(_check - 1)] : Tap::None;
+        const bool planned = _check >= 1 && _check <= static_cast<int>(_plan.size());
+        return planned ? _plan[static_cast<size_t>(_check - 1)] : Tap::None;
     }
     void Toggle(bool on) {
         _showing = on;
@@ -203,8 +205,8 @@ TEST_F(MachineTest, AStartIsRefusedWhenFinishedInUseOrFull) {
     const Case cases[] = {
         {"fresh", {}, true, nullptr, true},
         {"finished", {}, true, [](Machines::SpMachineState& s) { s.SetIsFinished(true); }, false},
-        {"worked by another player a moment ago", {}, true, [](Machines::SpMachineState& s) { s.SetOccupiedDelay(0.3f); },
-         false},
+        {"worked by another player a moment ago", {}, true,
+         [](Machines::SpMachineState& s) { s.SetOccupiedDelay(0.3f); }, false},
         {"idle since long ago", {}, true, [](Machines::SpMachineState& s) { s.SetOccupiedDelay(-40); }, true},
         {"nearly full", {}, true, progress(0.999f), true},
         {"full", {}, true, progress(1), false},
@@ -299,7 +301,8 @@ TEST_F(MachineTest, AtTheFinishTheYieldGoesToTheRunAndTheMachineRefusesFromThenO
     EXPECT_EQ(game->UnsafeOil, 15);
     EXPECT_EQ(game->FinishedMachines, 1);
     EXPECT_EQ(game->state, State::Play);
-    EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnStateChange(Machine)", "OnMachineFinish()", "OnStateChange(Play)"}));
+    EXPECT_EQ(bus.Texts(),
+              (std::vector<std::string>{"OnStateChange(Machine)", "OnMachineFinish()", "OnStateChange(Play)"}));
     EXPECT_EQ(Analytics(), (std::vector<std::string>{"machine_start", "machine_finish"}));
 
     // The pickup half a second later, the counter a second after that.
@@ -479,7 +482,8 @@ TEST_P(MachineGradesTest, TheTapsGradeTheChainWhichEnlargesTheNextStepAndAddsToT
     EXPECT_EQ(warnings.Texts(), std::vector<std::string>(static_cast<size_t>(c.warnings), "OnWarning((1, 0, 2))"));
 
     const auto g = static_cast<size_t>(c.grade);
-    EXPECT_NEAR(state->GetProgress() - before, Machine::PROGRESS_D * (1 + Machine::CheckProgressBonus[g] / 100.0f), 1e-6);
+    const float enlarged = Machine::PROGRESS_D * (1 + Machine::CheckProgressBonus[g] / 100.0f);
+    EXPECT_NEAR(state->GetProgress() - before, enlarged, 1e-6);
     EXPECT_EQ(Core::CountersController::Get(Counter::AGrade), c.grade == 3 ? 1 : 0);
     EXPECT_EQ(Core::CountersController::Get(Counter::FGrade), c.grade == 0 ? 1 : 0);
     WorkToTheEnd(&overlay);
@@ -513,8 +517,15 @@ TEST_F(MachineTest, TheBusHearsAChainInOrder) {
     Overlay overlay(*game, {Perfect, Perfect, Perfect});
     Testing::BusRecorder bus(EventEmitter::OnCheckGradeReset, EventEmitter::OnCheckToggle, EventEmitter::OnCheckEffect,
                              EventEmitter::OnCheckGrade);
+    double lastGrade = 0, closed = 0;
+    EventEmitter::OnCheckGrade.Add(Engine::ListenerId::Keyed(this, 3),
+                                   [&](int, int, int) { lastGrade = Engine::Time::timeAsDouble(); });
+    EventEmitter::OnCheckToggle.Add(Engine::ListenerId::Keyed(this, 4), [&](CheckType, bool on) {
+        if (!on) closed = Engine::Time::timeAsDouble();
+    });
     trait->Press();
     RunUntil([&] { return machine->GetState() == Machine::State::APPLY_PROGRESS_D; }, 2000, &overlay);
+    EXPECT_NEAR(closed - lastGrade, Machine::CHECK_END_WAIT, 0.03) << "the dial stays a second after the last tap";
     EXPECT_EQ(bus.Texts(), (std::vector<std::string>{
                                "OnCheckGradeReset()", "OnCheckToggle(Bar, true)",
                                "OnCheckEffect(Bar, 1, true)", "OnCheckGrade(1, 7, 200)", "OnCheckToggle(Bar, true)",
@@ -722,7 +733,8 @@ protected:
         dial->PointerToAngles = {0, 0, -80};
         dial->HitFromAngles = {0, 0, 60};
         dial->HitToAngles = {0, 0, -60};
-        dial->ParticleSystem = GameObject::Create("Sparks", &holder->transform())->AddComponent<Engine::ParticleSystem>();
+        GameObject* sparks = GameObject::Create("Sparks", &holder->transform());
+        dial->ParticleSystem = sparks->AddComponent<Engine::ParticleSystem>();
         dial->ParticleSystem->playOnAwake = false;
         dial->Source = holder->AddComponent<Engine::AudioSource>();
         dial->SuccessClip = Engine::AudioClip::Create("Ding", 1, 8000, std::vector<int16_t>(8000, 0));
