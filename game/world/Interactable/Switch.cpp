@@ -1,0 +1,40 @@
+#include "game/world/Interactable/Switch.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
+#include "game/online/External/LogsController.h"
+#include "game/world/Interactable/ISwitchState.h"
+
+namespace Interactable {
+
+void Switch::Awake() {
+    if (!State) Engine::Log::Error("Switch on '" + name() + "': no State; the switch does nothing until one is set");
+}
+
+void Switch::OnEnable() { Core::EventEmitter::OnLightToggle.Add(this, &Switch::HandleLightToggle); }
+
+void Switch::OnDisable() { Core::EventEmitter::OnLightToggle.Remove(this, &Switch::HandleLightToggle); }
+
+InteractParams Switch::StartInteract() {
+    if (!State || State->GetLightsOffTime() > 0) return {};
+    State->SetLightsOffTime(LIGHT_OFF_TIME);
+    if (auto* logs = External::LogsController::Current()) logs->LogEvent("lights_off");
+    return {};
+}
+
+void Switch::RunnerUpdate(float deltaTime) {
+    if (!State) return;
+    const float left = State->GetLightsOffTime();
+    if (left > 0) State->SetLightsOffTime(left - deltaTime);
+}
+
+void Switch::HandleLightToggle() {
+    if (!Handle) return;
+    const Core::GameState* game = Core::GameState::Current();
+    const bool on = !game || game->IsLightOn;
+    Handle->transform().SetEulerAngles(on ? LightOnAngles : LightOffAngles);
+}
+
+}  // namespace Interactable
