@@ -6,7 +6,6 @@
 #include "content/templates/Modeling.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Templates.h"
 #include "engine/render/Render.h"
 
 namespace Content {

@@ -3,7 +3,8 @@
 // that their behaviours are wired to.
 //
 // Every model stands on its object's origin, its front toward its local +z (the side the player works
-// it from), built to read next to a character about 1.3 m tall. The root of each interactable carries
+// it from; the elevator's door faces -z instead, toward the rooms), built to read next to a character
+// about 1.3 m tall. The root of each interactable carries
 // the tag "Interactable" and the trigger volume that brings it in reach; solid parts block on a child.
 // The Build…Model functions build one model under `root` and give back its parts; the registered
 // templates are those models.

@@ -21,8 +21,9 @@ SwitchParts BuildSwitchModel(GameObject& root) {
     const MaterialPtr frame = Paint(Color(0.45f, 0.48f, 0.52f));
     const MaterialPtr plate = Paint(Color(0.95f, 0.93f, 0.86f));
     const MaterialPtr slot = Paint(Color(0.15f, 0.15f, 0.17f));
-    const MaterialPtr lever = Paint(Color(0.86f, 0.16f, 0.12f));
-    const MaterialPtr grip = Paint(Color(0.96f, 0.74f, 0.24f));
+    // The lever and its grip glow a little, so the switch can be found with the lights off.
+    const MaterialPtr lever = Glow(Color(0.86f, 0.16f, 0.12f), Color(0.35f, 0.05f, 0.03f));
+    const MaterialPtr grip = Glow(Color(0.96f, 0.74f, 0.24f), Color(0.5f, 0.35f, 0.08f));
 
     Part(root, PrimitiveType::Box, "Frame", frame, {0, HEIGHT, 0.01f}, {0.27f, 0.4f, 0.02f});
     Part(root, PrimitiveType::Box, "Plate", plate, {0, HEIGHT, 0.025f}, {0.22f, 0.34f, 0.02f});
