@@ -146,6 +146,12 @@ const char* KindName(Field::Kind kind) {
     return "";
 }
 
+std::string Join(const std::vector<std::string_view>& names) {
+    std::string joined;
+    for (std::string_view name : names) joined += (joined.empty() ? "" : ", ") + std::string(name);
+    return joined;
+}
+
 // Wider than any count or price the game keeps, and every whole number in it is exact as a double.
 constexpr double MAX_COMPARED = 1e15;
 
@@ -195,9 +201,9 @@ std::optional<FieldCheck> ReadFieldCheck(StepFields& checks) {
     if (check.name.empty()) return std::nullopt;
     auto found = Fields().find(check.name);
     if (found == Fields().end()) {
-        std::string known;
-        for (const auto& [name, field] : Fields()) known += (known.empty() ? "" : ", ") + name;
-        checks.Fault("'expect.field' names no GameState field '" + check.name + "' (fields: " + known + ")");
+        std::vector<std::string_view> known;
+        for (const auto& [name, field] : Fields()) known.push_back(name);
+        checks.Fault("'expect.field' names no GameState field '" + check.name + "' (fields: " + Join(known) + ")");
         return std::nullopt;
     }
     check.field = &found->second;
@@ -223,10 +229,8 @@ std::optional<FieldCheck> ReadFieldCheck(StepFields& checks) {
                 const std::vector<std::string_view>& names = check.field->names;
                 if (!check.equalsText->empty() &&
                     std::find(names.begin(), names.end(), *check.equalsText) == names.end()) {
-                    std::string known;
-                    for (std::string_view name : names) known += (known.empty() ? "" : ", ") + std::string(name);
                     checks.Fault("'expect.equals' '" + *check.equalsText + "' is not a value of " + check.name + " (" +
-                                 known + ")");
+                                 Join(names) + ")");
                 }
                 break;
             }
