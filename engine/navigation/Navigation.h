@@ -20,5 +20,6 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
+#include "engine/navigation/NavMeshPiece.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
