@@ -21,17 +21,11 @@ namespace Engine {
 
 namespace {
 
-// Piece geometry is measured from the piece's corner and rounded to 1/1024 m, so that copies of one
-// template placed anywhere compare equal however their world positions rounded.
-constexpr float QUANTUM = 1024.0f;
-// Sideways directions of upright boxes, rounded finer: they come from rotations, not positions.
-constexpr float AXIS_QUANTUM = 1048576.0f;
-
-float Quantize(float v, float steps = QUANTUM) {
-    // + 0.0f: -0 and 0 are one value, also to the hash.
-    return std::round(v * steps) / steps + 0.0f;
-}
-Vector3 Quantize(Vector3 v) { return {Quantize(v.x), Quantize(v.y), Quantize(v.z)}; }
+// Two placed pieces are the same piece when their geometry, measured from each piece's corner,
+// agrees within a millimetre: copies of one template, wherever placed, however their world
+// positions rounded. Directions of upright boxes come from rotations alone and agree closer.
+constexpr float SAME_POSITION = 1e-3f;
+constexpr float SAME_DIRECTION = 1e-5f;
 
 // Tile-cache layers are kept as they are: a floor's pieces hold a few hundred kilobytes, and
 // packing them would only cost time when obstacles are carved.
@@ -86,7 +80,6 @@ struct CachedPiece {
     int tilesX = 0, tilesZ = 0;
     // Measured from the piece's corner, rounded.
     NavMeshSource geometry;
-    uint64_t hash = 0;
     // Filled by the build: the tiles with anything walkable, or why the build failed.
     std::vector<CachedTile> tiles;
     std::string error;
@@ -105,56 +98,46 @@ PieceCache& Cache() {
     return cache;
 }
 
-uint64_t Mix(uint64_t hash, const void* data, size_t size) {
-    // FNV-1a: enough to tell pieces apart before their geometry is compared in full.
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
-    return hash;
-}
-
-uint64_t HashOf(const CachedPiece& piece) {
-    uint64_t h = 0xcbf29ce484222325ull;
-    h = Mix(h, piece.key.data(), piece.key.size());
-    h = Mix(h, &piece.tilesX, sizeof(piece.tilesX));
-    h = Mix(h, &piece.tilesZ, sizeof(piece.tilesZ));
-    const NavMeshSource& g = piece.geometry;
-    h = Mix(h, g.vertices().data(), g.vertices().size() * sizeof(float));
-    h = Mix(h, g.walkableFlags().data(), g.walkableFlags().size());
-    for (const NavMeshSource::Box& b : g.boxes()) {
-        const float fields[] = {b.center.x, b.center.y, b.center.z, b.halfSize.x, b.halfSize.y,
-                                b.halfSize.z, b.axisX,    b.axisZ,    b.walkable ? 1.0f : 0.0f};
-        h = Mix(h, fields, sizeof(fields));
+// Whether `world`, measured from `origin`, is the geometry `local` holds.
+bool SameGeometry(const NavMeshSource& local, const NavMeshSource& world, Vector3 origin) {
+    if (local.vertices().size() != world.vertices().size() || local.boxes().size() != world.boxes().size() ||
+        local.walkableFlags() != world.walkableFlags())
+        return false;
+    const float* l = local.vertices().data();
+    const float* w = world.vertices().data();
+    for (size_t i = 0, n = local.vertices().size(); i < n; i += 3) {
+        if (!(std::fabs(w[i] - origin.x - l[i]) <= SAME_POSITION) ||
+            !(std::fabs(w[i + 1] - origin.y - l[i + 1]) <= SAME_POSITION) ||
+            !(std::fabs(w[i + 2] - origin.z - l[i + 2]) <= SAME_POSITION))
+            return false;
     }
-    return h;
+    auto near = [](Vector3 a, Vector3 b, float tolerance) {
+        return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+               std::fabs(a.z - b.z) <= tolerance;
+    };
+    for (size_t i = 0; i < local.boxes().size(); ++i) {
+        const NavMeshSource::Box& p = local.boxes()[i];
+        const NavMeshSource::Box& q = world.boxes()[i];
+        if (!near(p.center, q.center - origin, SAME_POSITION) || !near(p.halfSize, q.halfSize, SAME_POSITION) ||
+            !(std::fabs(p.axisX - q.axisX) <= SAME_DIRECTION) || !(std::fabs(p.axisZ - q.axisZ) <= SAME_DIRECTION) ||
+            p.walkable != q.walkable)
+            return false;
+    }
+    return true;
 }
 
-bool SameBoxes(const std::vector<NavMeshSource::Box>& a, const std::vector<NavMeshSource::Box>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
-        // Exactly: the values are rounded, so copies of one piece hold the same bits.
-        return p.center.x == q.center.x && p.center.y == q.center.y && p.center.z == q.center.z &&
-               p.halfSize.x == q.halfSize.x && p.halfSize.y == q.halfSize.y && p.halfSize.z == q.halfSize.z &&
-               p.axisX == q.axisX && p.axisZ == q.axisZ && p.walkable == q.walkable;
-    });
-}
-
-bool SamePiece(const CachedPiece& a, const CachedPiece& b) {
-    return a.hash == b.hash && a.key == b.key && a.tilesX == b.tilesX && a.tilesZ == b.tilesZ &&
-           a.settings == b.settings && a.geometry.vertices() == b.geometry.vertices() &&
-           a.geometry.walkableFlags() == b.geometry.walkableFlags() && SameBoxes(a.geometry.boxes(), b.geometry.boxes());
-}
-
-// The piece's geometry moved so that `origin` is at zero, rounded.
+// The piece's geometry moved so that `origin` is at zero.
 NavMeshSource Localize(const NavMeshSource& world, Vector3 origin) {
     NavMeshSource local;
     const std::vector<float>& v = world.vertices();
     for (int t = 0; t < world.triangleCount(); ++t) {
         const float* p = v.data() + static_cast<size_t>(t) * 9;
-        local.AddTriangle(Quantize(FromRecast(p) - origin), Quantize(FromRecast(p + 3) - origin),
-                          Quantize(FromRecast(p + 6) - origin), world.walkableFlags()[static_cast<size_t>(t)] != 0);
+        local.AddTriangle(FromRecast(p) - origin, FromRecast(p + 3) - origin, FromRecast(p + 6) - origin,
+                          world.walkableFlags()[static_cast<size_t>(t)] != 0);
     }
-    for (const NavMeshSource::Box& b : world.boxes()) {
-        local.AddBox({Quantize(b.center - origin), Quantize(b.halfSize), Quantize(b.axisX, AXIS_QUANTUM),
-                      Quantize(b.axisZ, AXIS_QUANTUM), b.walkable});
+    for (NavMeshSource::Box b : world.boxes()) {
+        b.center = b.center - origin;
+        local.AddBox(b);
     }
     return local;
 }
@@ -507,18 +490,27 @@ std::vector<Carve> MakeCarves(const NavMeshSource& obstacles, const NavMeshBuild
     return carves;
 }
 
-// The cache entry for `candidate`: the one held that matches it, or `candidate` itself, newly
-// held (and to be built). `isNew` says which.
-CachedPiece* FindOrAdd(std::unique_ptr<CachedPiece> candidate, bool& isNew) {
+// The cache entry for the piece placed at `place`: the one held that matches it, or a new one, to
+// be built (`isNew`).
+CachedPiece* FindOrAdd(const PlacedPiece& piece, const Placement& place, const NavMeshBuildSettings& settings,
+                       bool& isNew) {
     PieceCache& cache = Cache();
     for (auto& held : cache.pieces) {
-        if (SamePiece(*held, *candidate)) {
+        // Cheapest first: most entries differ in their key.
+        if (held->key == piece.key && held->tilesX == place.tilesX && held->tilesZ == place.tilesZ &&
+            held->settings == settings && SameGeometry(held->geometry, piece.geometry, place.origin)) {
             isNew = false;
             return held.get();
         }
     }
     isNew = true;
-    return cache.pieces.emplace_back(std::move(candidate)).get();
+    auto entry = std::make_unique<CachedPiece>();
+    entry->key = piece.key;
+    entry->settings = settings;
+    entry->tilesX = place.tilesX;
+    entry->tilesZ = place.tilesZ;
+    entry->geometry = Localize(piece.geometry, place.origin);
+    return cache.pieces.emplace_back(std::move(entry)).get();
 }
 
 void Evict(uint64_t build) {
@@ -559,15 +551,8 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
     std::vector<CachedPiece*> used(pieces.size());
     std::vector<CachedPiece*> missing;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        auto candidate = std::make_unique<CachedPiece>();
-        candidate->key = pieces[i].key;
-        candidate->settings = settings;
-        candidate->tilesX = placements[i].tilesX;
-        candidate->tilesZ = placements[i].tilesZ;
-        candidate->geometry = Localize(pieces[i].geometry, placements[i].origin);
-        candidate->hash = HashOf(*candidate);
         bool isNew = false;
-        CachedPiece* entry = FindOrAdd(std::move(candidate), isNew);
+        CachedPiece* entry = FindOrAdd(pieces[i], placements[i], settings, isNew);
         if (isNew) {
             missing.push_back(entry);
         } else if (entry->lastUse != buildId) {
