@@ -122,37 +122,19 @@ void BuildTile(const Shared& shared, int tx, int tz, TileOutput& out) {
         cleanup();
         return;
     }
-    for (int i = 0; i < pmesh->npolys; ++i) {
-        // One walkable area (Detour's area 0) and one flag that the default filter includes.
-        pmesh->areas[i] = 0;
-        pmesh->flags[i] = 1;
-    }
-
-    dtNavMeshCreateParams params;
-    std::memset(&params, 0, sizeof(params));
-    params.verts = pmesh->verts;
-    params.vertCount = pmesh->nverts;
-    params.polys = pmesh->polys;
-    params.polyAreas = pmesh->areas;
-    params.polyFlags = pmesh->flags;
-    params.polyCount = pmesh->npolys;
-    params.nvp = pmesh->nvp;
+    dtNavMeshCreateParams params = TileParams(
+        {pmesh->verts, pmesh->nverts, pmesh->polys, pmesh->areas, pmesh->flags, pmesh->npolys, pmesh->nvp}, cfg,
+        *shared.settings);
     params.detailMeshes = dmesh->meshes;
     params.detailVerts = dmesh->verts;
     params.detailVertsCount = dmesh->nverts;
     params.detailTris = dmesh->tris;
     params.detailTriCount = dmesh->ntris;
-    params.walkableHeight = shared.settings->agentHeight;
-    params.walkableRadius = shared.settings->agentRadius;
-    params.walkableClimb = shared.settings->maxClimb;
     params.tileX = tx;
     params.tileY = tz;
     params.tileLayer = 0;
     rcVcopy(params.bmin, pmesh->bmin);
     rcVcopy(params.bmax, pmesh->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
     out.polygons = pmesh->npolys;
     if (!dtCreateNavMeshData(&params, &out.data, &out.size)) {
         out.error = Format("tile ({0}, {1}): Detour rejected the tile data", tx, tz);

@@ -232,31 +232,14 @@ bool PolygonizeLayer(const std::vector<unsigned char>& stored, std::span<const C
         dtStatusFailed(dtBuildTileCachePolyMesh(&alloc, *contours, *mesh)))
         return cleanup(false);
     if (mesh->npolys == 0) return cleanup(true);
-    for (int i = 0; i < mesh->npolys; ++i) {
-        // One walkable area (Detour's area 0) and one flag that the default filter includes.
-        mesh->areas[i] = 0;
-        mesh->flags[i] = 1;
-    }
-    dtNavMeshCreateParams params;
-    std::memset(&params, 0, sizeof(params));
-    params.verts = mesh->verts;
-    params.vertCount = mesh->nverts;
-    params.polys = mesh->polys;
-    params.polyAreas = mesh->areas;
-    params.polyFlags = mesh->flags;
-    params.polyCount = mesh->npolys;
-    params.nvp = DT_VERTS_PER_POLYGON;
-    params.walkableHeight = settings.agentHeight;
-    params.walkableRadius = settings.agentRadius;
-    params.walkableClimb = settings.maxClimb;
+    dtNavMeshCreateParams params = TileParams(
+        {mesh->verts, mesh->nverts, mesh->polys, mesh->areas, mesh->flags, mesh->npolys, DT_VERTS_PER_POLYGON}, cfg,
+        settings);
     params.tileX = layer->header->tx;
     params.tileY = layer->header->ty;
     params.tileLayer = layer->header->tlayer;
     dtVcopy(params.bmin, layer->header->bmin);
     dtVcopy(params.bmax, layer->header->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
     polygons = mesh->npolys;
     if (!dtCreateNavMeshData(&params, &data, &size)) {
         data = nullptr;

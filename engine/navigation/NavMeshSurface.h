@@ -77,19 +77,21 @@ public:
     bool collectColliders = true;
     // Whether the mesh is assembled from pieces (NavMeshPiece) or built from all the geometry.
     //
-    // A full build voxelises everything collected, tile by tile: some milliseconds for a floor of
-    // rooms. A build from pieces builds the tiles of each distinct piece once (kept, process-wide,
-    // by the piece's key and its geometry measured from its corner; a piece whose geometry changed
-    // is built again) and places copies of them at the pieces' grid positions, where Detour joins
-    // neighbouring tiles along their shared edges; all other geometry collected (machines, crates
-    // and the like put on the floor) is carved out of the tiles it reaches, widened by the agent
-    // radius, and is never walked on. Each piece is built as if the floor at its footprint's edge
-    // went on beyond it, so doors meet their neighbours' doors; a walkable edge with nothing beyond
-    // is walked up to. Floors must therefore all belong to pieces. A piece is built with Detour's
-    // tile-cache steps: one layer per storey of a tile, its storeys joined at tile edges only, and
-    // heights taken at polygon corners. Pieces that do not fit one grid (a footprint not a whole
-    // number of tiles, a corner off the grid, two pieces on one tile) make the build fall back to
-    // a full one, with a warning naming the piece.
+    // A full build voxelises everything collected, tile by tile. A build from pieces builds the
+    // tiles of each distinct piece once (kept, process-wide, by the piece's key and its geometry
+    // measured from its corner: a piece whose geometry changed is built again) and places copies
+    // at the pieces' grid positions, where Detour joins neighbouring tiles along their shared
+    // edges. The tile (tileSize x cellSize; 20 cells of 0.25 m for 5 m rooms) must divide every
+    // footprint. All other geometry collected (machines, crates and the like put on the floor) is
+    // carved out of the tiles it reaches, widened by the agent radius and reaching an agent height
+    // below it, and is never walked on: every floor must belong to a piece. Each piece is built as
+    // if the floor at its footprint's edge went on beyond it, so that doors meet their neighbours'
+    // doors (a walkable edge with nothing beyond is walked right up to). Piece tiles are made with
+    // Detour's tile-cache steps: a tile's storeys are joined at tile edges only, and heights come
+    // from polygon corners (a step within the climb is walked at the height of the floor round
+    // it). Pieces that do not fit one grid (a footprint not a whole number of tiles, a corner off
+    // the grid, two pieces on one tile, tiles over 255 cells) make the build fall back to a full
+    // one, with a warning naming the piece.
     NavMeshBuildMode buildMode = NavMeshBuildMode::Automatic;
 
     // Collects geometry now (the NavMeshGeometry and NavMeshObstacleBox components accepted by
@@ -125,7 +127,8 @@ protected:
 private:
     void Collect(const NavMeshCollectRequest& request, NavMeshSource& source) const;
     NavMeshCollectRequest FullRequest() const;
-    // Null when the build from pieces did not go ahead (no pieces, or a layout problem, logged).
+    // `built` false when a build from pieces did not go ahead (no pieces, or a layout problem,
+    // logged); else the mesh, or null with `error` saying why.
     std::shared_ptr<NavMeshData> BuildFromPieces(std::string& error, bool& built);
     std::shared_ptr<NavMeshData> _data;
     NavMeshBuildStats _stats;

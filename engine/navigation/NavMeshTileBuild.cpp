@@ -224,6 +224,31 @@ rcCompactHeightfield* BuildCompactTile(rcContext& ctx, const rcConfig& cfg, cons
     return chf;
 }
 
+dtNavMeshCreateParams TileParams(const TilePolygons& polygons, const rcConfig& cfg,
+                                 const NavMeshBuildSettings& settings) {
+    for (int i = 0; i < polygons.polyCount; ++i) {
+        // One walkable area (Detour's area 0) and one flag that the default filter includes.
+        polygons.areas[i] = 0;
+        polygons.flags[i] = 1;
+    }
+    dtNavMeshCreateParams params;
+    std::memset(&params, 0, sizeof(params));
+    params.verts = polygons.verts;
+    params.vertCount = polygons.vertCount;
+    params.polys = polygons.polys;
+    params.polyAreas = polygons.areas;
+    params.polyFlags = polygons.flags;
+    params.polyCount = polygons.polyCount;
+    params.nvp = polygons.vertsPerPoly;
+    params.walkableHeight = settings.agentHeight;
+    params.walkableRadius = settings.agentRadius;
+    params.walkableClimb = settings.maxClimb;
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    return params;
+}
+
 void RunOnWorkers(int count, const std::function<void(int)>& job) {
     std::atomic<int> next{0};
     auto worker = [&] {

@@ -1,6 +1,7 @@
 // The steps of a Recast tile build that whole builds and room-piece builds share (internal).
 #pragma once
 
+#include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 
 #include <functional>
@@ -69,6 +70,21 @@ rcCompactHeightfield* BuildCompactTile(rcContext& ctx, const rcConfig& cfg, cons
                                        const std::vector<int>& triangles, const std::vector<int>& boxes,
                                        const std::function<bool(rcContext&, rcHeightfield&)>& adjust,
                                        const char*& failedStep);
+
+// The polygons of one tile as Detour takes them: each polygon made one walkable area with the flag
+// the default filter includes (`areas` and `flags` are written), the agent sizes of `settings` and
+// the cells of `cfg`; bounds, place on the grid and any detail mesh are the caller's to fill.
+struct TilePolygons {
+    unsigned short* verts;
+    int vertCount;
+    unsigned short* polys;
+    unsigned char* areas;
+    unsigned short* flags;
+    int polyCount;
+    int vertsPerPoly;
+};
+dtNavMeshCreateParams TileParams(const TilePolygons& polygons, const rcConfig& cfg,
+                                 const NavMeshBuildSettings& settings);
 
 // Runs job(0) .. job(count - 1) on up to as many threads as the process may run on at once
 // (the calling thread among them), and returns when all are done. Jobs must not share state.

@@ -229,6 +229,34 @@ TEST_F(NavMeshPieceTest, ObstaclesOutsideThePiecesAreCarvedAndLeaveTheCachedPiec
     EXPECT_NEAR(PathLength(path.corners), open, 1e-3f);
 }
 
+TEST_F(NavMeshPieceTest, ACollectorsGeometryGoesToThePieceItsObjectIsIn) {
+    std::vector<GameObject*> rooms = MakeCorridor();
+    // Markers in the second room, nested under one of its walls, and loose in the fourth room; a
+    // collector adds a low platform at every marker its request accepts.
+    std::vector<Transform*> markers;
+    for (auto [at, parent] : {std::pair{Cell(1, 0), rooms[1]->transform().GetChild(1)}, std::pair<Vector3, Transform*>{Cell(3, 0), nullptr}}) {
+        GameObject* marker = GameObject::Create("Marker", parent);
+        marker->transform().SetPosition(at + Vector3{0, 0, 0.5f});
+        markers.push_back(&marker->transform());
+    }
+    struct Registered {
+        int id;
+        ~Registered() { NavMeshSurface::RemoveCollector(id); }
+    } collector{NavMeshSurface::AddCollector([&markers](const NavMeshCollectRequest& request, NavMeshSource& source) {
+        for (Transform* t : markers) {
+            if (request.Accepts(*t, t->gameObject().layer()))
+                source.AddBox(t->position() + Vector3{0, 0.15f, 0}, {1.5f, 0.3f, 1.5f});
+        }
+    })};
+    ASSERT_TRUE(PieceSurface()->BuildNavMesh());
+    NavMeshHit hit;
+    // The piece's own platform is walked on (a step within the climb, so the room's floor polygons
+    // run over it); the loose one is carved out like any obstacle, the floor round it too.
+    EXPECT_TRUE(NavMesh::SamplePosition(Cell(1, 0) + Vector3{0, 0.3f, 0.5f}, 0.4f, hit));
+    EXPECT_FALSE(NavMesh::SamplePosition(Cell(3, 0) + Vector3{0, 0.3f, 0.5f}, 0.4f, hit));
+    EXPECT_FALSE(NavMesh::SamplePosition(Cell(3, 0) + Vector3{0.9f, 0, 0.5f}, 0.1f, hit));
+}
+
 TEST_F(NavMeshPieceTest, EachKindOfPieceIsBuiltOnceAndAgainWhenItsGeometryChanges) {
     std::vector<GameObject*> rooms = MakeCorridor();
     NavMeshSurface* surface = PieceSurface();
