@@ -210,9 +210,13 @@ NavMeshSurface* MakeFloor(const std::string& theme, unsigned seed, FloorStats* s
     // Six machines, eight item boxes, two TVs, the light switch on a wall.
     std::uniform_int_distribution<size_t> pick(0, centres.size() - 1);
     std::uniform_real_distribution<float> yaw(0, 360);
-    for (int i = 0; i < 6; ++i) Obstacle(floor->transform(), centres[pick(random)] + Vector3{1.2f, 0, 1.2f}, {1.0f, 1.5f, 0.8f}, 90.0f * static_cast<float>(i % 4));
-    for (int i = 0; i < 8; ++i) Obstacle(floor->transform(), centres[pick(random)] + Vector3{-1.0f, 0, 0.9f}, {0.6f, 0.6f, 0.6f}, yaw(random));
-    for (int i = 0; i < 2; ++i) Obstacle(floor->transform(), centres[pick(random)] + Vector3{0.9f, 0, -1.3f}, {1.0f, 0.8f, 0.5f}, 0);
+    for (int i = 0; i < 6; ++i)
+        Obstacle(floor->transform(), centres[pick(random)] + Vector3{1.2f, 0, 1.2f}, {1.0f, 1.5f, 0.8f},
+                 90.0f * static_cast<float>(i % 4));
+    for (int i = 0; i < 8; ++i)
+        Obstacle(floor->transform(), centres[pick(random)] + Vector3{-1.0f, 0, 0.9f}, {0.6f, 0.6f, 0.6f}, yaw(random));
+    for (int i = 0; i < 2; ++i)
+        Obstacle(floor->transform(), centres[pick(random)] + Vector3{0.9f, 0, -1.3f}, {1.0f, 0.8f, 0.5f}, 0);
     Obstacle(floor->transform(), centres[pick(random)] + Vector3{2.2f, 1.1f, 0.5f}, {0.1f, 0.3f, 0.2f}, 0);
     if (stats) *stats = {rooms, static_cast<int>(kinds.size())};
     return surface;
@@ -233,7 +237,8 @@ void RunBuilds(benchmark::State& state, const std::vector<NavMeshSurface*>& surf
         NavMeshSurface* surface = surfaces[next++ % surfaces.size()];
         const auto start = std::chrono::steady_clock::now();
         if (!surface->BuildNavMesh()) state.SkipWithError("build failed");
-        worst = std::max(worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        worst = std::max(worst,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         last = surface->lastBuild();
     }
     state.counters["worst_ms"] = worst;

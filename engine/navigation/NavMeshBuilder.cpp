@@ -122,9 +122,9 @@ void BuildTile(const Shared& shared, int tx, int tz, TileOutput& out) {
         cleanup();
         return;
     }
-    dtNavMeshCreateParams params = TileParams(
-        {pmesh->verts, pmesh->nverts, pmesh->polys, pmesh->areas, pmesh->flags, pmesh->npolys, pmesh->nvp}, cfg,
-        *shared.settings);
+    dtNavMeshCreateParams params =
+        TileParams({pmesh->verts, pmesh->nverts, pmesh->polys, pmesh->areas, pmesh->flags, pmesh->npolys, pmesh->nvp},
+                   cfg, *shared.settings);
     params.detailMeshes = dmesh->meshes;
     params.detailVerts = dmesh->verts;
     params.detailVertsCount = dmesh->nverts;

@@ -78,7 +78,7 @@ struct CachedPiece {
     std::string key;
     NavMeshBuildSettings settings;
     int tilesX = 0, tilesZ = 0;
-    // Measured from the piece's corner, rounded.
+    // Measured from the piece's corner.
     NavMeshSource geometry;
     // Filled by the build: the tiles with anything walkable, or why the build failed.
     std::vector<CachedTile> tiles;
@@ -153,7 +153,8 @@ struct Placement {
 std::string PlanLayout(const std::vector<PlacedPiece>& pieces, const NavMeshBuildSettings& settings,
                        std::vector<Placement>& out, float& gridX, float& gridZ) {
     // A layer stores its width and height in a byte each.
-    if (settings.tileSize > 255) return Format("tileSize {0} is over the 255 cells a piece's tile may have", settings.tileSize);
+    if (settings.tileSize > 255)
+        return Format("tileSize {0} is over the 255 cells a piece's tile may have", settings.tileSize);
     const float tile = static_cast<float>(settings.tileSize) * settings.cellSize;
     const float tolerance = 0.05f * settings.cellSize;
     out.resize(pieces.size());
@@ -165,21 +166,32 @@ std::string PlanLayout(const std::vector<PlacedPiece>& pieces, const NavMeshBuil
         if (!(width > tolerance && depth > tolerance)) {
             return Format("piece '{0}' has no footprint; give its NavMeshPiece a width and a depth", p.name);
         }
+        // More tiles than one mesh can address (which also keeps what follows within an int).
+        if (!(width / tile * (depth / tile) <= (1 << 14))) {
+            return Format("piece '{0}' is {1:F0} x {2:F0} m, more {3:F2} m tiles than one mesh can address", p.name,
+                          width, depth, tile);
+        }
         const long tilesX = std::lround(width / tile), tilesZ = std::lround(depth / tile);
         if (tilesX < 1 || tilesZ < 1 || std::fabs(static_cast<float>(tilesX) * tile - width) > tolerance ||
-            std::fabs(static_cast<float>(tilesZ) * tile - depth) > tolerance || tilesX * tilesZ > 4096) {
-            return Format("piece '{0}' is {1:F2} x {2:F2} m, not a whole number of {3:F2} m tiles (tileSize x cellSize)",
-                          p.name, width, depth, tile);
+            std::fabs(static_cast<float>(tilesZ) * tile - depth) > tolerance) {
+            return Format(
+                "piece '{0}' is {1:F2} x {2:F2} m, not a whole number of {3:F2} m tiles (tileSize x cellSize)", p.name,
+                width, depth, tile);
         }
-        const double kx = std::round((p.footprint.minX - gridX) / tile), kz = std::round((p.footprint.minZ - gridZ) / tile);
+        const double kx = std::round((p.footprint.minX - gridX) / tile),
+                     kz = std::round((p.footprint.minZ - gridZ) / tile);
         const float x = gridX + static_cast<float>(kx) * tile, z = gridZ + static_cast<float>(kz) * tile;
         if (std::fabs(x - p.footprint.minX) > tolerance || std::fabs(z - p.footprint.minZ) > tolerance ||
             std::fabs(kx) > 1e6 || std::fabs(kz) > 1e6) {
-            return Format("piece '{0}' has its corner at ({1:F2}, {2:F2}), off the {3:F2} m grid that piece '{4}' "
-                          "sets",
-                          p.name, p.footprint.minX, p.footprint.minZ, tile, pieces.front().name);
+            return Format(
+                "piece '{0}' has its corner at ({1:F2}, {2:F2}), off the {3:F2} m grid that piece '{4}' "
+                "sets",
+                p.name, p.footprint.minX, p.footprint.minZ, tile, pieces.front().name);
         }
-        out[i] = {static_cast<int>(kx), static_cast<int>(kz), static_cast<int>(tilesX), static_cast<int>(tilesZ),
+        out[i] = {static_cast<int>(kx),
+                  static_cast<int>(kz),
+                  static_cast<int>(tilesX),
+                  static_cast<int>(tilesZ),
                   {x, p.baseY, z}};
     }
     std::unordered_map<uint64_t, size_t> owners;
@@ -394,7 +406,8 @@ size_t BytesOf(const CachedPiece& piece) {
                    piece.geometry.walkableFlags().size() + piece.geometry.boxes().size() * sizeof(NavMeshSource::Box);
     for (const CachedTile& tile : piece.tiles) {
         bytes += sizeof(CachedTile);
-        for (const CachedLayer& layer : tile.layers) bytes += sizeof(CachedLayer) + layer.layer.size() + layer.tile.size();
+        for (const CachedLayer& layer : tile.layers)
+            bytes += sizeof(CachedLayer) + layer.layer.size() + layer.tile.size();
     }
     return bytes;
 }
@@ -463,8 +476,8 @@ std::vector<Carve> MakeCarves(const NavMeshSource& obstacles, const NavMeshBuild
         const float minX = std::min({p[0], p[3], p[6]}), maxX = std::max({p[0], p[3], p[6]});
         const float minY = std::min({p[1], p[4], p[7]}), maxY = std::max({p[1], p[4], p[7]});
         const float minZ = std::min({p[2], p[5], p[8]}), maxZ = std::max({p[2], p[5], p[8]});
-        add({(minX + maxX) * 0.5f, 0, (minZ + maxZ) * 0.5f}, (maxX - minX) * 0.5f, (maxZ - minZ) * 0.5f, minY, maxY,
-            1, 0);
+        add({(minX + maxX) * 0.5f, 0, (minZ + maxZ) * 0.5f}, (maxX - minX) * 0.5f, (maxZ - minZ) * 0.5f, minY, maxY, 1,
+            0);
     }
     for (const NavMeshSource::Box& b : obstacles.boxes()) {
         add(b.center, b.halfSize.x, b.halfSize.z, b.center.y - b.halfSize.y, b.center.y + b.halfSize.y, b.axisX,
@@ -639,9 +652,10 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
                 }
                 if (count > maxPolys) {
                     dtFree(data);
-                    return fail(Format("piece '{0}', tile ({1}, {2}) has {3} polygons, over the per-tile limit of "
-                                       "{4}; use a smaller tileSize",
-                                       pieces[i].name, tile.x, tile.z, count, maxPolys));
+                    return fail(
+                        Format("piece '{0}', tile ({1}, {2}) has {3} polygons, over the per-tile limit of "
+                               "{4}; use a smaller tileSize",
+                               pieces[i].name, tile.x, tile.z, count, maxPolys));
                 }
                 PlaceTile(data, place.origin, place.tileX - minX + tile.x, place.tileZ - minZ + tile.z);
                 // The mesh owns the tile data from here and frees it with itself.

@@ -78,9 +78,10 @@ std::shared_ptr<NavMeshData> NavMeshSurface::BuildFromPieces(std::string& error,
     }
     if (found.empty()) {
         if (buildMode == NavMeshBuildMode::Pieces) {
-            Log::Warning(Format("NavMeshSurface '{0}': builds from pieces but found no enabled NavMeshPiece; "
-                                "built from all the geometry instead",
-                                name()));
+            Log::Warning(
+                Format("NavMeshSurface '{0}': builds from pieces but found no enabled NavMeshPiece; "
+                       "built from all the geometry instead",
+                       name()));
         }
         return nullptr;
     }
@@ -114,9 +115,10 @@ std::shared_ptr<NavMeshData> NavMeshSurface::BuildFromPieces(std::string& error,
 
     PieceBuildResult result = BuildNavMeshFromPieces(placed, obstacles, settings, _stats);
     if (!result.layoutProblem.empty()) {
-        Log::Warning(Format("NavMeshSurface '{0}': the pieces do not fit one tile grid: {1}; built from all the "
-                            "geometry instead",
-                            name(), result.layoutProblem));
+        Log::Warning(
+            Format("NavMeshSurface '{0}': the pieces do not fit one tile grid: {1}; built from all the "
+                   "geometry instead",
+                   name(), result.layoutProblem));
         _stats = {};
         return nullptr;
     }

@@ -234,7 +234,8 @@ TEST_F(NavMeshPieceTest, ACollectorsGeometryGoesToThePieceItsObjectIsIn) {
     // Markers in the second room, nested under one of its walls, and loose in the fourth room; a
     // collector adds a low platform at every marker its request accepts.
     std::vector<Transform*> markers;
-    for (auto [at, parent] : {std::pair{Cell(1, 0), rooms[1]->transform().GetChild(1)}, std::pair<Vector3, Transform*>{Cell(3, 0), nullptr}}) {
+    for (auto [at, parent] : {std::pair{Cell(1, 0), rooms[1]->transform().GetChild(1)},
+                              std::pair<Vector3, Transform*>{Cell(3, 0), nullptr}}) {
         GameObject* marker = GameObject::Create("Marker", parent);
         marker->transform().SetPosition(at + Vector3{0, 0, 0.5f});
         markers.push_back(&marker->transform());
@@ -304,7 +305,9 @@ TEST_F(NavMeshPieceTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
     };
     const Case cases[] = {
         {"a piece off the grid",
-         [](std::vector<GameObject*>& rooms) { rooms[4]->transform().SetPosition(Cell(4, 0) + Vector3{1, 0, 0}); },
+         [](std::vector<GameObject*>& rooms) {
+             rooms[4]->transform().SetPosition(Cell(4, 0) + Vector3{1, 0, 0});
+         },
          "off the"},
         {"a footprint not a whole number of tiles",
          [](std::vector<GameObject*>& rooms) { rooms[1]->GetComponent<NavMeshPiece>()->width = 4; }, "whole number"},
