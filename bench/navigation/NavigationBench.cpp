@@ -158,14 +158,9 @@ void Obstacle(Transform& floor, Vector3 at, Vector3 size, float yaw) {
     go->AddComponent<NavMeshObstacleBox>()->size = size;
 }
 
-struct FloorStats {
-    int rooms = 0;
-    int kinds = 0;
-};
-
 // A floor grown from the entrance at the grid's centre, layer by layer, each room opening onto
 // some of the free cells next to it; `seed` picks the layout. The surface collects the floor alone.
-NavMeshSurface* MakeFloor(const std::string& theme, unsigned seed, FloorStats* stats = nullptr) {
+NavMeshSurface* MakeFloor(const std::string& theme, unsigned seed) {
     std::mt19937 random(seed);
     std::vector<int> open(GRID * GRID, -1);
     const int centre = GRID / 2;
@@ -195,7 +190,6 @@ NavMeshSurface* MakeFloor(const std::string& theme, unsigned seed, FloorStats* s
     surface->settings.agentHeight = 1.8f;
     surface->settings.tileSize = 20;
     std::vector<Vector3> centres;
-    std::vector<int> kinds;
     for (int z = 0; z < GRID; ++z) {
         for (int x = 0; x < GRID; ++x) {
             const int o = open[z * GRID + x];
@@ -203,7 +197,6 @@ NavMeshSurface* MakeFloor(const std::string& theme, unsigned seed, FloorStats* s
             // Map cells 2.5 m apart, rooms on every other one.
             const Vector3 c{ROOM * static_cast<float>(x - centre), 0, ROOM * static_cast<float>(z - centre)};
             Room(x == centre && z == centre ? "Entrance" : theme, o, c, floor->transform());
-            if (std::find(kinds.begin(), kinds.end(), o) == kinds.end()) kinds.push_back(o);
             if (x != centre || z != centre) centres.push_back(c);
         }
     }
@@ -218,7 +211,6 @@ NavMeshSurface* MakeFloor(const std::string& theme, unsigned seed, FloorStats* s
     for (int i = 0; i < 2; ++i)
         Obstacle(floor->transform(), centres[pick(random)] + Vector3{0.9f, 0, -1.3f}, {1.0f, 0.8f, 0.5f}, 0);
     Obstacle(floor->transform(), centres[pick(random)] + Vector3{2.2f, 1.1f, 0.5f}, {0.1f, 0.3f, 0.2f}, 0);
-    if (stats) *stats = {rooms, static_cast<int>(kinds.size())};
     return surface;
 }
 
@@ -264,24 +256,27 @@ BENCHMARK(BM_FloorFromBuiltPieces)->Unit(benchmark::kMillisecond)->MeasureProces
 // The first floor of a theme: every kind of piece built, then assembled.
 void BM_FloorFromNewPieces(benchmark::State& state) {
     World::Current().Reset();
-    FloorStats stats;
-    std::vector<NavMeshSurface*> floors{MakeFloor("Library", 11, &stats)};
+    std::vector<NavMeshSurface*> floors{MakeFloor("Library", 11)};
     RunBuilds(state, floors, true);
-    state.counters["rooms"] = stats.rooms;
-    state.counters["kinds"] = stats.kinds;
     World::Current().Reset();
 }
 BENCHMARK(BM_FloorFromNewPieces)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-// The same floor built from all its geometry at once, for comparison.
+// The same floor built from all its geometry at once, for comparison, in tiles of the pieces'
+// size and of the default size (the argument, in cells).
 void BM_FloorFullBuild(benchmark::State& state) {
     World::Current().Reset();
     std::vector<NavMeshSurface*> floors{MakeFloor("Library", 11)};
     floors.front()->buildMode = NavMeshBuildMode::Full;
+    floors.front()->settings.tileSize = static_cast<int>(state.range(0));
     RunBuilds(state, floors, false);
     World::Current().Reset();
 }
-BENCHMARK(BM_FloorFullBuild)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_FloorFullBuild)
+    ->Arg(20)
+    ->Arg(NavMeshBuildSettings{}.tileSize)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // One frame in which 20 agents walk the floor between far rooms.
 void BM_TwentyAgentsOneFrame(benchmark::State& state) {
