@@ -140,7 +140,7 @@ void BuildMultiplayer() {
     BuildView();
     BuildSound();
     BuildEffects();
-    BuildScreens();
+    BuildScreens({.playersEnabled = true});
     BuildStateMachine(true);
 }
 
