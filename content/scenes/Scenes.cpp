@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/TestScenes.h"
 #include "content/scenes/SceneParts.h"
@@ -182,6 +183,7 @@ void RegisterAll() {
     RegisterTemplates();
     RegisterRenderTestScene();
     RegisterTestScenes();
+    RegisterPlayScreenScene();
 }
 
 }  // namespace Content

@@ -471,9 +471,10 @@ TEST_F(PlayComponentTest, CompanionAnchorIsRaisedAsFractionsOfTheScreenAfterLayo
         int width, height;
         float x, y;
     };
-    // The anchor is authored 40 units from the right edge, 96 wide, 300 units from the top.
-    for (Case c : {Case{1080, 1920, 584.0f / 720, 300.0f / 1280}, Case{1080, 2340, 584.0f / 720, 300.0f / 1560},
-                   Case{1200, 1920, 664.0f / 800, 300.0f / 1280}}) {
+    // The anchor is authored 30 units from the left edge and 256 from the top of the 720 x 1280
+    // design, which a taller screen lengthens and a wider one widens.
+    for (Case c : {Case{1080, 1920, 30.0f / 720, 256.0f / 1280}, Case{1080, 2340, 30.0f / 720, 256.0f / 1560},
+                   Case{1200, 1920, 30.0f / 800, 256.0f / 1280}}) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         Engine::Input::SetScreenSize(c.width, c.height);
         std::vector<Engine::Vector2> raised;
