@@ -18,30 +18,28 @@ JoystickDisplay::JoystickDisplay(UI::UIComponent& screen, Sticks sticks) : _scre
 // The bus outlives every screen; a display dropped while subscribed would be called after.
 JoystickDisplay::~JoystickDisplay() { Unsubscribe(); }
 
+template <class Visit>
+void JoystickDisplay::ForEachSubscription(Visit&& visit) {
+    if (_sticks == Sticks::Both) {
+        visit(EventEmitter::OnLeftTap, &JoystickDisplay::HandleLeftTap);
+        visit(EventEmitter::OnLeftJoystickMovement, &JoystickDisplay::HandleLeftJoystickMovement);
+        visit(EventEmitter::OnLeftUntap, &JoystickDisplay::HandleLeftUntap);
+    }
+    visit(EventEmitter::OnRightTap, &JoystickDisplay::HandleRightTap);
+    visit(EventEmitter::OnRightJoystickMovement, &JoystickDisplay::HandleRightJoystickMovement);
+    visit(EventEmitter::OnRightUntap, &JoystickDisplay::HandleRightUntap);
+}
+
 void JoystickDisplay::Subscribe() {
     if (_subscribed) return;
     _subscribed = true;
-    if (_sticks == Sticks::Both) {
-        EventEmitter::OnLeftTap.Add(this, &JoystickDisplay::HandleLeftTap);
-        EventEmitter::OnLeftJoystickMovement.Add(this, &JoystickDisplay::HandleLeftJoystickMovement);
-        EventEmitter::OnLeftUntap.Add(this, &JoystickDisplay::HandleLeftUntap);
-    }
-    EventEmitter::OnRightTap.Add(this, &JoystickDisplay::HandleRightTap);
-    EventEmitter::OnRightJoystickMovement.Add(this, &JoystickDisplay::HandleRightJoystickMovement);
-    EventEmitter::OnRightUntap.Add(this, &JoystickDisplay::HandleRightUntap);
+    ForEachSubscription([this](auto& event, auto handler) { event.Add(this, handler); });
 }
 
 void JoystickDisplay::Unsubscribe() {
     if (!_subscribed) return;
     _subscribed = false;
-    if (_sticks == Sticks::Both) {
-        EventEmitter::OnLeftTap.Remove(this, &JoystickDisplay::HandleLeftTap);
-        EventEmitter::OnLeftJoystickMovement.Remove(this, &JoystickDisplay::HandleLeftJoystickMovement);
-        EventEmitter::OnLeftUntap.Remove(this, &JoystickDisplay::HandleLeftUntap);
-    }
-    EventEmitter::OnRightTap.Remove(this, &JoystickDisplay::HandleRightTap);
-    EventEmitter::OnRightJoystickMovement.Remove(this, &JoystickDisplay::HandleRightJoystickMovement);
-    EventEmitter::OnRightUntap.Remove(this, &JoystickDisplay::HandleRightUntap);
+    ForEachSubscription([this](auto& event, auto handler) { event.Remove(this, handler); });
 }
 
 void JoystickDisplay::HandleLeftTap(Vector2 position) {

@@ -67,6 +67,9 @@ public:
     void HandleRightUntap();
 
 private:
+    // Every bus event the display follows, with its handler; `visit(event, handler)` for each.
+    template <class Visit>
+    void ForEachSubscription(Visit&& visit);
     Engine::UI::VisualElement* Find(std::string_view name) const;
     Engine::Vector2 ToPanel(Engine::Vector2 screenPixels) const;
     void CentreRingAt(std::string_view ring, Engine::Vector2 screenPosition);

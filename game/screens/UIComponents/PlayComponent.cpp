@@ -99,56 +99,43 @@ void PlayComponent::OnShow() {
 
 void PlayComponent::OnHide() { Unsubscribe(); }
 
+// Every bus event the shown screen follows, with its handler; `visit(event, handler)` for each.
+template <class Visit>
+void PlayComponent::ForEachSubscription(Visit&& visit) {
+    visit(EventEmitter::OnJoystickFade, &PlayComponent::SetJoystickFade);
+    visit(EventEmitter::OnReach, &PlayComponent::HandleReach);
+    visit(EventEmitter::OnMachineCountSet, &PlayComponent::SetMachines);
+    visit(EventEmitter::OnHeartsUpdate, &PlayComponent::SetHearts);
+    visit(EventEmitter::OnAttackEffect, &PlayComponent::HandleAttack);
+    visit(EventEmitter::OnPickup, &PlayComponent::HandlePickup);
+    visit(EventEmitter::OnSpecialAvailableSet, &PlayComponent::SetSpecial);
+    visit(EventEmitter::OnFloorChanged, &PlayComponent::SetSpecial);
+    visit(EventEmitter::OnOilChange, &PlayComponent::SetOil);
+    visit(EventEmitter::OnOilAttack, &PlayComponent::ShakeOil);
+    visit(EventEmitter::OnItemsUpdate, &PlayComponent::SetItems);
+    visit(EventEmitter::OnDownedUpdate, &PlayComponent::SetItems);
+    visit(EventEmitter::OnCounterShow, &PlayComponent::HandleCounter);
+    visit(EventEmitter::OnDailyCounterShow, &PlayComponent::HandleDailyCounter);
+    visit(EventEmitter::OnRabubaUnlock, &PlayComponent::HandleRabubaUnlock);
+    visit(EventEmitter::OnAnnounceRoom, &PlayComponent::HandleAnnouncement);
+    visit(EventEmitter::OnItemEffect, &PlayComponent::HandleItemEffect);
+    visit(EventEmitter::OnDebuffEffect, &PlayComponent::HandleDebuffEffect);
+    visit(EventEmitter::OnModsUpdate, &PlayComponent::SetMods);
+    visit(EventEmitter::OnDashEffect, &PlayComponent::HandleDashEffect);
+}
+
 void PlayComponent::Subscribe() {
     if (_subscribed) return;
     _subscribed = true;
     _joysticks.Subscribe();
-    EventEmitter::OnJoystickFade.Add(this, &PlayComponent::SetJoystickFade);
-    EventEmitter::OnReach.Add(this, &PlayComponent::HandleReach);
-    EventEmitter::OnMachineCountSet.Add(this, &PlayComponent::SetMachines);
-    EventEmitter::OnHeartsUpdate.Add(this, &PlayComponent::SetHearts);
-    EventEmitter::OnAttackEffect.Add(this, &PlayComponent::HandleAttack);
-    EventEmitter::OnPickup.Add(this, &PlayComponent::HandlePickup);
-    EventEmitter::OnSpecialAvailableSet.Add(this, &PlayComponent::SetSpecial);
-    EventEmitter::OnFloorChanged.Add(this, &PlayComponent::SetSpecial);
-    EventEmitter::OnOilChange.Add(this, &PlayComponent::SetOil);
-    EventEmitter::OnOilAttack.Add(this, &PlayComponent::ShakeOil);
-    EventEmitter::OnItemsUpdate.Add(this, &PlayComponent::SetItems);
-    EventEmitter::OnDownedUpdate.Add(this, &PlayComponent::SetItems);
-    EventEmitter::OnCounterShow.Add(this, &PlayComponent::HandleCounter);
-    EventEmitter::OnDailyCounterShow.Add(this, &PlayComponent::HandleDailyCounter);
-    EventEmitter::OnRabubaUnlock.Add(this, &PlayComponent::HandleRabubaUnlock);
-    EventEmitter::OnAnnounceRoom.Add(this, &PlayComponent::HandleAnnouncement);
-    EventEmitter::OnItemEffect.Add(this, &PlayComponent::HandleItemEffect);
-    EventEmitter::OnDebuffEffect.Add(this, &PlayComponent::HandleDebuffEffect);
-    EventEmitter::OnModsUpdate.Add(this, &PlayComponent::SetMods);
-    EventEmitter::OnDashEffect.Add(this, &PlayComponent::HandleDashEffect);
+    ForEachSubscription([this](auto& event, auto handler) { event.Add(this, handler); });
 }
 
 void PlayComponent::Unsubscribe() {
     if (!_subscribed) return;
     _subscribed = false;
     _joysticks.Unsubscribe();
-    EventEmitter::OnJoystickFade.Remove(this, &PlayComponent::SetJoystickFade);
-    EventEmitter::OnReach.Remove(this, &PlayComponent::HandleReach);
-    EventEmitter::OnMachineCountSet.Remove(this, &PlayComponent::SetMachines);
-    EventEmitter::OnHeartsUpdate.Remove(this, &PlayComponent::SetHearts);
-    EventEmitter::OnAttackEffect.Remove(this, &PlayComponent::HandleAttack);
-    EventEmitter::OnPickup.Remove(this, &PlayComponent::HandlePickup);
-    EventEmitter::OnSpecialAvailableSet.Remove(this, &PlayComponent::SetSpecial);
-    EventEmitter::OnFloorChanged.Remove(this, &PlayComponent::SetSpecial);
-    EventEmitter::OnOilChange.Remove(this, &PlayComponent::SetOil);
-    EventEmitter::OnOilAttack.Remove(this, &PlayComponent::ShakeOil);
-    EventEmitter::OnItemsUpdate.Remove(this, &PlayComponent::SetItems);
-    EventEmitter::OnDownedUpdate.Remove(this, &PlayComponent::SetItems);
-    EventEmitter::OnCounterShow.Remove(this, &PlayComponent::HandleCounter);
-    EventEmitter::OnDailyCounterShow.Remove(this, &PlayComponent::HandleDailyCounter);
-    EventEmitter::OnRabubaUnlock.Remove(this, &PlayComponent::HandleRabubaUnlock);
-    EventEmitter::OnAnnounceRoom.Remove(this, &PlayComponent::HandleAnnouncement);
-    EventEmitter::OnItemEffect.Remove(this, &PlayComponent::HandleItemEffect);
-    EventEmitter::OnDebuffEffect.Remove(this, &PlayComponent::HandleDebuffEffect);
-    EventEmitter::OnModsUpdate.Remove(this, &PlayComponent::SetMods);
-    EventEmitter::OnDashEffect.Remove(this, &PlayComponent::HandleDashEffect);
+    ForEachSubscription([this](auto& event, auto handler) { event.Remove(this, handler); });
 }
 
 // --- buttons ---------------------------------------------------------------------------------
@@ -394,23 +381,27 @@ void PlayComponent::EndJoystickFade() {
 
 // --- polls -------------------------------------------------------------------------------------
 
+void PlayComponent::UpdateStats() {
+    const Core::GameState* game = Game();
+    if (!game) return;
+    if (Element* stamina = Find("Stamina")) {
+        stamina->style().width = Engine::UI::Length::Percent(game->Stamina / Core::GameState::MAX_STAMINA * 100);
+    }
+    Toggle(Find("Fade"), game->EyeCount > 0);
+    Toggle(Find("Boost"), game->HorseMilkActive > 0);
+    Toggle(Find("Slow"), game->SlowDebuffActive > 0);
+    Toggle(Find("Freeze"), game->BlizzardActive);
+    if (!game->BlizzardActive) return;
+    // FreezeTime counts down to the next freeze, so the bar grows as the freeze comes.
+    if (Element* indicator = Find("FreezeIndicator")) {
+        const float toFreeze = 1 - game->FreezeTime / Attributes::CharactersAttributes::FREZE_TIME;
+        indicator->style().height = toFreeze * FREEZE_INDICATOR_HEIGHT;
+    }
+}
+
 Engine::Routine PlayComponent::HandleStats() {
     for (;;) {
-        if (const Core::GameState* game = Game()) {
-            if (Element* stamina = Find("Stamina")) {
-                stamina->style().width = Engine::UI::Length::Percent(game->Stamina / Core::GameState::MAX_STAMINA * 100);
-            }
-            Toggle(Find("Fade"), game->EyeCount > 0);
-            Toggle(Find("Boost"), game->HorseMilkActive > 0);
-            Toggle(Find("Slow"), game->SlowDebuffActive > 0);
-            Toggle(Find("Freeze"), game->BlizzardActive);
-            if (game->BlizzardActive) {
-                if (Element* indicator = Find("FreezeIndicator")) {
-                    const float toFreeze = 1 - game->FreezeTime / Attributes::CharactersAttributes::FREZE_TIME;
-                    indicator->style().height = toFreeze * FREEZE_INDICATOR_HEIGHT;
-                }
-            }
-        }
+        UpdateStats();
         co_await Engine::WaitForSeconds(SHORT_TICK);
     }
 }

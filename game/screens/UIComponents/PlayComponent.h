@@ -61,9 +61,15 @@ public:
     PlayComponent();
     ~PlayComponent() override;
 
+    // One step of the status poll: the stamina bar, the marks and the freeze indicator, from
+    // GameState. The shown screen runs it every SHORT_TICK.
+    void UpdateStats();
+
 private:
     Element* Find(std::string_view name);
     void SetText(std::string_view name, std::string text);
+    template <class Visit>
+    void ForEachSubscription(Visit&& visit);
     void Subscribe();
     void Unsubscribe();
     void OnShow();

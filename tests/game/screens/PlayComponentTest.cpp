@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "content/Content.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/ui/Picture.h"
 #include "game/core/Core/CountersController.h"
@@ -532,4 +535,24 @@ TEST_F(PlayComponentTest, AuthoredDocumentHidesWhatEventsShow) {
     }
     EXPECT_FLOAT_EQ(E("JoystickLeft")->worldBound().x, 50);
     EXPECT_FLOAT_EQ(E("JoystickRight")->worldBound().xMax(), 720 - 50);
+}
+
+TEST_F(PlayComponentTest, EachRunSceneCarriesItsOwnCopy) {
+    struct Case {
+        const char* scene;
+        bool playersEnabled;
+    };
+    Content::RegisterAll();
+    for (Case c : {Case{"Main", false}, Case{"Multiplayer", true}}) {
+        SCOPED_TRACE(c.scene);
+        ASSERT_TRUE(Engine::SceneManager::LoadSceneImmediate(c.scene));
+        const auto copies = Engine::World::Current().FindObjectsOfType<UIComponents::PlayComponent>(true);
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0]->UIName, Types::UIName::Play);
+        EXPECT_EQ(copies[0]->PlayersEnabled, c.playersEnabled);
+        for (const auto* picture : {&copies[0]->Run, &copies[0]->Walk, &copies[0]->Oil, &copies[0]->Mind}) {
+            EXPECT_TRUE(*picture) << "every authored picture is there";
+        }
+        EXPECT_NE(copies[0]->Run, copies[0]->Walk);
+    }
 }
