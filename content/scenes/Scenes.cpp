@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "content/scenes/FloorObjectsScene.h"
+#include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/TestScenes.h"
 #include "content/scenes/SceneParts.h"
@@ -141,7 +142,7 @@ void BuildMultiplayer() {
     BuildView();
     BuildSound();
     BuildEffects();
-    BuildScreens();
+    BuildScreens({.playersEnabled = true});
     BuildStateMachine(true);
 }
 
@@ -184,6 +185,7 @@ void RegisterAll() {
     RegisterRenderTestScene();
     RegisterFloorObjectsScenes();
     RegisterTestScenes();
+    RegisterPlayScreenScene();
 }
 
 }  // namespace Content
