@@ -3,6 +3,7 @@
 // empty objects under their names, so every state that makes one works end to end.
 #include "content/scenes/SceneParts.h"
 #include "content/templates/RunItems.h"
+#include "content/templates/rooms/Rooms.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -24,6 +25,7 @@ void RegisterTemplates() {
         root.AddComponent<Effects::Effect>()->Renderer = renderer;
     });
     RegisterRunItemTemplates();
+    RegisterRoomTemplates();
 }
 
 }  // namespace Content
