@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "content/scenes/RenderTestScene.h"
+#include "content/scenes/RoomsScene.h"
 #include "content/scenes/TestScenes.h"
 #include "content/scenes/SceneParts.h"
 
@@ -181,6 +182,7 @@ void RegisterAll() {
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
     RegisterRenderTestScene();
+    RegisterRoomsScenes();
     RegisterTestScenes();
 }
 

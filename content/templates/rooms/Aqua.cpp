@@ -16,7 +16,7 @@ constexpr Color STEEL{0.5f, 0.58f, 0.66f};
 constexpr Color WATER{0.12f, 0.48f, 0.82f};
 constexpr Color DEEP_WATER{0.06f, 0.3f, 0.62f};
 constexpr Color LANE{0.3f, 0.9f, 0.95f};
-constexpr Color SAND{0.86f, 0.78f, 0.58f};
+constexpr Color SAND{0.74f, 0.64f, 0.44f};
 constexpr Color WEED{0.2f, 0.7f, 0.4f};
 constexpr Color BUBBLE{0.85f, 0.97f, 1.0f};
 constexpr Color TANK_GLASS{0.55f, 0.85f, 1.0f, 0.3f};
@@ -146,8 +146,11 @@ public:
         }
         if (y1 >= WALL_HEIGHT) sketch.Box({middle, y1 + 0.03f, 0}, {length, 0.06f, WALL_THICKNESS + 0.08f}, STEEL);
         if (water1 <= water0) return;
+        // Over a doorway the strip of water is too low for anything to swim in.
+        const bool roomy = water1 - water0 > 1.0f;
         sketch.Box({middle, (water0 + water1) / 2, 0}, {length, water1 - water0, WALL_THICKNESS}, WATER,
                    Vector3::Zero(), Finish::Glow);
+        if (!roomy) return;
         sketch.Box({middle, water0 + 0.06f, 0}, {length, 0.12f, WALL_THICKNESS + 0.02f}, SAND);
         // Life in the tank, seen from both sides.
         const int seed = static_cast<int>((x0 + 10) * 13);

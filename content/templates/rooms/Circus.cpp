@@ -131,7 +131,8 @@ public:
         }
         if (y0 <= 0) sketch.Box({middle, 0.2f, 0}, {length, 0.4f, WALL_THICKNESS + 0.03f}, BLUE);
         if (y1 >= WALL_HEIGHT) {
-            sketch.Box({middle, y1 + 0.04f, 0}, {length, 0.08f, WALL_THICKNESS + 0.1f}, GOLD);
+            sketch.Box({middle, y1 + 0.04f, 0}, {length, 0.08f, WALL_THICKNESS + 0.1f}, Shade(RED, 0.8f));
+            sketch.Box({middle, y1 - 0.03f, 0}, {length, 0.05f, WALL_THICKNESS + 0.12f}, GOLD);
             // Bunting along the top on both faces.
             for (float x = x0 + 0.15f; x < x1 - 0.1f; x += 0.3f) {
                 const Color flag = Pick(BRIGHT, static_cast<int>((x + 3) * 10) / 3);

@@ -8,8 +8,8 @@ namespace {
 
 using namespace Dress;
 
-constexpr Color PLASTIC{0.9f, 0.95f, 0.99f};
-constexpr Color RIB{0.8f, 0.88f, 0.96f};
+constexpr Color PLASTIC{0.86f, 0.92f, 0.98f};
+constexpr Color RIB{0.66f, 0.8f, 0.94f};
 constexpr Color TRIM{0.32f, 0.58f, 0.92f};
 constexpr Color FROST{0.84f, 0.94f, 1.0f};
 constexpr Color SEAL{0.62f, 0.7f, 0.8f};
@@ -29,60 +29,60 @@ void Carton(Sketch& sketch, Vector3 at, float scale, Color stripe) {
     sketch.Box(at + Vector3{0, 0.29f * scale, 0}, Vector3{0.12f, 0.05f, 0.08f} * scale, MILK, {0, 0, 0});
 }
 
-void Jar(Sketch& sketch, Vector3 at, Color jam) {
-    sketch.Tube(at + Vector3{0, 0.08f, 0}, 0.12f, 0.15f, jam);
-    sketch.Tube(at + Vector3{0, 0.17f, 0}, 0.13f, 0.04f, Pick(FOOD, 0));
+void Jar(Sketch& sketch, Vector3 at, float scale, Color jam) {
+    sketch.Tube(at + Vector3{0, 0.08f * scale, 0}, 0.12f * scale, 0.15f * scale, jam);
+    sketch.Tube(at + Vector3{0, 0.17f * scale, 0}, 0.13f * scale, 0.04f * scale, Pick(FOOD, 0));
 }
 
-void Bottle(Sketch& sketch, Vector3 at, Color glass) {
-    sketch.Tube(at + Vector3{0, 0.12f, 0}, 0.09f, 0.24f, glass);
-    sketch.Tube(at + Vector3{0, 0.28f, 0}, 0.04f, 0.1f, glass);
-    sketch.Tube(at + Vector3{0, 0.34f, 0}, 0.045f, 0.03f, TRIM);
+void Bottle(Sketch& sketch, Vector3 at, float scale, Color glass) {
+    sketch.Tube(at + Vector3{0, 0.12f * scale, 0}, 0.09f * scale, 0.24f * scale, glass);
+    sketch.Tube(at + Vector3{0, 0.28f * scale, 0}, 0.04f * scale, 0.1f * scale, glass);
+    sketch.Tube(at + Vector3{0, 0.34f * scale, 0}, 0.045f * scale, 0.03f * scale, TRIM);
 }
 
-// Food on one shelf from x0 to x1, standing on y; `depth` is the shelf's.
+// Food on one shelf from x0 to x1, standing on y with `room` above it; `depth` is the shelf's. The
+// walkers are the size of a carton of milk here, so the food is drawn large.
 void Groceries(Sketch& sketch, int seed, float depth, float x0, float x1, float y, float room) {
-    float x = x0 + 0.06f;
-    for (int i = 0; x < x1 - 0.1f; ++i) {
+    constexpr float S = 1.9f;
+    constexpr std::array<float, 6> WIDTHS = {0.14f * S, 0.14f * S, 0.1f * S, 0.2f * S, 0.24f * S, 0.22f * S};
+    float x = x0 + 0.04f;
+    for (int i = 0;; ++i) {
         const int kind = static_cast<int>(Jitter(seed, i) * 6);
-        const float z = depth * (0.4f + 0.25f * Jitter(seed, i + 50));
+        const float width = WIDTHS[static_cast<size_t>(kind)];
+        if (x + width > x1) break;
+        const float z = depth * (0.45f + 0.15f * Jitter(seed, i + 50));
         const Color color = Pick(FOOD, seed + i);
         switch (kind) {
             case 0:
-                if (room > 0.3f) Carton(sketch, {x + 0.07f, y, z}, 1.0f, TRIM);
-                x += 0.16f;
+                if (room > 0.32f * S) Carton(sketch, {x + width / 2, y, z}, S, TRIM);
                 break;
             case 1:
-                Jar(sketch, {x + 0.07f, y, z}, color);
-                x += 0.15f;
+                Jar(sketch, {x + width / 2, y, z}, S, color);
                 break;
             case 2:
-                if (room > 0.36f) Bottle(sketch, {x + 0.05f, y, z}, Color{0.3f, 0.6f, 0.35f});
-                x += 0.12f;
+                if (room > 0.37f * S) Bottle(sketch, {x + width / 2, y, z}, S, Color{0.3f, 0.6f, 0.35f});
                 break;
             case 3:
-                sketch.Box({x + 0.1f, y + 0.05f, z}, {0.2f, 0.1f, 0.16f}, CHEESE, {0, 20, 0});
-                x += 0.22f;
+                sketch.Box({x + width / 2, y + 0.05f * S, z}, Vector3{0.18f, 0.1f, 0.14f} * S, CHEESE, {0, 20, 0});
                 break;
             case 4:
                 for (int e = 0; e < 3; ++e) {
-                    sketch.Ball({x + 0.05f + 0.08f * e, y + 0.045f, z}, {0.07f, 0.09f, 0.07f}, EGG);
+                    sketch.Ball({x + (0.04f + 0.08f * e) * S, y + 0.045f * S, z}, Vector3{0.07f, 0.09f, 0.07f} * S, EGG);
                 }
-                x += 0.26f;
                 break;
             default:
-                sketch.Ball({x + 0.06f, y + 0.06f, z}, {0.12f, 0.12f, 0.12f}, color);
-                sketch.Ball({x + 0.16f, y + 0.05f, z + 0.05f}, {0.1f, 0.1f, 0.1f}, Pick(FOOD, seed + i + 1));
-                x += 0.22f;
+                sketch.Ball({x + 0.06f * S, y + 0.06f * S, z}, Vector3{0.12f, 0.12f, 0.12f} * S, color);
+                sketch.Ball({x + 0.16f * S, y + 0.05f * S, z + 0.03f}, Vector3{0.1f, 0.1f, 0.1f} * S,
+                            Pick(FOOD, seed + i + 1));
                 break;
         }
-        x += 0.02f;
+        x += width + 0.03f;
     }
 }
 
 void WireShelves(Sketch& sketch, float length, float height, int seed) {
     const float depth = 0.5f;
-    Shelves(sketch, length, depth, height, 3, WIRE, [&](int row, float x0, float x1, float y0, float y1) {
+    Shelves(sketch, length, depth, height, 2, WIRE, [&](int row, float x0, float x1, float y0, float y1) {
         Groceries(sketch, seed * 17 + row, depth, x0, x1, y0, y1 - y0);
         sketch.Box({0, y0 - 0.005f, depth}, {x1 - x0, 0.03f, 0.02f}, TRIM);
     });

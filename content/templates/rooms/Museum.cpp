@@ -131,8 +131,9 @@ public:
             sketch.Box({middle, 0.92f, 0}, {length, 0.06f, WALL_THICKNESS + 0.07f}, PLINTH);
         }
         if (y1 >= WALL_HEIGHT) {
-            sketch.Box({middle, y1 - 0.1f, 0}, {length, 0.12f, WALL_THICKNESS + 0.06f}, PLINTH);
-            sketch.Box({middle, y1 + 0.03f, 0}, {length, 0.08f, WALL_THICKNESS + 0.12f}, GOLD);
+            sketch.Box({middle, y1 - 0.2f, 0}, {length, 0.04f, WALL_THICKNESS + 0.05f}, GOLD);
+            sketch.Box({middle, y1 - 0.06f, 0}, {length, 0.16f, WALL_THICKNESS + 0.08f}, PLINTH);
+            sketch.Box({middle, y1 + 0.03f, 0}, {length, 0.06f, WALL_THICKNESS + 0.12f}, PLINTH);
         }
     }
 
