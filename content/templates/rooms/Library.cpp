@@ -22,7 +22,7 @@ constexpr std::array<Color, 7> BOOKS = {
 void Books(Sketch& sketch, int seed, float depth, float x0, float x1, float y0, float y1) {
     float x = x0 + 0.01f;
     for (int i = 0; x < x1 - 0.03f; ++i) {
-        const float width = 0.035f + 0.045f * Jitter(seed, 3 * i);
+        const float width = 0.05f + 0.05f * Jitter(seed, 3 * i);
         if (x + width > x1) break;
         if (Jitter(seed, 3 * i + 2) < 0.06f) {
             x += width * 1.6f;
@@ -31,8 +31,11 @@ void Books(Sketch& sketch, int seed, float depth, float x0, float x1, float y0, 
         const float height = (y1 - y0) * (0.62f + 0.33f * Jitter(seed, 3 * i + 1));
         const Color color = Pick(BOOKS, static_cast<int>(Jitter(seed, 5 * i + 7) * 7));
         sketch.Box({x + width / 2, y0 + height / 2, depth * 0.55f}, {width, height, depth * 0.75f}, color);
-        sketch.Box({x + width / 2, y0 + height * 0.8f, depth * 0.55f + depth * 0.376f}, {width * 0.7f, 0.015f, 0.004f},
-                   BRASS);
+        // Gilt lettering on one spine in three.
+        if (i % 3 == 0) {
+            sketch.Box({x + width / 2, y0 + height * 0.8f, depth * 0.55f + depth * 0.376f}, {width * 0.7f, 0.015f, 0.004f},
+                       BRASS);
+        }
         x += width + 0.004f;
     }
 }

@@ -143,8 +143,9 @@ public:
                 const Color color = Shade(Pick(TOYS, i * 2 + j * 3), 1.15f);
                 sketch.Box(at, {mat - 0.03f, 0.1f, mat - 0.03f}, color);
                 // The puzzle tabs.
-                sketch.Tube(at + Vector3{mat / 2, 0, 0}, 0.18f, 0.1f, color);
-                sketch.Tube(at + Vector3{0, 0, mat / 2}, 0.18f, 0.1f, color);
+                // Standing a hair proud of the mats, so that they never flicker into the next one.
+                sketch.Tube(at + Vector3{mat / 2, 0.004f, 0}, 0.18f, 0.1f, color);
+                sketch.Tube(at + Vector3{0, 0.004f, mat / 2}, 0.18f, 0.1f, color);
             }
         }
     }

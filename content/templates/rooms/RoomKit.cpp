@@ -195,12 +195,113 @@ Blueprint BuildPiece(const Theme& theme, Code code) {
     }
 }
 
-// Appends `part` of one primitive to a mesh's buffers.
+// The buffers of one of a piece's meshes.
 struct MeshBuffers {
     std::vector<Vector3> vertices, normals;
     std::vector<Color> colors;
     std::vector<uint32_t> triangles;
 };
+
+// A unit shape as the engine's primitives are sized (box 1 m, ball 1 m across, tube and pill 2 m
+// tall and 1 m across), with fewer facets than theirs: the pieces are low-poly and hold hundreds.
+struct Shape {
+    std::vector<Vector3> vertices, normals;
+    std::vector<uint32_t> triangles;
+
+    uint32_t Add(Vector3 position, Vector3 normal) {
+        vertices.push_back(position);
+        normals.push_back(normal.Normalized());
+        return static_cast<uint32_t>(vertices.size() - 1);
+    }
+    // Front face outward, as the renderer and the engine's primitives have it.
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (face.SqrMagnitude() < 1e-12f) return;
+        if (Vector3::Dot(face, normals[a] + normals[b] + normals[c]) < 0) std::swap(b, c);
+        triangles.insert(triangles.end(), {a, b, c});
+    }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+};
+
+// Facets round a ball, a pill or a tube, and rings from pole to pole.
+struct Facets {
+    int slices, stacks;
+};
+// Small parts (beads, stems, knobs) need fewer facets than the ones that fill the view.
+constexpr Facets FINE{10, 6}, COARSE{6, 4};
+constexpr float SMALL = 0.2f;  // metres: parts no larger than this across are drawn coarse
+
+Vector3 Around(int slice, int slices, float radius, float y) {
+    const float angle = 2 * Engine::Mathf::PI * static_cast<float>(slice) / static_cast<float>(slices);
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// A ball whose halves are pulled `stretch` apart (0: a ball; 0.5: a pill 2 m tall).
+Shape RoundBody(float stretch, Facets facets) {
+    Shape shape;
+    std::vector<uint32_t> rings;
+    auto ring = [&](int stack, float offset) {
+        const float theta = Engine::Mathf::PI * static_cast<float>(stack) / static_cast<float>(facets.stacks);
+        const float y = 0.5f * std::cos(theta), radius = 0.5f * std::sin(theta);
+        rings.push_back(static_cast<uint32_t>(shape.vertices.size()));
+        for (int j = 0; j < facets.slices; ++j) {
+            const Vector3 p = Around(j, facets.slices, radius, y);
+            shape.Add(p + Vector3{0, offset, 0}, p);
+        }
+    };
+    for (int i = 0; i <= facets.stacks / 2; ++i) ring(i, stretch);
+    for (int i = facets.stacks / 2 + (stretch > 0 ? 0 : 1); i <= facets.stacks; ++i) ring(i, -stretch);
+    const auto n = static_cast<uint32_t>(facets.slices);
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+        for (uint32_t j = 0; j < n; ++j)
+            shape.Quad(rings[r] + j, rings[r] + (j + 1) % n, rings[r + 1] + (j + 1) % n, rings[r + 1] + j);
+    }
+    return shape;
+}
+
+Shape Tube(Facets facets) {
+    Shape shape;
+    const int slices = facets.slices;
+    const auto n = static_cast<uint32_t>(slices);
+    const uint32_t bottom = static_cast<uint32_t>(shape.vertices.size());
+    for (int j = 0; j < slices; ++j) shape.Add(Around(j, slices, 0.5f, -1), Around(j, slices, 1, 0));
+    const uint32_t top = static_cast<uint32_t>(shape.vertices.size());
+    for (int j = 0; j < slices; ++j) shape.Add(Around(j, slices, 0.5f, 1), Around(j, slices, 1, 0));
+    for (uint32_t j = 0; j < n; ++j) shape.Quad(bottom + j, bottom + (j + 1) % n, top + (j + 1) % n, top + j);
+    for (float side : {-1.0f, 1.0f}) {
+        const uint32_t centre = shape.Add({0, side, 0}, {0, side, 0});
+        for (int j = 0; j < slices; ++j) shape.Add(Around(j, slices, 0.5f, side), {0, side, 0});
+        for (uint32_t j = 0; j < n; ++j) shape.Triangle(centre, centre + 1 + j, centre + 1 + (j + 1) % n);
+    }
+    return shape;
+}
+
+Shape FromEngine(Engine::PrimitiveType type) {
+    const std::shared_ptr<Engine::Mesh> mesh = Engine::Mesh::Primitive(type);
+    return {mesh->vertices(), mesh->normals(), mesh->triangles()};
+}
+
+// `size` is the part's largest extent in metres.
+const Shape& ShapeOf(Engine::PrimitiveType type, float size) {
+    static const Shape box = FromEngine(Engine::PrimitiveType::Box);
+    static const std::array<Shape, 2> ball = {RoundBody(0, FINE), RoundBody(0, COARSE)};
+    static const std::array<Shape, 2> pill = {RoundBody(0.5f, FINE), RoundBody(0.5f, COARSE)};
+    static const std::array<Shape, 2> tube = {Tube(FINE), Tube(COARSE)};
+    const size_t coarse = size <= SMALL ? 1 : 0;
+    switch (type) {
+        case Engine::PrimitiveType::Sphere:
+            return ball[coarse];
+        case Engine::PrimitiveType::Capsule:
+            return pill[coarse];
+        case Engine::PrimitiveType::Cylinder:
+            return tube[coarse];
+        default:
+            return box;
+    }
+}
 
 }  // namespace
 
@@ -283,11 +384,14 @@ Sketch::Frame::~Frame() {
 Blueprint Sketch::Take() {
     std::array<MeshBuffers, 3> buffers;
     for (const Part& part : _parts) {
-        const std::shared_ptr<Engine::Mesh> shape = Engine::Mesh::Primitive(part.type);
+        // The unit shapes are 1 m across; pills and tubes 2 m tall.
+        const float tall =
+            part.type == Engine::PrimitiveType::Box || part.type == Engine::PrimitiveType::Sphere ? 1 : 2;
+        const Shape& shape = ShapeOf(part.type, std::max({part.scale.x, part.scale.y * tall, part.scale.z}));
         MeshBuffers& out = buffers[static_cast<size_t>(part.finish)];
         const uint32_t base = static_cast<uint32_t>(out.vertices.size());
-        const std::vector<Vector3>& vertices = shape->vertices();
-        const std::vector<Vector3>& normals = shape->normals();
+        const std::vector<Vector3>& vertices = shape.vertices;
+        const std::vector<Vector3>& normals = shape.normals;
         for (size_t i = 0; i < vertices.size(); ++i) {
             out.vertices.push_back(part.center + part.rotation * Vector3::Scale(vertices[i], part.scale));
             // Normals go through the inverse scale so that squashed shapes still shade right.
@@ -297,7 +401,7 @@ Blueprint Sketch::Take() {
             out.normals.push_back((part.rotation * inverse).Normalized());
             out.colors.push_back(part.color);
         }
-        for (uint32_t index : shape->triangles()) out.triangles.push_back(base + index);
+        for (uint32_t index : shape.triangles) out.triangles.push_back(base + index);
     }
     const char* names[] = {"RoomSolid", "RoomGlow", "RoomGlass"};
     std::array<std::shared_ptr<Engine::Mesh>*, 3> targets = {&_blueprint.solid, &_blueprint.glow, &_blueprint.glass};

@@ -25,7 +25,12 @@ const std::vector<Generator::R>& RoomPieceCodes() {
 void SetUpRoomGenerator(Generator& generator, Types::Rooms theme) {
     generator.Types = RoomPieceCodes();
     generator.Templates.clear();
-    for (Generator::R code : generator.Types) generator.Templates.push_back(RoomTemplateName(theme, code));
+    const Rooms::Theme& look = Rooms::ThemeOf(theme);
+    for (Generator::R code : generator.Types) {
+        generator.Templates.push_back(RoomTemplateName(theme, code));
+        // Drawn now, while the floor scene loads, so that starting a floor only copies pieces.
+        Rooms::BlueprintOf(look, code);
+    }
 }
 
 const std::vector<RoomLight>& RoomLights() {

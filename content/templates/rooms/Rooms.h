@@ -27,7 +27,8 @@ std::string RoomTemplateName(Types::Rooms theme, Level::Generator::R code);
 // Path, NoPath and Pointer.
 const std::vector<Level::Generator::R>& RoomPieceCodes();
 
-// Fills `generator`'s authored Types and Templates with `theme`'s pieces.
+// Fills `generator`'s authored Types and Templates with `theme`'s pieces, and draws the pieces (some
+// milliseconds each theme, once a process) so that a floor's start only copies them.
 void SetUpRoomGenerator(Level::Generator& generator, Types::Rooms theme);
 
 // A theme's look under the floor's lights: the main light's colour and the ambient equator colour.
