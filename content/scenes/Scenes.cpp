@@ -2,6 +2,7 @@
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
+#include "content/scenes/RoomsScene.h"
 #include "content/scenes/TestScenes.h"
 #include "content/scenes/SceneParts.h"
 
@@ -184,6 +185,7 @@ void RegisterAll() {
     RegisterTemplates();
     RegisterRenderTestScene();
     RegisterFloorObjectsScenes();
+    RegisterRoomsScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
 }
