@@ -86,9 +86,7 @@ const T* ItemBox::PickFrom(const std::vector<T>& list, std::string_view listName
 }
 
 void ItemBox::GiveDebuff(Types::Debuff debuff) {
-    auto& registry = Registries::ControlledCharacterRegistry::Current();
-    Engine::GameObject* controlled =
-        registry.IsAlive() && !registry->MainList.empty() ? registry->MainList.front().Get() : nullptr;
+    Engine::GameObject* controlled = Registries::ControlledCharacterRegistry::First();
     if (!controlled) {
         Engine::Log::Error("ItemBox on '" + name() + "': no controlled character to give the debuff to");
         return;

@@ -440,6 +440,52 @@ TEST_F(MachineTest, ACheckRunsOnWhileTheCharacterIsAwayAndASecondWaitsForASecond
     EXPECT_LE((trait->Ticks() - firstCheck) * STEP, Machine::CHECK_DELAY + 0.6);
 }
 
+// A check outlives the work that opened it (a cancel or being seen lets it run on), but not a restart:
+// the next work stops it, so the player's taps feed one check and the dial shows one.
+TEST_F(MachineTest, ARestartStopsTheCheckStillRunningSoTwoChecksNeverShareTheTaps) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "seen");
+        MakeMachine([](Machine& m) {
+            m.ManualChecksEnabled = true;
+            m.ManualChecksLimits = {0.2f, 0.21f};  // the second is due a second of work after the first
+        });
+        state->SetProgress(0.22f);
+        trait->Press();
+        RunUntil([&] { return machine->IsChecking(); }, 10);
+        Frames(5);
+        if (cancelled) {
+            trait->Cancel();
+        } else {
+            trait->Seen = true;
+            Frames(1);
+            trait->Seen = false;
+        }
+        RunUntil([&] { return state->GetOccupiedDelay() <= 0; }, 100);
+        ASSERT_TRUE(machine->IsChecking()) << "the first check runs on while nobody works";
+
+        Testing::BusRecorder bus(EventEmitter::OnCheckToggle, EventEmitter::OnCheckEffect);
+        ASSERT_TRUE(trait->Press().HasProcess);
+        EXPECT_FALSE(machine->IsChecking());
+        EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnCheckToggle(Bar, false)"}) << "the stopped check's dial closes";
+
+        Overlay overlay(*game, {Tap::Perfect, Tap::Perfect, Tap::Perfect});
+        const auto mark = static_cast<std::ptrdiff_t>(bus.Texts().size());
+        RunUntil([&] {
+            const std::vector<std::string> texts = bus.Texts();
+            return std::count(texts.begin() + mark, texts.end(), "OnCheckToggle(Bar, false)") == 1;
+        }, 2000, &overlay);
+        Frames(300);  // anything left of the first check would have spoken by now
+        std::vector<std::string> effects;
+        for (const auto& entry : bus.Entries()) {
+            if (entry.event == "OnCheckEffect") effects.push_back(entry.Text());
+        }
+        EXPECT_EQ(effects, (std::vector<std::string>{"OnCheckEffect(Bar, 1, true)", "OnCheckEffect(Bar, 2, true)",
+                                                     "OnCheckEffect(Bar, 3, true)"}));
+        Engine::Destroy(&machine->gameObject());
+        Frames(1);
+    }
+}
+
 struct GradeCase {
     const char* what;
     std::vector<Tap> taps;
