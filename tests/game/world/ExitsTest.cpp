@@ -11,6 +11,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/TextLabel.h"
+#include "content/templates/Exits.h"
+#include "engine/core/Templates.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
@@ -323,6 +325,47 @@ TEST_F(ExitsTest, TheNextFloorExitClosesTheDoorThenASecondLaterAsksForTheCards) 
     EventEmitter::EmitDebugNextLevel();
     Frames(60);
     EXPECT_EQ(bus.Texts().size(), 7u);
+}
+
+// The authored exits: each template carries its exit with every board and label, and the
+// character's controller reaches the volume from the floor.
+TEST_F(ExitsTest, TheExitTemplatesShowTheirBoardsAndTakeTheCharacterWalkingIn) {
+    Content::RegisterExitTemplates();
+    struct Case {
+        const char* name;
+        std::vector<std::string> unfinished, finished;  // boards shown, with their labels
+    };
+    const Case cases[] = {
+        {Content::NEXT_LEVEL_EXIT_TEMPLATE, {}, {"Display Go to floor 4"}},
+        {Content::RETURN_EXIT_TEMPLATE, {"EarlyReturnDisplay Save 15"}, {"ReturnDisplay Save 15"}},
+        {Content::DOUBLE_RETURN_EXIT_TEMPLATE, {"FloorDisplay Floor 3"}, {"ReturnDisplay Save 30"}},
+    };
+    auto boards = [](GameObject& exit) {
+        std::vector<std::string> shown;
+        for (Engine::Transform* child : exit.transform().children()) {
+            GameObject& board = child->gameObject();
+            auto* label = board.GetComponentInChildren<TextLabel>();
+            if (label && board.activeSelf()) shown.push_back(board.name() + " " + label->text());
+        }
+        return shown;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetMachines(2, 3);
+        GameObject* exit = Engine::Templates::Instantiate(c.name);
+        Frames(2);
+        EXPECT_EQ(boards(*exit), c.unfinished);
+        SetMachines(3, 3);
+        EXPECT_EQ(boards(*exit), c.finished);
+        Testing::BusRecorder bus(EventEmitter::OnTryIncCharacterFloorCounter);
+        WalkIn();
+        ads->CompleteRewardedAd(true);
+        Frames(60);
+        EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnTryIncCharacterFloorCounter(Rollie, 3)"});
+        WalkOut();
+        Engine::Destroy(exit);
+        Frames(1);
+    }
 }
 
 }  // namespace
