@@ -17,6 +17,9 @@
 #if HALVANE_LINKS_ENGINE_INPUT
 #include "engine/input/Input.h"
 #endif
+#if HALVANE_LINKS_ENGINE_PLATFORM
+#include "engine/platform/Browser.h"
+#endif
 #if HALVANE_LINKS_ENGINE_AUDIO
 #include "engine/audio/Audio.h"
 #endif
@@ -120,6 +123,10 @@ inline void ResetAll() {
 #endif
 #if HALVANE_LINKS_ENGINE_INPUT
     Engine::Input::Reset();
+#endif
+#if HALVANE_LINKS_ENGINE_PLATFORM
+    // Headless: no test opens a browser unless it asks for one.
+    Engine::Browser::ResetForTests();
 #endif
     Engine::Trace::DisableAll();
     Engine::Trace::SetOutput(nullptr);
