@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/TextLabel.h"
@@ -172,6 +173,9 @@ TEST_F(ExitsTest, TheDoubledReturnBanksTwiceTheUnbankedOilWhenTheAdPaysThenGoesT
     Level::ExitTrigger* exit = MakeExit(Exit::Double);
     EXPECT_EQ(Shows(*exit), (std::vector<std::string>{"ReturnDisplay", "ReturnText=Save 30"}));
     Testing::BusRecorder bus(EventEmitter::OnTryIncCharacterFloorCounter, EventEmitter::OnStateChange);
+    std::vector<std::string> lines;
+    Engine::Trace::Enable("world");
+    Engine::Trace::SetOutput([&lines](std::string_view line) { lines.emplace_back(line); });
     WalkIn();
     EXPECT_EQ(game->Oil(), 100) << "nothing before the ad pays";
     EXPECT_EQ(Analytics(), std::vector<std::string>{"ad_request_rewarded"});
@@ -186,6 +190,11 @@ TEST_F(ExitsTest, TheDoubledReturnBanksTwiceTheUnbankedOilWhenTheAdPaysThenGoesT
     EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnTryIncCharacterFloorCounter(Rollie, 3)",
                                                      "OnStateChange(ScoreboardInit)"}));
     EXPECT_EQ(Analytics(), (std::vector<std::string>{"ad_request_rewarded", "win_return_ad room=3"}));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(R"("event":"exit_entry","exit":"Exit","floor":3,"finished":true,"banked":false)"),
+              std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(R"("event":"bank","exit":"Exit","oil":30,"banked":130,"state":"ScoreboardInit")"),
+              std::string::npos) << lines[1];
     EXPECT_EQ(Restart()->Oil(), 130) << "saved at once";
 }
 

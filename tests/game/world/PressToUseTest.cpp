@@ -106,6 +106,11 @@ TEST_F(PressToUseTest, APressReachesEveryObjectWhoseVolumeHoldsThePlayerAndNoOth
               (std::vector<std::string>{"OnReach(false)", "OnReach(false)"}));
     Press();
     EXPECT_EQ(Analytics().size(), 2u);
+
+    Make<Vexlos::Vending>("Vending", {-10, 0, 0});
+    WalkTo({-10, 0, 0});
+    Press();
+    EXPECT_EQ(bus.Texts().back(), "OnStateChange(Vending)");
 }
 
 TEST_F(PressToUseTest, TheCoinMachinePaysOneCoinOnlyForAnAdWatchedToItsEnd) {
