@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/OverlayPresenter.h"
@@ -20,6 +21,7 @@ Engine::Status Boot(const BootSettings& settings) {
     if (!Engine::SceneManager::Exists(scene)) return Engine::Status::Failure("unknown scene '" + scene + "'");
 
     Engine::Audio::SetHeadless(settings.headless);
+    Engine::Browser::SetHeadless(settings.headless);
     if (settings.headless) Engine::Input::SetScreenSize(settings.screenWidth, settings.screenHeight);
     Engine::Input::Install();
     Engine::Graphics::Install();

@@ -2,6 +2,7 @@
 // screens, and of the pooled effect sprites. The parts whose own content is not built yet are
 // empty objects under their names, so every state that makes one works end to end.
 #include "content/scenes/SceneParts.h"
+#include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
 #include "content/templates/rooms/Rooms.h"
@@ -28,6 +29,7 @@ void RegisterTemplates() {
     RegisterRunItemTemplates();
     RegisterFloorObjectTemplates();
     RegisterRoomTemplates();
+    RegisterExitTemplates();
 }
 
 }  // namespace Content

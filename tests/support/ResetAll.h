@@ -20,6 +20,9 @@
 #if HALVANE_LINKS_ENGINE_NAVIGATION
 #include "engine/navigation/NavMeshSurface.h"
 #endif
+#if HALVANE_LINKS_ENGINE_PLATFORM
+#include "engine/platform/Browser.h"
+#endif
 #if HALVANE_LINKS_ENGINE_AUDIO
 #include "engine/audio/Audio.h"
 #endif
@@ -126,6 +129,10 @@ inline void ResetAll() {
 #endif
 #if HALVANE_LINKS_ENGINE_NAVIGATION
     Engine::NavMeshSurface::ClearPieceCache();
+#endif
+#if HALVANE_LINKS_ENGINE_PLATFORM
+    // Headless: no test opens a browser unless it asks for one.
+    Engine::Browser::ResetForTests();
 #endif
     Engine::Trace::DisableAll();
     Engine::Trace::SetOutput(nullptr);

@@ -187,9 +187,8 @@ void InputController::ReadDevelopmentKeys() {
     GameState* state = GameState::Current();
     auto down = [](KeyCode k) { return Input::GetKeyDown(k); };
     auto firstControlled = []() -> int {
-        auto& current = Registries::ControlledCharacterRegistry::Current();
-        if (!current || current->MainList.empty() || !current->MainList.front()) return 0;
-        return current->MainList.front()->GetInstanceID();
+        Engine::GameObject* first = Registries::ControlledCharacterRegistry::First();
+        return first ? first->GetInstanceID() : 0;
     };
     if (Input::GetKey(KeyCode::Space)) EventEmitter::EmitBrake();
     if (down(KeyCode::F)) {

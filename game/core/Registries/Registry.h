@@ -56,6 +56,22 @@ public:
         return current && !current->MainList.empty();
     }
 
+    // The first object listed, or null when no registry is awake, nothing is listed or the first
+    // one is being destroyed (for the controlled character: null while no character is played).
+    static Engine::GameObject* First() {
+        T* current = Present();
+        if (!current || current->MainList.empty()) return nullptr;
+        const Engine::Ref<Engine::GameObject>& first = current->MainList.front();
+        return first.IsAlive() ? first.Get() : nullptr;
+    }
+    // Whether `object` (may be null) is listed in the awake registry.
+    static bool Contains(const Engine::GameObject* object) {
+        T* current = Present();
+        if (!current || !object) return false;
+        const List& list = current->MainList;
+        return std::any_of(list.begin(), list.end(), [object](const auto& ref) { return ref.Get() == object; });
+    }
+
     // Leaving without a count event: how most registrants take themselves out. Before a registry
     // wakes this takes the object out of the held list, so one that has left is not handed over.
     static void RemoveDirect(Engine::GameObject* object) { EraseFirst(ListInUse(), object); }

@@ -67,9 +67,7 @@ void SoundController::PlaySound(Types::SClip value) {
 }
 
 void SoundController::PlaySoundTargeted(Types::SClip value, int id) {
-    auto& registry = Registries::ControlledCharacterRegistry::Current();
-    if (!registry.IsAlive() || registry->MainList.empty()) return;
-    Engine::GameObject* first = registry->MainList.front().Get();
+    Engine::GameObject* first = Registries::ControlledCharacterRegistry::First();
     if (!first || first->GetInstanceID() != id) return;
     PlaySound(value);
 }

@@ -8,6 +8,7 @@
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/world/Interactable/WorldTrace.h"
 
 namespace Interactable {
 
@@ -30,6 +31,7 @@ void Disc::Take() {
     _taken = true;
     const int value = MinValue + _random.Range(0, MaxValue - MinValue);
     if (Core::GameState* game = Core::GameState::Current()) game->SetMind(game->Mind() + value);
+    Trace("pickup", {Engine::Field("kind", "Mind"), Engine::Field("amount", value), Engine::Field("object", name())});
     Core::EventEmitter::EmitPickup(Types::Pickup::Mind, value);
     Core::EventEmitter::EmitReach(false);
     Core::EventEmitter::EmitRestricInteract(&gameObject());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
@@ -12,6 +13,7 @@
 #include "game/online/External/LogsController.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Rabuba/RabubaController.h"
+#include "game/world/Interactable/WorldTrace.h"
 
 namespace Interactable {
 
@@ -68,6 +70,7 @@ void ItemBox::DoPickup() {
             }
             break;
         case Content::Companion:
+            Trace("pickup", {Engine::Field("kind", "Companion"), Engine::Field("object", name())});
             Rabuba::RabubaController::SetRabubaUnlocked(*_random.Choose(toUnlock));
             Core::EventEmitter::EmitRabubaUnlocked();
             LogPicked("rabuba");
@@ -86,17 +89,23 @@ const T* ItemBox::PickFrom(const std::vector<T>& list, std::string_view listName
 }
 
 void ItemBox::GiveDebuff(Types::Debuff debuff) {
-    auto& registry = Registries::ControlledCharacterRegistry::Current();
-    Engine::GameObject* controlled =
-        registry.IsAlive() && !registry->MainList.empty() ? registry->MainList.front().Get() : nullptr;
+    Engine::GameObject* controlled = Registries::ControlledCharacterRegistry::First();
     if (!controlled) {
         Engine::Log::Error("ItemBox on '" + name() + "': no controlled character to give the debuff to");
         return;
+    }
+    if (Tracing()) {
+        Trace("pickup", {Engine::Field("kind", "Debuff"), Engine::Field("debuff", Engine::ToString(debuff)),
+                         Engine::Field("object", name())});
     }
     Core::EventEmitter::EmitDebuff(debuff, controlled->GetInstanceID());
 }
 
 void ItemBox::GiveItem(Types::Items item) {
+    if (Tracing()) {
+        Trace("pickup", {Engine::Field("kind", "Item"), Engine::Field("item", Engine::ToString(item)),
+                         Engine::Field("object", name())});
+    }
     if (Core::GameState* game = Core::GameState::Current()) game->ItemsCount[item] += 1;
     Core::EventEmitter::EmitItemsUpdate();
 }

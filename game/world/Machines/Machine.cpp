@@ -22,6 +22,7 @@
 #include "game/core/Core/VarController.h"
 #include "game/online/External/LogsController.h"
 #include "game/progression/Cards/CardsModifiers.h"
+#include "game/world/Interactable/WorldTrace.h"
 #include "game/world/Machines/IMachineState.h"
 
 namespace Machines {
@@ -32,6 +33,15 @@ using Core::EventEmitter;
 using Types::CheckType;
 
 External::LogsController* Logs() { return External::LogsController::Current(); }
+
+// Refusals are traced with their reason, so a script can tell a used machine from a full one.
+void TraceStart(const Engine::Component& machine, const char* refusal) {
+    if (!Interactable::Tracing()) return;
+    std::vector<Engine::TraceField> fields{Engine::Field("object", machine.name()),
+                                           Engine::Field("accepted", refusal == nullptr)};
+    if (refusal) fields.push_back(Engine::Field("reason", refusal));
+    Interactable::Trace("interact_start", std::move(fields));
+}
 
 }  // namespace
 
@@ -73,11 +83,21 @@ void Machine::RunnerUpdate(float deltaTime) {
 }
 
 Interactable::InteractParams Machine::StartInteract() {
-    if (!MachineState || !Core::GameState::Current()) return {};
-    if (MachineState->GetIsFinished() || MachineState->GetOccupiedDelay() > 0 ||
-        MachineState->GetProgress() >= GetFinishProgress()) {
-        return {};
+    const char* refusal = nullptr;
+    if (!MachineState || !Core::GameState::Current()) {
+        refusal = "no state";
+    } else if (MachineState->GetIsFinished()) {
+        refusal = "finished";
+    } else if (MachineState->GetOccupiedDelay() > 0) {
+        refusal = "in use";
+    } else if (MachineState->GetProgress() >= GetFinishProgress()) {
+        refusal = "full";
     }
+    TraceStart(*this, refusal);
+    if (refusal) return {};
+    // The check of the work before may still run (a cancel or being seen lets it go on): its taps
+    // would be read by the next check too, so it ends here, ungraded.
+    if (_checkRunning) StopCheck();
     _progress = MachineState->GetProgress();
     if (auto* logs = Logs()) logs->LogEvent("machine_start");
 #ifdef HALVANE_DEV_BUILD
@@ -97,6 +117,7 @@ void Machine::InteractTick(float deltaTime) {
         Engine::Log::Info(Engine::Format("TIMER MACHINE {0:F2}", Common::Timestamp::MarkEnd("machine")));
 #endif
         _isProcessFinished = true;
+        Interactable::Trace("interact_finish", {Engine::Field("object", name()), Engine::Field("progress", _progress)});
         return;
     }
     switch (_state) {
@@ -104,32 +125,58 @@ void Machine::InteractTick(float deltaTime) {
             break;
         case State::DELAY:
             _delay -= deltaTime;
-            if (_delay <= 0) _state = State::NONE;
+            if (_delay <= 0) SetState(State::NONE);
             break;
         case State::APPLY_PROGRESS_D:
             // Frozen time (the snapshot ability) adds nothing, even on a tick that comes through.
             _progress += _progressD * SpeedMod * Engine::Time::timeScale();
             MachineState->SetProgress(_progress);
             _delay = MACHINE_TICK;
-            _state = State::DELAY;
+            SetState(State::DELAY);
             break;
         case State::NONE:
             if (CheckCheck()) {
                 if (ExtendedLogs) {
                     if (auto* logs = Logs()) logs->LogEventOnce("machine_check");
                 }
-                StartRoutine(ReactionCheck());
+                _check = StartRoutine(ReactionCheck());
                 ++_checksCount;
                 _checkDelay = CHECK_DELAY;
             } else {
                 _progressD = GetCharacterTech() * PROGRESS_D;
-                _state = State::APPLY_PROGRESS_D;
+                SetState(State::APPLY_PROGRESS_D);
             }
             break;
     }
 }
 
-void Machine::FinishInteract() { _state = State::NONE; }
+void Machine::FinishInteract() {
+    if (!_isProcessFinished) {
+        Interactable::Trace("interact_cancel", {Engine::Field("object", name()), Engine::Field("progress", _progress),
+                                                Engine::Field("checking", _checkRunning)});
+    }
+    SetState(State::NONE);
+}
+
+void Machine::SetState(State state) {
+    if (state == _state) return;
+    if (Interactable::Tracing()) {
+        Interactable::Trace("machine_state", {Engine::Field("object", name()), Engine::Field("from", Engine::ToString(_state)),
+                                              Engine::Field("to", Engine::ToString(state))});
+    }
+    _state = state;
+}
+
+void Machine::StopCheck() {
+    StopRoutine(_check);
+    _check = {};
+    _checkRunning = false;
+    if (Core::GameState* game = Core::GameState::Current()) game->CheckClicked = false;
+    EventEmitter::EmitCheckToggle(CheckType::Bar, false);
+    EventEmitter::EmitCheckGradeReset();
+    Interactable::Trace("check_stopped", {Engine::Field("object", name())});
+    SetState(State::NONE);
+}
 
 bool Machine::CheckCheck() {
     if (_checkDelay > 0) return false;
@@ -157,13 +204,18 @@ Engine::Routine Machine::ReactionCheck() {
     if (!game) co_return;
     int chainedChecks = CHAIN_CHECKS_COUNT;
     float checkGradeF = 0;
-    _state = State::CHECK_WAIT;
+    _checkRunning = true;
+    SetState(State::CHECK_WAIT);
 
     const int speedCards = Cards::CardsModifiers::GetCardsCount(game->StackCards, Types::Cards::CheckSpeed);
     float speed = ReactionCheckSpeed + REACTION_CHECK_ROOM_D * static_cast<float>(speedCards);
     speed = speed + speed * static_cast<float>(_random.NextDouble()) * 0.5f;
     const float bonus = GetCharacterTech() * PROGRESS_D;
     game->BarCheckHit = 0.3f + 0.4f * static_cast<float>(_random.NextDouble());
+    if (Interactable::Tracing()) {
+        Interactable::Trace("check_start", {Engine::Field("object", name()), Engine::Field("target", game->BarCheckHit),
+                                            Engine::Field("speed", speed)});
+    }
     EventEmitter::EmitCheckGradeReset();
     EventEmitter::EmitCheckToggle(CheckType::Bar, true);
 
@@ -196,6 +248,12 @@ Engine::Routine Machine::ReactionCheck() {
                 }
                 EventEmitter::EmitCheckEffect(CheckType::Bar, CHAIN_CHECKS_COUNT - chainedChecks, success);
                 const auto grade = static_cast<size_t>(checkGradeF);
+                if (Interactable::Tracing()) {
+                    Interactable::Trace("check_tap",
+                                        {Engine::Field("object", name()), Engine::Field("pointer", i),
+                                         Engine::Field("target", game->BarCheckHit), Engine::Field("offset", d),
+                                         Engine::Field("success", success), Engine::Field("grade", GradeName[grade])});
+                }
                 EventEmitter::EmitCheckGrade(static_cast<int>(grade), CheckOilBonus[grade], CheckProgressBonus[grade]);
                 if (ExtendedLogs) {
                     if (auto* logs = Logs()) logs->LogStringEvent("check_grade", "value", GradeName[grade]);
@@ -210,6 +268,8 @@ Engine::Routine Machine::ReactionCheck() {
             // The pointer left the bar untouched: the chain ends with what the earlier taps earned.
             EventEmitter::EmitCheckEffect(CheckType::Bar, CHAIN_CHECKS_COUNT - chainedChecks, false);
             EventEmitter::EmitWarning(transform().position());
+            Interactable::Trace("check_run_out", {Engine::Field("object", name()),
+                                                  Engine::Field("check", CHAIN_CHECKS_COUNT - chainedChecks)});
             break;
         }
         if (chainedChecks != 0) {
@@ -220,6 +280,10 @@ Engine::Routine Machine::ReactionCheck() {
             speed *= 1.25f;
             game->CheckClicked = false;
             game->BarCheckHit = target;
+            if (Interactable::Tracing()) {
+                Interactable::Trace("check_next", {Engine::Field("object", name()), Engine::Field("target", target),
+                                                   Engine::Field("speed", speed)});
+            }
             EventEmitter::EmitCheckToggle(CheckType::Bar, true);
         }
     }
@@ -232,7 +296,9 @@ Engine::Routine Machine::ReactionCheck() {
     if (grade == 0) Core::CountersController::Inc(Types::Counter::FGrade);
     if (grade == 3) Core::CountersController::Inc(Types::Counter::AGrade);
     EventEmitter::EmitCheckGradeReset();
-    _state = State::APPLY_PROGRESS_D;
+    _checkRunning = false;
+    Interactable::Trace("check_end", {Engine::Field("object", name()), Engine::Field("grade", GradeName[grade])});
+    SetState(State::APPLY_PROGRESS_D);
 }
 
 void Machine::FinishProcess() {
@@ -242,9 +308,15 @@ void Machine::FinishProcess() {
     const int oil = GetMachineOil() + (_checksOilBonus + 99) / 100;
     game->UnsafeOil += oil;
     game->FinishedMachines += 1;
+    Interactable::Trace("yield", {Engine::Field("object", name()), Engine::Field("oil", oil),
+                                  Engine::Field("unbanked", game->UnsafeOil)});
     EventEmitter::EmitMachineFinish();
-    StartRoutine(
-        Common::Coroutines::WithDelay([oil] { EventEmitter::EmitPickup(Types::Pickup::Oil, oil); }, PICKUP_DELAY));
+    StartRoutine(Common::Coroutines::WithDelay(
+        [oil] {
+            Interactable::Trace("pickup", {Engine::Field("kind", "Oil"), Engine::Field("amount", oil)});
+            EventEmitter::EmitPickup(Types::Pickup::Oil, oil);
+        },
+        PICKUP_DELAY));
     StartRoutine(Common::Coroutines::WithDelay(
         [] { Core::CountersController::Inc(Types::Counter::CompletedMachines); }, COUNTER_DELAY));
 }

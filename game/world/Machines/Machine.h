@@ -13,7 +13,8 @@
 // being seen) resumes where it stopped. While anyone works it (in-use delay above zero) every peer
 // shows the fill ("_Fill" on its own copy of OilRenderer's material), the working sound, the
 // turning handle and the steam. The check routine and the delayed yield events run on this
-// component and end with it. Main thread only.
+// component and end with it. One check runs at a time: a start while the check of an earlier work
+// still runs stops that check, so no two checks read the same taps. Main thread only.
 #pragma once
 
 #include <array>
@@ -96,7 +97,8 @@ public:
     float GetCharacterTech() const;
 
     void RunnerUpdate(float deltaTime) override;
-    // Refused while finished, worked within the last half second (by anyone), or full.
+    // Refused while finished, worked within the last half second (by anyone), or full. An accepted
+    // start stops a check still running from the work before.
     Interactable::InteractParams StartInteract() override;
     void InteractTick(float deltaTime) override;
     // Back to NONE; a check that runs goes on to its end.
@@ -107,6 +109,8 @@ public:
     Engine::Routine GetCheck() { return ReactionCheck(); }
 
     State GetState() const { return _state; }
+    // A check routine of this machine is running.
+    bool IsChecking() const { return _checkRunning; }
 
 protected:
     void Start() override;
@@ -115,6 +119,8 @@ protected:
 private:
     bool CheckCheck();
     Engine::Routine ReactionCheck();
+    void StopCheck();
+    void SetState(State state);
     void UpdateDisplay();
 
     Engine::Random _random;
@@ -131,6 +137,8 @@ private:
     int _checksOilBonus = 0;
     std::shared_ptr<Engine::Material> OilMaterial;
     std::vector<bool> _manualChecksPassed;
+    Engine::RoutineHandle _check;
+    bool _checkRunning = false;
 };
 
 }  // namespace Machines

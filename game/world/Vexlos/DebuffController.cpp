@@ -12,9 +12,7 @@ void DebuffController::OnDisable() { Core::EventEmitter::OnDebuff.Remove(this, &
 
 void DebuffController::HandleDebuff(Types::Debuff debuff, int id) {
     if (debuff != Types::Debuff::Slow) return;
-    auto& registry = Registries::ControlledCharacterRegistry::Current();
-    if (!registry.IsAlive() || registry->MainList.empty()) return;
-    Engine::GameObject* controlled = registry->MainList.front().Get();
+    Engine::GameObject* controlled = Registries::ControlledCharacterRegistry::First();
     if (!controlled || controlled->GetInstanceID() != id) return;
     _slow.Raise(*this, SLOW_TIME);
     Core::EventEmitter::EmitDebuffEffect(Types::Debuff::Slow);

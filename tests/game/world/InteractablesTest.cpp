@@ -25,6 +25,7 @@
 #include "game/world/Interactable/Switch.h"
 #include "game/world/Interactable/TV.h"
 #include "game/world/Interactable/Vending.h"
+#include "game/world/Vexlos/DebuffController.h"
 #include "tests/game/world/InteractTestSupport.h"
 #include "tests/support/BusRecorder.h"
 
@@ -153,6 +154,44 @@ TEST_F(InteractablesTest, AFixedBoxGivesItsItemOrElseItsDebuffAndLogsNothing) {
         EXPECT_TRUE(Analytics().empty());
         Engine::Destroy(&box->gameObject());
         Frames(1);
+    }
+}
+
+// With no character played (no registry, an empty one, or its character going away) a box's debuff
+// has nobody to reach: it says so and gives nothing, and the debuff controller ignores any id.
+TEST_F(InteractablesTest, ADebuffWithNoControlledCharacterReachesNobody) {
+    GameObject::Create("Debuffs")->AddComponent<Vexlos::DebuffController>();
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"the character is going away", [this] { Engine::Destroy(player); }},
+        {"the registry is empty", [this] { Registries::ControlledCharacterRegistry::RemoveDirect(player); }},
+        {"there is no registry", [] {
+             Engine::Destroy(&Registries::ControlledCharacterRegistry::Current()->gameObject());
+         }},
+    };
+    ExpectLogError("no controlled character to give the debuff to");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int id = player->GetInstanceID();
+        c.leave();
+        Testing::BusRecorder bus(EventEmitter::OnDebuff, EventEmitter::OnDebuffEffect);
+        Interactable::ItemBox* box = MakeBox([](Interactable::ItemBox& b) { b.HasFixedDebuff = true; });
+        box->StartInteract();
+        EventEmitter::EmitDebuff(Types::Debuff::Slow, id);
+        EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnDebuff(Slow, " + std::to_string(id) + ")"})
+            << "only the raise made here";
+        EXPECT_EQ(game->SlowDebuffActive, 0);
+        EXPECT_EQ(Logged().Count("no controlled character", Engine::LogLevel::Error), 1 + static_cast<int>(&c - cases));
+        Frames(2);
+        // Back to a played character for the next case.
+        if (!Registries::ControlledCharacterRegistry::Current().IsAlive()) {
+            GameObject::Create("Controlled")->AddComponent<Registries::ControlledCharacterRegistry>();
+        }
+        player = GameObject::Create("Player");
+        Registries::ControlledCharacterRegistry::Add(player);
     }
 }
 

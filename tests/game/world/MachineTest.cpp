@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -438,6 +439,106 @@ TEST_F(MachineTest, ACheckRunsOnWhileTheCharacterIsAwayAndASecondWaitsForASecond
     RunUntil([&] { return machine->GetState() == Machine::State::CHECK_WAIT; }, 500);
     EXPECT_GE((trait->Ticks() - firstCheck) * STEP, Machine::CHECK_DELAY - 1e-6);
     EXPECT_LE((trait->Ticks() - firstCheck) * STEP, Machine::CHECK_DELAY + 0.6);
+}
+
+// A check outlives the work that opened it (a cancel or being seen lets it run on), but not a restart:
+// the next work stops it, so the player's taps feed one check and the dial shows one.
+TEST_F(MachineTest, ARestartStopsTheCheckStillRunningSoTwoChecksNeverShareTheTaps) {
+    for (const bool cancelled : {true, false}) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "seen");
+        MakeMachine([](Machine& m) {
+            m.ManualChecksEnabled = true;
+            m.ManualChecksLimits = {0.2f, 0.21f};  // the second is due a second of work after the first
+        });
+        state->SetProgress(0.22f);
+        trait->Press();
+        RunUntil([&] { return machine->IsChecking(); }, 10);
+        Frames(5);
+        if (cancelled) {
+            trait->Cancel();
+        } else {
+            trait->Seen = true;
+            Frames(1);
+            trait->Seen = false;
+        }
+        RunUntil([&] { return state->GetOccupiedDelay() <= 0; }, 100);
+        ASSERT_TRUE(machine->IsChecking()) << "the first check runs on while nobody works";
+
+        Testing::BusRecorder bus(EventEmitter::OnCheckToggle, EventEmitter::OnCheckEffect);
+        ASSERT_TRUE(trait->Press().HasProcess);
+        EXPECT_FALSE(machine->IsChecking());
+        EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnCheckToggle(Bar, false)"}) << "the stopped check's dial closes";
+
+        Overlay overlay(*game, {Tap::Perfect, Tap::Perfect, Tap::Perfect});
+        const auto mark = static_cast<std::ptrdiff_t>(bus.Texts().size());
+        RunUntil([&] {
+            const std::vector<std::string> texts = bus.Texts();
+            return std::count(texts.begin() + mark, texts.end(), "OnCheckToggle(Bar, false)") == 1;
+        }, 2000, &overlay);
+        Frames(300);  // anything left of the first check would have spoken by now
+        std::vector<std::string> effects;
+        for (const auto& entry : bus.Entries()) {
+            if (entry.event == "OnCheckEffect") effects.push_back(entry.Text());
+        }
+        EXPECT_EQ(effects, (std::vector<std::string>{"OnCheckEffect(Bar, 1, true)", "OnCheckEffect(Bar, 2, true)",
+                                                     "OnCheckEffect(Bar, 3, true)"}));
+        Engine::Destroy(&machine->gameObject());
+        Frames(1);
+    }
+}
+
+// The "world" trace tells a work's story: each start and its answer, the cancel, the tick states,
+// the check with its target, each tap's offset and grade and the chain's grade, the finish and the
+// yield with its pickup.
+TEST_F(MachineTest, TheWorldTraceShowsTheWorkItsCheckAndItsYield) {
+    std::vector<std::string> lines;
+    Engine::Trace::Enable("world");
+    Engine::Trace::SetOutput([&lines](std::string_view line) { lines.emplace_back(line); });
+    MakeCheckedMachine();
+    Overlay overlay(*game, {Tap::Perfect, Tap::Perfect, Tap::Perfect});
+    trait->Press();
+    WorkToTheEnd(&overlay);
+    Frames(30);
+    trait->Press();
+    MakeMachine();
+    trait->Press();
+    Frames(1);
+    trait->Cancel();
+    trait->Press();  // in use for half a second: refused
+
+    auto field = [](const std::string& line, const std::string& key) {
+        const size_t at = line.find("\"" + key + "\":");
+        if (at == std::string::npos) return std::string("-");
+        const size_t from = at + key.size() + 3;
+        return line.substr(from, line.find_first_of(",}", from) - from);
+    };
+    std::vector<std::string> story;
+    for (const std::string& line : lines) {
+        const std::string event = field(line, "event");
+        if (event == "\"machine_state\"") continue;  // checked below
+        std::string entry = event;
+        for (const char* key : {"accepted", "reason", "grade", "success", "oil", "kind", "amount"}) {
+            if (field(line, key) != "-") entry += " " + std::string(key) + "=" + field(line, key);
+        }
+        story.push_back(entry);
+        if (event == "\"check_tap\"") {
+            EXPECT_NEAR(std::stof(field(line, "offset")),
+                        std::abs(std::stof(field(line, "pointer")) - std::stof(field(line, "target"))), 1e-5);
+            EXPECT_LE(std::stof(field(line, "offset")), Machine::REACTION_SUPER_HIT_W_HALF);
+        }
+    }
+    EXPECT_EQ(story, (std::vector<std::string>{
+                         "\"interact_start\" accepted=true", "\"check_start\"", "\"check_tap\" grade=\"C\" success=true", "\"check_next\"",
+                         "\"check_tap\" grade=\"B\" success=true", "\"check_next\"",
+                         "\"check_tap\" grade=\"A\" success=true", "\"check_end\" grade=\"A\"",
+                         "\"interact_finish\"", "\"yield\" oil=14", "\"pickup\" kind=\"Oil\" amount=14",
+                         "\"interact_start\" accepted=false reason=\"finished\"",
+                         "\"interact_start\" accepted=true", "\"interact_cancel\"",
+                         "\"interact_start\" accepted=false reason=\"in use\""}));
+    const auto states = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return field(line, "event") == "\"machine_state\"" && field(line, "to") == "\"CHECK_WAIT\"";
+    });
+    EXPECT_EQ(states, 1);
 }
 
 struct GradeCase {
