@@ -1,0 +1,261 @@
+// The ride part. The floors of the three department rooms share the ten themes' generators (one ride
+// runs at a time) and differ in how many machines and altered characters they hold; the ball challenge
+// and the lobby are rooms without a floor of their own.
+#include "content/scenes/RidePart.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/templates/RunItems.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "game/core/Common/SpRunner.h"
+#include "game/core/Core/CoreReducer.h"
+#include "game/core/Registries/AlteredRegistry.h"
+#include "game/core/Registries/BarrelPointRegistry.h"
+#include "game/core/Registries/CharactersRegistry.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Registries/DiscPointRegistry.h"
+#include "game/core/Registries/ItemBoxPointRegistry.h"
+#include "game/core/Registries/LiveCharactersRegistry.h"
+#include "game/core/Registries/MachinePointsRegistry.h"
+#include "game/core/Registries/MachineRegistry.h"
+#include "game/core/Registries/SpawnPointsRegistry.h"
+#include "game/core/Registries/SpawnableRegistry.h"
+#include "game/core/Registries/TVPointRegistry.h"
+#include "game/core/Registries/WalkPointRegistry.h"
+#include "game/world/Level/BpRoomController.h"
+#include "game/world/Level/CharacterSpawner.h"
+#include "game/world/Level/Generator.h"
+#include "game/world/Level/LevelController.h"
+#include "game/world/Level/LightController.h"
+#include "game/world/Level/RunStates.h"
+#include "game/world/Level/SpGeneratorState.h"
+#include "game/world/Level/SpLevelState.h"
+#include "game/world/Level/SpSpawner.h"
+#include "game/world/Pools/ItemsFactory.h"
+#include "game/world/Pools/ItemsPool.h"
+#include "game/world/RunItems/BuffController.h"
+#include "game/world/Vexlos/DebuffController.h"
+
+namespace Content {
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Types::BpRoomName;
+
+// The floors of the rooms pass that have one.
+struct Department {
+    BpRoomName room;
+    int machines;
+    int altereds;
+};
+constexpr Department DEPARTMENTS[] = {
+    {BpRoomName::DepartmentA, 3, 1},
+    {BpRoomName::DepartmentB, 4, 2},
+    {BpRoomName::DepartmentC, 5, 3},
+};
+
+// Where the player starts: the middle of the elevator's front half, facing the door and the rooms (-z).
+constexpr Engine::Vector3 PLAYER_START{0, 0, -0.7f};
+// The light switch waits on the wall beside the elevator's door, facing the rooms.
+constexpr Engine::Vector3 SWITCH_POSITION{1.9f, 0, -1.2f};
+// Above and behind the elevator, looking down the first rooms.
+constexpr Engine::Vector3 FLOOR_CAMERA_POSITION{0, 7.5f, 4.5f};
+constexpr Engine::Vector3 FLOOR_CAMERA_ANGLES{38, 180, 0};
+
+// The light of each theme: the main light's colour and the ambient equator colour the walls take.
+struct ThemeLight {
+    Types::Rooms room;
+    Color light;
+    Color equator;
+};
+const ThemeLight THEME_LIGHTS[] = {
+    {Types::Rooms::Library, Color(1.0f, 0.92f, 0.78f), Color(0.74f, 0.62f, 0.5f)},
+    {Types::Rooms::Pools, Color(0.86f, 0.95f, 1.0f), Color(0.5f, 0.7f, 0.8f)},
+    {Types::Rooms::Gardens, Color(0.96f, 1.0f, 0.86f), Color(0.56f, 0.72f, 0.5f)},
+    {Types::Rooms::Museum, Color(1.0f, 0.96f, 0.9f), Color(0.7f, 0.68f, 0.64f)},
+    {Types::Rooms::Fridge, Color(0.86f, 0.93f, 1.0f), Color(0.6f, 0.72f, 0.86f)},
+    {Types::Rooms::Circus, Color(1.0f, 0.86f, 0.8f), Color(0.8f, 0.52f, 0.5f)},
+    {Types::Rooms::Farm, Color(1.0f, 0.93f, 0.76f), Color(0.72f, 0.62f, 0.42f)},
+    {Types::Rooms::Aqua, Color(0.76f, 0.9f, 1.0f), Color(0.36f, 0.56f, 0.76f)},
+    {Types::Rooms::Playroom, Color(1.0f, 0.9f, 0.95f), Color(0.78f, 0.6f, 0.75f)},
+    {Types::Rooms::Office, Color(0.95f, 0.97f, 1.0f), Color(0.62f, 0.64f, 0.7f)},
+};
+
+// The templates a floor is filled with. GAP: the light switch stays out until its template is
+// registered (the controller stands one at every floor's switch point).
+struct FloorObjectTemplates {
+    const char* machine = "Machine";
+    const char* itemBox = "ItemBox";
+    const char* disc = "Disc";
+    const char* tv = "TV";
+    const char* lightSwitch = "";
+    const char* barrel = "Barrel";
+};
+
+// GAP: each theme's room pieces and the codes they stand for come with the themes' templates; until
+// then a theme's generator lays its map but builds no pieces.
+void SetUpRoomTheme(Types::Rooms, Level::Generator&) {}
+
+void AddRegistries(GameObject& ride) {
+    ride.AddComponent<Registries::MachinePointsRegistry>();
+    ride.AddComponent<Registries::ItemBoxPointRegistry>();
+    ride.AddComponent<Registries::DiscPointRegistry>();
+    ride.AddComponent<Registries::TVPointRegistry>();
+    ride.AddComponent<Registries::BarrelPointRegistry>();
+    ride.AddComponent<Registries::SpawnPointsRegistry>();
+    ride.AddComponent<Registries::WalkPointRegistry>();
+    ride.AddComponent<Registries::SpawnableRegistry>();
+    ride.AddComponent<Registries::MachineRegistry>();
+    ride.AddComponent<Registries::AlteredRegistry>();
+    ride.AddComponent<Registries::CharactersRegistry>();
+    ride.AddComponent<Registries::LiveCharactersRegistry>();
+    ride.AddComponent<Registries::ControlledCharacterRegistry>();
+}
+
+std::vector<Level::Generator*> BuildGenerators(GameObject& ride) {
+    GameObject* root = GameObject::Create("Generators", &ride.transform());
+    std::vector<Level::Generator*> generators;
+    for (Types::Rooms theme : Engine::EnumNames<Types::Rooms>::Values()) {
+        GameObject* go = GameObject::Create(std::string(Engine::ToString(theme)) + "Generator", &root->transform());
+        auto* generator = go->AddComponent<Level::Generator>();
+        generator->State = go->AddComponent<Level::SpGeneratorState>();
+        SetUpRoomTheme(theme, *generator);
+        generators.push_back(generator);
+    }
+    return generators;
+}
+
+void BuildItems(GameObject& ride) {
+    GameObject* go = GameObject::Create("Items", &ride.transform());
+    auto* factory = go->AddComponent<Pools::ItemsFactory>();
+    factory->Items = {Types::Items::Alarm, Types::Items::Banana};
+    factory->Templates = {ALARM_TEMPLATE, BANANA_TEMPLATE};
+    go->AddComponent<Pools::ItemsPool>()->ItemsFactory = factory;
+    go->AddComponent<RunItems::BuffController>();
+    go->AddComponent<Vexlos::DebuffController>();
+}
+
+std::shared_ptr<Engine::Material> Sky(Color top, Color horizon, Color bottom) {
+    auto sky = Engine::Material::Create("Sky");
+    sky->SetColor("_TopColor", top);
+    sky->SetColor("_HorizonColor", horizon);
+    sky->SetColor("_BottomColor", bottom);
+    return sky;
+}
+
+void BuildLight(GameObject& ride, Engine::Light* sun) {
+    auto* light = GameObject::Create("LightController", &ride.transform())->AddComponent<Level::LightController>();
+    light->LevelLight = sun;
+    for (const ThemeLight& theme : THEME_LIGHTS) {
+        light->RoomsList.push_back(theme.room);
+        light->ColorList.push_back(theme.light);
+        light->EquatorColorList.push_back(theme.equator);
+    }
+    light->SkyboxDefault = Sky(Color(0.42f, 0.62f, 0.86f), Color(0.86f, 0.9f, 0.94f), Color(0.55f, 0.55f, 0.6f));
+    light->SkyboxBattlepass = Sky(Color(0.05f, 0.04f, 0.12f), Color(0.16f, 0.12f, 0.3f), Color(0.04f, 0.03f, 0.08f));
+}
+
+// Until the player character's camera comes, a floor is seen from above the elevator, looking down
+// into the first rooms; the camera draws over the scene's own only while a floor stands.
+class FloorView : public Engine::Component {
+public:
+    Engine::Ref<Engine::Camera> Camera;
+
+protected:
+    void LateUpdate() override {
+        Level::LevelController* level = Level::LevelController::Current();
+        const bool standing = level && level->IsInit();
+        if (Camera && Camera->enabled() != standing) Camera->SetEnabled(standing);
+    }
+};
+
+void BuildFloorView(GameObject& ride) {
+    GameObject* go = GameObject::Create("FloorCamera", &ride.transform());
+    go->transform().SetPosition(FLOOR_CAMERA_POSITION);
+    go->transform().SetRotation(Engine::Quaternion::Euler(FLOOR_CAMERA_ANGLES));
+    auto* camera = go->AddComponent<Engine::Camera>();
+    camera->depth = 1;
+    camera->SetEnabled(false);
+    ride.AddComponent<FloorView>()->Camera = camera;
+}
+
+Level::LevelController* BuildFloor(GameObject& ride, const Department& department,
+                                   const std::vector<Level::Generator*>& generators, GameObject* switchPoint,
+                                   GameObject* start, Engine::NavMeshSurface* navigation) {
+    GameObject* go = GameObject::Create(std::string(Engine::ToString(department.room)) + "Floor", &ride.transform());
+    auto* controller = go->AddComponent<Level::LevelController>();
+    controller->State = go->AddComponent<Level::SpLevelState>();
+    auto* spawner = go->AddComponent<Level::SpSpawner>();
+    controller->Spawner = spawner;
+    // The player characters come with their own templates; until then the spawner knows none.
+    auto* characters = go->AddComponent<Level::CharacterSpawner>();
+    characters->Spawner = spawner;
+    controller->CharacterSpawner = characters;
+
+    controller->CardsEnabled = true;
+    controller->MachinesCount = department.machines;
+    controller->ItemBoxesCount = 3;
+    controller->DiscsCount = 2;
+    controller->TVCount = 1;
+    controller->TVStartFloor = 3;
+    controller->AlteredsCount = department.altereds;
+    controller->FloorsToAddAltereds = 3;
+    for (size_t i = 0; i < generators.size(); ++i) {
+        controller->Rooms.push_back(Engine::EnumNames<Types::Rooms>::Values()[i]);
+        controller->Generators.push_back(generators[i]);
+    }
+    const FloorObjectTemplates objects;
+    controller->MachineTemplate = objects.machine;
+    controller->ItemBoxTemplate = objects.itemBox;
+    controller->DiscTemplate = objects.disc;
+    controller->TVTemplate = objects.tv;
+    controller->SwitchTemplate = objects.lightSwitch;
+    controller->BarrelTemplate = objects.barrel;
+    controller->SwitchPoint = switchPoint;
+    controller->NavMeshList = {navigation};
+    // The altered characters come with their own templates; until then a floor places none.
+    controller->SpawnPoints = {start};
+    return controller;
+}
+
+}  // namespace
+
+GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
+    GameObject* ride = GameObject::Create("Ride");
+    AddRegistries(*ride);
+    auto* runner = ride->AddComponent<Common::SpRunner>();
+    BuildItems(*ride);
+    BuildLight(*ride, sun);
+    BuildFloorView(*ride);
+
+    auto* navigation = GameObject::Create("Navigation", &ride->transform())->AddComponent<Engine::NavMeshSurface>();
+    GameObject* start = GameObject::Create("PlayerStart", &ride->transform());
+    start->transform().SetPosition(PLAYER_START);
+    start->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+    GameObject* switchPoint = GameObject::Create("SwitchPoint", &ride->transform());
+    switchPoint->transform().SetPosition(SWITCH_POSITION);
+    switchPoint->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+
+    const std::vector<Level::Generator*> generators = BuildGenerators(*ride);
+    auto* rooms = GameObject::Create("BpRoomController", &ride->transform())->AddComponent<Level::BpRoomController>();
+    for (const Department& department : DEPARTMENTS) {
+        Level::LevelController* floor = BuildFloor(*ride, department, generators, switchPoint, start, navigation);
+        runner->Behaviors.emplace_back(floor);
+        rooms->BpRoomWithController.push_back(department.room);
+        rooms->LevelControllers.emplace_back(floor);
+    }
+    rooms->BpRoomWithState = {BpRoomName::ZurezorChallenge, BpRoomName::Lobby};
+    rooms->States = {Types::State::ZurezorChallengeInit, Types::State::LobbyInit};
+    machine.SceneObjects[Level::RunStates::BP_ROOM_CONTROLLER] = &rooms->gameObject();
+    return ride;
+}
+
+}  // namespace Content
