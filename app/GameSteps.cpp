@@ -1,7 +1,15 @@
 #include "app/GameSteps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <type_traits>
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Time.h"
@@ -39,26 +47,231 @@ std::string ShownName() {
     return shown ? std::string(Engine::ToString(shown->UIName)) : std::string("none");
 }
 
+// One GameState field an expect step can name: a number, a flag, a value name or a text.
+struct Field {
+    enum class Kind { Whole, Real, Flag, Name, Text };
+    Kind kind = Kind::Whole;
+    // Whole numbers, reals and flags (1 or 0) as a number.
+    std::function<double(const Core::GameState&)> number;
+    // Every kind as a result line and a mismatch show it: 3, 0.5, true, Library, the text itself.
+    std::function<std::string(const Core::GameState&)> shown;
+    // Names only: the enumeration's value names.
+    std::vector<std::string_view> names;
+};
+
+std::string ShowNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+template <class T, class Read>
+Field FieldOf(Read read) {
+    Field field;
+    if constexpr (std::is_same_v<T, bool>) {
+        field.kind = Field::Kind::Flag;
+        field.number = [read](const Core::GameState& game) { return read(game) ? 1.0 : 0.0; };
+        field.shown = [read](const Core::GameState& game) { return std::string(read(game) ? "true" : "false"); };
+    } else if constexpr (std::is_enum_v<T>) {
+        field.kind = Field::Kind::Name;
+        field.shown = [read](const Core::GameState& game) { return std::string(Engine::ToString(read(game))); };
+        const auto& names = Engine::EnumNames<T>::Names();
+        field.names.assign(names.begin(), names.end());
+    } else if constexpr (std::is_integral_v<T>) {
+        field.kind = Field::Kind::Whole;
+        field.number = [read](const Core::GameState& game) { return static_cast<double>(read(game)); };
+        field.shown = [read](const Core::GameState& game) { return std::to_string(read(game)); };
+    } else if constexpr (std::is_floating_point_v<T>) {
+        field.kind = Field::Kind::Real;
+        field.number = [read](const Core::GameState& game) { return static_cast<double>(read(game)); };
+        field.shown = [read](const Core::GameState& game) { return ShowNumber(read(game)); };
+    } else {
+        static_assert(std::is_same_v<T, std::string>, "a field is a number, a flag, a name or a text");
+        field.kind = Field::Kind::Text;
+        field.shown = [read](const Core::GameState& game) { return read(game); };
+    }
+    return field;
+}
+
+template <class T>
+Field Member(T Core::GameState::*member) {
+    return FieldOf<T>([member](const Core::GameState& game) { return game.*member; });
+}
+
+template <class T>
+Field Getter(T (Core::GameState::*getter)() const) {
+    return FieldOf<T>([getter](const Core::GameState& game) { return (game.*getter)(); });
+}
+
+// Every GameState field of one value, by its name in GameState.h; the maps and lists are left out.
+const std::map<std::string, Field, std::less<>>& Fields() {
+#define RUN_FIELD(name) {#name, Member(&Core::GameState::name)}
+#define SAVED_FIELD(name) {#name, Getter(&Core::GameState::name)}
+    static const std::map<std::string, Field, std::less<>> fields = {
+        SAVED_FIELD(Var), SAVED_FIELD(Oil), SAVED_FIELD(Batteries), SAVED_FIELD(Mind), SAVED_FIELD(Coins),
+        SAVED_FIELD(DailyTaskId), SAVED_FIELD(IsDailyTaskCompleted), SAVED_FIELD(Stars), SAVED_FIELD(IsOfferTaken),
+        SAVED_FIELD(OfferTimestamp), SAVED_FIELD(OfferAdsCount), SAVED_FIELD(IsVoluntaryTutorialEnabled),
+        SAVED_FIELD(TutorialPassed), SAVED_FIELD(IsPrettyGraphics), SAVED_FIELD(IsSettingsSet),
+        SAVED_FIELD(IsIntroCinematicShown), SAVED_FIELD(IsPrologueShown), SAVED_FIELD(IsTutorialV3Passed),
+        SAVED_FIELD(IsLobbyHintShown), SAVED_FIELD(SpSessionsCount), SAVED_FIELD(Exp), SAVED_FIELD(BpIndex),
+        SAVED_FIELD(ExpBeenMigrated), SAVED_FIELD(BpRoomIndex), SAVED_FIELD(LobbyFloor), SAVED_FIELD(PickedRabuba),
+        RUN_FIELD(PrevExp), RUN_FIELD(prevState), RUN_FIELD(state), RUN_FIELD(Character), RUN_FIELD(CurrentSkin),
+        RUN_FIELD(Hearts), RUN_FIELD(Stamina), RUN_FIELD(IsRunning), RUN_FIELD(IsDowned), RUN_FIELD(EyeCount),
+        RUN_FIELD(PlayerInWater), RUN_FIELD(HorseMilkActive), RUN_FIELD(SlowDebuffActive), RUN_FIELD(SpeedMod),
+        RUN_FIELD(TechMod), RUN_FIELD(ChordySpecialDelay), RUN_FIELD(RazzySpecialDelay),
+        RUN_FIELD(CelestiaSpecialDelay), RUN_FIELD(CelestiaHasSave), RUN_FIELD(IsSnapAvailable), RUN_FIELD(RoroTime),
+        RUN_FIELD(FreezeTime), RUN_FIELD(BlizzardActive), RUN_FIELD(IsLightOn), RUN_FIELD(TotalMachines),
+        RUN_FIELD(FinishedMachines), RUN_FIELD(UnsafeOil), RUN_FIELD(AnimationUnsafeOil),
+        RUN_FIELD(AnimationHomeOil), RUN_FIELD(RoomIndex), RUN_FIELD(Room), RUN_FIELD(PreviewItem),
+        RUN_FIELD(RespawnPrice), RUN_FIELD(CurrentRespawnPrice), RUN_FIELD(CheckClicked), RUN_FIELD(CheckPaused),
+        RUN_FIELD(BarCheckHit), RUN_FIELD(BarCheckProgres), RUN_FIELD(HasSubmit), RUN_FIELD(HasScoreboard),
+        RUN_FIELD(ScoreboardName), RUN_FIELD(Hint), RUN_FIELD(CinematicFrame), RUN_FIELD(EncountersCount),
+        RUN_FIELD(ZurezorLevelStage), RUN_FIELD(ZurezorChallengeFailsCount), RUN_FIELD(BpRoom),
+        RUN_FIELD(RabubaMenuIndex), RUN_FIELD(IsMultiplayer), RUN_FIELD(IsPrivateSession),
+        RUN_FIELD(IsJoiningSession), RUN_FIELD(SessionKey), RUN_FIELD(MpExitReason),
+    };
+#undef RUN_FIELD
+#undef SAVED_FIELD
+    return fields;
+}
+
+const char* KindName(Field::Kind kind) {
+    switch (kind) {
+        case Field::Kind::Whole:
+        case Field::Kind::Real: return "a number";
+        case Field::Kind::Flag: return "a flag";
+        case Field::Kind::Name: return "a name";
+        case Field::Kind::Text: return "a text";
+    }
+    return "";
+}
+
+std::string Join(const std::vector<std::string_view>& names) {
+    std::string joined;
+    for (std::string_view name : names) joined += (joined.empty() ? "" : ", ") + std::string(name);
+    return joined;
+}
+
+// Wider than any count or price the game keeps, and every whole number in it is exact as a double.
+constexpr double MAX_COMPARED = 1e15;
+
+// {"field": "TotalMachines", "atLeast": 1}: one field compared with what the step gives.
+struct FieldCheck {
+    std::string name;
+    const Field* field = nullptr;  // in the static table
+    std::optional<double> equalsNumber;
+    std::optional<std::string> equalsText;  // names and texts
+    std::optional<double> atLeast;
+    std::optional<double> atMost;
+
+    std::string Mismatch(const Core::GameState& game) const {
+        std::string have = field->shown(game);
+        std::string wanted;
+        auto want = [&wanted](const std::string& what) { wanted += (wanted.empty() ? "" : " and ") + what; };
+        if (equalsText && have != *equalsText) want(*equalsText);
+        if (equalsNumber && !Equal(game)) want(field->kind == Field::Kind::Flag ? (*equalsNumber ? "true" : "false")
+                                                                                 : ShowNumber(*equalsNumber));
+        if (atLeast && field->number(game) < *atLeast) want("at least " + ShowNumber(*atLeast));
+        if (atMost && field->number(game) > *atMost) want("at most " + ShowNumber(*atMost));
+        return wanted.empty() ? std::string() : name + " is " + have + ", not " + wanted;
+    }
+
+private:
+    bool Equal(const Core::GameState& game) const {
+        // A real holds a float: 0.3 in a file is the float nearest to 0.3, as the game's own 0.3 is.
+        if (field->kind == Field::Kind::Real) {
+            return static_cast<float>(field->number(game)) == static_cast<float>(*equalsNumber);
+        }
+        return field->number(game) == *equalsNumber;
+    }
+};
+
+// The "field" of an expect and what it is compared with; nothing when the step names no field.
+std::optional<FieldCheck> ReadFieldCheck(StepFields& checks) {
+    // Each asked on its own, so that every one present counts as a known key.
+    const bool equals = checks.Has("equals");
+    const bool atLeast = checks.Has("atLeast");
+    const bool atMost = checks.Has("atMost");
+    if (!checks.Has("field")) {
+        if (equals || atLeast || atMost) checks.Fault("'expect.equals', 'atLeast' and 'atMost' compare a 'field': name one");
+        return std::nullopt;
+    }
+    FieldCheck check;
+    check.name = checks.Text("field");
+    if (check.name.empty()) return std::nullopt;
+    auto found = Fields().find(check.name);
+    if (found == Fields().end()) {
+        std::vector<std::string_view> known;
+        for (const auto& [name, field] : Fields()) known.push_back(name);
+        checks.Fault("'expect.field' names no GameState field '" + check.name + "' (fields: " + Join(known) + ")");
+        return std::nullopt;
+    }
+    check.field = &found->second;
+    const Field::Kind kind = check.field->kind;
+    const bool numeric = kind == Field::Kind::Whole || kind == Field::Kind::Real;
+    if (!equals && !atLeast && !atMost) {
+        checks.Fault("'expect.field' " + check.name + " needs 'equals'" + (numeric ? ", 'atLeast' or 'atMost'" : ""));
+    }
+    if ((atLeast || atMost) && !numeric) {
+        checks.Fault("'expect.atLeast' and 'atMost' compare numbers, and " + check.name + " is " + KindName(kind));
+    }
+    if (equals) {
+        switch (kind) {
+            case Field::Kind::Whole:
+                check.equalsNumber = static_cast<double>(checks.Integer(
+                    "equals", -static_cast<int64_t>(MAX_COMPARED), static_cast<int64_t>(MAX_COMPARED)));
+                break;
+            case Field::Kind::Real: check.equalsNumber = checks.Number("equals", -MAX_COMPARED, MAX_COMPARED); break;
+            case Field::Kind::Flag: check.equalsNumber = checks.Flag("equals") ? 1.0 : 0.0; break;
+            case Field::Kind::Text: check.equalsText = checks.Text("equals"); break;
+            case Field::Kind::Name: {
+                check.equalsText = checks.Text("equals");
+                const std::vector<std::string_view>& names = check.field->names;
+                if (!check.equalsText->empty() &&
+                    std::find(names.begin(), names.end(), *check.equalsText) == names.end()) {
+                    checks.Fault("'expect.equals' '" + *check.equalsText + "' is not a value of " + check.name + " (" +
+                                 Join(names) + ")");
+                }
+                break;
+            }
+        }
+    }
+    if (atLeast && numeric) check.atLeast = checks.Number("atLeast", -MAX_COMPARED, MAX_COMPARED);
+    if (atMost && numeric) check.atMost = checks.Number("atMost", -MAX_COMPARED, MAX_COMPARED);
+    return check;
+}
+
 struct Expectation {
     std::optional<Types::State> state;
     std::optional<Types::UIName> screen;
+    std::optional<FieldCheck> field;
 
     // What differs from the expectation, or empty text when everything holds.
     std::string Mismatch() const {
         std::string mismatch;
+        auto add = [&mismatch](const std::string& what) {
+            if (!what.empty()) mismatch += (mismatch.empty() ? "" : "; ") + what;
+        };
+        const Core::GameState* game = Core::GameState::Current();
         if (state) {
-            const Core::GameState* game = Core::GameState::Current();
             std::string have = game ? std::string(Engine::ToString(game->state)) : std::string("none (no GameState)");
             std::string want(Engine::ToString(*state));
-            if (have != want) mismatch += "state is " + have + ", not " + want;
+            if (have != want) add("state is " + have + ", not " + want);
         }
         if (screen) {
             std::string have = ShownName();
             std::string want(Engine::ToString(*screen));
-            if (have != want)
-                mismatch += (mismatch.empty() ? "" : "; ") + std::string("screen is ") + have + ", not " + want;
+            if (have != want) add("screen is " + have + ", not " + want);
         }
+        if (field) add(game ? field->Mismatch(*game) : field->name + " cannot be read: there is no GameState");
         return mismatch;
+    }
+
+    // The result line shows the field's value when it matched.
+    std::vector<std::pair<std::string, std::string>> Details() const {
+        const Core::GameState* game = Core::GameState::Current();
+        if (!field || !game) return {};
+        return {{field->name, field->field->shown(*game)}};
     }
 };
 
@@ -93,14 +306,16 @@ void RegisterGameSteps(Scenario& scenario) {
     scenario.Register("expect", [](StepFields& step) -> StepStart {
         StepFields checks = step.Object("expect");
         Expectation expect{ReadName<Types::State>(checks, "state", "state"),
-                           ReadName<Types::UIName>(checks, "screen", "screen")};
-        if (!expect.state && !expect.screen) checks.Fault("'expect' must name a 'state' and/or a 'screen'");
+                           ReadName<Types::UIName>(checks, "screen", "screen"), ReadFieldCheck(checks)};
+        if (!expect.state && !expect.screen && !expect.field) {
+            checks.Fault("'expect' must name a 'state', a 'screen' and/or a 'field'");
+        }
         double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : 0.0;
         return [expect, within] {
             double end = Engine::Time::unscaledTime() + within;
             return StepRun([expect, end] {
                 std::string mismatch = expect.Mismatch();
-                if (mismatch.empty()) return StepStatus::Done();
+                if (mismatch.empty()) return StepStatus::Done(expect.Details());
                 if (Engine::Time::unscaledTime() + 1e-9 < end) return StepStatus::Running();
                 return StepStatus::Failed(mismatch);
             });

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/TestScenes.h"
 #include "content/scenes/RidePart.h"
@@ -195,6 +196,7 @@ void RegisterAll() {
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
     RegisterRenderTestScene();
+    RegisterFloorObjectsScenes();
     RegisterTestScenes();
 }
 

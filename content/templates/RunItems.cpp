@@ -6,13 +6,13 @@
 #include <memory>
 
 #include "content/Content.h"
+#include "content/templates/Modeling.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/world/RunItems/Alarm.h"
 #include "game/world/RunItems/BananaPeel.h"
 
@@ -24,23 +24,8 @@ using Engine::GameObject;
 using Engine::PrimitiveType;
 using Engine::Quaternion;
 using Engine::Vector3;
-
-std::shared_ptr<Engine::Material> Paint(Color color) {
-    auto material = Engine::Material::Create("Lit");
-    material->SetColor(color);
-    return material;
-}
-
-// One part of a model: a primitive under `parent` at a local pose and size.
-GameObject* Part(GameObject& parent, PrimitiveType type, const char* name,
-                 const std::shared_ptr<Engine::Material>& paint, Vector3 position, Vector3 scale,
-                 Vector3 euler = Vector3::Zero()) {
-    GameObject* part = Engine::CreatePrimitive(type, name, &parent.transform(), paint);
-    part->transform().SetLocalPosition(position);
-    part->transform().SetLocalRotation(Quaternion::Euler(euler));
-    part->transform().SetLocalScale(scale);
-    return part;
-}
+using Modeling::Paint;
+using Modeling::Part;
 
 // Made per object: the pool makes few and keeps them, so there is nothing worth sharing across builds.
 struct AlarmLook {

@@ -2,6 +2,7 @@
 // screens, and of the pooled effect sprites. The parts whose own content is not built yet are
 // empty objects under their names, so every state that makes one works end to end.
 #include "content/scenes/SceneParts.h"
+#include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
 
 #include "engine/core/GameObject.h"
@@ -24,6 +25,7 @@ void RegisterTemplates() {
         root.AddComponent<Effects::Effect>()->Renderer = renderer;
     });
     RegisterRunItemTemplates();
+    RegisterFloorObjectTemplates();
 }
 
 }  // namespace Content

@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/navigation/internal/LocalToWorld.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
@@ -41,9 +42,7 @@ void CollectColliderGeometry(const NavMeshCollectRequest& request, NavMeshSource
     for (MeshCollider* mesh : Candidates<MeshCollider>(request)) {
         if (!Resting(*mesh, request)) continue;
         const Transform& t = mesh->transform();
-        std::vector<Vector3> world;
-        world.reserve(mesh->vertices().size());
-        for (const Vector3& v : mesh->vertices()) world.push_back(t.TransformPoint(v));
+        std::vector<Vector3> world = LocalToWorld(t).Points(mesh->vertices());
         std::vector<int> indices(mesh->indices().begin(), mesh->indices().end());
         source.AddMesh(world, indices);
     }

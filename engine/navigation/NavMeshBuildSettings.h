@@ -27,6 +27,7 @@ struct NavMeshBuildSettings {
 
     // Empty when the settings can be built with, else what is wrong.
     std::string Validate() const;
+    bool operator==(const NavMeshBuildSettings&) const = default;
 };
 
 }  // namespace Engine

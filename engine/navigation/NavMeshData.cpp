@@ -43,6 +43,16 @@ int NavMeshData::polygonCount() const {
     return count;
 }
 
+int NavMeshData::tileCount() const {
+    int count = 0;
+    const dtNavMesh* mesh = _mesh;
+    for (int i = 0; i < mesh->getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh->getTile(i);
+        if (tile && tile->header) ++count;
+    }
+    return count;
+}
+
 dtPolyRef NavMeshData::FindNearest(Vector3 point, Vector3* nearest, const float* halfExtents) const {
     if (!_query) return 0;
     float center[3], found[3];

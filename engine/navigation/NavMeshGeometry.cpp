@@ -2,14 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/navigation/internal/LocalToWorld.h"
 
 namespace Engine {
 
 void NavMeshGeometry::AppendTo(NavMeshSource& source) const {
     const Transform& t = transform();
-    std::vector<Vector3> world;
-    world.reserve(vertices.size());
-    for (Vector3 v : vertices) world.push_back(t.TransformPoint(v));
+    std::vector<Vector3> world = LocalToWorld(t).Points(vertices);
     Vector3 s = t.lossyScale();
     if (s.x * s.y * s.z >= 0.0f) {
         source.AddMesh(world, indices, walkable);

@@ -29,14 +29,27 @@ void NavMeshSource::AddMesh(std::span<const Vector3> vertices, std::span<const i
     }
     const int count = static_cast<int>(vertices.size());
     int skipped = 0;
+    // Written in place: meshes of floors and furniture run to thousands of triangles per build.
+    const size_t triangles = indices.size() / 3;
+    size_t v = _vertices.size(), w = _walkable.size();
+    _vertices.resize(v + triangles * 9);
+    _walkable.resize(w + triangles, walkable ? 1 : 0);
+    float* out = _vertices.data() + v;
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
         if (a < 0 || b < 0 || c < 0 || a >= count || b >= count || c >= count) {
             ++skipped;
             continue;
         }
-        AddTriangle(vertices[a], vertices[b], vertices[c], walkable);
+        for (int corner : {a, b, c}) {
+            const Vector3& p = vertices[static_cast<size_t>(corner)];
+            *out++ = p.x;
+            *out++ = p.y;
+            *out++ = p.z;
+        }
     }
+    _vertices.resize(static_cast<size_t>(out - _vertices.data()));
+    _walkable.resize(w + triangles - static_cast<size_t>(skipped));
     if (skipped > 0) {
         Log::Error(
             Format("NavMeshSource.AddMesh: {0} triangles index past the {1} vertices and are skipped", skipped, count));

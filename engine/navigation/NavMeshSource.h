@@ -33,6 +33,9 @@ public:
         bool walkable;
     };
 
+    // An upright box exactly as boxes() holds it (half sizes positive, axis of unit length).
+    void AddBox(const Box& box) { _boxes.push_back(box); }
+
     int triangleCount() const { return static_cast<int>(_walkable.size()); }
     const std::vector<Box>& boxes() const { return _boxes; }
     bool empty() const { return _walkable.empty() && _boxes.empty(); }

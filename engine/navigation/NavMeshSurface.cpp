@@ -1,6 +1,8 @@
 #include "engine/navigation/NavMeshSurface.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Format.h"
@@ -10,8 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
+#include "engine/navigation/NavMeshPiece.h"
 #include "engine/navigation/internal/ColliderSource.h"
 #include "engine/navigation/internal/NavMeshBuilder.h"
+#include "engine/navigation/internal/NavMeshPieces.h"
 #include "engine/navigation/internal/NavMeshRegistry.h"
 
 namespace Engine {
@@ -28,10 +32,13 @@ std::vector<CollectorEntry>& Collectors() {
 int nextCollectorId = 1;
 
 template <class T>
-void CollectComponents(const NavMeshSurface& surface, const NavMeshCollectRequest& request, NavMeshSource& source) {
-    std::vector<T*> found =
-        request.root ? surface.gameObject().GetComponentsInChildren<T>() : World::Current().FindObjectsOfType<T>();
-    for (T* c : found) {
+std::vector<T*> Candidates(const Transform* root) {
+    return root ? root->gameObject().GetComponentsInChildren<T>() : World::Current().FindObjectsOfType<T>();
+}
+
+template <class T>
+void CollectComponents(const NavMeshCollectRequest& request, NavMeshSource& source) {
+    for (T* c : Candidates<T>(request.root)) {
         if (c->isActiveAndEnabled() && request.Accepts(c->transform(), c->gameObject().layer())) c->AppendTo(source);
     }
 }
@@ -39,26 +46,98 @@ void CollectComponents(const NavMeshSurface& surface, const NavMeshCollectReques
 
 bool NavMeshCollectRequest::Accepts(const Transform& transform, int layer) const {
     if (layer < 0 || layer > 31 || !(static_cast<unsigned>(layerMask) >> layer & 1u)) return false;
-    return !root || transform.IsChildOf(root);
+    if (root && !transform.IsChildOf(root)) return false;
+    if (pieces.empty()) return true;
+    for (const Transform* t = &transform; t; t = t->parent()) {
+        if (std::binary_search(pieces.begin(), pieces.end(), t, std::less<const Transform*>())) return t == piece;
+    }
+    return piece == nullptr;
 }
 
 NavMeshSurface::~NavMeshSurface() { NavMeshRegistry::Set(this, nullptr); }
 
-void NavMeshSurface::Collect(NavMeshSource& source) const {
-    NavMeshCollectRequest request{*this, collectObjects == NavMeshCollectObjects::Children ? &transform() : nullptr,
-                                  layerMask};
-    CollectComponents<NavMeshGeometry>(*this, request, source);
-    CollectComponents<NavMeshObstacleBox>(*this, request, source);
+NavMeshCollectRequest NavMeshSurface::FullRequest() const {
+    return {*this, collectObjects == NavMeshCollectObjects::Children ? &transform() : nullptr, layerMask};
+}
+
+void NavMeshSurface::Collect(const NavMeshCollectRequest& request, NavMeshSource& source) const {
+    CollectComponents<NavMeshGeometry>(request, source);
+    CollectComponents<NavMeshObstacleBox>(request, source);
     if (collectColliders) CollectColliderGeometry(request, source);
     // A copy: a collector may add or remove collectors.
     std::vector<CollectorEntry> collectors = Collectors();
     for (auto& c : collectors) c.fn(request, source);
 }
 
+std::shared_ptr<NavMeshData> NavMeshSurface::BuildFromPieces(std::string& error, bool& built) {
+    built = false;
+    const NavMeshCollectRequest whole = FullRequest();
+    std::vector<const NavMeshPiece*> found;
+    for (const NavMeshPiece* piece : Candidates<NavMeshPiece>(whole.root)) {
+        if (piece->isActiveAndEnabled()) found.push_back(piece);
+    }
+    if (found.empty()) {
+        if (buildMode == NavMeshBuildMode::Pieces) {
+            Log::Warning(
+                Format("NavMeshSurface '{0}': builds from pieces but found no enabled NavMeshPiece; "
+                       "built from all the geometry instead",
+                       name()));
+        }
+        return nullptr;
+    }
+    std::vector<const Transform*> roots;
+    roots.reserve(found.size());
+    for (const NavMeshPiece* piece : found) roots.push_back(&piece->transform());
+    std::sort(roots.begin(), roots.end(), std::less<const Transform*>());
+
+    std::vector<PlacedPiece> placed(found.size());
+    for (size_t i = 0; i < found.size(); ++i) {
+        const NavMeshPiece& piece = *found[i];
+        const Transform& t = piece.transform();
+        PlacedPiece& p = placed[i];
+        p.key = piece.CacheKey();
+        p.name = piece.gameObject().name();
+        p.baseY = t.position().y;
+        p.footprint = {INFINITY, -INFINITY, INFINITY, -INFINITY};
+        for (float sx : {-0.5f, 0.5f}) {
+            for (float sz : {-0.5f, 0.5f}) {
+                Vector3 corner = t.TransformPoint(piece.center + Vector3{sx * piece.width, 0, sz * piece.depth});
+                p.footprint.minX = std::min(p.footprint.minX, corner.x);
+                p.footprint.maxX = std::max(p.footprint.maxX, corner.x);
+                p.footprint.minZ = std::min(p.footprint.minZ, corner.z);
+                p.footprint.maxZ = std::max(p.footprint.maxZ, corner.z);
+            }
+        }
+        Collect({*this, &t, layerMask, &t, roots}, p.geometry);
+    }
+    NavMeshSource obstacles;
+    Collect({*this, whole.root, layerMask, nullptr, roots}, obstacles);
+
+    PieceBuildResult result = BuildNavMeshFromPieces(placed, obstacles, settings, _stats);
+    if (!result.layoutProblem.empty()) {
+        Log::Warning(
+            Format("NavMeshSurface '{0}': the pieces do not fit one tile grid: {1}; built from all the "
+                   "geometry instead",
+                   name(), result.layoutProblem));
+        _stats = {};
+        return nullptr;
+    }
+    built = true;
+    error = result.build.error;
+    return result.build.data;
+}
+
 bool NavMeshSurface::BuildNavMesh() {
-    NavMeshSource source;
-    Collect(source);
-    NavMeshBuildResult result = BuildNavMeshData(source, settings);
+    _stats = {};
+    NavMeshBuildResult result;
+    bool built = false;
+    if (buildMode != NavMeshBuildMode::Full) result.data = BuildFromPieces(result.error, built);
+    if (!built) {
+        NavMeshSource source;
+        Collect(FullRequest(), source);
+        result = BuildNavMeshData(source, settings);
+        if (result.data) _stats.tiles = result.data->tileCount();
+    }
     _data = result.data;
     if (isActiveAndEnabled()) NavMeshRegistry::Set(this, _data);
     if (!_data) {
@@ -90,5 +169,7 @@ int NavMeshSurface::AddCollector(NavMeshCollector collector) {
 void NavMeshSurface::RemoveCollector(int id) {
     std::erase_if(Collectors(), [id](const CollectorEntry& c) { return c.id == id; });
 }
+
+void NavMeshSurface::ClearPieceCache() { ClearNavMeshPieceCache(); }
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -22,15 +23,44 @@ enum class NavMeshCollectObjects {
     Children,
 };
 
-// What a build asks its geometry sources for.
+enum class NavMeshBuildMode {
+    // From pieces when the collected objects hold any enabled NavMeshPiece, else Full.
+    Automatic,
+    // All the geometry at once, pieces or not.
+    Full,
+    // From pieces; a surface that finds none builds in full, with a warning.
+    Pieces,
+};
+
+// What a build asks its geometry sources for. A build from pieces asks once per piece (`piece`
+// set: only what lies under that piece counts) and once for everything else (`piece` null: what
+// lies under no piece counts).
 struct NavMeshCollectRequest {
     const NavMeshSurface& surface;
-    // Null when the whole world is collected.
+    // Null when the whole world is collected. A piece's own request has the piece here.
     const Transform* root;
     // Bit n set: objects on layer n count.
     int layerMask;
-    // Whether `layer` is collected and `transform` lies under the root (when there is one).
+    // In a build from pieces: the piece collected now (null: the geometry outside every piece),
+    // and every piece of the build, sorted by address. Empty in a full build.
+    const Transform* piece = nullptr;
+    std::span<const Transform* const> pieces = {};
+    // Whether `layer` is collected, `transform` lies under the root (when there is one) and, in a
+    // build from pieces, its nearest enclosing piece (itself included) is `piece`.
     bool Accepts(const Transform& transform, int layer) const;
+};
+
+// What the last build of a surface did.
+struct NavMeshBuildStats {
+    // The mesh was assembled from pieces (else built in full, or not at all).
+    bool fromPieces = false;
+    // Pieces placed; of their distinct kinds, those built now and those the cache held.
+    int pieces = 0;
+    int kindsBuilt = 0;
+    int kindsReused = 0;
+    // Tiles in the mesh (one per tile layer), and those rebuilt around obstacles.
+    int tiles = 0;
+    int carvedTiles = 0;
 };
 
 // Adds the world-space geometry it owns to `source`; `request` says what is wanted.
@@ -45,13 +75,32 @@ public:
     int layerMask = ~0;
     // Also build over the solid, resting box and mesh colliders the request accepts.
     bool collectColliders = true;
+    // Whether the mesh is assembled from pieces (NavMeshPiece) or built from all the geometry.
+    //
+    // A full build voxelises everything collected, tile by tile. A build from pieces builds the
+    // tiles of each distinct piece once (kept, process-wide, by the piece's key and its geometry
+    // measured from its corner: a piece whose geometry changed is built again) and places copies
+    // at the pieces' grid positions, where Detour joins neighbouring tiles along their shared
+    // edges. The tile (tileSize x cellSize; 20 cells of 0.25 m for 5 m rooms) must divide every
+    // footprint. All other geometry collected (machines, crates and the like put on the floor) is
+    // carved out of the tiles it reaches, widened by the agent radius and reaching an agent height
+    // below it, and is never walked on: every floor must belong to a piece. Each piece is built as
+    // if the floor at its footprint's edge went on beyond it, so that doors meet their neighbours'
+    // doors (a walkable edge with nothing beyond is walked right up to). Piece tiles are made with
+    // Detour's tile-cache steps: a tile's storeys are joined at tile edges only, and heights come
+    // from polygon corners (a step within the climb is walked at the height of the floor round
+    // it). Pieces that do not fit one grid (a footprint not a whole number of tiles, a corner off
+    // the grid, two pieces on one tile, tiles over 255 cells) make the build fall back to a full
+    // one, with a warning naming the piece.
+    NavMeshBuildMode buildMode = NavMeshBuildMode::Automatic;
 
     // Collects geometry now (the NavMeshGeometry and NavMeshObstacleBox components accepted by
-    // the request, the colliders when collectColliders is on, then every registered collector) and builds the mesh, replacing the one this
-    // surface had; agents are re-placed on the new meshes at once. Blocking: worker threads build
-    // the tiles and are joined before it returns. False, with a log warning saying why, when
-    // nothing walkable was found or the build failed; the old mesh is dropped either way. While
-    // the surface is disabled the mesh is kept but not used, until it is enabled.
+    // the request, the colliders when collectColliders is on, then every registered collector)
+    // and builds the mesh, replacing the one this surface had; agents are re-placed on the new
+    // meshes at once. Blocking: worker threads build the tiles (or the pieces not yet built) and
+    // are joined before it returns. False, with a log warning saying why, when nothing walkable
+    // was found or the build failed; the old mesh is dropped either way. While the surface is
+    // disabled the mesh is kept but not used, until it is enabled.
     bool BuildNavMesh();
     // Drops the mesh.
     void RemoveData();
@@ -59,20 +108,30 @@ public:
     bool hasData() const { return _data != nullptr; }
     // Polygons in the current mesh; 0 without one.
     int polygonCount() const;
+    const NavMeshBuildStats& lastBuild() const { return _stats; }
 
     // Geometry sources outside this folder (physics colliders, game-built meshes) register here.
-    // Collectors are called in the order added, by every surface's build, on the main thread.
-    // Returns an id for RemoveCollector; collectors outlive world resets, so their owner removes them.
+    // Collectors are called in the order added, by every request of every surface's build, on the
+    // main thread, and add only the geometry of objects the request accepts. Returns an id for
+    // RemoveCollector; collectors outlive world resets, so their owner removes them.
     static int AddCollector(NavMeshCollector collector);
     static void RemoveCollector(int id);
+
+    // Forgets every piece built so far (they are built again when next placed).
+    static void ClearPieceCache();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    void Collect(NavMeshSource& source) const;
+    void Collect(const NavMeshCollectRequest& request, NavMeshSource& source) const;
+    NavMeshCollectRequest FullRequest() const;
+    // `built` false when a build from pieces did not go ahead (no pieces, or a layout problem,
+    // logged); else the mesh, or null with `error` saying why.
+    std::shared_ptr<NavMeshData> BuildFromPieces(std::string& error, bool& built);
     std::shared_ptr<NavMeshData> _data;
+    NavMeshBuildStats _stats;
 };
 
 }  // namespace Engine

@@ -7,9 +7,17 @@
 // mesh and re-places every agent. Queries (NavMesh) and agents (NavMeshAgent) use every enabled
 // surface's mesh, choosing the one nearest the start point; a path never joins two meshes.
 //
+// A floor made of room pieces (NavMeshPiece on each piece's root) is assembled instead: each kind
+// of piece is built once into tiles kept for the whole process (by its key and its geometry, so a
+// changed piece is built again), copies are placed at the pieces' grid positions, where Detour
+// joins neighbouring tiles, and the other geometry (objects put on the floor) is carved out of the
+// tiles it reaches. A floor of forty pieces whose kinds were built before assembles in about a
+// millisecond on one core; building its dozen kinds the first time costs some milliseconds, a
+// full build of the same floor ten or more (see bench/navigation).
+//
 // Limits: one walkable area (no area costs or masks), no off-mesh links, no carving at run time
-// (a change of geometry needs a rebuild, some milliseconds for a floor of rooms), no avoidance
-// between agents. Queries and agents are for the main thread only.
+// (a change of geometry needs a rebuild), no avoidance between agents. Queries and agents are for
+// the main thread only.
 //
 // Timing: builds and queries run when called. Agents move in the Update phase of the frame,
 // after every component's Update and before LateUpdate, by the frame's scaled delta.
@@ -20,5 +28,6 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
+#include "engine/navigation/NavMeshPiece.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"

@@ -17,6 +17,9 @@
 #if HALVANE_LINKS_ENGINE_INPUT
 #include "engine/input/Input.h"
 #endif
+#if HALVANE_LINKS_ENGINE_NAVIGATION
+#include "engine/navigation/NavMeshSurface.h"
+#endif
 #if HALVANE_LINKS_ENGINE_AUDIO
 #include "engine/audio/Audio.h"
 #endif
@@ -120,6 +123,9 @@ inline void ResetAll() {
 #endif
 #if HALVANE_LINKS_ENGINE_INPUT
     Engine::Input::Reset();
+#endif
+#if HALVANE_LINKS_ENGINE_NAVIGATION
+    Engine::NavMeshSurface::ClearPieceCache();
 #endif
     Engine::Trace::DisableAll();
     Engine::Trace::SetOutput(nullptr);

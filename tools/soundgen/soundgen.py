@@ -343,6 +343,101 @@ def alarm():
     return out
 
 
+def machine_work():
+    # One stroke of the oil machine's pump, 1.2 s: a motor drone under a piston's thump and hiss, and a
+    # glug of oil into the tank; the machine plays it over and over at slightly different pitches.
+    n = samples(1.2)
+    out = [0.0] * n
+    for i in range(n):
+        t = i / RATE
+        wobble = 1.0 + 0.04 * sin(TAU * 2.5 * t)
+        out[i] = 0.22 * (sin(TAU * 82.0 * wobble * t) + 0.5 * sin(TAU * 164.0 * t) + 0.25 * sin(TAU * 246.0 * t))
+    mix_into(out, tick(0.18, 120.0, 0.05, 103, noise_gain=0.5), samples(0.05), 0.9)
+    noise = Noise(107)
+    bp = BandPass(q=1.2)
+    start, length = samples(0.35), samples(0.3)
+    for i in range(length):
+        p = i / length
+        out[start + i] += 0.35 * sin(PI * p) * bp.run(noise.next(), 3200.0)
+    # The glug: a bubble whose pitch rises as it pops, twice.
+    for at, freq in ((0.72, 240.0), (0.9, 300.0)):
+        first, count = samples(at), samples(0.12)
+        phase = 0.0
+        for i in range(count):
+            p = i / count
+            phase += TAU * freq * (1.0 + 1.5 * p) / RATE
+            out[first + i] += 0.45 * sin(PI * p) * sin(phase)
+    return out
+
+
+def check_hit():
+    # A good tap of the timing check: a bright two-note ding, a fifth apart.
+    n = samples(0.35)
+    out = [0.0] * n
+    for at, freq in ((0.0, 1046.5), (0.06, 1568.0)):
+        first = samples(at)
+        level = 1.0
+        d = decay_factor(0.09)
+        for i in range(first, n):
+            t = (i - first) / RATE
+            out[i] += 0.6 * level * (sin(TAU * freq * t) + 0.3 * sin(TAU * 2 * freq * t))
+            level *= d
+    return out
+
+
+def check_miss():
+    # A missed tap: a low buzz that sags in pitch.
+    n = samples(0.4)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        p = i / n
+        phase += TAU * (180.0 - 70.0 * p) / RATE
+        square = 1.0 if sin(phase) >= 0 else -1.0
+        envelope = min(1.0, p / 0.03) * (1 - p)
+        out.append(0.5 * envelope * (0.6 * square + 0.4 * sin(phase)))
+    lp = LowPass(0.3)
+    return [lp.run(x) for x in out]
+
+
+def tv_show():
+    # Two seconds of a TV programme from the next room: a bouncy jingle over the tube's hiss and hum.
+    n = samples(2.0)
+    out = [0.0] * n
+    noise = Noise(109)
+    for i in range(n):
+        t = i / RATE
+        out[i] = 0.05 * noise.next() + 0.06 * sin(TAU * 60.0 * t)
+    tune = [523.25, 659.25, 783.99, 659.25, 587.33, 698.46, 880.0, 698.46]
+    for k, freq in enumerate(tune):
+        first, count = samples(0.25 * k), samples(0.22)
+        phase = 0.0
+        for i in range(count):
+            t = i / RATE
+            phase += TAU * freq / RATE
+            pulse = 1.0 if sin(phase) >= 0 else -1.0
+            out[first + i] += 0.3 * min(1.0, t / 0.01) * (1 - i / count) * (0.5 * pulse + 0.5 * sin(2 * phase))
+    lp = LowPass(0.45)
+    return [lp.run(x) for x in out]
+
+
+def fire():
+    # A fire in a barrel, 2 s to loop: a low roar of filtered noise with pops of crackling wood.
+    n = samples(2.0)
+    out = [0.0] * n
+    noise = Noise(113)
+    roar = LowPass(0.04)
+    for i in range(n):
+        p = i / n
+        out[i] = 1.2 * roar.run(noise.next()) * (0.8 + 0.2 * sin(TAU * 3 * p))
+    when = 0.03
+    while when < 1.9:
+        mix_into(out, tick(0.03, 900.0 + 2200.0 * noise.uniform(), 0.004, 127 + int(when * 1000), 1.0), samples(when),
+                 0.25 + 0.35 * noise.uniform())
+        when += 0.04 + 0.18 * noise.uniform()
+    return out
+
+
 CLIPS = {
     # The sound player's clips.
     "LightsOff": lights_off,
@@ -361,6 +456,13 @@ CLIPS = {
     # The placed alarm clock's ticking and ringing.
     "Clock": clock,
     "Alarm": alarm,
+    # The oil machine's pump and the timing check's good and missed taps.
+    "MachineWork": machine_work,
+    "CheckHit": check_hit,
+    "CheckMiss": check_miss,
+    # A TV's programme and a fire barrel's burning.
+    "TVShow": tv_show,
+    "Fire": fire,
 }
 
 

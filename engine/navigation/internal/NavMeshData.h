@@ -26,6 +26,8 @@ public:
     // Half size of the box that looks for the polygon under a point: about an agent's reach.
     const float* halfExtents() const { return _halfExtents; }
     int polygonCount() const;
+    // Tiles in the mesh, each storey of a tile counted.
+    int tileCount() const;
 
     // The nearest polygon to `point` within `halfExtents` (default: the mesh's own); 0 when none.
     dtPolyRef FindNearest(Vector3 point, Vector3* nearest, const float* halfExtents = nullptr) const;

@@ -1,0 +1,137 @@
+// The expect step on GameState fields, in the real game booted in-process: comparisons that hold and
+// that fail with what was there, waiting up to "within", and files refused before anything runs.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/GameSteps.h"
+#include "app/Scenario.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+class GameStepsTest : public Testing::GameHarness {
+protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        Boot();
+        ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
+        App::RegisterGameSteps(scenario);
+        scenario.SetOutput([this](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
+    }
+    // Plays the loaded file to its end, a frame after each advance as the executable does.
+    void Play(int limit = 600) {
+        for (int frame = 0; frame < limit && scenario.Advance(); ++frame) Frames(1);
+    }
+    App::Scenario scenario;
+    std::vector<nlohmann::json> lines;
+};
+
+}  // namespace
+
+TEST_F(GameStepsTest, FieldsAreComparedByNameAndAFailureSaysWhatWasThere) {
+    struct Case {
+        const char* expect;                          // the step's "expect" object
+        std::function<void(Core::GameState&)> set;  // what the game holds when it runs
+        const char* error;                           // empty: the step passes
+    };
+    const Case cases[] = {
+        {R"({"field": "TotalMachines", "equals": 3})", [](auto& g) { g.TotalMachines = 3; }, ""},
+        {R"({"field": "TotalMachines", "equals": 3})", [](auto& g) { g.TotalMachines = 2; },
+         "TotalMachines is 2, not 3"},
+        {R"({"field": "TotalMachines", "atLeast": 1})", [](auto& g) { g.TotalMachines = 1; }, ""},
+        {R"({"field": "TotalMachines", "atLeast": 1})", [](auto& g) { g.TotalMachines = 0; },
+         "TotalMachines is 0, not at least 1"},
+        {R"({"field": "RoomIndex", "atMost": 4})", [](auto& g) { g.RoomIndex = 4; }, ""},
+        {R"({"field": "RoomIndex", "atMost": 4})", [](auto& g) { g.RoomIndex = 5; }, "RoomIndex is 5, not at most 4"},
+        {R"({"field": "Hearts", "atLeast": 1, "atMost": 2})", [](auto& g) { g.Hearts = 3; },
+         "Hearts is 3, not at most 2"},
+        {R"({"field": "Room", "equals": "Gardens"})", [](auto& g) { g.Room = Types::Rooms::Gardens; }, ""},
+        {R"({"field": "Room", "equals": "Gardens"})", [](auto& g) { g.Room = Types::Rooms::Office; },
+         "Room is Office, not Gardens"},
+        {R"({"field": "state", "equals": "Menu"})", [](auto&) {}, ""},
+        {R"({"field": "IsLightOn", "equals": false})", [](auto& g) { g.IsLightOn = false; }, ""},
+        {R"({"field": "IsLightOn", "equals": false})", [](auto& g) { g.IsLightOn = true; },
+         "IsLightOn is true, not false"},
+        // A float field against the number written in the file, which is a double.
+        {R"({"field": "BarCheckHit", "equals": 0.3})", [](auto& g) { g.BarCheckHit = 0.3f; }, ""},
+        {R"({"field": "Stamina", "atLeast": 99.5})", [](auto& g) { g.Stamina = 99.25f; },
+         "Stamina is 99.25, not at least 99.5"},
+        // Saved values are read through their accessors.
+        {R"({"field": "Oil", "equals": 120})", [](auto& g) { g.SetOil(120); }, ""},
+        {R"({"field": "Hint", "equals": "Find the lever"})", [](auto& g) { g.Hint = "Find the lever"; }, ""},
+        // A field and a state in one step: both must hold, and both are said when neither does.
+        {R"({"state": "Store", "field": "UnsafeOil", "equals": 7})", [](auto& g) { g.UnsafeOil = 6; },
+         "state is Menu, not Store; UnsafeOil is 6, not 7"},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        c.set(Game());
+        const std::string file = std::string(R"([{"expect": )") + c.expect + "}]";
+        ASSERT_TRUE(scenario.LoadText(file, "t").IsOk()) << file;
+        Play();
+        ASSERT_EQ(lines.size(), 1u) << file;
+        EXPECT_EQ(lines[0]["ok"].get<bool>(), std::string(c.error).empty()) << file << " -> " << lines[0].dump();
+        EXPECT_EQ(lines[0].value("error", ""), c.error) << file;
+    }
+}
+
+TEST_F(GameStepsTest, APassingFieldShowsItsValueOnTheResultLine) {
+    Game().UnsafeOil = 42;
+    ASSERT_TRUE(scenario.LoadText(R"([{"expect": {"field": "UnsafeOil", "atLeast": 40}}])", "t").IsOk());
+    Play();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["details"]["UnsafeOil"], "42");
+}
+
+TEST_F(GameStepsTest, WithinWaitsForTheFieldAndGivesUpWhenTheTimeIsOut) {
+    ASSERT_TRUE(scenario
+                    .LoadText(R"([{"expect": {"field": "FinishedMachines", "atLeast": 2}, "within": 1},
+                                  {"expect": {"field": "FinishedMachines", "equals": 5}, "within": 0.5}])",
+                              "t")
+                    .IsOk());
+    // The count reaches 2 half a second in: the first step passes then, the second never sees 5.
+    for (int frame = 0; frame < 120 && scenario.Advance(); ++frame) {
+        if (frame == 30) Game().FinishedMachines = 2;
+        Frames(1);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(lines[0]["ok"].get<bool>());
+    EXPECT_NEAR(lines[0]["time"].get<double>() - lines[1]["time"].get<double>(), -0.5, 0.05);
+    EXPECT_FALSE(lines[1]["ok"].get<bool>());
+    EXPECT_EQ(lines[1]["error"], "FinishedMachines is 2, not 5");
+}
+
+TEST_F(GameStepsTest, AFileNamingWhatTheGameDoesNotKnowIsRefusedNamingIt) {
+    struct Case {
+        const char* expect;
+        const char* mustMention;
+    };
+    const Case cases[] = {
+        {R"({"field": "TotalMachinez", "atLeast": 1})", "names no GameState field 'TotalMachinez'"},
+        {R"({"field": "ItemsCount", "equals": 1})", "names no GameState field 'ItemsCount'"},
+        {R"({"field": "Room", "equals": "Gardenz"})", "'Gardenz' is not a value of Room"},
+        {R"({"field": "Room", "atLeast": 1})", "compare numbers, and Room is a name"},
+        {R"({"field": "IsLightOn", "atMost": 1})", "IsLightOn is a flag"},
+        {R"({"field": "RoomIndex", "equals": "two"})", "'expect.equals' must be a whole number"},
+        {R"({"field": "RoomIndex", "equals": 1.5})", "'expect.equals' must be a whole number"},
+        {R"({"field": "IsLightOn", "equals": 1})", "'expect.equals' must be true or false"},
+        {R"({"field": "RoomIndex"})", "RoomIndex needs 'equals', 'atLeast' or 'atMost'"},
+        {R"({"atLeast": 1})", "compare a 'field'"},
+        {R"({"field": "RoomIndex", "atleast": 1})", "RoomIndex needs 'equals', 'atLeast' or 'atMost'"},
+        {R"({"field": "RoomIndex", "equals": 1, "within": 2})", "unknown field 'expect.within'"},
+        {R"({})", "must name a 'state', a 'screen' and/or a 'field'"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = std::string(R"([{"frames": 1}, {"expect": )") + c.expect + "}]";
+        Engine::Status loaded = scenario.LoadText(file, "t");
+        ASSERT_FALSE(loaded.IsOk()) << file;
+        EXPECT_NE(loaded.Error().find("step 1 ('expect')"), std::string::npos) << loaded.Error();
+        EXPECT_NE(loaded.Error().find(c.mustMention), std::string::npos) << file << " -> " << loaded.Error();
+    }
+    EXPECT_TRUE(scenario.Finished()) << "nothing of a refused file is kept to run";
+}
