@@ -322,10 +322,10 @@ TEST_F(NavMeshPieceTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
         c.spoil(rooms);
         NavMeshSurface* surface = PieceSurface();
         surface->settings.tileSize = c.tileSize;
-        LogCounter log;
+        Testing::LogRecorder log;
         EXPECT_TRUE(surface->BuildNavMesh()) << c.what;
         EXPECT_FALSE(surface->lastBuild().fromPieces) << c.what;
-        EXPECT_EQ(log.warnings, 1) << c.what;
+        EXPECT_EQ(log.Only(Engine::LogLevel::Warning).size(), 1u) << c.what;
         EXPECT_EQ(Logged().Count(c.warning), 1) << c.what;
         NavMeshPath path;
         EXPECT_TRUE(NavMesh::CalculatePath(Cell(0, 0), Cell(1, 0), path)) << c.what;
