@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
@@ -62,13 +63,12 @@ constexpr Department DEPARTMENTS[] = {
     {BpRoomName::DepartmentC, 5, 3},
 };
 
-// Where the player starts: the middle of the elevator's front half, facing the door and the rooms (-z).
-constexpr Engine::Vector3 PLAYER_START{0, 0, -0.7f};
-// The light switch waits on the wall beside the elevator's door, facing the rooms.
-constexpr Engine::Vector3 SWITCH_POSITION{1.9f, 0, -1.2f};
-// Above and behind the elevator, looking down the first rooms.
-constexpr Engine::Vector3 FLOOR_CAMERA_POSITION{0, 7.5f, 4.5f};
-constexpr Engine::Vector3 FLOOR_CAMERA_ANGLES{38, 180, 0};
+// The light switch waits on the elevator's front wall beside the door, its back on the wall, facing
+// the rooms.
+constexpr Engine::Vector3 SWITCH_POSITION{1.4f, 0, -1.98f};
+// Above the elevator's door, looking down the first rooms with the sky above the far ones.
+constexpr Engine::Vector3 FLOOR_CAMERA_POSITION{0, 6.5f, -1.5f};
+constexpr Engine::Vector3 FLOOR_CAMERA_ANGLES{30, 180, 0};
 
 // The light of each theme: the main light's colour and the ambient equator colour the walls take.
 struct ThemeLight {
@@ -87,17 +87,6 @@ const ThemeLight THEME_LIGHTS[] = {
     {Types::Rooms::Aqua, Color(0.76f, 0.9f, 1.0f), Color(0.36f, 0.56f, 0.76f)},
     {Types::Rooms::Playroom, Color(1.0f, 0.9f, 0.95f), Color(0.78f, 0.6f, 0.75f)},
     {Types::Rooms::Office, Color(0.95f, 0.97f, 1.0f), Color(0.62f, 0.64f, 0.7f)},
-};
-
-// The templates a floor is filled with. GAP: the light switch stays out until its template is
-// registered (the controller stands one at every floor's switch point).
-struct FloorObjectTemplates {
-    const char* machine = "Machine";
-    const char* itemBox = "ItemBox";
-    const char* disc = "Disc";
-    const char* tv = "TV";
-    const char* lightSwitch = "";
-    const char* barrel = "Barrel";
 };
 
 // GAP: each theme's room pieces and the codes they stand for come with the themes' templates; until
@@ -212,13 +201,12 @@ Level::LevelController* BuildFloor(GameObject& ride, const Department& departmen
         controller->Rooms.push_back(Engine::EnumNames<Types::Rooms>::Values()[i]);
         controller->Generators.push_back(generators[i]);
     }
-    const FloorObjectTemplates objects;
-    controller->MachineTemplate = objects.machine;
-    controller->ItemBoxTemplate = objects.itemBox;
-    controller->DiscTemplate = objects.disc;
-    controller->TVTemplate = objects.tv;
-    controller->SwitchTemplate = objects.lightSwitch;
-    controller->BarrelTemplate = objects.barrel;
+    controller->MachineTemplate = MACHINE_TEMPLATE;
+    controller->ItemBoxTemplate = ITEM_BOX_TEMPLATE;
+    controller->DiscTemplate = DISC_TEMPLATE;
+    controller->TVTemplate = TV_TEMPLATE;
+    controller->SwitchTemplate = SWITCH_TEMPLATE;
+    controller->BarrelTemplate = BARREL_TEMPLATE;
     controller->SwitchPoint = switchPoint;
     controller->NavMeshList = {navigation};
     // The altered characters come with their own templates; until then a floor places none.
@@ -238,7 +226,7 @@ GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
 
     auto* navigation = GameObject::Create("Navigation", &ride->transform())->AddComponent<Engine::NavMeshSurface>();
     GameObject* start = GameObject::Create("PlayerStart", &ride->transform());
-    start->transform().SetPosition(PLAYER_START);
+    start->transform().SetPosition(ELEVATOR_START);
     start->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
     GameObject* switchPoint = GameObject::Create("SwitchPoint", &ride->transform());
     switchPoint->transform().SetPosition(SWITCH_POSITION);
