@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/platform/Application.h"
+
 namespace App {
 namespace {
 
@@ -140,6 +142,6 @@ std::string UsageText() {
            "  HALVANE_SEED         fixes the seed of every random source, for reproducible runs\n";
 }
 
-std::string VersionText() { return "halvane 0.1.0"; }
+std::string VersionText() { return "halvane " + std::string(Engine::Application::Version()); }
 
 }  // namespace App

@@ -7,33 +7,67 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Sound/UIAudioListener.h"
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/PlayComponent.h"
 
 namespace Content {
 
-Engine::GameObject* BuildScreens() {
-    using Engine::GameObject;
-    GameObject* root = GameObject::Create("Screens");
-    // The screens are designed on a 1080 x 1920 panel and scaled to whatever the window is.
+namespace {
+
+// A panel that fits `reference` (portrait panel units) to whatever the window is, all of it in view.
+std::shared_ptr<Engine::UI::Panel> FittedPanel(Engine::Vector2 reference) {
     Engine::UI::PanelSettings settings;
     settings.scaleMode = Engine::UI::PanelScaleMode::ScaleWithScreenSize;
-    settings.referenceResolution = {1080.0f, 1920.0f};
+    settings.referenceResolution = reference;
     settings.screenMatch = Engine::UI::ScreenMatch::Expand;
-    std::shared_ptr<Engine::UI::Panel> panel = Engine::UI::Panel::Create(settings);
+    return Engine::UI::Panel::Create(settings);
+}
+
+Engine::UI::PictureRef Picture(const std::string& relative) {
+    auto picture = Engine::UI::Picture::FromFile(Path(relative));
+    if (!picture.IsOk()) {
+        Engine::Log::Error("screens: the picture " + relative + " did not load: " + picture.Error());
+        return nullptr;
+    }
+    return std::move(picture).Value();
+}
+
+UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& settings) {
+    auto* play = screen.AddComponent<UIComponents::PlayComponent>();
+    play->PlayersEnabled = settings.playersEnabled;
+    play->Run = Picture("images/run.svg");
+    play->Walk = Picture("images/walk.svg");
+    play->Oil = Picture("images/oil.svg");
+    play->Mind = Picture("images/mind.svg");
+    return play;
+}
+
+}  // namespace
+
+Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
+    using Engine::GameObject;
+    GameObject* root = GameObject::Create("Screens");
+    // The screens are designed on a 1080 x 1920 panel and scaled to whatever the window is; the
+    // in-run display on a 720 x 1280 one, where its sticks and buttons come out thumb-sized.
+    std::shared_ptr<Engine::UI::Panel> panel = FittedPanel({1080.0f, 1920.0f});
+    std::shared_ptr<Engine::UI::Panel> playPanel = FittedPanel({720.0f, 1280.0f});
     for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) {
         const std::string name(Engine::ToString(ui));
         GameObject* screen = GameObject::Create(name, &root->transform());
-        // The screen base goes before the document so that its show action sees the fresh tree.
-        auto* component = screen->AddComponent<UI::UIComponent>();
+        // The screen's component goes before the document so that its show action sees the fresh tree.
+        UI::UIComponent* component =
+            ui == Types::UIName::Play ? AddPlay(*screen, settings) : screen->AddComponent<UI::UIComponent>();
         component->UIName = ui;
         auto* document = screen->AddComponent<Engine::UI::UIDocument>();
-        document->SetPanel(panel);
+        document->SetPanel(ui == Types::UIName::Play ? playPanel : panel);
         document->SetSource(Path("ui/screens/" + name + ".xml"));
         component->document = document;
     }

@@ -12,9 +12,15 @@ class CoreReducer;
 
 namespace Content {
 
+// What differs between the scenes' copies of the screens.
+struct ScreenSettings {
+    bool playersEnabled = false;  // the in-run display counts the players present (online)
+};
+
 // A "Screens" object holding the screen manager and the screens' audio listener and, under it, one
-// screen object per UIName, each a screen base over a UI document with the screen's stand-in document.
-Engine::GameObject* BuildScreens();
+// screen object per UIName over a UI document with the screen's document: the screen's own
+// component where it has one, else the screen base.
+Engine::GameObject* BuildScreens(const ScreenSettings& settings = {});
 
 // A "CoreReducer" object with the state machine; `manual` scenes request their own first state.
 Core::CoreReducer* BuildStateMachine(bool manual);

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "content/scenes/FloorObjectsScene.h"
+#include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/TestScenes.h"
 #include "content/scenes/RidePart.h"
@@ -153,7 +154,7 @@ void BuildMultiplayer() {
     BuildView();
     BuildSound();
     BuildEffects();
-    BuildScreens();
+    BuildScreens({.playersEnabled = true});
     BuildStateMachine(true);
 }
 
@@ -198,6 +199,7 @@ void RegisterAll() {
     RegisterRenderTestScene();
     RegisterFloorObjectsScenes();
     RegisterTestScenes();
+    RegisterPlayScreenScene();
 }
 
 }  // namespace Content

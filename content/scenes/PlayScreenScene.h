@@ -1,0 +1,10 @@
+// "PlayScreen": the main scene's in-run display as a run in full swing shows it, entered through
+// the state machine, over a stretch of lab corridor; for screenshots and for looking at it by eye.
+#pragma once
+
+namespace Content {
+
+// Registers the scene with the scene manager (safe to call more than once).
+void RegisterPlayScreenScene();
+
+}  // namespace Content

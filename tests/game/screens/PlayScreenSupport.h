@@ -1,0 +1,127 @@
+// The scene's own screens (Content::BuildScreens, with the authored documents and pictures) over
+// a saved profile, on a screen of 1080 x 1920 pixels unless a test picks another: the in-run
+// display's 720 x 1280 panel then runs at 1.5 screen pixels per panel unit.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "content/scenes/SceneParts.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextElement.h"
+#include "engine/ui/UIDocument.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/UI/SafeAreaContainer.h"
+#include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/PlayComponent.h"
+#include "game/vector/SVGRenderer/SVGElement.h"
+#include "tests/game/core/ProfileTestSupport.h"
+
+namespace Testing {
+
+class PlayScreenFixture : public ProfileFixture {
+protected:
+    using Element = Engine::UI::VisualElement;
+
+    void SetUp() override {
+        ProfileFixture::SetUp();
+        UI::SafeAreaContainer::RegisterElementTypes();
+        PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+        Engine::Input::SetScreenSize(1080, 1920);
+        Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
+    }
+
+    // The screens as a scene builds them; `online` as the online scene's copy.
+    void Build(bool online = false) {
+        Engine::GameObject* screens = Content::BuildScreens({.playersEnabled = online});
+        play = screens->GetComponentInChildren<UIComponents::PlayComponent>(true);
+        ASSERT_NE(play, nullptr);
+    }
+    // Builds the screens when not done yet and renders the in-run display, as entering Play does.
+    void Show(bool online = false) {
+        if (!play) Build(online);
+        UI::UIController::Current()->Render(Types::UIName::Play);
+        ASSERT_EQ(UI::UIController::Current()->Shown(), play);
+        // As the panel does before it hands a touch over.
+        Panel().Layout();
+    }
+    void ShowOther() { UI::UIController::Current()->Render(Types::UIName::Menu); }
+
+    // A character this player controls, registered as the game's character traits register it.
+    Engine::GameObject* Controlled() {
+        if (!_controlled) {
+            Engine::GameObject* registry = Engine::GameObject::Create("ControlledCharacterRegistry");
+            registry->AddComponent<Registries::ControlledCharacterRegistry>();
+            _controlled = Engine::GameObject::Create("Player");
+            Registries::ControlledCharacterRegistry::Add(_controlled);
+        }
+        return _controlled;
+    }
+
+    static Core::GameState& Game() { return *Core::GameState::Current(); }
+    Engine::UI::Panel& Panel() const { return *play->document->panel(); }
+
+    Element* E(std::string_view name) const {
+        Element* root = play->Root();
+        Element* e = root ? root->Q(name) : nullptr;
+        EXPECT_NE(e, nullptr) << "no element " << name;
+        return e;
+    }
+    // Shown: its own display is flex once the styles are resolved (its place in the tree aside).
+    bool Displayed(std::string_view name) {
+        Panel().Layout();
+        Element* e = E(name);
+        return e && e->resolvedStyle().display == Engine::UI::Display::Flex;
+    }
+    std::string Text(std::string_view name) const {
+        auto* label = dynamic_cast<Engine::UI::TextElement*>(E(name));
+        return label ? label->text() : "<not a label>";
+    }
+    bool HasClass(std::string_view name, std::string_view className) const {
+        Element* e = E(name);
+        return e && e->ClassListContains(className);
+    }
+    // The `left` and `bottom` offsets the screen wrote on the element, "left, bottom" in panel
+    // pixels ("-" for one it did not write).
+    std::string Offsets(std::string_view name) const {
+        Element* e = E(name);
+        if (!e) return "none";
+        auto text = [](const auto& field) {
+            return field.IsSet() ? Engine::Format("{0}", field.value().value) : std::string("-");
+        };
+        return text(e->style().left) + ", " + text(e->style().bottom);
+    }
+
+    // A finger pressing the element's centre, held down.
+    void Press(std::string_view name, int finger = 7) {
+        Panel().Layout();
+        Element* e = E(name);
+        ASSERT_NE(e, nullptr);
+        Panel().PointerDown(Engine::UI::PointerType::Touch, finger, e->worldBound().center());
+    }
+    void Release(std::string_view name, int finger = 7) {
+        Element* e = E(name);
+        ASSERT_NE(e, nullptr);
+        Panel().PointerUp(Engine::UI::PointerType::Touch, finger, e->worldBound().center());
+    }
+    // A whole tap, as automation and a player's quick touch give it.
+    void Tap(std::string_view name) {
+        Panel().Layout();
+        Element* e = E(name);
+        ASSERT_NE(e, nullptr);
+        ASSERT_NE(Panel().Tap(e), nullptr) << name << " cannot be tapped";
+    }
+
+    UIComponents::PlayComponent* play = nullptr;
+
+private:
+    Engine::GameObject* _controlled = nullptr;
+};
+
+}  // namespace Testing
