@@ -2,6 +2,7 @@
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
+#include "content/scenes/RoomsScene.h"
 #include "content/scenes/TestScenes.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
@@ -198,6 +199,7 @@ void RegisterAll() {
     RegisterTemplates();
     RegisterRenderTestScene();
     RegisterFloorObjectsScenes();
+    RegisterRoomsScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
 }

@@ -4,6 +4,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
+#include "content/templates/rooms/Rooms.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
@@ -26,6 +27,7 @@ void RegisterTemplates() {
     });
     RegisterRunItemTemplates();
     RegisterFloorObjectTemplates();
+    RegisterRoomTemplates();
 }
 
 }  // namespace Content

@@ -1,0 +1,615 @@
+#include "content/templates/rooms/RoomKit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/world/Level/BarrelPoint.h"
+#include "game/world/Level/DiscPoint.h"
+#include "game/world/Level/ItemBoxPoint.h"
+#include "game/world/Level/MachinePoint.h"
+#include "game/world/Level/SpawnPoint.h"
+#include "game/world/Level/TVPoint.h"
+#include "game/world/Level/WalkPoint.h"
+#include "game/world/Props/BulbLamp.h"
+
+namespace Content::Rooms {
+namespace {
+
+using Engine::GameObject;
+using Engine::Quaternion;
+
+constexpr float SILL_TOP = 0.015f;  // the threshold plate drawn over the sill
+
+// The generator builds every piece unturned; a wall between two rooms must run across the line
+// that joins them, which only the piece's cell tells. A passage cell between a left and a right
+// room lies an odd number of cells off the centre column.
+class AlongEdge : public Engine::Component {
+protected:
+    void Awake() override {
+        const float cells = transform().position().x / Level::Generator::STEP;
+        if (std::abs(static_cast<long>(std::lround(cells))) % 2 == 1) {
+            transform().SetRotation(transform().rotation() * Quaternion::Euler(0, 90, 0));
+        }
+    }
+};
+
+// Shared by every piece: vertex colours carry the palette, so one white material serves them all.
+std::shared_ptr<Engine::Material> SolidMaterial() {
+    static const std::shared_ptr<Engine::Material> material = [] {
+        auto m = Engine::Material::Create("Lit");
+        m->SetName("RoomSolid");
+        return m;
+    }();
+    return material;
+}
+
+std::shared_ptr<Engine::Material> GlowMaterial(bool on) {
+    static const std::shared_ptr<Engine::Material> lit = [] {
+        auto m = Engine::Material::Create("Unlit");
+        m->SetName("RoomGlowOn");
+        return m;
+    }();
+    static const std::shared_ptr<Engine::Material> dark = [] {
+        auto m = Engine::Material::Create("Unlit");
+        m->SetName("RoomGlowOff");
+        m->SetColor(Color(0.22f, 0.22f, 0.26f));
+        return m;
+    }();
+    return on ? lit : dark;
+}
+
+std::shared_ptr<Engine::Material> GlassMaterial() {
+    static const std::shared_ptr<Engine::Material> material = [] {
+        auto m = Engine::Material::Create("Lit");
+        m->SetName("RoomGlass");
+        m->SetBlendMode(Engine::BlendMode::Transparent);
+        return m;
+    }();
+    return material;
+}
+
+// Each marker kind's object name and component, in the order of Marker.
+struct MarkerType {
+    const char* name;
+    void (*add)(GameObject&);
+};
+template <class Point>
+void AddPoint(GameObject& go) {
+    go.AddComponent<Point>();
+}
+constexpr std::array<MarkerType, 7> MARKER_TYPES = {{
+    {"MachinePoint", &AddPoint<Level::MachinePoint>},
+    {"ItemBoxPoint", &AddPoint<Level::ItemBoxPoint>},
+    {"DiscPoint", &AddPoint<Level::DiscPoint>},
+    {"TVPoint", &AddPoint<Level::TVPoint>},
+    {"BarrelPoint", &AddPoint<Level::BarrelPoint>},
+    {"SpawnPoint", &AddPoint<Level::SpawnPoint>},
+    {"WalkPoint", &AddPoint<Level::WalkPoint>},
+}};
+
+GameObject* Child(GameObject& root, const char* name) { return GameObject::Create(name, &root.transform()); }
+
+Engine::MeshRenderer* AddDrawn(GameObject& root, const char* name, const std::shared_ptr<Engine::Mesh>& mesh,
+                               std::shared_ptr<Engine::Material> material) {
+    GameObject* go = Child(root, name);
+    go->AddComponent<Engine::MeshFilter>(mesh);
+    return go->AddComponent<Engine::MeshRenderer>(std::move(material));
+}
+
+void AddColliders(GameObject& go, const std::vector<Cuboid>& boxes) {
+    for (const Cuboid& box : boxes) go.AddComponent<Engine::BoxCollider>(box.size, box.center);
+}
+
+float YawTowardCentre(Vector3 from) { return std::atan2(-from.x, -from.z) * Engine::Mathf::RAD2DEG; }
+
+// The diagonal spots in turn round the room, for the objects the floor spawns.
+constexpr std::array<Vector3, 4> DIAGONALS = {Vector3{DIAGONAL, 0, DIAGONAL}, Vector3{-DIAGONAL, 0, DIAGONAL},
+                                              Vector3{-DIAGONAL, 0, -DIAGONAL}, Vector3{DIAGONAL, 0, -DIAGONAL}};
+constexpr std::array<Marker, 4> SPAWNED = {Marker::Machine, Marker::ItemBox, Marker::TV, Marker::Barrel};
+
+Blueprint BuildRoom(const Theme& theme, Code code) {
+    const RoomPlan plan = PlanOf(code);
+    Sketch sketch;
+    sketch.Structure({0, -0.1f, 0}, {2 * HALF, 0.2f, 2 * HALF});
+    theme.Floor(sketch, plan);
+    for (const Slot& slot : plan.Slots()) {
+        const float yaw = RoomPlan::FacingIn(slot.side);
+        const Vector3 along = Quaternion::Euler(0, yaw, 0) * Vector3::Right();
+        auto frame = sketch.At(Outward(slot.side) * INNER + along * slot.offset, yaw);
+        theme.Prop(sketch, plan, slot);
+    }
+    theme.Extras(sketch, plan);
+
+    const int turn = static_cast<int>(code);
+    for (size_t i = 0; i < DIAGONALS.size(); ++i) {
+        sketch.Point(SPAWNED[(i + static_cast<size_t>(turn)) % SPAWNED.size()], DIAGONALS[i],
+                     YawTowardCentre(DIAGONALS[i]));
+    }
+    sketch.Point(Marker::Disc, Vector3::Zero(), 0);
+    sketch.Point(Marker::Walk, Vector3::Zero(), 0);
+    Side quiet = Side::Up;
+    for (Side side : SIDES) {
+        if (plan.Opens(side)) {
+            sketch.Point(Marker::Walk, Outward(side) * 1.4f, YawTowardCentre(Outward(side)));
+        } else if (plan.Opens(quiet)) {
+            quiet = side;
+        }
+    }
+    // Altered characters start away from the doorways where the room has a closed wall.
+    sketch.Point(Marker::Spawn, Outward(quiet) * 0.8f, YawTowardCentre(Outward(quiet)));
+    return sketch.Take();
+}
+
+Blueprint BuildPassage(const Theme& theme) {
+    Sketch sketch;
+    sketch.MarkAlongEdge();
+    const float width = WALL_REACH - DOOR_HALF_WIDTH;
+    for (float x : {-1.0f, 1.0f}) {
+        const float x0 = x < 0 ? -WALL_REACH : DOOR_HALF_WIDTH;
+        theme.Wall(sketch, x0, x0 + width, 0, WALL_HEIGHT);
+        sketch.Structure({x * (DOOR_HALF_WIDTH + width / 2), WALL_HEIGHT / 2, 0}, {width, WALL_HEIGHT, WALL_THICKNESS});
+    }
+    theme.Wall(sketch, -DOOR_HALF_WIDTH, DOOR_HALF_WIDTH, DOOR_HEIGHT, WALL_HEIGHT);
+    const float lintel = WALL_HEIGHT - DOOR_HEIGHT;
+    sketch.Structure({0, DOOR_HEIGHT + lintel / 2, 0}, {2 * DOOR_HALF_WIDTH, lintel, WALL_THICKNESS});
+    // The sill bridges the seam between the two floors (or the elevator's) under the doorway, flush
+    // with them: a step of a few centimetres there can cut the navigation at the doorway.
+    sketch.Structure({0, -0.06f, 0}, {2 * DOOR_HALF_WIDTH, 0.12f, WALL_THICKNESS + 0.3f});
+    theme.Doorway(sketch);
+    return sketch.Take();
+}
+
+Blueprint BuildWall(const Theme& theme) {
+    Sketch sketch;
+    sketch.MarkAlongEdge();
+    theme.Wall(sketch, -WALL_REACH, WALL_REACH, 0, WALL_HEIGHT);
+    sketch.Structure({0, WALL_HEIGHT / 2, 0}, {2 * WALL_REACH, WALL_HEIGHT, WALL_THICKNESS});
+    return sketch.Take();
+}
+
+Blueprint BuildCap(const Theme& theme) {
+    Sketch sketch;
+    sketch.Structure({0, WALL_HEIGHT / 2, 0}, {2 * INNER, WALL_HEIGHT, 2 * INNER});
+    theme.Cap(sketch);
+    return sketch.Take();
+}
+
+Blueprint BuildPiece(const Theme& theme, Code code) {
+    switch (code) {
+        case Code::Path:
+            return BuildPassage(theme);
+        case Code::NoPath:
+            return BuildWall(theme);
+        case Code::Pointer:
+            return BuildCap(theme);
+        default:
+            return BuildRoom(theme, code);
+    }
+}
+
+// The buffers of one of a piece's meshes.
+struct MeshBuffers {
+    std::vector<Vector3> vertices, normals;
+    std::vector<Color> colors;
+    std::vector<uint32_t> triangles;
+};
+
+// A unit shape as the engine's primitives are sized (box 1 m, ball 1 m across, tube and pill 2 m
+// tall and 1 m across), with fewer facets than theirs: the pieces are low-poly and hold hundreds.
+struct Shape {
+    std::vector<Vector3> vertices, normals;
+    std::vector<uint32_t> triangles;
+
+    uint32_t Add(Vector3 position, Vector3 normal) {
+        vertices.push_back(position);
+        normals.push_back(normal.Normalized());
+        return static_cast<uint32_t>(vertices.size() - 1);
+    }
+    // Front face outward, as the renderer and the engine's primitives have it.
+    void Triangle(uint32_t a, uint32_t b, uint32_t c) {
+        const Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (face.SqrMagnitude() < 1e-12f) return;
+        if (Vector3::Dot(face, normals[a] + normals[b] + normals[c]) < 0) std::swap(b, c);
+        triangles.insert(triangles.end(), {a, b, c});
+    }
+    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+};
+
+// Facets round a ball, a pill or a tube, and rings from pole to pole.
+struct Facets {
+    int slices, stacks;
+};
+// Small parts (beads, stems, knobs) need fewer facets than the ones that fill the view.
+constexpr Facets FINE{10, 6}, COARSE{6, 4};
+constexpr float SMALL = 0.2f;  // metres: parts no larger than this across are drawn coarse
+
+Vector3 Around(int slice, int slices, float radius, float y) {
+    const float angle = 2 * Engine::Mathf::PI * static_cast<float>(slice) / static_cast<float>(slices);
+    return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
+
+// A ball whose halves are pulled `stretch` apart (0: a ball; 0.5: a pill 2 m tall).
+Shape RoundBody(float stretch, Facets facets) {
+    Shape shape;
+    std::vector<uint32_t> rings;
+    auto ring = [&](int stack, float offset) {
+        const float theta = Engine::Mathf::PI * static_cast<float>(stack) / static_cast<float>(facets.stacks);
+        const float y = 0.5f * std::cos(theta), radius = 0.5f * std::sin(theta);
+        rings.push_back(static_cast<uint32_t>(shape.vertices.size()));
+        for (int j = 0; j < facets.slices; ++j) {
+            const Vector3 p = Around(j, facets.slices, radius, y);
+            shape.Add(p + Vector3{0, offset, 0}, p);
+        }
+    };
+    for (int i = 0; i <= facets.stacks / 2; ++i) ring(i, stretch);
+    for (int i = facets.stacks / 2 + (stretch > 0 ? 0 : 1); i <= facets.stacks; ++i) ring(i, -stretch);
+    const auto n = static_cast<uint32_t>(facets.slices);
+    for (size_t r = 0; r + 1 < rings.size(); ++r) {
+        for (uint32_t j = 0; j < n; ++j)
+            shape.Quad(rings[r] + j, rings[r] + (j + 1) % n, rings[r + 1] + (j + 1) % n, rings[r + 1] + j);
+    }
+    return shape;
+}
+
+Shape Tube(Facets facets) {
+    Shape shape;
+    const int slices = facets.slices;
+    const auto n = static_cast<uint32_t>(slices);
+    const uint32_t bottom = static_cast<uint32_t>(shape.vertices.size());
+    for (int j = 0; j < slices; ++j) shape.Add(Around(j, slices, 0.5f, -1), Around(j, slices, 1, 0));
+    const uint32_t top = static_cast<uint32_t>(shape.vertices.size());
+    for (int j = 0; j < slices; ++j) shape.Add(Around(j, slices, 0.5f, 1), Around(j, slices, 1, 0));
+    for (uint32_t j = 0; j < n; ++j) shape.Quad(bottom + j, bottom + (j + 1) % n, top + (j + 1) % n, top + j);
+    for (float side : {-1.0f, 1.0f}) {
+        const uint32_t centre = shape.Add({0, side, 0}, {0, side, 0});
+        for (int j = 0; j < slices; ++j) shape.Add(Around(j, slices, 0.5f, side), {0, side, 0});
+        for (uint32_t j = 0; j < n; ++j) shape.Triangle(centre, centre + 1 + j, centre + 1 + (j + 1) % n);
+    }
+    return shape;
+}
+
+Shape FromEngine(Engine::PrimitiveType type) {
+    const std::shared_ptr<Engine::Mesh> mesh = Engine::Mesh::Primitive(type);
+    return {mesh->vertices(), mesh->normals(), mesh->triangles()};
+}
+
+// `size` is the part's largest extent in metres.
+const Shape& ShapeOf(Engine::PrimitiveType type, float size) {
+    static const Shape box = FromEngine(Engine::PrimitiveType::Box);
+    static const std::array<Shape, 2> ball = {RoundBody(0, FINE), RoundBody(0, COARSE)};
+    static const std::array<Shape, 2> pill = {RoundBody(0.5f, FINE), RoundBody(0.5f, COARSE)};
+    static const std::array<Shape, 2> tube = {Tube(FINE), Tube(COARSE)};
+    const size_t coarse = size <= SMALL ? 1 : 0;
+    switch (type) {
+        case Engine::PrimitiveType::Sphere:
+            return ball[coarse];
+        case Engine::PrimitiveType::Capsule:
+            return pill[coarse];
+        case Engine::PrimitiveType::Cylinder:
+            return tube[coarse];
+        default:
+            return box;
+    }
+}
+
+}  // namespace
+
+Vector3 Outward(Side side) {
+    switch (side) {
+        case Side::Up:
+            return Vector3::Back();
+        case Side::Down:
+            return Vector3::Forward();
+        case Side::Left:
+            return Vector3::Right();
+        case Side::Right:
+            return Vector3::Left();
+    }
+    return Vector3::Zero();
+}
+
+void Sketch::Add(Engine::PrimitiveType type, Vector3 center, Vector3 scale, Vector3 euler, Color color,
+                 Rooms::Finish finish) {
+    const Pose& pose = _frames.back();
+    _parts.push_back(
+        {type, pose.origin + pose.rotation * center, scale, pose.rotation * Quaternion::Euler(euler), color, finish});
+}
+
+void Sketch::Box(Vector3 center, Vector3 size, Color color, Vector3 euler, Rooms::Finish finish) {
+    Add(Engine::PrimitiveType::Box, center, size, euler, color, finish);
+}
+
+void Sketch::Ball(Vector3 center, Vector3 size, Color color, Rooms::Finish finish) {
+    Add(Engine::PrimitiveType::Sphere, center, size, Vector3::Zero(), color, finish);
+}
+
+void Sketch::Tube(Vector3 center, float diameter, float height, Color color, Vector3 euler, Rooms::Finish finish) {
+    Add(Engine::PrimitiveType::Cylinder, center, {diameter, height / 2, diameter}, euler, color, finish);
+}
+
+void Sketch::Pill(Vector3 center, float diameter, float height, Color color, Vector3 euler) {
+    Add(Engine::PrimitiveType::Capsule, center, {diameter, height / 2, diameter}, euler, color, Rooms::Finish::Solid);
+}
+
+Cuboid Sketch::Place(Vector3 center, Vector3 size) const {
+    const Pose& pose = _frames.back();
+    Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 local{center.x + size.x * ((corner & 1) ? 0.5f : -0.5f),
+                            center.y + size.y * ((corner & 2) ? 0.5f : -0.5f),
+                            center.z + size.z * ((corner & 4) ? 0.5f : -0.5f)};
+        const Vector3 p = pose.origin + pose.rotation * local;
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    return {(lo + hi) * 0.5f, hi - lo};
+}
+
+void Sketch::Obstacle(Vector3 center, Vector3 size) { _blueprint.obstacles.push_back(Place(center, size)); }
+
+void Sketch::Structure(Vector3 center, Vector3 size) { _blueprint.structure.push_back(Place(center, size)); }
+
+void Sketch::Trigger(std::string tag, Vector3 center, Vector3 size) {
+    _blueprint.triggers.push_back({std::move(tag), Place(center, size)});
+}
+
+void Sketch::Point(Marker kind, Vector3 position, float yaw) {
+    const Pose& pose = _frames.back();
+    const Vector3 facing = pose.rotation * (Quaternion::Euler(0, yaw, 0) * Vector3::Forward());
+    _blueprint.markers.push_back(
+        {kind, pose.origin + pose.rotation * position, std::atan2(facing.x, facing.z) * Engine::Mathf::RAD2DEG});
+}
+
+Sketch::Frame Sketch::At(Vector3 origin, float yaw) {
+    const Pose& pose = _frames.back();
+    _frames.push_back({pose.origin + pose.rotation * origin, pose.rotation * Quaternion::Euler(0, yaw, 0)});
+    return Frame(*this);
+}
+
+Sketch::Frame::~Frame() {
+    if (_sketch._frames.size() > 1) _sketch._frames.pop_back();
+}
+
+Blueprint Sketch::Take() {
+    std::array<MeshBuffers, 3> buffers;
+    for (const Part& part : _parts) {
+        // The unit shapes are 1 m across; pills and tubes 2 m tall.
+        const float tall =
+            part.type == Engine::PrimitiveType::Box || part.type == Engine::PrimitiveType::Sphere ? 1 : 2;
+        const Shape& shape = ShapeOf(part.type, std::max({part.scale.x, part.scale.y * tall, part.scale.z}));
+        MeshBuffers& out = buffers[static_cast<size_t>(part.finish)];
+        const uint32_t base = static_cast<uint32_t>(out.vertices.size());
+        const std::vector<Vector3>& vertices = shape.vertices;
+        const std::vector<Vector3>& normals = shape.normals;
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            out.vertices.push_back(part.center + part.rotation * Vector3::Scale(vertices[i], part.scale));
+            // Normals go through the inverse scale so that squashed shapes still shade right.
+            const Vector3 n = normals[i];
+            const Vector3 inverse{n.x / std::max(part.scale.x, 1e-4f), n.y / std::max(part.scale.y, 1e-4f),
+                                  n.z / std::max(part.scale.z, 1e-4f)};
+            out.normals.push_back((part.rotation * inverse).Normalized());
+            out.colors.push_back(part.color);
+        }
+        for (uint32_t index : shape.triangles) out.triangles.push_back(base + index);
+    }
+    const char* names[] = {"RoomSolid", "RoomGlow", "RoomGlass"};
+    std::array<std::shared_ptr<Engine::Mesh>*, 3> targets = {&_blueprint.solid, &_blueprint.glow, &_blueprint.glass};
+    for (size_t i = 0; i < buffers.size(); ++i) {
+        if (buffers[i].vertices.empty()) continue;
+        auto mesh = Engine::Mesh::Create(names[i]);
+        mesh->SetVertices(std::move(buffers[i].vertices));
+        mesh->SetNormals(std::move(buffers[i].normals));
+        mesh->SetColors(std::move(buffers[i].colors));
+        mesh->SetTriangles(std::move(buffers[i].triangles));
+        *targets[i] = std::move(mesh);
+    }
+    _parts.clear();
+    return std::exchange(_blueprint, {});
+}
+
+int RoomPlan::OpenCount() const { return static_cast<int>(std::count(open.begin(), open.end(), true)); }
+
+float RoomPlan::FacingIn(Side side) {
+    switch (side) {
+        case Side::Up:
+            return 0;
+        case Side::Down:
+            return 180;
+        case Side::Left:
+            return -90;
+        case Side::Right:
+            return 90;
+    }
+    return 0;
+}
+
+std::vector<Slot> RoomPlan::Slots() const {
+    std::vector<Slot> slots;
+    const int base = static_cast<int>(code) * 7;
+    int index = 0;
+    for (Side side : SIDES) {
+        const bool upright = side == Side::Up || side == Side::Down;
+        // The up and down walls' bands run into the corners; the side walls' stop where those begin.
+        const float end = upright ? INNER : INNER - BAND_DEPTH;
+        const float length = end - DOOR_LANE;
+        for (float sign : {-1.0f, 1.0f}) {
+            slots.push_back({upright ? Slot::Flank : Slot::Short, side, sign * (DOOR_LANE + length / 2), length,
+                             BAND_DEPTH, base + index++});
+        }
+        if (!Opens(side)) slots.push_back({Slot::Middle, side, 0, 2 * DOOR_LANE, BAND_DEPTH, base + index++});
+    }
+    return slots;
+}
+
+RoomPlan PlanOf(Code code) {
+    RoomPlan plan{code, {false, false, false, false}};
+    for (const auto& [key, stamp] : Level::Generator::Stamps) {
+        if (key != code) continue;
+        // A side opens where the stamp writes a Path between the room and its neighbour.
+        const int path = static_cast<int>(Code::Path);
+        plan.open = {stamp[1][2] == path, stamp[2][1] == path, stamp[2][3] == path, stamp[3][2] == path};
+    }
+    return plan;
+}
+
+const std::vector<Code>& RoomCodes() {
+    static const std::vector<Code> codes = [] {
+        std::vector<Code> list;
+        for (const auto& [key, stamp] : Level::Generator::Stamps) {
+            if (key != Code::Entrance) list.push_back(key);
+        }
+        return list;
+    }();
+    return codes;
+}
+
+const Theme& ThemeOf(Types::Rooms room) {
+    switch (room) {
+        case Types::Rooms::Library:
+            return LibraryTheme();
+        case Types::Rooms::Pools:
+            return PoolsTheme();
+        case Types::Rooms::Gardens:
+            return GardensTheme();
+        case Types::Rooms::Museum:
+            return MuseumTheme();
+        case Types::Rooms::Fridge:
+            return FridgeTheme();
+        case Types::Rooms::Circus:
+            return CircusTheme();
+        case Types::Rooms::Farm:
+            return FarmTheme();
+        case Types::Rooms::Aqua:
+            return AquaTheme();
+        case Types::Rooms::Playroom:
+            return PlayroomTheme();
+        case Types::Rooms::Office:
+            return OfficeTheme();
+    }
+    return LibraryTheme();
+}
+
+const Blueprint& BlueprintOf(const Theme& theme, Code code) {
+    static std::map<std::pair<Types::Rooms, Code>, std::unique_ptr<Blueprint>> cache;
+    std::unique_ptr<Blueprint>& entry = cache[{theme.Room(), code}];
+    if (!entry) entry = std::make_unique<Blueprint>(BuildPiece(theme, code));
+    return *entry;
+}
+
+void Realise(GameObject& root, const Blueprint& blueprint) {
+    if (blueprint.alongEdge) root.AddComponent<AlongEdge>();
+    if (blueprint.solid) AddDrawn(root, "Look", blueprint.solid, SolidMaterial());
+    if (blueprint.glow) {
+        Engine::MeshRenderer* lamps = AddDrawn(root, "Lamps", blueprint.glow, GlowMaterial(true));
+        auto* bulb = lamps->gameObject().AddComponent<Props::BulbLamp>();
+        bulb->Renderer = lamps;
+        bulb->LightOnMaterial = GlowMaterial(true);
+        bulb->LightOffMaterial = GlowMaterial(false);
+    }
+    if (blueprint.glass) AddDrawn(root, "Glass", blueprint.glass, GlassMaterial());
+    GameObject* structure = Child(root, "Structure");
+    structure->SetLayer(STRUCTURE_LAYER);
+    AddColliders(*structure, blueprint.structure);
+    if (!blueprint.obstacles.empty()) AddColliders(*Child(root, "Props"), blueprint.obstacles);
+    for (const Blueprint::Volume& volume : blueprint.triggers) {
+        GameObject* go = Child(root, volume.tag.c_str());
+        go->SetTag(volume.tag);
+        go->AddComponent<Engine::BoxCollider>(volume.box.size, volume.box.center)->SetIsTrigger(true);
+    }
+    for (const Blueprint::Point& point : blueprint.markers) {
+        const MarkerType& type = MARKER_TYPES[static_cast<size_t>(point.kind)];
+        GameObject* go = Child(root, type.name);
+        go->transform().SetLocalPosition(point.position);
+        go->transform().SetLocalRotation(Quaternion::Euler(0, point.yaw, 0));
+        type.add(*go);
+    }
+}
+
+namespace Dress {
+
+Color Shade(Color color, float factor) {
+    auto channel = [factor](float v) { return factor >= 1 ? v + (1 - v) * (factor - 1) : v * factor; };
+    return {channel(color.r), channel(color.g), channel(color.b), color.a};
+}
+
+void PlainWall(Sketch& sketch, float x0, float x1, float y0, float y1, Color wall, Color skirting, Color top) {
+    const float length = x1 - x0, middle = (x0 + x1) / 2;
+    sketch.Box({middle, (y0 + y1) / 2, 0}, {length, y1 - y0, WALL_THICKNESS}, wall);
+    if (y0 <= 0) sketch.Box({middle, 0.08f, 0}, {length, 0.16f, WALL_THICKNESS + 0.04f}, skirting);
+    if (y1 >= WALL_HEIGHT) sketch.Box({middle, y1 + 0.03f, 0}, {length, 0.06f, WALL_THICKNESS + 0.06f}, top);
+}
+
+void DoorFrame(Sketch& sketch, Color frame, Color sill, float width) {
+    const float depth = WALL_THICKNESS + 0.08f;
+    for (float x : {-1.0f, 1.0f}) {
+        sketch.Box({x * (DOOR_HALF_WIDTH + width / 2 - 0.02f), DOOR_HEIGHT / 2, 0}, {width, DOOR_HEIGHT, depth}, frame);
+    }
+    sketch.Box({0, DOOR_HEIGHT + width / 2 - 0.02f, 0}, {2 * DOOR_HALF_WIDTH + 2 * width, width, depth}, frame);
+    sketch.Box({0, SILL_TOP - 0.06f, 0}, {2 * DOOR_HALF_WIDTH, 0.12f, WALL_THICKNESS + 0.3f}, sill);
+}
+
+void SealedBlock(Sketch& sketch, Color body, Color top, Color door, Color frame) {
+    sketch.Box({0, WALL_HEIGHT / 2, 0}, {2 * INNER, WALL_HEIGHT, 2 * INNER}, body);
+    sketch.Box({0, WALL_HEIGHT + 0.03f, 0}, {2 * INNER + 0.06f, 0.06f, 2 * INNER + 0.06f}, top);
+    for (Side side : SIDES) {
+        // Each face's door sits where a doorway from that side would open onto it.
+        auto face = sketch.At(Outward(side) * INNER, RoomPlan::FacingIn(side) + 180);
+        sketch.Box({0, DOOR_HEIGHT / 2, 0.02f}, {2 * DOOR_HALF_WIDTH + 0.2f, DOOR_HEIGHT + 0.1f, 0.04f}, frame);
+        sketch.Box({0, DOOR_HEIGHT / 2, 0.05f}, {2 * DOOR_HALF_WIDTH - 0.1f, DOOR_HEIGHT - 0.1f, 0.04f}, door);
+        sketch.Box({0, DOOR_HEIGHT * 0.55f, 0.08f}, {2 * DOOR_HALF_WIDTH - 0.3f, 0.1f, 0.03f}, frame);
+        sketch.Ball({0.55f, DOOR_HEIGHT * 0.45f, 0.1f}, {0.08f, 0.08f, 0.08f}, Shade(frame, 1.4f));
+    }
+}
+
+float Jitter(int seed, int index) {
+    // A few rounds of integer mixing (as in SplitMix64) over the pair.
+    uint64_t z = static_cast<uint64_t>(static_cast<uint32_t>(seed)) * 0x9E3779B97F4A7C15ull +
+                 static_cast<uint64_t>(static_cast<uint32_t>(index)) * 0xBF58476D1CE4E5B9ull + 0x94D049BB133111EBull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+void Shelves(Sketch& sketch, float length, float depth, float height, int rows, Color frame,
+             const std::function<void(int, float, float, float, float)>& fill) {
+    const float board = 0.04f;
+    const float x0 = -length / 2 + board, x1 = length / 2 - board;
+    for (float x : {-length / 2 + board / 2, length / 2 - board / 2}) {
+        sketch.Box({x, height / 2, depth / 2}, {board, height, depth}, frame);
+    }
+    sketch.Box({0, height / 2, 0.015f}, {length, height, 0.03f}, Shade(frame, 0.8f));
+    const float pitch = (height - board) / static_cast<float>(rows);
+    for (int row = 0; row <= rows; ++row) {
+        const float y = board / 2 + pitch * static_cast<float>(row);
+        sketch.Box({0, y, depth / 2}, {length, board, depth}, frame);
+        if (row < rows) fill(row, x0, x1, y + board / 2, y + pitch - board / 2);
+    }
+    sketch.Obstacle({0, height / 2, depth / 2}, {length, height, depth});
+}
+
+void Checker(Sketch& sketch, float size, int count, Color a, Color b, float height) {
+    const float tile = size / static_cast<float>(count);
+    for (int i = 0; i < count; ++i) {
+        for (int j = 0; j < count; ++j) {
+            const float x = -size / 2 + tile * (static_cast<float>(i) + 0.5f);
+            const float z = -size / 2 + tile * (static_cast<float>(j) + 0.5f);
+            sketch.Box({x, height / 2 - 0.005f, z}, {tile, height, tile}, (i + j) % 2 ? a : b);
+        }
+    }
+}
+
+}  // namespace Dress
+
+}  // namespace Content::Rooms

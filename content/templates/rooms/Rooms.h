@@ -1,0 +1,48 @@
+// The room pieces of the ten floor themes, how each theme's generator lists them, and the themes'
+// light colours.
+//
+// Every theme has one piece per code its generator lists: a room for each code the stamps place,
+// a doorway wall for a Path, a plain wall for a NoPath and a sealed cap for a Pointer left open, so
+// no passage of a generated floor leads into nothing. Pieces hold their marker points and stand on
+// box colliders the navigation build collects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "game/core/Types/Rooms.h"
+#include "game/world/Level/Generator.h"
+
+namespace Level {
+class LightController;
+}
+
+namespace Content {
+
+// The template of `theme`'s piece for `code` ("LibraryCross", "PoolsPath").
+std::string RoomTemplateName(Types::Rooms theme, Level::Generator::R code);
+
+// The codes each theme's generator lists, in list order: every room code the stamps place, then
+// Path, NoPath and Pointer.
+const std::vector<Level::Generator::R>& RoomPieceCodes();
+
+// Fills `generator`'s authored Types and Templates with `theme`'s pieces, and draws the pieces (some
+// milliseconds each theme, once a process) so that a floor's start only copies them.
+void SetUpRoomGenerator(Level::Generator& generator, Types::Rooms theme);
+
+// A theme's look under the floor's lights: the main light's colour and the ambient equator colour.
+struct RoomLight {
+    Types::Rooms room;
+    Engine::Color light;
+    Engine::Color equator;
+};
+// One entry per theme, in the order of Types::Rooms.
+const std::vector<RoomLight>& RoomLights();
+// Fills the controller's RoomsList, ColorList and EquatorColorList from RoomLights.
+void SetUpRoomLights(Level::LightController& controller);
+
+// Registers every theme's piece templates (safe to call more than once).
+void RegisterRoomTemplates();
+
+}  // namespace Content

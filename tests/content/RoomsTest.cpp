@@ -1,0 +1,329 @@
+// The ten room themes: each generator lists a piece for every code the stamps leave, every room
+// piece carries its markers on open floor, floors grown from many seeds have no passage into
+// nothing and no wall missing, their navigation reaches every marker from the elevator, and every
+// theme has its light colours.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "content/templates/rooms/Rooms.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Templates.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "game/core/Core/GameState.h"
+#include "game/world/Level/BarrelPoint.h"
+#include "game/world/Level/DiscPoint.h"
+#include "game/world/Level/Generator.h"
+#include "game/world/Level/ItemBoxPoint.h"
+#include "game/world/Level/LightController.h"
+#include "game/world/Level/MachinePoint.h"
+#include "game/world/Level/SpGeneratorState.h"
+#include "game/world/Level/SpawnPoint.h"
+#include "game/world/Level/TVPoint.h"
+#include "game/world/Level/WalkPoint.h"
+#include "tests/support/EngineFixture.h"
+
+using Engine::GameObject;
+using Engine::Vector3;
+using Level::Generator;
+using Types::Rooms;
+using Code = Generator::R;
+
+namespace {
+
+constexpr int SIZE = Generator::MAP_SIZE;
+constexpr int CENTRE = SIZE / 2;
+constexpr float STEP = Generator::STEP;
+constexpr int STRUCTURE = 1 << 8;  // floors, walls and caps: what the camera's rays stop at
+constexpr float EYE = 1.0f;        // rays run at this height, under the doorways' lintels
+
+Vector3 CellPosition(int row, int column) {
+    return {STEP * static_cast<float>(CENTRE - column), 0, STEP * static_cast<float>(row - CENTRE)};
+}
+int At(const std::vector<int>& map, int row, int column) { return map[static_cast<size_t>(row * SIZE + column)]; }
+bool IsRoom(int code) { return code >= static_cast<int>(Code::Cross); }
+
+// A marker kind, how near the walkable floor must come to its points, and how to find them under
+// an object. Walkers go onto walk and spawn points; the other points hold objects that walkers go
+// up to.
+struct MarkerKind {
+    const char* name;
+    float reach;
+    std::function<std::vector<Engine::Transform*>(const GameObject&)> find;
+};
+constexpr float ONTO = 0.3f, BESIDE = 0.5f;
+template <class Point>
+MarkerKind Kind(const char* name, float reach) {
+    return {name, reach, [](const GameObject& root) {
+                std::vector<Engine::Transform*> found;
+                for (Point* point : root.GetComponentsInChildren<Point>()) found.push_back(&point->transform());
+                return found;
+            }};
+}
+const std::vector<MarkerKind>& MarkerKinds() {
+    static const std::vector<MarkerKind> kinds = {
+        Kind<Level::MachinePoint>("machine", BESIDE), Kind<Level::ItemBoxPoint>("item box", BESIDE),
+        Kind<Level::DiscPoint>("disc", BESIDE),       Kind<Level::TVPoint>("TV", BESIDE),
+        Kind<Level::BarrelPoint>("barrel", BESIDE),   Kind<Level::SpawnPoint>("spawn", ONTO),
+        Kind<Level::WalkPoint>("walk", ONTO)};
+    return kinds;
+}
+
+std::string Name(Rooms theme) { return std::string(Engine::ToString(theme)); }
+
+// Seeds of many floors, the largest ones among them.
+std::vector<std::uint64_t> Seeds(int count) {
+    std::vector<std::uint64_t> seeds;
+    for (int i = 1; i <= count; ++i) seeds.push_back(static_cast<std::uint64_t>(i));
+    seeds.push_back(22);  // nineteen rooms, the widest floor of the first three hundred seeds
+    return seeds;
+}
+
+class RoomsTest : public Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Content::RegisterRoomTemplates();
+    }
+
+    static Generator* MakeGenerator(Rooms theme) {
+        GameObject* go = GameObject::Create("Generator", nullptr, false);
+        auto* generator = go->AddComponent<Generator>();
+        generator->State = go->AddComponent<Level::SpGeneratorState>();
+        Content::SetUpRoomGenerator(*generator, theme);
+        go->SetActive(true);
+        return generator;
+    }
+
+    // The floor scene's elevator stands on the entrance cell with a floor of its own.
+    static void ElevatorFloor() {
+        GameObject::Create("Elevator")->AddComponent<Engine::BoxCollider>(Vector3{5, 0.2f, 5}, Vector3{0, -0.1f, 0});
+    }
+
+    // The pieces built by `generator`, by cell.
+    static std::map<std::pair<int, int>, GameObject*> PiecesByCell(const Generator& generator) {
+        std::map<std::pair<int, int>, GameObject*> pieces;
+        for (const auto& room : generator.Rooms()) {
+            const Vector3 p = room->transform().position();
+            const int column = CENTRE - static_cast<int>(std::lround(p.x / STEP));
+            const int row = CENTRE + static_cast<int>(std::lround(p.z / STEP));
+            EXPECT_EQ(pieces.count({row, column}), 0u) << "two pieces on cell " << row << "," << column;
+            pieces[{row, column}] = room.Get();
+        }
+        return pieces;
+    }
+
+    static void Clear() {
+        ResetEngine();
+        Content::RegisterRoomTemplates();
+    }
+};
+
+TEST_F(RoomsTest, EachThemeListsAPieceForEveryCodeTheStampsLeave) {
+    std::set<Code> expected = {Code::Path, Code::NoPath, Code::Pointer};
+    for (const auto& [key, stamp] : Generator::Stamps) {
+        if (key != Code::Entrance) expected.insert(key);
+    }
+    std::set<std::string> names;
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        SCOPED_TRACE(Name(theme));
+        Generator* generator = MakeGenerator(theme);
+        ASSERT_EQ(generator->Types.size(), generator->Templates.size());
+        EXPECT_EQ(std::set<Code>(generator->Types.begin(), generator->Types.end()), expected);
+        EXPECT_EQ(generator->Types.size(), expected.size()) << "a code listed twice";
+        for (const std::string& name : generator->Templates) {
+            EXPECT_TRUE(Engine::Templates::Exists(name)) << name;
+            names.insert(name);
+        }
+    }
+    EXPECT_EQ(names.size(), Engine::EnumNames<Rooms>::COUNT * expected.size()) << "themes share a template name";
+}
+
+TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        for (Code code : Content::RoomPieceCodes()) {
+            if (!IsRoom(static_cast<int>(code))) continue;
+            SCOPED_TRACE(Content::RoomTemplateName(theme, code));
+            GameObject* piece = Engine::Templates::Instantiate(Content::RoomTemplateName(theme, code));
+            ASSERT_NE(piece, nullptr);
+            Engine::Physics::SyncTransforms();
+            for (const MarkerKind& kind : MarkerKinds()) {
+                const std::vector<Engine::Transform*> points = kind.find(*piece);
+                EXPECT_FALSE(points.empty()) << "no " << kind.name << " point";
+                for (Engine::Transform* point : points) {
+                    const Vector3 p = point->position();
+                    SCOPED_TRACE(std::string(kind.name) + " point at " + std::to_string(p.x) + ", " +
+                                 std::to_string(p.z));
+                    // On the room's own floor, and clear of every prop by the size of what may stand there.
+                    Engine::RaycastHit floor;
+                    ASSERT_TRUE(
+                        Engine::Physics::Raycast(p + Vector3{0, 0.5f, 0}, Vector3::Down(), 1, STRUCTURE, floor));
+                    EXPECT_NEAR(floor.point.y, 0.0f, 0.01f);
+                    EXPECT_EQ(&floor.collider->transform(), piece->transform().Find("Structure"))
+                        << "stands on another piece's floor";
+                    EXPECT_TRUE(Engine::Physics::OverlapSphere(p + Vector3{0, 0.6f, 0}, 0.45f).empty())
+                        << "a prop stands on the point";
+                }
+            }
+            Engine::Destroy(piece);
+            Step();
+        }
+    }
+}
+
+TEST_F(RoomsTest, GrownFloorsHaveNoPassageIntoNothingAndNoMissingWall) {
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        for (std::uint64_t seed : Seeds(60)) {
+            SCOPED_TRACE(Name(theme) + " seed " + std::to_string(seed));
+            Generator* generator = MakeGenerator(theme);
+            generator->RandomSource() = Engine::Random(seed);
+            generator->Generate(Generator::MAX_DEPTH);
+            Engine::Physics::SyncTransforms();
+            const std::vector<int> map = generator->State->GetMap();
+            const auto pieces = PiecesByCell(*generator);
+            for (int row = 0; row < SIZE; ++row) {
+                for (int column = 0; column < SIZE; ++column) {
+                    const int code = At(map, row, column);
+                    const bool built = pieces.count({row, column}) > 0;
+                    const bool wanted =
+                        code != static_cast<int>(Code::Empty) && code != static_cast<int>(Code::Entrance);
+                    EXPECT_EQ(built, wanted) << "cell " << row << "," << column << " code " << code;
+                    if (code != static_cast<int>(Code::Path) && code != static_cast<int>(Code::NoPath)) continue;
+                    // A passage or closed side lies between two room cells, one step either way along one axis.
+                    const bool across = (row - CENTRE) % 2 != 0;
+                    const int dr = across ? 1 : 0, dc = across ? 0 : 1;
+                    for (int side : {-1, 1}) {
+                        const int fromRow = row - side * dr, fromColumn = column - side * dc;
+                        const int toRow = row + side * dr, toColumn = column + side * dc;
+                        const int from = At(map, fromRow, fromColumn), to = At(map, toRow, toColumn);
+                        if (!IsRoom(from) && from != static_cast<int>(Code::Entrance)) continue;
+                        SCOPED_TRACE("from " + std::to_string(fromRow) + "," + std::to_string(fromColumn) + " to " +
+                                     std::to_string(toRow) + "," + std::to_string(toColumn));
+                        const Vector3 start = CellPosition(fromRow, fromColumn) + Vector3{0, EYE, 0};
+                        const Vector3 toward = CellPosition(toRow, toColumn) - CellPosition(fromRow, fromColumn);
+                        Engine::RaycastHit hit;
+                        const bool blocked = Engine::Physics::Raycast(start, toward, 2 * STEP, STRUCTURE, hit);
+                        if (code == static_cast<int>(Code::NoPath)) {
+                            EXPECT_TRUE(blocked && hit.distance < STEP) << "a closed side with no wall";
+                        } else if (to == static_cast<int>(Code::Pointer)) {
+                            EXPECT_TRUE(blocked && hit.distance < STEP + 0.5f) << "a passage into an open pointer";
+                        } else {
+                            EXPECT_TRUE(IsRoom(to) || to == static_cast<int>(Code::Entrance))
+                                << "a passage into a cell of code " << to;
+                            EXPECT_FALSE(blocked) << "a passage blocked " << hit.distance << " m on";
+                        }
+                    }
+                }
+            }
+            Clear();
+        }
+    }
+}
+
+// The floor's navigation, built over its pieces as the floor controller builds it, reaches every
+// marker from the elevator at the origin.
+TEST_F(RoomsTest, TheNavigationOfEveryFloorReachesEveryMarkerFromTheElevator) {
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        for (std::uint64_t seed : Seeds(12)) {
+            SCOPED_TRACE(Name(theme) + " seed " + std::to_string(seed));
+            Generator* generator = MakeGenerator(theme);
+            generator->RandomSource() = Engine::Random(seed);
+            generator->Generate(Generator::MAX_DEPTH);
+            ElevatorFloor();
+            auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavMeshSurface>();
+            ASSERT_TRUE(surface->BuildNavMesh());
+            int reached = 0;
+            for (const auto& room : generator->Rooms()) {
+                for (const MarkerKind& kind : MarkerKinds()) {
+                    for (Engine::Transform* point : kind.find(*room)) {
+                        const Vector3 target = point->position();
+                        Engine::NavMeshPath path;
+                        const bool complete = Engine::NavMesh::CalculatePath(Vector3::Zero(), target, path);
+                        ASSERT_TRUE(complete) << kind.name << " point of " << room->name() << " at " << target.x << ", "
+                                              << target.z << " cannot be reached";
+                        const Vector3 end = path.corners.back();
+                        EXPECT_LT(std::hypot(end.x - target.x, end.z - target.z), kind.reach)
+                            << kind.name << " point of " << room->name() << " at " << target.x << ", " << target.z
+                            << " is too far from the walkable floor";
+                        ++reached;
+                    }
+                }
+            }
+            EXPECT_GT(reached, 0);
+            Clear();
+        }
+    }
+}
+
+// A pointer where nothing fitted, in a floor another peer sends: the floor of two layers with its
+// top dead end left open.
+TEST_F(RoomsTest, APointerLeftOpenIsSealedOffFromTheRoomThatOpensOntoIt) {
+    std::vector<int> map(static_cast<size_t>(SIZE * SIZE), 0);
+    const std::tuple<int, int, Code> cells[] = {
+        {6, 10, Code::Pointer}, {7, 8, Code::NoPath},    {7, 10, Code::Path},   {7, 12, Code::NoPath},
+        {8, 7, Code::NoPath},   {8, 8, Code::EndLeft},   {8, 9, Code::Path},    {8, 10, Code::Cross},
+        {8, 11, Code::Path},    {8, 12, Code::EndRight}, {8, 13, Code::NoPath}, {9, 8, Code::NoPath},
+        {9, 10, Code::Path},    {9, 12, Code::NoPath},   {10, 9, Code::NoPath}, {10, 10, Code::Entrance},
+        {10, 11, Code::NoPath}, {11, 10, Code::NoPath},
+    };
+    for (const auto& [row, column, code] : cells)
+        map[static_cast<size_t>(row * SIZE + column)] = static_cast<int>(code);
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        SCOPED_TRACE(Name(theme));
+        Generator* generator = MakeGenerator(theme);
+        generator->State->ResetMap();
+        generator->State->SetMap(map);
+        generator->Construct();
+        ElevatorFloor();
+        Engine::Physics::SyncTransforms();
+        const Vector3 room = CellPosition(8, 10), pointer = CellPosition(6, 10);
+        Engine::RaycastHit hit;
+        ASSERT_TRUE(Engine::Physics::Raycast(room + Vector3{0, EYE, 0}, pointer - room, 2 * STEP, STRUCTURE, hit));
+        EXPECT_LT(hit.distance, STEP + 0.5f) << "the doorway opens onto nothing";
+        auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavMeshSurface>();
+        ASSERT_TRUE(surface->BuildNavMesh());
+        Engine::NavMeshPath path;
+        EXPECT_TRUE(Engine::NavMesh::CalculatePath(Vector3::Zero(), CellPosition(8, 8), path)) << "the dead end";
+        EXPECT_FALSE(Engine::NavMesh::CalculatePath(Vector3::Zero(), pointer, path)) << "walkers get into the cap";
+        Clear();
+    }
+}
+
+TEST_F(RoomsTest, EveryThemeLightsItsFloorInItsOwnColours) {
+    auto* gameState = GameObject::Create("GameState")->AddComponent<Core::GameState>();
+    GameObject* lights = GameObject::Create("Lights", nullptr, false);
+    auto* controller = lights->AddComponent<Level::LightController>();
+    controller->LevelLight = GameObject::Create("Level Light")->AddComponent<Engine::Light>();
+    Content::SetUpRoomLights(*controller);
+    lights->SetActive(true);
+    const std::vector<Content::RoomLight>& table = Content::RoomLights();
+    ASSERT_EQ(table.size(), Engine::EnumNames<Rooms>::COUNT);
+    std::set<std::uint32_t> colours;
+    for (size_t i = 0; i < table.size(); ++i) {
+        const Rooms theme = Engine::EnumNames<Rooms>::Values()[i];
+        SCOPED_TRACE(Name(theme));
+        EXPECT_EQ(table[i].room, theme);
+        gameState->Room = theme;
+        controller->SetLight();
+        EXPECT_EQ(controller->LevelLight->color.ToRgba32(), table[i].light.ToRgba32());
+        EXPECT_EQ(Engine::RenderSettings::ambientEquatorColor().ToRgba32(), table[i].equator.ToRgba32());
+        colours.insert(table[i].light.ToRgba32());
+    }
+    EXPECT_EQ(colours.size(), table.size()) << "two themes share a light";
+}
+
+}  // namespace
