@@ -9,6 +9,7 @@
 
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
+#include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -70,29 +71,6 @@ constexpr Engine::Vector3 SWITCH_POSITION{1.4f, 0, -1.98f};
 constexpr Engine::Vector3 FLOOR_CAMERA_POSITION{0, 6.5f, -1.5f};
 constexpr Engine::Vector3 FLOOR_CAMERA_ANGLES{30, 180, 0};
 
-// The light of each theme: the main light's colour and the ambient equator colour the walls take.
-struct ThemeLight {
-    Types::Rooms room;
-    Color light;
-    Color equator;
-};
-const ThemeLight THEME_LIGHTS[] = {
-    {Types::Rooms::Library, Color(1.0f, 0.92f, 0.78f), Color(0.74f, 0.62f, 0.5f)},
-    {Types::Rooms::Pools, Color(0.86f, 0.95f, 1.0f), Color(0.5f, 0.7f, 0.8f)},
-    {Types::Rooms::Gardens, Color(0.96f, 1.0f, 0.86f), Color(0.56f, 0.72f, 0.5f)},
-    {Types::Rooms::Museum, Color(1.0f, 0.96f, 0.9f), Color(0.7f, 0.68f, 0.64f)},
-    {Types::Rooms::Fridge, Color(0.86f, 0.93f, 1.0f), Color(0.6f, 0.72f, 0.86f)},
-    {Types::Rooms::Circus, Color(1.0f, 0.86f, 0.8f), Color(0.8f, 0.52f, 0.5f)},
-    {Types::Rooms::Farm, Color(1.0f, 0.93f, 0.76f), Color(0.72f, 0.62f, 0.42f)},
-    {Types::Rooms::Aqua, Color(0.76f, 0.9f, 1.0f), Color(0.36f, 0.56f, 0.76f)},
-    {Types::Rooms::Playroom, Color(1.0f, 0.9f, 0.95f), Color(0.78f, 0.6f, 0.75f)},
-    {Types::Rooms::Office, Color(0.95f, 0.97f, 1.0f), Color(0.62f, 0.64f, 0.7f)},
-};
-
-// GAP: each theme's room pieces and the codes they stand for come with the themes' templates; until
-// then a theme's generator lays its map but builds no pieces.
-void SetUpRoomTheme(Types::Rooms, Level::Generator&) {}
-
 void AddRegistries(GameObject& ride) {
     ride.AddComponent<Registries::MachinePointsRegistry>();
     ride.AddComponent<Registries::ItemBoxPointRegistry>();
@@ -116,7 +94,7 @@ std::vector<Level::Generator*> BuildGenerators(GameObject& ride) {
         GameObject* go = GameObject::Create(std::string(Engine::ToString(theme)) + "Generator", &root->transform());
         auto* generator = go->AddComponent<Level::Generator>();
         generator->State = go->AddComponent<Level::SpGeneratorState>();
-        SetUpRoomTheme(theme, *generator);
+        SetUpRoomGenerator(*generator, theme);
         generators.push_back(generator);
     }
     return generators;
@@ -143,11 +121,7 @@ std::shared_ptr<Engine::Material> Sky(Color top, Color horizon, Color bottom) {
 void BuildLight(GameObject& ride, Engine::Light* sun) {
     auto* light = GameObject::Create("LightController", &ride.transform())->AddComponent<Level::LightController>();
     light->LevelLight = sun;
-    for (const ThemeLight& theme : THEME_LIGHTS) {
-        light->RoomsList.push_back(theme.room);
-        light->ColorList.push_back(theme.light);
-        light->EquatorColorList.push_back(theme.equator);
-    }
+    SetUpRoomLights(*light);
     light->SkyboxDefault = Sky(Color(0.42f, 0.62f, 0.86f), Color(0.86f, 0.9f, 0.94f), Color(0.55f, 0.55f, 0.6f));
     light->SkyboxBattlepass = Sky(Color(0.05f, 0.04f, 0.12f), Color(0.16f, 0.12f, 0.3f), Color(0.04f, 0.03f, 0.08f));
 }
