@@ -16,7 +16,10 @@ using namespace Testing;
 namespace {
 
 bool CarpetRed(Rgb p) { return p.r > 180 && p.g < 90 && p.b < 100; }
-bool Marble(Rgb p) { return std::min({p.r, p.g, p.b}) > 185 && std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) < 40; }
+bool Marble(Rgb p) {
+    const int low = std::min({p.r, p.g, p.b}), high = std::max({p.r, p.g, p.b});
+    return low > 185 && high - low < 40;
+}
 // The ivory walls take the warm light: red above blue.
 bool Ivory(Rgb p) { return p.r > p.b + 12 && p.Luminance() > 120 && p.Luminance() < 235; }
 // The sky's horizon is a cool pale grey: blue above red, and no wall's warmth.
@@ -36,13 +39,14 @@ const std::vector<Probe> PROBES = {
 
 TEST(FloorScreenshot, AStartedFloorShowsItsFloorWallsAndSky) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the floor screenshot was not checked";
-    ASSERT_TRUE(std::filesystem::exists(Binary())) << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
+    ASSERT_TRUE(std::filesystem::exists(Binary()))
+        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
     auto dir = std::filesystem::temp_directory_path() / ("halvane-floor-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     auto png = dir / "Floor.png";
     // A fixed seed lays the same floor and fills it the same way every time.
-    std::string command = ScreenshotCommand(std::string("HALVANE_SEED=7 ") + UNDER_XVFB, "--frames 60 --scene Floor",
-                                            png, dir / "profile");
+    std::string command = ScreenshotCommand(std::string("HALVANE_SEED=7 ") + UNDER_XVFB,
+                                            "--frames 60 --fixed-dt 0.02 --scene Floor", png, dir / "profile");
     ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
     auto shot = Engine::Texture::FromPngFile(png.string());
     ASSERT_TRUE(shot) << "no readable PNG at " << png;
