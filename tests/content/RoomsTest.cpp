@@ -21,6 +21,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
@@ -182,6 +183,34 @@ TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
             Engine::Destroy(piece);
             Step();
         }
+    }
+}
+
+// The pools' water and the fridge's ice are volumes the walkers' speed reads by tag; walked through,
+// never stood on.
+TEST_F(RoomsTest, WaterAndIceAreVolumesAcrossTheRoomsMiddle) {
+    struct Case {
+        Rooms theme;
+        Code code;
+        const char* tag;  // null: no such volume
+    };
+    const Case cases[] = {
+        {Rooms::Pools, Code::Cross, "Water"},   {Rooms::Pools, Code::EndUp, "Water"},
+        {Rooms::Fridge, Code::TDown, "Ice"},    {Rooms::Fridge, Code::Cross, nullptr},
+        {Rooms::Library, Code::Cross, nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string name = Content::RoomTemplateName(c.theme, c.code);
+        SCOPED_TRACE(name);
+        Engine::Templates::Instantiate(name);
+        Engine::Physics::SyncTransforms();
+        std::vector<std::string> tags;
+        for (Engine::Collider* volume :
+             Engine::Physics::OverlapSphere({0, 0.3f, 0}, 0.1f, Engine::Physics::ALL_LAYERS, true)) {
+            if (volume->isTrigger()) tags.push_back(volume->gameObject().tag());
+        }
+        EXPECT_EQ(tags, c.tag ? std::vector<std::string>{c.tag} : std::vector<std::string>{});
+        Clear();
     }
 }
 

@@ -67,7 +67,8 @@ void Groceries(Sketch& sketch, int seed, float depth, float x0, float x1, float 
                 break;
             case 4:
                 for (int e = 0; e < 3; ++e) {
-                    sketch.Ball({x + (0.04f + 0.08f * e) * S, y + 0.045f * S, z}, Vector3{0.07f, 0.09f, 0.07f} * S, EGG);
+                    sketch.Ball({x + (0.04f + 0.08f * e) * S, y + 0.045f * S, z}, Vector3{0.07f, 0.09f, 0.07f} * S,
+                                EGG);
                 }
                 break;
             default:

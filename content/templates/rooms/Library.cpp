@@ -33,8 +33,8 @@ void Books(Sketch& sketch, int seed, float depth, float x0, float x1, float y0, 
         sketch.Box({x + width / 2, y0 + height / 2, depth * 0.55f}, {width, height, depth * 0.75f}, color);
         // Gilt lettering on one spine in three.
         if (i % 3 == 0) {
-            sketch.Box({x + width / 2, y0 + height * 0.8f, depth * 0.55f + depth * 0.376f}, {width * 0.7f, 0.015f, 0.004f},
-                       BRASS);
+            sketch.Box({x + width / 2, y0 + height * 0.8f, depth * 0.55f + depth * 0.376f},
+                       {width * 0.7f, 0.015f, 0.004f}, BRASS);
         }
         x += width + 0.004f;
     }

@@ -126,7 +126,6 @@ Blueprint BuildRoom(const Theme& theme, Code code) {
         auto frame = sketch.At(Outward(slot.side) * INNER + along * slot.offset, yaw);
         theme.Prop(sketch, plan, slot);
     }
-    theme.Extras(sketch, plan);
 
     const int turn = static_cast<int>(code);
     for (size_t i = 0; i < DIAGONALS.size(); ++i) {
@@ -417,8 +416,6 @@ Blueprint Sketch::Take() {
     _parts.clear();
     return std::exchange(_blueprint, {});
 }
-
-int RoomPlan::OpenCount() const { return static_cast<int>(std::count(open.begin(), open.end(), true)); }
 
 float RoomPlan::FacingIn(Side side) {
     switch (side) {

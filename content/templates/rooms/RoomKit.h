@@ -180,7 +180,6 @@ struct RoomPlan {
     std::array<bool, 4> open;  // by Side
 
     bool Opens(Side side) const { return open[static_cast<size_t>(side)]; }
-    int OpenCount() const;
     std::vector<Slot> Slots() const;
     // Turns a frame at the middle of `side`'s inner face so that +z points into the room.
     static float FacingIn(Side side);
@@ -212,8 +211,6 @@ public:
     virtual void Cap(Sketch& sketch) const = 0;
     // A prop in `slot`'s frame; it adds its own obstacles.
     virtual void Prop(Sketch& sketch, const RoomPlan& plan, const Slot& slot) const = 0;
-    // Anything more a room holds (rugs, hanging lamps, props on the diagonals' outer side).
-    virtual void Extras(Sketch& sketch, const RoomPlan& plan) const { (void)sketch, (void)plan; }
 };
 
 // Each theme's instance, by its Rooms value.
