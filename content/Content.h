@@ -16,6 +16,8 @@ void RegisterSubsystems();
 
 // The scene the executable starts in.
 inline constexpr const char* BOOT_SCENE = "Loader";
+// The main scene going straight into a ride (--scene Floor), to look at a floor.
+inline constexpr const char* FLOOR_SCENE = "Floor";
 
 // The file `relative` ("ui/screens/Menu.xml") of the content folder: under $HALVANE_CONTENT when
 // set, else under the source tree's content folder, so the game runs from any working directory.

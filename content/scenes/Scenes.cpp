@@ -4,6 +4,7 @@
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/RoomsScene.h"
 #include "content/scenes/TestScenes.h"
+#include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
 
 #include <cstdlib>
@@ -45,6 +46,7 @@
 #include "game/progression/Battlepass/PassStates.h"
 #include "game/progression/Stats/StatsListener.h"
 #include "game/screens/UIComponents/MenuStates.h"
+#include "game/world/Level/RunStates.h"
 
 namespace Content {
 namespace {
@@ -70,7 +72,8 @@ void BuildSceneServices() {
 }
 
 // The scene is heard from its camera; the screens' listener stands in whenever the camera is off.
-void BuildView() {
+// The sun is given back for the floors' light to colour.
+Engine::Light* BuildView() {
     GameObject::Create("AudioListenerRegistry")->AddComponent<Registries::AudioListenerRegistry>();
     GameObject* camera = GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
@@ -80,7 +83,7 @@ void BuildView() {
     camera->AddComponent<Registries::AudioListenerRegisterBehavior>();
     GameObject* light = GameObject::Create("Sun");
     light->transform().SetRotation(Engine::Quaternion::Euler(50, -30, 0));
-    light->AddComponent<Engine::Light>(Engine::LightType::Directional);
+    return light->AddComponent<Engine::Light>(Engine::LightType::Directional);
 }
 
 void BuildSound() {
@@ -119,21 +122,30 @@ void BuildEffects() {
     }
 }
 
-void BuildMain() {
+// The main scene; its state machine goes from the start-up to `initialState`.
+void BuildMainScene(Types::State initialState) {
     BuildKeptServices();
     BuildSceneServices();
     GameObject::Create("VarController")->AddComponent<Core::VarController>();
     GameObject::Create("InputController")->AddComponent<Core::InputController>();
     GameObject::Create("FPSController")->AddComponent<Metrics::FPSController>();
-    BuildView();
+    Engine::Light* sun = BuildView();
     BuildSound();
     BuildEffects();
     BuildScreens();
     Core::CoreReducer* reducer = BuildStateMachine(false);
+    reducer->InitialState = initialState;
     // The character carousel behind the menu screens; shown only while one of them is.
     GameObject* carousel = GameObject::Create("CharacterPickScene", nullptr, false);
     reducer->SceneObjects[UIComponents::MenuStates::CHARACTER_PICK_SCENE] = carousel;
+    BuildRide(*reducer, sun);
 }
+
+void BuildMain() { BuildMainScene(Types::State::Menu); }
+
+// The main scene started straight into a ride, to look at a floor: the start-up goes on to BpSpInit
+// in place of the menu.
+void BuildFloor() { BuildMainScene(Types::State::BpSpInit); }
 
 // The online scene: its components request the first state once the session starts.
 void BuildMultiplayer() {
@@ -170,6 +182,7 @@ void RegisterSubsystems() {
     Skins::CoreServices::Register();
     Battlepass::PassStates::Register();
     UIComponents::MenuStates::Register();
+    Level::RunStates::Register();
 }
 
 void RegisterAll() {
@@ -181,6 +194,7 @@ void RegisterAll() {
     SceneManager::Register("Main", BuildMain);
     SceneManager::Register("Multiplayer", BuildMultiplayer);
     SceneManager::Register("BallLevel", BuildBallLevel);
+    SceneManager::Register(FLOOR_SCENE, BuildFloor);
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
     RegisterRenderTestScene();

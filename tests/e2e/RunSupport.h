@@ -27,8 +27,9 @@ struct RunResult {
     std::string out;  // standard output only
 };
 
-inline RunResult Execute(const std::string& args) {
-    std::string command = std::string(HALVANE_BINARY) + " " + args + " 2>/dev/null";
+// Standard error goes to `errors` when given, else nowhere.
+inline RunResult Execute(const std::string& args, const std::string& errors = "/dev/null") {
+    std::string command = std::string(HALVANE_BINARY) + " " + args + " 2>'" + errors + "'";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

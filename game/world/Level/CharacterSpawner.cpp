@@ -12,9 +12,10 @@ Engine::GameObject* CharacterSpawner::Spawn(Types::CharacterName character, Engi
                                             Engine::Quaternion rotation) {
     const std::string* characterTemplate = FindPaired(CharacterNames, CharacterTemplates, character);
     if (!characterTemplate) {
-        Engine::Log::Error("CharacterSpawner on '" + name() + "': no template for the character " +
-                           std::string(Engine::ToString(character)) +
-                           "; add it to CharacterNames and CharacterTemplates");
+        // A character without its model yet spawns nothing, and the ride goes on without it.
+        Engine::Log::Warning("CharacterSpawner on '" + name() + "': no template for the character " +
+                             std::string(Engine::ToString(character)) +
+                             "; nothing spawned. Add it to CharacterNames and CharacterTemplates");
         return nullptr;
     }
     ISpawner* spawner = Spawner.Get();

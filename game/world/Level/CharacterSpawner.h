@@ -26,8 +26,8 @@ public:
     std::vector<Types::CharacterName> CharacterNames;
     std::vector<std::string> CharacterTemplates;
 
-    // The character's object at the world pose, without parent; null, with a log error, for a character
-    // without a template or without a spawner.
+    // The character's object at the world pose, without parent. Null for a character without a template
+    // (a log warning: the floor plays on without it) or without a spawner (a log error).
     Engine::GameObject* Spawn(Types::CharacterName character, Engine::Vector3 position, Engine::Quaternion rotation);
 };
 

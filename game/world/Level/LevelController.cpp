@@ -436,7 +436,16 @@ void LevelController::SpawnAltereds() {
     ILevelState* state = LiveState("spawning altered characters");
     if (!state) return;
     const int count = AlteredsToPlace();
-    if (count > 0 && !_alteredsRefused) PlaceAltereds(count);
+    if (count > 0 && AlteredsNames.empty()) {
+        // Floors without altered kinds authored yet play on empty; said once, not on every floor.
+        if (!_alteredsAbsentTold) {
+            _alteredsAbsentTold = true;
+            Engine::Log::Warning("LevelController on '" + name() + "': no altered kinds in AlteredsNames; its floors "
+                                 "place no altered characters");
+        }
+    } else if (count > 0 && !_alteredsRefused) {
+        PlaceAltereds(count);
+    }
     state->SetHasAltereds(true);
 }
 

@@ -17,7 +17,8 @@
 //
 // Content checks. When the controller wakes, the altered kinds are refused (logged, and none placed)
 // if every one carries a spawn check, since the first altered character of a floor must be free of
-// one; draws of a kind are capped at MAX_ALTERED_DRAWS in any case.
+// one; draws of a kind are capped at MAX_ALTERED_DRAWS in any case. With no altered kinds authored at
+// all, floors place none, and the first floor that would have had some says so once as a warning.
 //
 // Trace ("world", registered by the generator): floor_start (theme, generator, layers, seed), job
 // (each start job as it runs), spawn and despawn (kind, name, position), navigation (surfaces,
@@ -205,6 +206,8 @@ private:
     bool _floorStarted = false;
     // Every authored altered kind carries a spawn check: none can open a floor, so none is placed.
     bool _alteredsRefused = false;
+    // The warning that no altered kinds are authored has been given.
+    bool _alteredsAbsentTold = false;
 };
 
 }  // namespace Level

@@ -190,6 +190,8 @@ TEST_F(CoreReducerTest, RedirectsAreEnteredInTheSameCallAndOthersHearOnlyTheFirs
         Game().SetIsTutorialV3Passed(c.tutorialPassed);
         Request(State::Store);
         Testing::BusRecorder bus(Core::EventEmitter::OnStateChange);
+        // This scene has no rooms for a ride to start in.
+        if (c.finalState == State::BpSpInit) ExpectLogError("holds no BpRoomController");
         Request(c.request);
         EXPECT_EQ(Game().state, c.finalState);
         EXPECT_EQ(Game().prevState, c.finalPrev);

@@ -412,6 +412,24 @@ TEST_F(LevelControllerTest, AnEmptySpawnPointRegistryPlacesNoAlteredCharacterAnd
     EXPECT_EQ(Count("AlteredVexlo"), 0);
 }
 
+TEST_F(LevelControllerTest, WithNoAlteredKindsAuthoredFloorsPlaceNoneAndSaySoOnceAsAWarning) {
+    WithoutRooms();
+    ScenePoints<Level::SpawnPoint>(3);
+    LevelController* controller = MakeController([](LevelController& c) {
+        c.AlteredsCount = 2;
+        c.AlteredsNames.clear();
+        c.AlteredsTemplates.clear();
+    });
+    for (int floor = 0; floor < 2; ++floor) {
+        StartFloor(*controller);
+        EXPECT_TRUE(controller->State->GetHasAltereds()) << "the step still runs";
+        EXPECT_TRUE(AlteredSpawns("kind").empty());
+        controller->Cleanup();
+    }
+    EXPECT_EQ(Logged().Count("no altered kinds in AlteredsNames"), 1) << "once, however many floors";
+    EXPECT_EQ(Logged().Count("altered", Engine::LogLevel::Error), 0);
+}
+
 TEST_F(LevelControllerTest, ASecondStartWithinTheTimeoutIsIgnoredAndOnlyTheSimulationTickRunsItDown) {
     WithoutRooms();
     LevelController* controller = MakeController();

@@ -140,8 +140,9 @@ TEST_F(LevelPartsTest, TheFloorsCharacterSpawnerMakesTheChosenCharactersTemplate
     ASSERT_NE(characters->Spawn(CharacterName::Rollie, {}, Quaternion::Identity()), nullptr);
     EXPECT_EQ(Count("Rollie model"), 1) << "a character's first entry counts";
 
-    ExpectLogError("no template for the character Eg");
+    // A character whose model is not made yet: a warning, and the floor plays on.
     EXPECT_EQ(characters->Spawn(CharacterName::Eg, {}, Quaternion::Identity()), nullptr);
+    EXPECT_EQ(Logged().Find(Engine::LogLevel::Warning, "no template for the character Eg").empty(), false);
 }
 
 TEST_F(LevelPartsTest, ACharacterSpawnPointMakesTheChosenCharacterUnderItsParentUnlessItIsManual) {

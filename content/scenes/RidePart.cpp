@@ -1,0 +1,223 @@
+// The ride part. The floors of the three department rooms share the ten themes' generators (one ride
+// runs at a time) and differ in how many machines and altered characters they hold; the ball challenge
+// and the lobby are rooms without a floor of their own.
+#include "content/scenes/RidePart.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/templates/FloorObjects.h"
+#include "content/templates/RunItems.h"
+#include "content/templates/rooms/Rooms.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "game/core/Common/SpRunner.h"
+#include "game/core/Core/CoreReducer.h"
+#include "game/core/Registries/AlteredRegistry.h"
+#include "game/core/Registries/BarrelPointRegistry.h"
+#include "game/core/Registries/CharactersRegistry.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Registries/DiscPointRegistry.h"
+#include "game/core/Registries/ItemBoxPointRegistry.h"
+#include "game/core/Registries/LiveCharactersRegistry.h"
+#include "game/core/Registries/MachinePointsRegistry.h"
+#include "game/core/Registries/MachineRegistry.h"
+#include "game/core/Registries/SpawnPointsRegistry.h"
+#include "game/core/Registries/SpawnableRegistry.h"
+#include "game/core/Registries/TVPointRegistry.h"
+#include "game/core/Registries/WalkPointRegistry.h"
+#include "game/world/Level/BpRoomController.h"
+#include "game/world/Level/CharacterSpawner.h"
+#include "game/world/Level/Generator.h"
+#include "game/world/Level/LevelController.h"
+#include "game/world/Level/LightController.h"
+#include "game/world/Level/RunStates.h"
+#include "game/world/Level/SpGeneratorState.h"
+#include "game/world/Level/SpLevelState.h"
+#include "game/world/Level/SpSpawner.h"
+#include "game/world/Pools/ItemsFactory.h"
+#include "game/world/Pools/ItemsPool.h"
+#include "game/world/RunItems/BuffController.h"
+#include "game/world/Vexlos/DebuffController.h"
+
+namespace Content {
+namespace {
+
+using Engine::Color;
+using Engine::GameObject;
+using Types::BpRoomName;
+
+// The floors of the rooms pass that have one.
+struct Department {
+    BpRoomName room;
+    int machines;
+    int altereds;
+};
+constexpr Department DEPARTMENTS[] = {
+    {BpRoomName::DepartmentA, 3, 1},
+    {BpRoomName::DepartmentB, 4, 2},
+    {BpRoomName::DepartmentC, 5, 3},
+};
+
+// The light switch waits on the elevator's front wall beside the door, its back on the wall, facing
+// the rooms.
+constexpr Engine::Vector3 SWITCH_POSITION{1.4f, 0, -1.98f};
+// Above the elevator's door, looking down the first rooms with the sky above the far ones.
+constexpr Engine::Vector3 FLOOR_CAMERA_POSITION{0, 6.5f, -1.5f};
+constexpr Engine::Vector3 FLOOR_CAMERA_ANGLES{30, 180, 0};
+
+void AddRegistries(GameObject& ride) {
+    ride.AddComponent<Registries::MachinePointsRegistry>();
+    ride.AddComponent<Registries::ItemBoxPointRegistry>();
+    ride.AddComponent<Registries::DiscPointRegistry>();
+    ride.AddComponent<Registries::TVPointRegistry>();
+    ride.AddComponent<Registries::BarrelPointRegistry>();
+    ride.AddComponent<Registries::SpawnPointsRegistry>();
+    ride.AddComponent<Registries::WalkPointRegistry>();
+    ride.AddComponent<Registries::SpawnableRegistry>();
+    ride.AddComponent<Registries::MachineRegistry>();
+    ride.AddComponent<Registries::AlteredRegistry>();
+    ride.AddComponent<Registries::CharactersRegistry>();
+    ride.AddComponent<Registries::LiveCharactersRegistry>();
+    ride.AddComponent<Registries::ControlledCharacterRegistry>();
+}
+
+std::vector<Level::Generator*> BuildGenerators(GameObject& ride) {
+    GameObject* root = GameObject::Create("Generators", &ride.transform());
+    std::vector<Level::Generator*> generators;
+    for (Types::Rooms theme : Engine::EnumNames<Types::Rooms>::Values()) {
+        GameObject* go = GameObject::Create(std::string(Engine::ToString(theme)) + "Generator", &root->transform());
+        auto* generator = go->AddComponent<Level::Generator>();
+        generator->State = go->AddComponent<Level::SpGeneratorState>();
+        SetUpRoomGenerator(*generator, theme);
+        generators.push_back(generator);
+    }
+    return generators;
+}
+
+void BuildItems(GameObject& ride) {
+    GameObject* go = GameObject::Create("Items", &ride.transform());
+    auto* factory = go->AddComponent<Pools::ItemsFactory>();
+    factory->Items = {Types::Items::Alarm, Types::Items::Banana};
+    factory->Templates = {ALARM_TEMPLATE, BANANA_TEMPLATE};
+    go->AddComponent<Pools::ItemsPool>()->ItemsFactory = factory;
+    go->AddComponent<RunItems::BuffController>();
+    go->AddComponent<Vexlos::DebuffController>();
+}
+
+std::shared_ptr<Engine::Material> Sky(Color top, Color horizon, Color bottom) {
+    auto sky = Engine::Material::Create("Sky");
+    sky->SetColor("_TopColor", top);
+    sky->SetColor("_HorizonColor", horizon);
+    sky->SetColor("_BottomColor", bottom);
+    return sky;
+}
+
+void BuildLight(GameObject& ride, Engine::Light* sun) {
+    auto* light = GameObject::Create("LightController", &ride.transform())->AddComponent<Level::LightController>();
+    light->LevelLight = sun;
+    SetUpRoomLights(*light);
+    light->SkyboxDefault = Sky(Color(0.42f, 0.62f, 0.86f), Color(0.86f, 0.9f, 0.94f), Color(0.55f, 0.55f, 0.6f));
+    light->SkyboxBattlepass = Sky(Color(0.05f, 0.04f, 0.12f), Color(0.16f, 0.12f, 0.3f), Color(0.04f, 0.03f, 0.08f));
+}
+
+// Until the player character's camera comes, a floor is seen from above the elevator, looking down
+// into the first rooms; the camera draws over the scene's own only while a floor stands.
+class FloorView : public Engine::Component {
+public:
+    Engine::Ref<Engine::Camera> Camera;
+
+protected:
+    void LateUpdate() override {
+        Level::LevelController* level = Level::LevelController::Current();
+        const bool standing = level && level->IsInit();
+        if (Camera && Camera->enabled() != standing) Camera->SetEnabled(standing);
+    }
+};
+
+void BuildFloorView(GameObject& ride) {
+    GameObject* go = GameObject::Create("FloorCamera", &ride.transform());
+    go->transform().SetPosition(FLOOR_CAMERA_POSITION);
+    go->transform().SetRotation(Engine::Quaternion::Euler(FLOOR_CAMERA_ANGLES));
+    auto* camera = go->AddComponent<Engine::Camera>();
+    camera->depth = 1;
+    camera->SetEnabled(false);
+    ride.AddComponent<FloorView>()->Camera = camera;
+}
+
+Level::LevelController* BuildFloor(GameObject& ride, const Department& department,
+                                   const std::vector<Level::Generator*>& generators, GameObject* switchPoint,
+                                   GameObject* start, Engine::NavMeshSurface* navigation) {
+    GameObject* go = GameObject::Create(std::string(Engine::ToString(department.room)) + "Floor", &ride.transform());
+    auto* controller = go->AddComponent<Level::LevelController>();
+    controller->State = go->AddComponent<Level::SpLevelState>();
+    auto* spawner = go->AddComponent<Level::SpSpawner>();
+    controller->Spawner = spawner;
+    // The player characters come with their own templates; until then the spawner knows none.
+    auto* characters = go->AddComponent<Level::CharacterSpawner>();
+    characters->Spawner = spawner;
+    controller->CharacterSpawner = characters;
+
+    controller->CardsEnabled = true;
+    controller->MachinesCount = department.machines;
+    controller->ItemBoxesCount = 3;
+    controller->DiscsCount = 2;
+    controller->TVCount = 1;
+    controller->TVStartFloor = 3;
+    controller->AlteredsCount = department.altereds;
+    controller->FloorsToAddAltereds = 3;
+    for (size_t i = 0; i < generators.size(); ++i) {
+        controller->Rooms.push_back(Engine::EnumNames<Types::Rooms>::Values()[i]);
+        controller->Generators.push_back(generators[i]);
+    }
+    controller->MachineTemplate = MACHINE_TEMPLATE;
+    controller->ItemBoxTemplate = ITEM_BOX_TEMPLATE;
+    controller->DiscTemplate = DISC_TEMPLATE;
+    controller->TVTemplate = TV_TEMPLATE;
+    controller->SwitchTemplate = SWITCH_TEMPLATE;
+    controller->BarrelTemplate = BARREL_TEMPLATE;
+    controller->SwitchPoint = switchPoint;
+    controller->NavMeshList = {navigation};
+    // The altered characters come with their own templates; until then a floor places none.
+    controller->SpawnPoints = {start};
+    return controller;
+}
+
+}  // namespace
+
+GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
+    GameObject* ride = GameObject::Create("Ride");
+    AddRegistries(*ride);
+    auto* runner = ride->AddComponent<Common::SpRunner>();
+    BuildItems(*ride);
+    BuildLight(*ride, sun);
+    BuildFloorView(*ride);
+
+    auto* navigation = GameObject::Create("Navigation", &ride->transform())->AddComponent<Engine::NavMeshSurface>();
+    GameObject* start = GameObject::Create("PlayerStart", &ride->transform());
+    start->transform().SetPosition(ELEVATOR_START);
+    start->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+    GameObject* switchPoint = GameObject::Create("SwitchPoint", &ride->transform());
+    switchPoint->transform().SetPosition(SWITCH_POSITION);
+    switchPoint->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+
+    const std::vector<Level::Generator*> generators = BuildGenerators(*ride);
+    auto* rooms = GameObject::Create("BpRoomController", &ride->transform())->AddComponent<Level::BpRoomController>();
+    for (const Department& department : DEPARTMENTS) {
+        Level::LevelController* floor = BuildFloor(*ride, department, generators, switchPoint, start, navigation);
+        runner->Behaviors.emplace_back(floor);
+        rooms->BpRoomWithController.push_back(department.room);
+        rooms->LevelControllers.emplace_back(floor);
+    }
+    rooms->BpRoomWithState = {BpRoomName::ZurezorChallenge, BpRoomName::Lobby};
+    rooms->States = {Types::State::ZurezorChallengeInit, Types::State::LobbyInit};
+    machine.SceneObjects[Level::RunStates::BP_ROOM_CONTROLLER] = &rooms->gameObject();
+    return ride;
+}
+
+}  // namespace Content

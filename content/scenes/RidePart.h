@@ -1,0 +1,23 @@
+// The Main scene's ride part: what a single-player floor is made of and the floor controller of each
+// rooms-pass room that has one, handed to the state machine so that BpSpInit can start a ride there.
+#pragma once
+
+namespace Engine {
+class GameObject;
+class Light;
+}  // namespace Engine
+
+namespace Core {
+class CoreReducer;
+}
+
+namespace Content {
+
+// The "Ride" object under the scene root: the registries a floor's objects join, the simulation runner,
+// the ten themes' generators, the items pool over its factory, the buff and debuff controllers, the light
+// controller over `sun`, the navigation surface, the player's start and the switch point, the floor
+// controllers of the rooms DepartmentA to DepartmentC and the BpRoomController that maps the other rooms
+// to their states, which `machine` holds under RunStates::BP_ROOM_CONTROLLER.
+Engine::GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun);
+
+}  // namespace Content

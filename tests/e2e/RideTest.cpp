@@ -1,0 +1,90 @@
+// A ride started as a player starts one, by the real executable: from the menu to the lobby and its
+// elevator, through the ride's start to play on a floor with machines, with the world trace telling
+// each step of the floor's build and nothing logged as an error on the way.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunSupport.h"
+
+using Testing::Execute;
+using Testing::JsonLines;
+using Testing::RunResult;
+
+namespace {
+
+class RideTest : public Testing::RunFixture {};
+
+std::vector<nlohmann::json> Traced(const std::vector<nlohmann::json>& lines, const std::string& category,
+                                   const std::string& event) {
+    std::vector<nlohmann::json> picked;
+    for (const auto& line : lines) {
+        if (line.value("cat", "") == category && line.value("event", "") == event) picked.push_back(line);
+    }
+    return picked;
+}
+
+// The console lines of standard error that report errors.
+std::vector<std::string> Errors(const std::string& text) {
+    std::vector<std::string> errors;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(start, end - start);
+        if (line.starts_with("[error]")) errors.push_back(line);
+        start = end + 1;
+    }
+    return errors;
+}
+
+}  // namespace
+
+TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
+    const std::string errors = (dir / "errors.txt").string();
+    RunResult run = Execute("--headless --trace state,world --scenario tests/e2e/scenarios/LobbyToFloor.json " +
+                                Profile(),
+                            errors);
+    const auto lines = JsonLines(run.out);
+    int steps = 0;
+    for (const auto& line : lines) {
+        if (line.contains("cat")) continue;
+        ++steps;
+        EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
+    }
+    EXPECT_EQ(steps, 11);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(Errors(Testing::ReadText(errors)), std::vector<std::string>{});
+
+    // The lobby's elevator goes through BpNext straight to the ride's start, which plays six jobs later.
+    const auto transitions = Traced(lines, "state", "transition");
+    std::vector<std::string> states;
+    for (const auto& line : transitions) states.push_back(line["state"]);
+    EXPECT_EQ(states, (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play"}));
+    ASSERT_EQ(transitions.size(), 6u);
+    EXPECT_EQ(transitions[4]["to"], "BpNext");
+    EXPECT_EQ(transitions[4]["redirects"], "BpSpInit");
+    EXPECT_EQ(transitions[5]["frame"].get<int>() - transitions[4]["frame"].get<int>(), 6);
+
+    // The floor: started, laid, built from pieces, filled job by job, navigable, ready with its machines.
+    const auto starts = Traced(lines, "world", "floor_start");
+    ASSERT_EQ(starts.size(), 1u) << run.out;
+    EXPECT_EQ(starts[0]["floor"], 1);
+    EXPECT_EQ(starts[0]["theme"], "Museum") << "the first run plays the fourth theme";
+    EXPECT_EQ(Traced(lines, "world", "map").size(), 1u);
+    EXPECT_GE(Traced(lines, "world", "room").size(), 4u);
+    std::vector<std::string> jobs;
+    for (const auto& line : Traced(lines, "world", "job")) jobs.push_back(line["job"]);
+    EXPECT_EQ(jobs, (std::vector<std::string>{"generate", "switch", "machines", "item_boxes", "discs", "tvs", "barrels",
+                                              "navigation", "altereds", "finish"}));
+    int machines = 0;
+    for (const auto& line : Traced(lines, "world", "spawn")) machines += line["kind"] == "Machine";
+    EXPECT_GE(machines, 1);
+    const auto navigation = Traced(lines, "world", "navigation");
+    ASSERT_EQ(navigation.size(), 1u);
+    EXPECT_GT(navigation[0]["polygons"].get<int>(), 0);
+    const auto ready = Traced(lines, "world", "floor_ready");
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0]["machines"], machines);
+}
