@@ -66,7 +66,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (arg == "--frames") {
             long n;
-            if (!value(v) || !ParseLong(v, n) || n < 1) return fail("--frames needs a whole number of frames, 1 or more");
+            if (!value(v) || !ParseLong(v, n) || n < 1)
+                return fail("--frames needs a whole number of frames, 1 or more");
             o.frames = n;
         } else if (arg == "--seconds") {
             double s;

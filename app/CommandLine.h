@@ -21,14 +21,14 @@ struct Options {
     bool help = false;
     bool version = false;
     bool headless = false;
-    std::optional<long> frames;          // stop after this many frames
-    std::optional<double> seconds;       // stop after this much game time (unscaled)
-    std::optional<double> fixedDelta;    // every frame advances by exactly this many seconds
+    std::optional<long> frames;        // stop after this many frames
+    std::optional<double> seconds;     // stop after this much game time (unscaled)
+    std::optional<double> fixedDelta;  // every frame advances by exactly this many seconds
     // The screen headless, and the size a window opens at before it is fitted to the display.
     int screenWidth = Engine::Input::DEFAULT_SCREEN_WIDTH;
     int screenHeight = Engine::Input::DEFAULT_SCREEN_HEIGHT;
     std::optional<std::string> profileDir;
-    std::vector<std::string> trace;      // categories, from a comma-separated list
+    std::vector<std::string> trace;  // categories, from a comma-separated list
     std::optional<std::string> scenario;
     std::optional<std::string> scene;       // start in this scene instead of the boot scene
     std::optional<std::string> screenshot;  // PNG written after the last of --frames N

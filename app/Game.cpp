@@ -52,8 +52,8 @@ int Fail(int code, const std::string& message) {
 
 // Reads the profile and changes nothing: no directory made, no lock taken, nothing moved aside.
 int DumpProfile(const std::optional<std::filesystem::path>& explicitDir) {
-    auto directory = Engine::ProfileLocation::ResolveDirectory("halvane", explicitDir,
-                                                               Engine::ProfileLocation::ProcessEnvironment);
+    auto directory =
+        Engine::ProfileLocation::ResolveDirectory("halvane", explicitDir, Engine::ProfileLocation::ProcessEnvironment);
     auto dump = directory.IsOk()
                     ? Core::GameState::DumpProfile(directory.Value() / Engine::ProfileLocation::STORE_FILE_NAME)
                     : Engine::Result<std::string>::Failure(directory.Error());
@@ -226,7 +226,8 @@ int RunGame(const Options& options) {
     }
 
     if (options.dumpProfile) {
-        return DumpProfile(options.profileDir ? std::optional<std::filesystem::path>(*options.profileDir) : std::nullopt);
+        return DumpProfile(options.profileDir ? std::optional<std::filesystem::path>(*options.profileDir)
+                                              : std::nullopt);
     }
     auto storeFile = LocateProfile(options);
     if (!storeFile.IsOk()) return Fail(EXIT_FAILED, storeFile.Error());

@@ -105,30 +105,90 @@ Field Getter(T (Core::GameState::*getter)() const) {
 
 // Every GameState field of one value, by its name in GameState.h; the maps and lists are left out.
 const std::map<std::string, Field, std::less<>>& Fields() {
-#define RUN_FIELD(name) {#name, Member(&Core::GameState::name)}
-#define SAVED_FIELD(name) {#name, Getter(&Core::GameState::name)}
+#define RUN_FIELD(name) \
+    { #name, Member(&Core::GameState::name) }
+#define SAVED_FIELD(name) \
+    { #name, Getter(&Core::GameState::name) }
     static const std::map<std::string, Field, std::less<>> fields = {
-        SAVED_FIELD(Var), SAVED_FIELD(Oil), SAVED_FIELD(Batteries), SAVED_FIELD(Mind), SAVED_FIELD(Coins),
-        SAVED_FIELD(DailyTaskId), SAVED_FIELD(IsDailyTaskCompleted), SAVED_FIELD(Stars), SAVED_FIELD(IsOfferTaken),
-        SAVED_FIELD(OfferTimestamp), SAVED_FIELD(OfferAdsCount), SAVED_FIELD(IsVoluntaryTutorialEnabled),
-        SAVED_FIELD(TutorialPassed), SAVED_FIELD(IsPrettyGraphics), SAVED_FIELD(IsSettingsSet),
-        SAVED_FIELD(IsIntroCinematicShown), SAVED_FIELD(IsPrologueShown), SAVED_FIELD(IsTutorialV3Passed),
-        SAVED_FIELD(IsLobbyHintShown), SAVED_FIELD(SpSessionsCount), SAVED_FIELD(Exp), SAVED_FIELD(BpIndex),
-        SAVED_FIELD(ExpBeenMigrated), SAVED_FIELD(BpRoomIndex), SAVED_FIELD(LobbyFloor), SAVED_FIELD(PickedRabuba),
-        RUN_FIELD(PrevExp), RUN_FIELD(prevState), RUN_FIELD(state), RUN_FIELD(Character), RUN_FIELD(CurrentSkin),
-        RUN_FIELD(Hearts), RUN_FIELD(Stamina), RUN_FIELD(IsRunning), RUN_FIELD(IsDowned), RUN_FIELD(EyeCount),
-        RUN_FIELD(PlayerInWater), RUN_FIELD(HorseMilkActive), RUN_FIELD(SlowDebuffActive), RUN_FIELD(SpeedMod),
-        RUN_FIELD(TechMod), RUN_FIELD(ChordySpecialDelay), RUN_FIELD(RazzySpecialDelay),
-        RUN_FIELD(CelestiaSpecialDelay), RUN_FIELD(CelestiaHasSave), RUN_FIELD(IsSnapAvailable), RUN_FIELD(RoroTime),
-        RUN_FIELD(FreezeTime), RUN_FIELD(BlizzardActive), RUN_FIELD(IsLightOn), RUN_FIELD(TotalMachines),
-        RUN_FIELD(FinishedMachines), RUN_FIELD(UnsafeOil), RUN_FIELD(AnimationUnsafeOil),
-        RUN_FIELD(AnimationHomeOil), RUN_FIELD(RoomIndex), RUN_FIELD(Room), RUN_FIELD(PreviewItem),
-        RUN_FIELD(RespawnPrice), RUN_FIELD(CurrentRespawnPrice), RUN_FIELD(CheckClicked), RUN_FIELD(CheckPaused),
-        RUN_FIELD(BarCheckHit), RUN_FIELD(BarCheckProgres), RUN_FIELD(HasSubmit), RUN_FIELD(HasScoreboard),
-        RUN_FIELD(ScoreboardName), RUN_FIELD(Hint), RUN_FIELD(CinematicFrame), RUN_FIELD(EncountersCount),
-        RUN_FIELD(ZurezorLevelStage), RUN_FIELD(ZurezorChallengeFailsCount), RUN_FIELD(BpRoom),
-        RUN_FIELD(RabubaMenuIndex), RUN_FIELD(IsMultiplayer), RUN_FIELD(IsPrivateSession),
-        RUN_FIELD(IsJoiningSession), RUN_FIELD(SessionKey), RUN_FIELD(MpExitReason),
+        SAVED_FIELD(Var),
+        SAVED_FIELD(Oil),
+        SAVED_FIELD(Batteries),
+        SAVED_FIELD(Mind),
+        SAVED_FIELD(Coins),
+        SAVED_FIELD(DailyTaskId),
+        SAVED_FIELD(IsDailyTaskCompleted),
+        SAVED_FIELD(Stars),
+        SAVED_FIELD(IsOfferTaken),
+        SAVED_FIELD(OfferTimestamp),
+        SAVED_FIELD(OfferAdsCount),
+        SAVED_FIELD(IsVoluntaryTutorialEnabled),
+        SAVED_FIELD(TutorialPassed),
+        SAVED_FIELD(IsPrettyGraphics),
+        SAVED_FIELD(IsSettingsSet),
+        SAVED_FIELD(IsIntroCinematicShown),
+        SAVED_FIELD(IsPrologueShown),
+        SAVED_FIELD(IsTutorialV3Passed),
+        SAVED_FIELD(IsLobbyHintShown),
+        SAVED_FIELD(SpSessionsCount),
+        SAVED_FIELD(Exp),
+        SAVED_FIELD(BpIndex),
+        SAVED_FIELD(ExpBeenMigrated),
+        SAVED_FIELD(BpRoomIndex),
+        SAVED_FIELD(LobbyFloor),
+        SAVED_FIELD(PickedRabuba),
+        RUN_FIELD(PrevExp),
+        RUN_FIELD(prevState),
+        RUN_FIELD(state),
+        RUN_FIELD(Character),
+        RUN_FIELD(CurrentSkin),
+        RUN_FIELD(Hearts),
+        RUN_FIELD(Stamina),
+        RUN_FIELD(IsRunning),
+        RUN_FIELD(IsDowned),
+        RUN_FIELD(EyeCount),
+        RUN_FIELD(PlayerInWater),
+        RUN_FIELD(HorseMilkActive),
+        RUN_FIELD(SlowDebuffActive),
+        RUN_FIELD(SpeedMod),
+        RUN_FIELD(TechMod),
+        RUN_FIELD(ChordySpecialDelay),
+        RUN_FIELD(RazzySpecialDelay),
+        RUN_FIELD(CelestiaSpecialDelay),
+        RUN_FIELD(CelestiaHasSave),
+        RUN_FIELD(IsSnapAvailable),
+        RUN_FIELD(RoroTime),
+        RUN_FIELD(FreezeTime),
+        RUN_FIELD(BlizzardActive),
+        RUN_FIELD(IsLightOn),
+        RUN_FIELD(TotalMachines),
+        RUN_FIELD(FinishedMachines),
+        RUN_FIELD(UnsafeOil),
+        RUN_FIELD(AnimationUnsafeOil),
+        RUN_FIELD(AnimationHomeOil),
+        RUN_FIELD(RoomIndex),
+        RUN_FIELD(Room),
+        RUN_FIELD(PreviewItem),
+        RUN_FIELD(RespawnPrice),
+        RUN_FIELD(CurrentRespawnPrice),
+        RUN_FIELD(CheckClicked),
+        RUN_FIELD(CheckPaused),
+        RUN_FIELD(BarCheckHit),
+        RUN_FIELD(BarCheckProgres),
+        RUN_FIELD(HasSubmit),
+        RUN_FIELD(HasScoreboard),
+        RUN_FIELD(ScoreboardName),
+        RUN_FIELD(Hint),
+        RUN_FIELD(CinematicFrame),
+        RUN_FIELD(EncountersCount),
+        RUN_FIELD(ZurezorLevelStage),
+        RUN_FIELD(ZurezorChallengeFailsCount),
+        RUN_FIELD(BpRoom),
+        RUN_FIELD(RabubaMenuIndex),
+        RUN_FIELD(IsMultiplayer),
+        RUN_FIELD(IsPrivateSession),
+        RUN_FIELD(IsJoiningSession),
+        RUN_FIELD(SessionKey),
+        RUN_FIELD(MpExitReason),
     };
 #undef RUN_FIELD
 #undef SAVED_FIELD
@@ -138,10 +198,14 @@ const std::map<std::string, Field, std::less<>>& Fields() {
 const char* KindName(Field::Kind kind) {
     switch (kind) {
         case Field::Kind::Whole:
-        case Field::Kind::Real: return "a number";
-        case Field::Kind::Flag: return "a flag";
-        case Field::Kind::Name: return "a name";
-        case Field::Kind::Text: return "a text";
+        case Field::Kind::Real:
+            return "a number";
+        case Field::Kind::Flag:
+            return "a flag";
+        case Field::Kind::Name:
+            return "a name";
+        case Field::Kind::Text:
+            return "a text";
     }
     return "";
 }
@@ -169,8 +233,8 @@ struct FieldCheck {
         std::string wanted;
         auto want = [&wanted](const std::string& what) { wanted += (wanted.empty() ? "" : " and ") + what; };
         if (equalsText && have != *equalsText) want(*equalsText);
-        if (equalsNumber && !Equal(game)) want(field->kind == Field::Kind::Flag ? (*equalsNumber ? "true" : "false")
-                                                                                 : ShowNumber(*equalsNumber));
+        if (equalsNumber && !Equal(game))
+            want(field->kind == Field::Kind::Flag ? (*equalsNumber ? "true" : "false") : ShowNumber(*equalsNumber));
         if (atLeast && field->number(game) < *atLeast) want("at least " + ShowNumber(*atLeast));
         if (atMost && field->number(game) > *atMost) want("at most " + ShowNumber(*atMost));
         return wanted.empty() ? std::string() : name + " is " + have + ", not " + wanted;
@@ -193,7 +257,8 @@ std::optional<FieldCheck> ReadFieldCheck(StepFields& checks) {
     const bool atLeast = checks.Has("atLeast");
     const bool atMost = checks.Has("atMost");
     if (!checks.Has("field")) {
-        if (equals || atLeast || atMost) checks.Fault("'expect.equals', 'atLeast' and 'atMost' compare a 'field': name one");
+        if (equals || atLeast || atMost)
+            checks.Fault("'expect.equals', 'atLeast' and 'atMost' compare a 'field': name one");
         return std::nullopt;
     }
     FieldCheck check;
@@ -218,12 +283,18 @@ std::optional<FieldCheck> ReadFieldCheck(StepFields& checks) {
     if (equals) {
         switch (kind) {
             case Field::Kind::Whole:
-                check.equalsNumber = static_cast<double>(checks.Integer(
-                    "equals", -static_cast<int64_t>(MAX_COMPARED), static_cast<int64_t>(MAX_COMPARED)));
+                check.equalsNumber = static_cast<double>(
+                    checks.Integer("equals", -static_cast<int64_t>(MAX_COMPARED), static_cast<int64_t>(MAX_COMPARED)));
                 break;
-            case Field::Kind::Real: check.equalsNumber = checks.Number("equals", -MAX_COMPARED, MAX_COMPARED); break;
-            case Field::Kind::Flag: check.equalsNumber = checks.Flag("equals") ? 1.0 : 0.0; break;
-            case Field::Kind::Text: check.equalsText = checks.Text("equals"); break;
+            case Field::Kind::Real:
+                check.equalsNumber = checks.Number("equals", -MAX_COMPARED, MAX_COMPARED);
+                break;
+            case Field::Kind::Flag:
+                check.equalsNumber = checks.Flag("equals") ? 1.0 : 0.0;
+                break;
+            case Field::Kind::Text:
+                check.equalsText = checks.Text("equals");
+                break;
             case Field::Kind::Name: {
                 check.equalsText = checks.Text("equals");
                 const std::vector<std::string_view>& names = check.field->names;

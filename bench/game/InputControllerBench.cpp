@@ -35,7 +35,8 @@ void BM_InputControllerTenTouchesPerFrame(benchmark::State& state) {
     for (auto _ : state) {
         offset = offset > 200 ? 0 : offset + 3;
         for (int id = 0; id < 10; ++id) {
-            Engine::Input::QueueTouch(id, {(id < 5 ? 100.0f : 800.0f) + offset, 300.0f + offset}, Engine::TouchPhase::Move);
+            Engine::Input::QueueTouch(id, {(id < 5 ? 100.0f : 800.0f) + offset, 300.0f + offset},
+                                      Engine::TouchPhase::Move);
         }
         world.RunFrame(1.0 / 60.0);
     }

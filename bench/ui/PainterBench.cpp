@@ -38,7 +38,11 @@ void BM_FillComb(benchmark::State& state) {
     state.SetComplexityN(static_cast<int64_t>(outlines[0].size()));
     state.counters["triangles"] = static_cast<double>(mesh.indices.size() / 3);
 }
-BENCHMARK(BM_FillComb)->RangeMultiplier(4)->Range(64, 4096)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_FillComb)
+    ->RangeMultiplier(4)
+    ->Range(64, 4096)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oNLogN);
 
 // A star of `points` vertices joining each to the one nearly opposite: about points^2 / 4 crossings.
 void BM_FillCrossingStar(benchmark::State& state) {

@@ -33,8 +33,8 @@ std::string Coordinates(std::mt19937& random, int count) {
 
 // One path as exported artwork writes it: a move, curves with implicit repeats, lines, a close.
 std::string PathData(std::mt19937& random) {
-    return "M" + Coordinates(random, 2) + " c" + Coordinates(random, 6 * 6) + " s" + Coordinates(random, 4 * 3) +
-           " l" + Coordinates(random, 2) + " h" + Coordinates(random, 1) + " v" + Coordinates(random, 1) + "z";
+    return "M" + Coordinates(random, 2) + " c" + Coordinates(random, 6 * 6) + " s" + Coordinates(random, 4 * 3) + " l" +
+           Coordinates(random, 2) + " h" + Coordinates(random, 1) + " v" + Coordinates(random, 1) + "z";
 }
 
 // 200 paths in 20 groups, with classes, inline styles and a style sheet: about 90 KB of text.

@@ -70,7 +70,8 @@ void BuildFloorObjects() {
     machine.oil->material()->SetFloat("_Fill", 0.6f);
     machine.steam->SetActive(true);
     machine.dial.scene->SetActive(true);
-    machine.dial.hit->transform().SetLocalEulerAngles(Vector3::Lerp(machine.dial.fromAngles, machine.dial.toAngles, 0.62f));
+    machine.dial.hit->transform().SetLocalEulerAngles(
+        Vector3::Lerp(machine.dial.fromAngles, machine.dial.toAngles, 0.62f));
     machine.dial.pointer->transform().SetLocalEulerAngles(
         Vector3::Lerp(machine.dial.fromAngles, machine.dial.toAngles, 0.35f));
 

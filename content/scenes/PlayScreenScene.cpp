@@ -64,16 +64,20 @@ void BuildCorridor() {
         return m;
     };
     Engine::CreatePrimitive(Engine::PrimitiveType::Plane, "Floor", nullptr, lit(Color(0.62f, 0.58f, 0.5f)))
-        ->transform().SetLocalScale({1.2f, 1, 3});
+        ->transform()
+        .SetLocalScale({1.2f, 1, 3});
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* wall = Engine::CreatePrimitive(Engine::PrimitiveType::Box, "Wall", nullptr, lit(Color(0.55f, 0.7f, 0.78f)));
+        GameObject* wall =
+            Engine::CreatePrimitive(Engine::PrimitiveType::Box, "Wall", nullptr, lit(Color(0.55f, 0.7f, 0.78f)));
         wall->transform().SetPosition({side * 4.5f, 1.5f, 4});
         wall->transform().SetLocalScale({0.4f, 3, 22});
     }
-    GameObject* machine = Engine::CreatePrimitive(Engine::PrimitiveType::Box, "Machine", nullptr, lit(Color(0.85f, 0.45f, 0.2f)));
+    GameObject* machine =
+        Engine::CreatePrimitive(Engine::PrimitiveType::Box, "Machine", nullptr, lit(Color(0.85f, 0.45f, 0.2f)));
     machine->transform().SetPosition({1.6f, 0.7f, 3});
     machine->transform().SetLocalScale({1.2f, 1.4f, 1});
-    GameObject* player = Engine::CreatePrimitive(Engine::PrimitiveType::Capsule, "Player", nullptr, lit(Color(0.95f, 0.85f, 0.3f)));
+    GameObject* player =
+        Engine::CreatePrimitive(Engine::PrimitiveType::Capsule, "Player", nullptr, lit(Color(0.95f, 0.85f, 0.3f)));
     player->transform().SetPosition({0, 1, 0});
     Registries::ControlledCharacterRegistry::Add(player);
 }

@@ -33,7 +33,8 @@ public:
 protected:
     void Update() override {
         _elapsed += Time::deltaTime();
-        if (auto* r = GetComponent<Renderer>()) r->material()->SetInt("_Frame", static_cast<int>(_elapsed / 0.03f) % _frames);
+        if (auto* r = GetComponent<Renderer>())
+            r->material()->SetInt("_Frame", static_cast<int>(_elapsed / 0.03f) % _frames);
     }
 
 private:
@@ -98,12 +99,14 @@ void Build() {
     point->range = 6;
 
     CreatePrimitive(PrimitiveType::Plane, "Ground", nullptr, Lit(Color(0.55f, 0.6f, 0.5f)))
-        ->transform().SetLocalScale({12, 1, 12});  // far enough to fade into the fog
+        ->transform()
+        .SetLocalScale({12, 1, 12});  // far enough to fade into the fog
     const Color colors[] = {Color(0.9f, 0.25f, 0.2f), Color(0.2f, 0.5f, 0.9f), Color(0.95f, 0.8f, 0.2f),
                             Color(0.3f, 0.8f, 0.4f), Color(0.7f, 0.35f, 0.85f)};
     for (int i = 0; i < 5; ++i) {
         GameObject* box = CreatePrimitive(PrimitiveType::Box, "Box", nullptr, Lit(colors[i]));
-        box->transform().SetPosition({-2.6f + 1.3f * static_cast<float>(i), 0.5f, 1.5f + 0.4f * static_cast<float>(i % 2)});
+        box->transform().SetPosition(
+            {-2.6f + 1.3f * static_cast<float>(i), 0.5f, 1.5f + 0.4f * static_cast<float>(i % 2)});
         box->transform().SetRotation(Quaternion::Euler(0, 20.0f * static_cast<float>(i), 0));
         box->AddComponent<Spin>(15.0f + 10.0f * static_cast<float>(i));
     }

@@ -2,10 +2,10 @@
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
-#include "content/scenes/RoomsScene.h"
-#include "content/scenes/TestScenes.h"
 #include "content/scenes/RidePart.h"
+#include "content/scenes/RoomsScene.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/TestScenes.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -92,7 +92,8 @@ void BuildSound() {
     auto* sound = go->AddComponent<Sound::SoundController>();
     sound->Source = source;
     for (Types::SClip clip : Engine::EnumNames<Types::SClip>::Values()) {
-        sound->Sounds.push_back(Engine::AudioClip::Load(Path("sounds/" + std::string(Engine::ToString(clip)) + ".wav")));
+        sound->Sounds.push_back(
+            Engine::AudioClip::Load(Path("sounds/" + std::string(Engine::ToString(clip)) + ".wav")));
         sound->SoundTypes.push_back(clip);
     }
     sound->RandomPitchSound = {Types::SClip::Click, Types::SClip::Whoosh, Types::SClip::Disc};
@@ -112,8 +113,8 @@ void BuildEffects() {
     for (Sheet sheet : {Sheet{Types::Effect::Dash, 8, 4, 2}, Sheet{Types::Effect::Attack, 4, 4, 1},
                         Sheet{Types::Effect::AltDash, 6, 3, 2}}) {
         auto material = Engine::Material::Create("SpriteSheet");
-        material->SetMainTexture(
-            Engine::Texture::FromPngFile(Path("images/effects/" + std::string(Engine::ToString(sheet.effect)) + ".png")));
+        material->SetMainTexture(Engine::Texture::FromPngFile(
+            Path("images/effects/" + std::string(Engine::ToString(sheet.effect)) + ".png")));
         material->SetInt("_Columns", sheet.columns);
         material->SetInt("_Rows", sheet.rows);
         controller->Effects.push_back(sheet.effect);
@@ -173,7 +174,8 @@ void BuildBallLevel() {
 
 std::string Path(std::string_view relative) {
     const char* root = std::getenv("HALVANE_CONTENT");
-    std::filesystem::path base = root && *root ? std::filesystem::path(root) : std::filesystem::path(HALVANE_CONTENT_DIR);
+    std::filesystem::path base =
+        root && *root ? std::filesystem::path(root) : std::filesystem::path(HALVANE_CONTENT_DIR);
     return (base / relative).string();
 }
 

@@ -68,13 +68,27 @@ void BuildBarrelModel(GameObject& root) {
     Tongue(*fire, outer, {-0.12f, TOP, -0.04f}, 0.3f, 0.15f, 20);
     Tongue(*fire, inner, {0, TOP + 0.02f, 0.07f}, 0.3f, 0.14f, 5);
     Flames(*fire, "Flames",
-           {.rate = 28, .lifetime = 0.7f, .speed = 0.9f, .startSize = 0.32f, .endSize = 0.06f, .spread = 14,
-            .gravity = {0, 0.6f, 0}, .startColor = Color(1.0f, 0.75f, 0.3f, 0.9f), .endColor = Color(1.0f, 0.2f, 0.05f, 0),
+           {.rate = 28,
+            .lifetime = 0.7f,
+            .speed = 0.9f,
+            .startSize = 0.32f,
+            .endSize = 0.06f,
+            .spread = 14,
+            .gravity = {0, 0.6f, 0},
+            .startColor = Color(1.0f, 0.75f, 0.3f, 0.9f),
+            .endColor = Color(1.0f, 0.2f, 0.05f, 0),
             .maxParticles = 40});
     Flames(*fire, "Sparks",
-           {.rate = 6, .lifetime = 1.1f, .speed = 1.5f, .startSize = 0.05f, .endSize = 0.02f, .spread = 30,
+           {.rate = 6,
+            .lifetime = 1.1f,
+            .speed = 1.5f,
+            .startSize = 0.05f,
+            .endSize = 0.02f,
+            .spread = 30,
             .gravity = {0, 0.3f, 0},
-            .startColor = Color(1.0f, 0.9f, 0.5f, 1), .endColor = Color(1.0f, 0.4f, 0.1f, 0), .maxParticles = 12});
+            .startColor = Color(1.0f, 0.9f, 0.5f, 1),
+            .endColor = Color(1.0f, 0.4f, 0.1f, 0),
+            .maxParticles = 12});
     // The warm glow on the floor round the drum.
     auto glow = Material::Create("Particle");
     glow->SetColor(Color(1.0f, 0.5f, 0.15f, 0.35f));

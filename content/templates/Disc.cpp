@@ -52,8 +52,7 @@ DiscParts BuildDiscModel(GameObject& root) {
     const MaterialPtr bright = Glow(Color(0.85f, 0.7f, 1.0f), Color(0.7f, 0.5f, 0.95f));
     MeshBuilder copy;
     AddDisc(copy, Vector3::Zero(), {90, 0, 0}, bright, bright, rim, label, hole);
-    copy.Add(PrimitiveType::Sphere, Additive(Color(0.75f, 0.55f, 1.0f, 0.3f)), Vector3::Zero(),
-             Vector3::One() * 0.7f);
+    copy.Add(PrimitiveType::Sphere, Additive(Color(0.75f, 0.55f, 1.0f, 0.3f)), Vector3::Zero(), Vector3::One() * 0.7f);
     copy.Build(*effect);
     parts.effect = effect;
 

@@ -19,12 +19,12 @@ namespace {
 using namespace Engine;
 using namespace Modeling;
 
-constexpr float HALF = 1.9f;      // of the car's width and depth, metres
+constexpr float HALF = 1.9f;  // of the car's width and depth, metres
 constexpr float HEIGHT = 3.0f;
 constexpr float WALL = 0.15f;
 constexpr float DOOR_HALF = 0.9f;  // of the doorway's width
 constexpr float DOOR_HEIGHT = 2.3f;
-constexpr float PAD_Z = 1.1f;      // the exits' pads, in the back half
+constexpr float PAD_Z = 1.1f;  // the exits' pads, in the back half
 constexpr float SCREEN_Y = 1.95f;
 // The car's floor stands a step above the floor round it, so the two never show through each other.
 constexpr float STEP = 0.02f;
@@ -125,7 +125,8 @@ ElevatorParts::Door BuildDoorLeaf(GameObject& root, const ElevatorLook& look, co
     // A ride's first floor is ready before any door opens: the door is built open.
     door.leaf = Pivot(root, name, door.openPos);
     Part(*door.leaf, PrimitiveType::Box, "Leaf", look.door, {0, 0, 0}, {DOOR_HALF, DOOR_HEIGHT, 0.06f});
-    Part(*door.leaf, PrimitiveType::Box, "Window", look.glassDark, {side * -0.12f, 0.35f, -0.035f}, {0.16f, 0.8f, 0.01f});
+    Part(*door.leaf, PrimitiveType::Box, "Window", look.glassDark, {side * -0.12f, 0.35f, -0.035f},
+         {0.16f, 0.8f, 0.01f});
     Part(*door.leaf, PrimitiveType::Box, "Edge", look.seam, {-side * (DOOR_HALF / 2 - 0.015f), 0, -0.035f},
          {0.03f, DOOR_HEIGHT, 0.012f});
     door.leaf->AddComponent<BoxCollider>(Vector3{DOOR_HALF, DOOR_HEIGHT, 0.06f});
@@ -144,8 +145,10 @@ GameObject* BuildExit(GameObject& root, const ElevatorLook& look, const char* na
     Part(*exit, PrimitiveType::Box, "Pad", Glow(Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f), glow),
          {0, 0.02f, 0}, {0.9f, 0.02f, 0.9f});
     const float wallZ = HALF - WALL - PAD_Z;  // the back wall's face, from the pad's centre
-    Part(*exit, PrimitiveType::Box, "ScreenFrame", Paint(color), {0, SCREEN_Y - STEP, wallZ - 0.03f}, {1.0f, 0.62f, 0.03f});
-    Part(*exit, PrimitiveType::Box, "Screen", look.glassDark, {0, SCREEN_Y - STEP, wallZ - 0.05f}, {0.9f, 0.52f, 0.02f});
+    Part(*exit, PrimitiveType::Box, "ScreenFrame", Paint(color), {0, SCREEN_Y - STEP, wallZ - 0.03f},
+         {1.0f, 0.62f, 0.03f});
+    Part(*exit, PrimitiveType::Box, "Screen", look.glassDark, {0, SCREEN_Y - STEP, wallZ - 0.05f},
+         {0.9f, 0.52f, 0.02f});
     return exit;
 }
 
@@ -156,8 +159,7 @@ GameObject* Screen(GameObject& exit, const char* name, bool shown) {
     return display;
 }
 
-TextLabel* Label(GameObject& display, const char* name, std::string text, Color color, Vector3 at,
-                         float size = 0.15f) {
+TextLabel* Label(GameObject& display, const char* name, std::string text, Color color, Vector3 at, float size = 0.15f) {
     GameObject* object = Pivot(display, name, at);
     auto* label = object->AddComponent<TextLabel>(std::move(text));
     label->characterSize = size;
@@ -200,8 +202,9 @@ ElevatorParts BuildElevatorModel(GameObject& root) {
 
     parts.cabin = GameObject::Create("Cabin", &root.transform());
     parts.cabin->SetTag("Elevator");
-    parts.cabin->AddComponent<BoxCollider>(Vector3{2 * (HALF - WALL), HEIGHT - 0.2f, 2 * (HALF - WALL)},
-                                                   Vector3{0, (HEIGHT - 0.2f) / 2, 0})
+    parts.cabin
+        ->AddComponent<BoxCollider>(Vector3{2 * (HALF - WALL), HEIGHT - 0.2f, 2 * (HALF - WALL)},
+                                    Vector3{0, (HEIGHT - 0.2f) / 2, 0})
         ->SetIsTrigger(true);
 
     // From inside, facing the back wall (+z), the player's left is -x.

@@ -45,7 +45,8 @@ void BuildFrame(GameObject& root, const ExitLook& look) {
     Part(root, PrimitiveType::Box, "Pad", look.accent, {0, 0.01f, 0}, {2, 0.02f, 1.2f});
     Part(root, PrimitiveType::Box, "PadEdge", look.post, {0, 0.005f, 0}, {2.2f, 0.01f, 1.4f});
     for (float x : {-1.05f, 1.05f}) {
-        Part(root, PrimitiveType::Cylinder, "Post", look.post, {x, SIGN_HEIGHT * 0.5f, 0}, {0.08f, SIGN_HEIGHT * 0.5f, 0.08f});
+        Part(root, PrimitiveType::Cylinder, "Post", look.post, {x, SIGN_HEIGHT * 0.5f, 0},
+             {0.08f, SIGN_HEIGHT * 0.5f, 0.08f});
     }
     Part(root, PrimitiveType::Box, "Crossbar", look.accent, {0, SIGN_HEIGHT - 0.36f, 0}, {2.2f, 0.08f, 0.08f});
 }

@@ -75,8 +75,7 @@ std::shared_ptr<Texture> DustSheet() {
     return sheet.ToTexture(true);
 }
 
-SpriteRenderer* EffectSprite(GameObject& effect, const char* name, std::shared_ptr<Texture> sheet,
-                                     float size) {
+SpriteRenderer* EffectSprite(GameObject& effect, const char* name, std::shared_ptr<Texture> sheet, float size) {
     GameObject* object = GameObject::Create(name, &effect.transform());
     auto* sprite = object->AddComponent<SpriteRenderer>();
     auto material = Material::Create("SpriteSheet");
@@ -114,9 +113,8 @@ ItemBoxParts BuildItemBoxModel(GameObject& root) {
     GameObject* box = GameObject::Create("Box", &root.transform());
     parts.box = crate.Build(*box);
 
-    GameObject* outline = Part(root, PrimitiveType::Box, "Outline",
-                                         Additive(Color(1.0f, 0.85f, 0.35f, 0.16f)), {0, SIDE / 2, 0},
-                                         Vector3::One() * (SIDE * 1.1f));
+    GameObject* outline = Part(root, PrimitiveType::Box, "Outline", Additive(Color(1.0f, 0.85f, 0.35f, 0.16f)),
+                               {0, SIDE / 2, 0}, Vector3::One() * (SIDE * 1.1f));
     outline->AddComponent<Props::OutlineToggle>();
     parts.outline = outline->GetComponent<Renderer>();
 

@@ -29,7 +29,8 @@ SwitchParts BuildSwitchModel(GameObject& root) {
     Part(root, PrimitiveType::Box, "Plate", plate, {0, HEIGHT, 0.025f}, {0.22f, 0.34f, 0.02f});
     Part(root, PrimitiveType::Box, "Slot", slot, {0, HEIGHT, 0.036f}, {0.05f, 0.2f, 0.004f});
     for (float dy : {-0.14f, 0.14f}) {
-        Part(root, PrimitiveType::Cylinder, "Screw", frame, {0, HEIGHT + dy, 0.037f}, {0.02f, 0.003f, 0.02f}, {90, 0, 0});
+        Part(root, PrimitiveType::Cylinder, "Screw", frame, {0, HEIGHT + dy, 0.037f}, {0.02f, 0.003f, 0.02f},
+             {90, 0, 0});
     }
     // Turned about x, the lever's length (its local y) tips out of the wall: forward and up by 35 degrees
     // with the lights on, forward and down with them off.

@@ -52,8 +52,8 @@ constexpr float DEG = 3.14159265f / 180.0f;
 
 // Boxes set end to end round an arc in the x-y plane of `parent` (the dial's face), from `from` to `to`
 // degrees off its up axis, towards -x for positive angles as Euler z turns them.
-void Arc(GameObject& parent, const char* name, const MaterialPtr& paint, float radius, float from, float to,
-         int pieces, Vector3 size, float z) {
+void Arc(GameObject& parent, const char* name, const MaterialPtr& paint, float radius, float from, float to, int pieces,
+         Vector3 size, float z) {
     const float step = (to - from) / static_cast<float>(pieces - 1);
     for (int i = 0; i < pieces; ++i) {
         const float angle = from + step * static_cast<float>(i);
@@ -95,8 +95,8 @@ void BuildCabinet(GameObject& root, const MachineLook& look, MachineParts& parts
     // A pulse on the screen, as if it read the flow.
     const float pulse[] = {0.02f, 0.05f, 0.03f, 0.12f, 0.04f, 0.08f, 0.03f, 0.1f, 0.05f, 0.02f};
     for (int i = 0; i < 10; ++i) {
-        Part(root, PrimitiveType::Box, "Trace", look.trace, {-0.5f + 0.045f * static_cast<float>(i), 1.0f + pulse[i] * 0.5f, 0.424f},
-             {0.03f, pulse[i], 0.006f});
+        Part(root, PrimitiveType::Box, "Trace", look.trace,
+             {-0.5f + 0.045f * static_cast<float>(i), 1.0f + pulse[i] * 0.5f, 0.424f}, {0.03f, pulse[i], 0.006f});
     }
     const MaterialPtr lamps[] = {Glow(Color(0.3f, 1.0f, 0.4f), Color(0.1f, 0.8f, 0.2f)),
                                  Glow(Color(1.0f, 0.75f, 0.2f), Color(0.8f, 0.5f, 0.05f)),
@@ -160,10 +160,15 @@ void BuildChimney(GameObject& root, const MachineLook& look, MachineParts& parts
     Part(root, PrimitiveType::Cylinder, "ChimneyBand", look.brass, base + Vector3{0, 0.3f, 0}, {0.16f, 0.025f, 0.16f});
     Part(root, PrimitiveType::Cylinder, "ChimneyCap", look.steel, base + Vector3{0, 0.7f, 0}, {0.2f, 0.035f, 0.2f});
     ParticleSystem* steam = Emitter(root, "Steam", base + Vector3{0, 0.74f, 0},
-                                                      {.rate = 16, .lifetime = 1.6f, .speed = 0.55f, .startSize = 0.14f,
-                                                       .endSize = 0.55f, .spread = 14, .gravity = {0.05f, 0.25f, 0},
-                                                       .startColor = Color(1, 1, 1, 0.85f),
-                                                       .endColor = Color(0.85f, 0.88f, 0.92f, 0)});
+                                    {.rate = 16,
+                                     .lifetime = 1.6f,
+                                     .speed = 0.55f,
+                                     .startSize = 0.14f,
+                                     .endSize = 0.55f,
+                                     .spread = 14,
+                                     .gravity = {0.05f, 0.25f, 0},
+                                     .startColor = Color(1, 1, 1, 0.85f),
+                                     .endColor = Color(0.85f, 0.88f, 0.92f, 0)});
     steam->gameObject().SetActive(false);
     parts.steam = &steam->gameObject();
 }
@@ -192,11 +197,18 @@ void BuildDial(GameObject& root, MachineParts::Dial& parts) {
     Part(*pointer, PrimitiveType::Sphere, "Tip", look.needle, {0, 0.38f, 0.06f}, {0.05f, 0.05f, 0.03f});
     Part(*bar, PrimitiveType::Sphere, "Hub", look.hub, {0, 0, 0.07f}, {0.1f, 0.1f, 0.05f});
 
-    ParticleSystem* particles = Emitter(
-        *scene, "Particles", {0, 0.34f, 0.08f},
-        {.rate = 0, .lifetime = 0.6f, .speed = 1.6f, .startSize = 0.09f, .endSize = 0.02f, .spread = 180,
-         .gravity = {0, -2.5f, 0}, .startColor = Color(1.0f, 0.95f, 0.45f, 1), .endColor = Color(0.5f, 1.0f, 0.3f, 0),
-         .maxParticles = 90, .playOnAwake = false});
+    ParticleSystem* particles = Emitter(*scene, "Particles", {0, 0.34f, 0.08f},
+                                        {.rate = 0,
+                                         .lifetime = 0.6f,
+                                         .speed = 1.6f,
+                                         .startSize = 0.09f,
+                                         .endSize = 0.02f,
+                                         .spread = 180,
+                                         .gravity = {0, -2.5f, 0},
+                                         .startColor = Color(1.0f, 0.95f, 0.45f, 1),
+                                         .endColor = Color(0.5f, 1.0f, 0.3f, 0),
+                                         .maxParticles = 90,
+                                         .playOnAwake = false});
 
     auto* source = dial->AddComponent<AudioSource>();
     parts.dial = dial;

@@ -166,9 +166,10 @@ void Canvas::Line(float x0, float y0, float x1, float y1, float thickness, Color
     const float dx = x1 - x0, dy = y1 - y0;
     const float length2 = std::max(dx * dx + dy * dy, 1e-6f);
     const float reach = thickness * 0.5f;
-    for (int y = static_cast<int>(std::min(y0, y1) - reach) - 1; y <= static_cast<int>(std::max(y0, y1) + reach) + 1; ++y) {
-        for (int x = static_cast<int>(std::min(x0, x1) - reach) - 1; x <= static_cast<int>(std::max(x0, x1) + reach) + 1;
-             ++x) {
+    for (int y = static_cast<int>(std::min(y0, y1) - reach) - 1; y <= static_cast<int>(std::max(y0, y1) + reach) + 1;
+         ++y) {
+        for (int x = static_cast<int>(std::min(x0, x1) - reach) - 1;
+             x <= static_cast<int>(std::max(x0, x1) + reach) + 1; ++x) {
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             const float t = std::clamp(((px - x0) * dx + (py - y0) * dy) / length2, 0.0f, 1.0f);
             if (std::hypot(px - (x0 + t * dx), py - (y0 + t * dy)) <= reach) Blend(x, y, color);

@@ -17,8 +17,8 @@ namespace Content {
 void RegisterTemplates() {
     using Engine::GameObject;
     using Engine::Templates;
-    for (const char* name : {"Lobby", "SettingsScene", "CharacterIntro", "BattlepassScene", "BpRoomsScene",
-                             "RabubuScene"}) {
+    for (const char* name :
+         {"Lobby", "SettingsScene", "CharacterIntro", "BattlepassScene", "BpRoomsScene", "RabubuScene"}) {
         Templates::Register(name, [](GameObject&) {});
     }
     Templates::Register("EffectSprite", [](GameObject& root) {

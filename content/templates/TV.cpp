@@ -64,9 +64,9 @@ MaterialPtr Brain() {
 
 MaterialPtr ColourBars() {
     Canvas c(W, H);
-    const Color bars[] = {Color(0.9f, 0.9f, 0.9f), Color(0.9f, 0.9f, 0.1f), Color(0.1f, 0.9f, 0.9f),
-                          Color(0.1f, 0.85f, 0.1f), Color(0.9f, 0.1f, 0.9f), Color(0.9f, 0.1f, 0.1f),
-                          Color(0.1f, 0.1f, 0.9f), Color(0.08f, 0.08f, 0.08f)};
+    const Color bars[] = {Color(0.9f, 0.9f, 0.9f),  Color(0.9f, 0.9f, 0.1f),   Color(0.1f, 0.9f, 0.9f),
+                          Color(0.1f, 0.85f, 0.1f), Color(0.9f, 0.1f, 0.9f),   Color(0.9f, 0.1f, 0.1f),
+                          Color(0.1f, 0.1f, 0.9f),  Color(0.08f, 0.08f, 0.08f)};
     for (int i = 0; i < 8; ++i) c.Rect(i * 8, 0, 8, 36, bars[i]);
     for (int i = 0; i < 8; ++i) c.Rect(i * 8, 36, 8, 12, i % 2 ? Color(0.1f, 0.1f, 0.12f) : Color(0.2f, 0.2f, 0.6f));
     c.Disc(32, 20, 9, Color(0.1f, 0.1f, 0.12f));
@@ -154,10 +154,10 @@ TVParts BuildTVModel(GameObject& root) {
     for (float side : {-1.0f, 1.0f}) {
         const float angle = 28.0f * side;
         const float rad = angle * 3.14159265f / 180.0f;
-        Part(root, PrimitiveType::Cylinder, "Aerial", metal, {-0.2f * std::sin(rad), y + 0.31f + 0.2f * std::cos(rad), -0.05f},
-             {0.012f, 0.2f, 0.012f}, {0, 0, angle});
-        Part(root, PrimitiveType::Sphere, "AerialTip", metal, {-0.4f * std::sin(rad), y + 0.31f + 0.4f * std::cos(rad), -0.05f},
-             Vector3::One() * 0.03f);
+        Part(root, PrimitiveType::Cylinder, "Aerial", metal,
+             {-0.2f * std::sin(rad), y + 0.31f + 0.2f * std::cos(rad), -0.05f}, {0.012f, 0.2f, 0.012f}, {0, 0, angle});
+        Part(root, PrimitiveType::Sphere, "AerialTip", metal,
+             {-0.4f * std::sin(rad), y + 0.31f + 0.4f * std::cos(rad), -0.05f}, Vector3::One() * 0.03f);
     }
 
     // The screen: the glass round the picture in the first slot, the picture in the second.
@@ -175,8 +175,8 @@ TVParts BuildTVModel(GameObject& root) {
     GameObject* emitter = GameObject::Create("MindEmitter", &root.transform(), false);
     emitter->SetTag("Intelligence");
     emitter->AddComponent<SphereCollider>(2.0f, Vector3{0, 0.6f, 0.9f})->SetIsTrigger(true);
-    Part(*emitter, PrimitiveType::Cylinder, "Glow", Additive(Color(0.72f, 0.52f, 1.0f, 0.12f)),
-         {0, 0.012f, 0.9f}, {3.6f, 0.005f, 3.6f});
+    Part(*emitter, PrimitiveType::Cylinder, "Glow", Additive(Color(0.72f, 0.52f, 1.0f, 0.12f)), {0, 0.012f, 0.9f},
+         {3.6f, 0.005f, 3.6f});
     parts.mindEmitter = emitter;
 
     GameObject* sound = GameObject::Create("Sound", &root.transform(), false);

@@ -18,10 +18,14 @@ Subscription animatorHook;
 
 const char* TypeName(AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Float: return "float";
-        case AnimatorParameterType::Int: return "int";
-        case AnimatorParameterType::Bool: return "bool";
-        case AnimatorParameterType::Trigger: return "trigger";
+        case AnimatorParameterType::Float:
+            return "float";
+        case AnimatorParameterType::Int:
+            return "int";
+        case AnimatorParameterType::Bool:
+            return "bool";
+        case AnimatorParameterType::Trigger:
+            return "trigger";
     }
     return "?";
 }
@@ -162,10 +166,14 @@ bool Animator::Holds(const AnimatorCondition& condition) const {
     const bool flag = p.type == AnimatorParameterType::Bool || p.type == AnimatorParameterType::Trigger;
     const float number = p.type == AnimatorParameterType::Int ? static_cast<float>(p.i) : p.f;
     switch (condition.mode) {
-        case AnimatorConditionMode::If: return flag && p.b;
-        case AnimatorConditionMode::IfNot: return flag && !p.b;
-        case AnimatorConditionMode::Greater: return !flag && number > condition.threshold;
-        case AnimatorConditionMode::Less: return !flag && number < condition.threshold;
+        case AnimatorConditionMode::If:
+            return flag && p.b;
+        case AnimatorConditionMode::IfNot:
+            return flag && !p.b;
+        case AnimatorConditionMode::Greater:
+            return !flag && number > condition.threshold;
+        case AnimatorConditionMode::Less:
+            return !flag && number < condition.threshold;
         case AnimatorConditionMode::Equals:
             return p.type == AnimatorParameterType::Int && number == condition.threshold;
         case AnimatorConditionMode::NotEqual:

@@ -27,14 +27,22 @@ bool Tag(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0
 
 std::string FormatTagName(uint16_t tag) {
     switch (tag) {
-        case 0x0002: return "ADPCM";
-        case 0x0003: return "IEEE float";
-        case 0x0006: return "A-law";
-        case 0x0007: return "mu-law";
-        case 0x0011: return "IMA ADPCM";
-        case 0x0055: return "MP3";
-        case 0xFFFE: return "extensible";
-        default: return "unknown";
+        case 0x0002:
+            return "ADPCM";
+        case 0x0003:
+            return "IEEE float";
+        case 0x0006:
+            return "A-law";
+        case 0x0007:
+            return "mu-law";
+        case 0x0011:
+            return "IMA ADPCM";
+        case 0x0055:
+            return "MP3";
+        case 0xFFFE:
+            return "extensible";
+        default:
+            return "unknown";
     }
 }
 
@@ -114,8 +122,7 @@ WavDecodeResult AudioClip::DecodeWav(std::string name, std::span<const uint8_t> 
 
     if (!haveFormat) return Fail(haveData ? "no fmt chunk before the end of the file" : "truncated: no fmt chunk");
     if (formatTag != 1) {
-        return Fail("sample format " + std::to_string(formatTag) + " (" + FormatTagName(formatTag) +
-                    ") is not PCM");
+        return Fail("sample format " + std::to_string(formatTag) + " (" + FormatTagName(formatTag) + ") is not PCM");
     }
     if (channels != 1 && channels != 2) {
         return Fail(std::to_string(channels) + " channels; only mono and stereo are supported");

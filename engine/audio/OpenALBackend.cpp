@@ -221,7 +221,8 @@ private:
         ALenum error = alGetError();
         if (error == AL_NO_ERROR) return;
         const char* text = alGetString(error);
-        Report(std::string("OpenAL error while trying to ") + what + ": " + (text ? std::string(text) : std::to_string(error)));
+        Report(std::string("OpenAL error while trying to ") + what + ": " +
+               (text ? std::string(text) : std::to_string(error)));
     }
 
     void Report(const std::string& message) {

@@ -40,9 +40,12 @@ public:
     const std::string& tag() const;
     bool CompareTag(std::string_view tag) const;
 
-    template <class T> T* GetComponent() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     // Starts `routine` owned by this component; its first step runs before this returns.
     // Refused (with a warning, returning an empty handle) when the component is not active and
@@ -86,7 +89,7 @@ private:
     bool _started = false;
     bool _live = false;  // OnEnable has run and OnDisable has not
     bool _destroyedCalled = false;
-    uint8_t _idleCallbacks = 0;  // one bit per FrameCallback whose base body has run
+    uint8_t _idleCallbacks = 0;                      // one bit per FrameCallback whose base body has run
     int _callIndex[FRAME_CALLBACKS] = {-1, -1, -1};  // place in the world's call lists, -1 outside
     int _routineCount = 0;
 

@@ -234,9 +234,9 @@ constexpr std::size_t EnumCount() {
 
 // `friendKeyword` is empty at namespace scope and `friend` in a class, where the hook becomes a hidden
 // friend that argument-dependent lookup still finds. The trailing static_assert only asks for the `;`.
-#define ENGINE_NAMED_ENUM_DECLARE_(friendKeyword, Name, ...)                                                   \
-    enum class Name : int { __VA_ARGS__ };                                                                    \
-    friendKeyword constexpr ::Engine::EnumNamesDetail::List EngineEnumList(Name) { return {#__VA_ARGS__}; }  \
+#define ENGINE_NAMED_ENUM_DECLARE_(friendKeyword, Name, ...)                                                \
+    enum class Name : int { __VA_ARGS__ };                                                                  \
+    friendKeyword constexpr ::Engine::EnumNamesDetail::List EngineEnumList(Name) { return {#__VA_ARGS__}; } \
     static_assert(true)
 
 #define ENGINE_NAMED_ENUM(Name, ...) ENGINE_NAMED_ENUM_DECLARE_(, Name, __VA_ARGS__)

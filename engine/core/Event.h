@@ -131,13 +131,13 @@ public:
     }
 
     template <class T, class U>
-        requires std::is_base_of_v<U, T>
+    requires std::is_base_of_v<U, T>
     void Add(T* owner, void (U::*method)(Args...)) {
         U* base = owner;
         Add(ListenerId::Of(base, method), [base, method](Args... args) { (base->*method)(args...); });
     }
     template <class T, class U>
-        requires std::is_base_of_v<U, T>
+    requires std::is_base_of_v<U, T>
     void Remove(T* owner, void (U::*method)(Args...)) {
         U* base = owner;
         Remove(ListenerId::Of(base, method));

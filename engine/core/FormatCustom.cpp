@@ -32,8 +32,7 @@ std::size_t FindSection(std::string_view format, int section) {
     while (src < format.size()) {
         const char ch = format[src++];
         if (ch == '\'' || ch == '"') {
-            while (src < format.size() && format[src++] != ch) {
-            }
+            while (src < format.size() && format[src++] != ch) {}
         } else if (ch == '\\') {
             if (src < format.size()) ++src;
         } else if (ch == ';') {
@@ -85,8 +84,7 @@ CustomSection ScanSection(std::string_view format, std::size_t src) {
                 break;
             case '\'':
             case '"':
-                while (src < format.size() && format[src++] != ch) {
-                }
+                while (src < format.size() && format[src++] != ch) {}
                 break;
             case '\\':
                 if (src < format.size()) ++src;
@@ -95,8 +93,7 @@ CustomSection ScanSection(std::string_view format, std::size_t src) {
             case 'e':
                 if ((src < format.size() && format[src] == '0') ||
                     (src + 1 < format.size() && (format[src] == '+' || format[src] == '-') && format[src + 1] == '0')) {
-                    while (++src < format.size() && format[src] == '0') {
-                    }
+                    while (++src < format.size() && format[src] == '0') {}
                     info.scientific = true;
                 }
                 break;
@@ -144,10 +141,10 @@ std::size_t ChooseSection(std::string_view format, DecimalNumber& number, Custom
 // Where the digits of a number fall against the placeholders of its section. Positions count
 // integer places down from the point (1 is the units), fraction places are 0, -1, ...
 struct CustomLayout {
-    int firstZero = 0;  // integer positions at and below it always show a digit
-    int lastZero = 0;   // fraction positions above it always show a digit
-    int digitPos = 0;   // position of the next placeholder
-    int adjust = 0;     // digits beyond (> 0) or short of (< 0) the integer placeholders
+    int firstZero = 0;            // integer positions at and below it always show a digit
+    int lastZero = 0;             // fraction positions above it always show a digit
+    int digitPos = 0;             // position of the next placeholder
+    int adjust = 0;               // digits beyond (> 0) or short of (< 0) the integer placeholders
     std::vector<int> separators;  // integer positions after which a separator follows, largest first
 };
 
@@ -173,7 +170,10 @@ CustomLayout LayOut(const CustomSection& info, const DecimalNumber& number) {
 class SectionWriter {
 public:
     SectionWriter(const DecimalNumber& number, const CustomSection& info)
-        : _number(number), _info(info), _layout(LayOut(info, number)), _exponentPending(info.scientific),
+        : _number(number),
+          _info(info),
+          _layout(LayOut(info, number)),
+          _exponentPending(info.scientific),
           _nextSeparator(static_cast<int>(_layout.separators.size()) - 1) {}
 
     std::string Write(std::string_view format, std::size_t src) {

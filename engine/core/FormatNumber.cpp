@@ -343,8 +343,9 @@ bool AppendFloating(std::string& out, F value, std::string_view specifier, std::
         case SpecifierKind::TooPrecise:
             return false;
         case SpecifierKind::Custom:
-            AppendCustom(
-                out, FromFloating(value, Cut::Significant, isFloat ? FLOAT_CUSTOM_DIGITS : DOUBLE_CUSTOM_DIGITS), specifier);
+            AppendCustom(out,
+                         FromFloating(value, Cut::Significant, isFloat ? FLOAT_CUSTOM_DIGITS : DOUBLE_CUSTOM_DIGITS),
+                         specifier);
             return true;
         case SpecifierKind::Standard:
             break;

@@ -41,15 +41,21 @@ public:
 
     // Adds a component of type T built from `args`. On an active object Awake and OnEnable run
     // before this returns; build objects inactive when settings must be in place before Awake.
-    template <class T, class... Args> T* AddComponent(Args&&... args);
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
 
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
     // Depth-first from this object; inactive objects are skipped unless `includeInactive`.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     // This object, then each parent in turn.
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponentInParent() const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
 
@@ -79,15 +85,16 @@ private:
     std::vector<std::unique_ptr<Component>> _components;
 };
 
-
-template <class T, class... Args> T* GameObject::AddComponent(Args&&... args) {
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from Engine::Component");
     T* component = new T(std::forward<Args>(args)...);
     AttachComponent(component);
     return component;
 }
 
-template <class T> T* GameObject::GetComponent() const {
+template <class T>
+T* GameObject::GetComponent() const {
     for (auto& c : _components) {
         if (c->IsDestroying()) continue;
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
@@ -95,7 +102,8 @@ template <class T> T* GameObject::GetComponent() const {
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponents() const {
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> result;
     for (auto& c : _components) {
         if (c->IsDestroying()) continue;
@@ -104,7 +112,8 @@ template <class T> std::vector<T*> GameObject::GetComponents() const {
     return result;
 }
 
-template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;
     if (T* own = GetComponent<T>()) return own;
     for (int i = 0; i < _transform->childCount(); ++i) {
@@ -113,7 +122,8 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
     return nullptr;
 }
 
-template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> result;
     if (!includeInactive && !activeInHierarchy()) return result;
     for (T* own : GetComponents<T>()) result.push_back(own);
@@ -125,17 +135,25 @@ template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool incl
     return result;
 }
 
-template <class T> T* GameObject::GetComponentInParent() const {
+template <class T>
+T* GameObject::GetComponentInParent() const {
     for (Transform* t = _transform; t; t = t->parent()) {
         if (T* found = t->gameObject().GetComponent<T>()) return found;
     }
     return nullptr;
 }
 
-template <class T> T* Component::GetComponent() const { return _gameObject->GetComponent<T>(); }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponent() const {
+    return _gameObject->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return _gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const { return _gameObject->GetComponentInParent<T>(); }
+template <class T>
+T* Component::GetComponentInParent() const {
+    return _gameObject->GetComponentInParent<T>();
+}
 
 }  // namespace Engine

@@ -52,8 +52,7 @@ void Log::Write(LogLevel level, std::string_view message) {
         if (level == LogLevel::Info) {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         } else {
-            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
-                         message.data());
+            std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
         }
     }
     state.sinks.Raise(level, message);
@@ -75,9 +74,12 @@ void Log::SetEcho(bool echo) {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }

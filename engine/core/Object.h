@@ -4,8 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Engine {
@@ -88,7 +88,10 @@ public:
     T& operator*() const { return *Get(); }
     bool operator==(const Ref& other) const { return _slot == other._slot && _generation == other._generation; }
     bool operator==(const T* other) const { return Get() == other; }
-    void Reset() { _slot = 0; _generation = 0; }
+    void Reset() {
+        _slot = 0;
+        _generation = 0;
+    }
 
 private:
     uint32_t _slot = 0;

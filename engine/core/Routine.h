@@ -92,6 +92,7 @@ struct RoutineHandle {
 struct RoutineWait {
     bool await_ready() const noexcept { return false; }
     void await_resume() const noexcept {}
+
 protected:
     static void Suspend(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> condition);
 };

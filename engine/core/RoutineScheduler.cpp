@@ -78,13 +78,22 @@ void RoutineScheduler::RunPhase(std::initializer_list<WaitKind> kinds) {
         if (std::find(kinds.begin(), kinds.end(), t->kind) == kinds.end()) continue;
         bool due = false;
         switch (t->kind) {
-            case WaitKind::NextFrame: due = t->frame < frame; break;
+            case WaitKind::NextFrame:
+                due = t->frame < frame;
+                break;
             // The small tolerance keeps float step sums (0.1 + 0.2...) from costing a frame.
-            case WaitKind::Seconds: due = now + 1e-6 >= t->until; break;
-            case WaitKind::Until: due = !t->condition || t->condition(); break;
+            case WaitKind::Seconds:
+                due = now + 1e-6 >= t->until;
+                break;
+            case WaitKind::Until:
+                due = !t->condition || t->condition();
+                break;
             case WaitKind::EndOfFrame:
-            case WaitKind::AfterFixedStep: due = true; break;
-            case WaitKind::None: break;
+            case WaitKind::AfterFixedStep:
+                due = true;
+                break;
+            case WaitKind::None:
+                break;
         }
         // The condition may have stopped this routine (or its owner).
         if (due && !t->dead) Resume(t);

@@ -29,9 +29,13 @@ SceneState& State() {
 
 }  // namespace
 
-void SceneManager::Register(std::string name, Builder builder) { State().builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    State().builders[std::move(name)] = std::move(builder);
+}
 
-void SceneManager::RegisterKey(std::string key, std::string sceneName) { State().keys[std::move(key)] = std::move(sceneName); }
+void SceneManager::RegisterKey(std::string key, std::string sceneName) {
+    State().keys[std::move(key)] = std::move(sceneName);
+}
 
 bool SceneManager::Exists(std::string_view name) { return State().builders.find(name) != State().builders.end(); }
 

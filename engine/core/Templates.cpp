@@ -22,7 +22,8 @@ std::map<std::string, Entry, std::less<>>& Registry() {
 
 }  // namespace
 
-GameObject* BuildTemplate(std::string_view name, Transform* parent, const Vector3* position, const Quaternion* rotation) {
+GameObject* BuildTemplate(std::string_view name, Transform* parent, const Vector3* position,
+                          const Quaternion* rotation) {
     auto it = Registry().find(name);
     if (it == Registry().end()) {
         Log::Error("Instantiate: no template named '" + std::string(name) + "'");

@@ -70,11 +70,21 @@ std::string Trace::Escape(std::string_view text) {
     out += '"';
     for (unsigned char c : text) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -101,8 +111,9 @@ std::string Trace::ToJson(const TraceValue& value) {
 
 void Trace::Emit(std::string_view category, std::string_view event, std::vector<TraceField> fields) {
     if (!Enabled(category)) return;
-    std::string line = "{\"frame\":" + std::to_string(Time::frameCount()) + ",\"time\":" + Number(Time::timeAsDouble()) +
-                       ",\"cat\":" + Escape(category) + ",\"event\":" + Escape(event);
+    std::string line = "{\"frame\":" + std::to_string(Time::frameCount()) +
+                       ",\"time\":" + Number(Time::timeAsDouble()) + ",\"cat\":" + Escape(category) +
+                       ",\"event\":" + Escape(event);
     for (auto& [key, value] : fields) {
         line += ',';
         line += Escape(key);

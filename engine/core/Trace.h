@@ -44,14 +44,18 @@ public:
 
 // A field with an integer value (any integral type).
 template <class T>
-TraceField Field(std::string key, T value) requires std::is_integral_v<T> && (!std::is_same_v<T, bool>) {
+TraceField Field(std::string key, T value) requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>) {
     return {std::move(key), TraceValue{static_cast<int64_t>(value)}};
 }
 inline TraceField Field(std::string key, bool value) { return {std::move(key), TraceValue{value}}; }
 inline TraceField Field(std::string key, double value) { return {std::move(key), TraceValue{value}}; }
-inline TraceField Field(std::string key, float value) { return {std::move(key), TraceValue{static_cast<double>(value)}}; }
+inline TraceField Field(std::string key, float value) {
+    return {std::move(key), TraceValue{static_cast<double>(value)}};
+}
 inline TraceField Field(std::string key, std::string value) { return {std::move(key), TraceValue{std::move(value)}}; }
-inline TraceField Field(std::string key, std::string_view value) { return {std::move(key), TraceValue{std::string(value)}}; }
+inline TraceField Field(std::string key, std::string_view value) {
+    return {std::move(key), TraceValue{std::string(value)}};
+}
 inline TraceField Field(std::string key, const char* value) { return {std::move(key), TraceValue{std::string(value)}}; }
 
 }  // namespace Engine

@@ -175,8 +175,7 @@ void World::FreeComponent(Component* c) {
     }
     if (c->_routineCount > 0) _routines.StopAll(c);
     GameObject* go = c->_gameObject;
-    auto it = std::find_if(go->_components.begin(), go->_components.end(),
-                           [c](const auto& p) { return p.get() == c; });
+    auto it = std::find_if(go->_components.begin(), go->_components.end(), [c](const auto& p) { return p.get() == c; });
     if (it != go->_components.end()) go->_components.erase(it);
 }
 
@@ -299,7 +298,8 @@ void World::FlushStarts() {
     }
 }
 
-template <class F> void World::CallEach(FrameCallback callback, F&& f) {
+template <class F>
+void World::CallEach(FrameCallback callback, F&& f) {
     CallList& list = _calls[static_cast<size_t>(callback)];
     // Components enabled during the walk are appended and first called on the next pass.
     for (size_t i = 0, n = list.items.size(); i < n; ++i) {

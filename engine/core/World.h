@@ -60,8 +60,10 @@ public:
     const std::vector<GameObject*>& Objects() const;
     size_t LiveComponentCount() const { return _liveCount; }
 
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
     GameObject* Find(std::string_view name) const;
 
     // Scene bookkeeping used by SceneManager.
@@ -96,7 +98,8 @@ private:
     void RunHooks(FramePhase phase);
     using FrameCallback = Component::FrameCallback;
     // Calls `f` on each started component of that callback's list, in the order they joined it.
-    template <class F> void CallEach(FrameCallback callback, F&& f);
+    template <class F>
+    void CallEach(FrameCallback callback, F&& f);
     void LeaveCalls(Component* c, FrameCallback callback);
     // The component reached the base body of `callback`: it has no work there.
     void DropIdleCallback(Component* c, FrameCallback callback);
@@ -126,7 +129,8 @@ inline void Destroy(GameObject* object) { World::Current().Destroy(object); }
 inline void Destroy(Component* component) { World::Current().Destroy(component); }
 inline void DontDestroyOnLoad(GameObject* object) { World::Current().DontDestroyOnLoad(object); }
 
-template <class T> T* World::FindObjectOfType(bool includeInactive) const {
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
     for (GameObject* go : _objects) {
         if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;
         if (T* found = go->GetComponent<T>()) return found;
@@ -134,7 +138,8 @@ template <class T> T* World::FindObjectOfType(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T> std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> result;
     for (GameObject* go : _objects) {
         if (!go || go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) continue;

@@ -46,18 +46,56 @@ InputState& S() {
 }
 
 constexpr std::array<std::pair<std::string_view, KeyCode>, 51> KEY_NAMES = {{
-    {"A", KeyCode::A}, {"B", KeyCode::B}, {"C", KeyCode::C}, {"D", KeyCode::D}, {"E", KeyCode::E},
-    {"F", KeyCode::F}, {"G", KeyCode::G}, {"H", KeyCode::H}, {"I", KeyCode::I}, {"J", KeyCode::J},
-    {"K", KeyCode::K}, {"L", KeyCode::L}, {"M", KeyCode::M}, {"N", KeyCode::N}, {"O", KeyCode::O},
-    {"P", KeyCode::P}, {"Q", KeyCode::Q}, {"R", KeyCode::R}, {"S", KeyCode::S}, {"T", KeyCode::T},
-    {"U", KeyCode::U}, {"V", KeyCode::V}, {"W", KeyCode::W}, {"X", KeyCode::X}, {"Y", KeyCode::Y},
-    {"Z", KeyCode::Z}, {"0", KeyCode::Alpha0}, {"1", KeyCode::Alpha1}, {"2", KeyCode::Alpha2},
-    {"3", KeyCode::Alpha3}, {"4", KeyCode::Alpha4}, {"5", KeyCode::Alpha5}, {"6", KeyCode::Alpha6},
-    {"7", KeyCode::Alpha7}, {"8", KeyCode::Alpha8}, {"9", KeyCode::Alpha9}, {"Space", KeyCode::Space},
-    {"Return", KeyCode::Return}, {"Escape", KeyCode::Escape}, {"Backspace", KeyCode::Backspace},
-    {"Tab", KeyCode::Tab}, {"-", KeyCode::Minus}, {"=", KeyCode::Equals}, {"Left", KeyCode::LeftArrow},
-    {"Right", KeyCode::RightArrow}, {"Up", KeyCode::UpArrow}, {"Down", KeyCode::DownArrow},
-    {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift}, {"Minus", KeyCode::Minus},
+    {"A", KeyCode::A},
+    {"B", KeyCode::B},
+    {"C", KeyCode::C},
+    {"D", KeyCode::D},
+    {"E", KeyCode::E},
+    {"F", KeyCode::F},
+    {"G", KeyCode::G},
+    {"H", KeyCode::H},
+    {"I", KeyCode::I},
+    {"J", KeyCode::J},
+    {"K", KeyCode::K},
+    {"L", KeyCode::L},
+    {"M", KeyCode::M},
+    {"N", KeyCode::N},
+    {"O", KeyCode::O},
+    {"P", KeyCode::P},
+    {"Q", KeyCode::Q},
+    {"R", KeyCode::R},
+    {"S", KeyCode::S},
+    {"T", KeyCode::T},
+    {"U", KeyCode::U},
+    {"V", KeyCode::V},
+    {"W", KeyCode::W},
+    {"X", KeyCode::X},
+    {"Y", KeyCode::Y},
+    {"Z", KeyCode::Z},
+    {"0", KeyCode::Alpha0},
+    {"1", KeyCode::Alpha1},
+    {"2", KeyCode::Alpha2},
+    {"3", KeyCode::Alpha3},
+    {"4", KeyCode::Alpha4},
+    {"5", KeyCode::Alpha5},
+    {"6", KeyCode::Alpha6},
+    {"7", KeyCode::Alpha7},
+    {"8", KeyCode::Alpha8},
+    {"9", KeyCode::Alpha9},
+    {"Space", KeyCode::Space},
+    {"Return", KeyCode::Return},
+    {"Escape", KeyCode::Escape},
+    {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},
+    {"-", KeyCode::Minus},
+    {"=", KeyCode::Equals},
+    {"Left", KeyCode::LeftArrow},
+    {"Right", KeyCode::RightArrow},
+    {"Up", KeyCode::UpArrow},
+    {"Down", KeyCode::DownArrow},
+    {"LeftShift", KeyCode::LeftShift},
+    {"RightShift", KeyCode::RightShift},
+    {"Minus", KeyCode::Minus},
     {"Equals", KeyCode::Equals},
 }};
 
@@ -100,7 +138,9 @@ Subscription Input::OnFingerDown(FingerListener l) { return S().onFingerDown.Sub
 Subscription Input::OnFingerMove(FingerListener l) { return S().onFingerMove.Subscribe(std::move(l)); }
 Subscription Input::OnFingerUp(FingerListener l) { return S().onFingerUp.Subscribe(std::move(l)); }
 Subscription Input::OnPointerPressChanged(PointerListener l) { return S().onPointerPress.Subscribe(std::move(l)); }
-Subscription Input::OnPointerPositionChanged(PointerListener l) { return S().onPointerPosition.Subscribe(std::move(l)); }
+Subscription Input::OnPointerPositionChanged(PointerListener l) {
+    return S().onPointerPosition.Subscribe(std::move(l));
+}
 float Input::PointerPress() { return S().pointerPress; }
 bool Input::PointerFollowsFinger() { return S().pointerFollowsFinger; }
 Vector2 Input::PointerPosition() { return S().pointerPosition; }
@@ -157,7 +197,8 @@ void Input::BeginFrame() {
             }
             case QueuedInput::Kind::Touch: {
                 Finger f{e.id, e.position};
-                auto it = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& x) { return x.id == e.id; });
+                auto it =
+                    std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& x) { return x.id == e.id; });
                 if (e.phase == TouchPhase::Down) {
                     if (it != s.fingers.end()) s.fingers.erase(it);
                     s.fingers.push_back(f);
@@ -192,8 +233,6 @@ void Input::Install() {
     s.frameHook = World::Current().OnPhase(FramePhase::BeginFrame, [] { Input::BeginFrame(); });
 }
 
-void Input::Reset() {
-    S() = InputState{};
-}
+void Input::Reset() { S() = InputState{}; }
 
 }  // namespace Engine

@@ -68,7 +68,8 @@ NavMeshAgent::~NavMeshAgent() { std::erase(Agents(), this); }
 
 void NavMeshAgent::OnEnable() {
     Agents().push_back(this);
-    if (!agentHook.IsActive()) agentHook = World::Current().OnPhase(FramePhase::Update, [] { StepAll(Time::deltaTime()); });
+    if (!agentHook.IsActive())
+        agentHook = World::Current().OnPhase(FramePhase::Update, [] { StepAll(Time::deltaTime()); });
     ClearPath();
     // Spawners enable an object where its template stood and then move it and enable it again
     // in the same frame; only an agent still off the mesh at its first step is worth a warning.

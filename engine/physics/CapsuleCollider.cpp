@@ -34,9 +34,12 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::BuildShape(Vector3 scale) {
     float radius = std::max(std::fabs(_radius) * across, 0.001f);
     float cylinder = std::max(std::fabs(_height) * axes[along] - 2.0f * radius, 0.0f);
     switch (_direction) {
-        case Axis::X: return std::make_unique<btCapsuleShapeX>(radius, cylinder);
-        case Axis::Z: return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
-        case Axis::Y: break;
+        case Axis::X:
+            return std::make_unique<btCapsuleShapeX>(radius, cylinder);
+        case Axis::Z:
+            return std::make_unique<btCapsuleShapeZ>(radius, cylinder);
+        case Axis::Y:
+            break;
     }
     return std::make_unique<btCapsuleShape>(radius, cylinder);
 }

@@ -146,7 +146,8 @@ CharacterController::Sweep CharacterController::Cast(Vector3 from, Vector3 direc
     SweepCallback callback(bulletObject(), a, b);
     btTransform start(btQuaternion::getIdentity(), a);
     btTransform end(btQuaternion::getIdentity(), b);
-    PhysicsWorld::Get().bullet().convexSweepTest(static_cast<const btConvexShape*>(bulletShape()), start, end, callback);
+    PhysicsWorld::Get().bullet().convexSweepTest(static_cast<const btConvexShape*>(bulletShape()), start, end,
+                                                 callback);
     if (!callback.hasHit()) return {distance, false, {}, {}};
     float hitDistance = callback.m_closestHitFraction * reach;
     return {Mathf::Clamp(hitDistance - _skinWidth, 0.0f, distance), true, FromBullet(callback.m_hitNormalWorld),

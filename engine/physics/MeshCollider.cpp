@@ -17,7 +17,8 @@ bool Validate(const std::vector<Vector3>& vertices, const std::vector<int32_t>& 
     }
     for (int32_t index : indices) {
         if (index < 0 || static_cast<size_t>(index) >= vertices.size()) {
-            problem = "index " + std::to_string(index) + " is outside the " + std::to_string(vertices.size()) + " vertices";
+            problem =
+                "index " + std::to_string(index) + " is outside the " + std::to_string(vertices.size()) + " vertices";
             return false;
         }
     }

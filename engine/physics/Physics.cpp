@@ -96,7 +96,8 @@ public:
         m_collisionObject = result.m_collisionObject;
         for (Entry& entry : entries) {
             if (entry.object == result.m_collisionObject) {
-                if (result.m_hitFraction < entry.fraction) entry = {result.m_collisionObject, result.m_hitFraction, normal};
+                if (result.m_hitFraction < entry.fraction)
+                    entry = {result.m_collisionObject, result.m_hitFraction, normal};
                 return m_closestHitFraction;
             }
         }
@@ -121,7 +122,8 @@ public:
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
         if (point.getDistance() >= 0.0f) return 0;
-        const btCollisionObject* other = a->getCollisionObject() == _probe ? b->getCollisionObject() : a->getCollisionObject();
+        const btCollisionObject* other =
+            a->getCollisionObject() == _probe ? b->getCollisionObject() : a->getCollisionObject();
         Collider* collider = ColliderOf(other);
         if (collider && std::find(found.begin(), found.end(), collider) == found.end()) found.push_back(collider);
         return 0;
@@ -135,7 +137,8 @@ private:
     bool _triggers;
 };
 
-RaycastHit MakeHit(const RaySegment& segment, const btCollisionObject* object, float fraction, const btVector3& normal) {
+RaycastHit MakeHit(const RaySegment& segment, const btCollisionObject* object, float fraction,
+                   const btVector3& normal) {
     RaycastHit hit;
     hit.point = FromBullet(segment.from.lerp(segment.to, fraction));
     hit.normal = FromBullet(normal.normalized());
@@ -168,7 +171,8 @@ std::vector<RaycastHit> Physics::RaycastAll(Vector3 origin, Vector3 direction, f
     if (!MakeSegment(origin, direction, maxDistance, segment)) return hits;
     AllRays callback(layerMask, includeTriggers);
     PhysicsWorld::Get().bullet().rayTest(segment.from, segment.to, callback);
-    for (const auto& entry : callback.entries) hits.push_back(MakeHit(segment, entry.object, entry.fraction, entry.normal));
+    for (const auto& entry : callback.entries)
+        hits.push_back(MakeHit(segment, entry.object, entry.fraction, entry.normal));
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;

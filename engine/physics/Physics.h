@@ -34,9 +34,9 @@ class Rigidbody;
 class Transform;
 
 struct RaycastHit {
-    Vector3 point;        // world position of the hit
-    Vector3 normal;       // surface normal there, facing the ray
-    float distance = 0;   // metres from the ray's origin
+    Vector3 point;                 // world position of the hit
+    Vector3 normal;                // surface normal there, facing the ray
+    float distance = 0;            // metres from the ray's origin
     Collider* collider = nullptr;  // valid until the collider is freed; do not keep across frames
 
     GameObject& gameObject() const;
@@ -57,9 +57,8 @@ public:
     static bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask, RaycastHit& hit,
                         bool includeTriggers = false);
     // Every collider the ray hits, once each (its nearest hit), nearest first.
-    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
-                                              float maxDistance = INFINITY_DISTANCE, int layerMask = ALL_LAYERS,
-                                              bool includeTriggers = false);
+    static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = INFINITY_DISTANCE,
+                                              int layerMask = ALL_LAYERS, bool includeTriggers = false);
     // The colliders overlapping the sphere (metres, world space), in order of creation.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = ALL_LAYERS,
                                                 bool includeTriggers = false);

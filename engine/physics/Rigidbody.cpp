@@ -124,10 +124,18 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!_body || _isKinematic || !Finite(force)) return;
     btVector3 f = ToBullet(force);
     switch (mode) {
-        case ForceMode::Force: _body->applyCentralForce(f); break;
-        case ForceMode::Acceleration: _body->applyCentralForce(f * _mass); break;
-        case ForceMode::Impulse: _body->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: _body->applyCentralImpulse(f * _mass); break;
+        case ForceMode::Force:
+            _body->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            _body->applyCentralForce(f * _mass);
+            break;
+        case ForceMode::Impulse:
+            _body->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            _body->applyCentralImpulse(f * _mass);
+            break;
     }
 }
 
@@ -136,10 +144,18 @@ void Rigidbody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     btVector3 f = ToBullet(force);
     btVector3 arm = ToBullet(position) - _body->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: _body->applyForce(f, arm); break;
-        case ForceMode::Acceleration: _body->applyForce(f * _mass, arm); break;
-        case ForceMode::Impulse: _body->applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: _body->applyImpulse(f * _mass, arm); break;
+        case ForceMode::Force:
+            _body->applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            _body->applyForce(f * _mass, arm);
+            break;
+        case ForceMode::Impulse:
+            _body->applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            _body->applyImpulse(f * _mass, arm);
+            break;
     }
 }
 
@@ -154,9 +170,15 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
         return basis * btVector3(local.x() * inertia.x(), local.y() * inertia.y(), local.z() * inertia.z());
     };
     switch (mode) {
-        case ForceMode::Force: _body->applyTorque(t); break;
-        case ForceMode::Acceleration: _body->applyTorque(inertiaTimes(t)); break;
-        case ForceMode::Impulse: _body->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            _body->applyTorque(t);
+            break;
+        case ForceMode::Acceleration:
+            _body->applyTorque(inertiaTimes(t));
+            break;
+        case ForceMode::Impulse:
+            _body->applyTorqueImpulse(t);
+            break;
         case ForceMode::VelocityChange:
             _body->setAngularVelocity(_body->getAngularVelocity() + t * _body->getAngularFactor());
             break;

@@ -128,9 +128,15 @@ void TriggerContacts::Deliver(Kind kind, Collider& self, Collider& other) {
         Component* c = components[i].get();
         if (!c->enabled() || c->IsDestroying()) continue;
         switch (kind) {
-            case Kind::Enter: c->OnTriggerEnter(other); break;
-            case Kind::Stay: c->OnTriggerStay(other); break;
-            case Kind::Exit: c->OnTriggerExit(other); break;
+            case Kind::Enter:
+                c->OnTriggerEnter(other);
+                break;
+            case Kind::Stay:
+                c->OnTriggerStay(other);
+                break;
+            case Kind::Exit:
+                c->OnTriggerExit(other);
+                break;
         }
     }
 }

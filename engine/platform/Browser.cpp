@@ -79,8 +79,7 @@ Status Browser::Open(std::string_view url) {
     // The opener hands the address on and ends; someone must reap it, and not the frame.
     std::thread([pid] {
         int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     }).detach();
     Log::Info("browser: opening " + address);
     return Status::Success();

@@ -37,8 +37,7 @@ public:
         template <std::same_as<bool> B>
         Value(B value) : _data(value) {}
         template <std::integral T>
-            requires(!std::same_as<T, bool>)
-        Value(T value) {
+        requires(!std::same_as<T, bool>) Value(T value) {
             if constexpr (std::is_unsigned_v<T>) {
                 if (static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(INT64_MAX)) {
                     _data = static_cast<std::uint64_t>(value);
@@ -102,7 +101,8 @@ public:
         using ItemList = std::vector<Value>;
         using MemberList = std::vector<std::pair<std::string, Value>>;
 
-        std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string, ItemList, MemberList> _data;
+        std::variant<std::nullptr_t, bool, std::int64_t, std::uint64_t, double, std::string, ItemList, MemberList>
+            _data;
     };
 
     static Result<Value> Parse(std::string_view text);
@@ -143,7 +143,10 @@ Json::Value Json::ToValue(const T& value) {
         Value object = Value::Object();
         for (const auto& [key, member] : value) object[std::string_view(key)] = ToValue(member);
         return object;
-    } else if constexpr (requires { value.begin(); value.end(); }) {
+    } else if constexpr (requires {
+                             value.begin();
+                             value.end();
+                         }) {
         Value array = Value::Array();
         for (const auto& item : value) array.Push(ToValue(item));
         return array;

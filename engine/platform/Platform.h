@@ -14,8 +14,8 @@
 // frame.
 #pragma once
 
+#include "engine/core/Result.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/platform/ProfileLock.h"
 #include "engine/platform/ProfileLocation.h"
-#include "engine/core/Result.h"
+#include "engine/platform/ProfileLock.h"

@@ -220,10 +220,14 @@ Attempt Configure(sqlite3* connection) {
 
 const char* KindName(int type) {
     switch (type) {
-        case SQLITE_FLOAT: return "REAL";
-        case SQLITE_BLOB: return "BLOB";
-        case SQLITE_NULL: return "NULL";
-        default: return "unknown";
+        case SQLITE_FLOAT:
+            return "REAL";
+        case SQLITE_BLOB:
+            return "BLOB";
+        case SQLITE_NULL:
+            return "NULL";
+        default:
+            return "unknown";
     }
 }
 
@@ -238,9 +242,15 @@ Attempt LoadAll(sqlite3* connection, Values& values, Unsupported& unsupported) {
         std::string key = ColumnText(select.Get(), 0);
         const int type = sqlite3_column_type(select.Get(), 1);
         switch (type) {
-            case SQLITE_INTEGER: values.insert_or_assign(std::move(key), sqlite3_column_int64(select.Get(), 1)); break;
-            case SQLITE_TEXT: values.insert_or_assign(std::move(key), ColumnText(select.Get(), 1)); break;
-            default: unsupported.insert_or_assign(std::move(key), KindName(type)); break;
+            case SQLITE_INTEGER:
+                values.insert_or_assign(std::move(key), sqlite3_column_int64(select.Get(), 1));
+                break;
+            case SQLITE_TEXT:
+                values.insert_or_assign(std::move(key), ColumnText(select.Get(), 1));
+                break;
+            default:
+                unsupported.insert_or_assign(std::move(key), KindName(type));
+                break;
         }
     }
     if (code != SQLITE_DONE) return FailureOf(connection, code, "reading the preferences");
@@ -308,10 +318,10 @@ template <typename Values, typename Unsupported>
 Connected Connect(const fs::path& file, bool readOnly, Values& values, Unsupported& unsupported) {
     sqlite3* connection = nullptr;
     // Even a failed open hands back a handle, which must be closed.
-    const int code = readOnly ? sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection,
-                                                SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                              : sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                                nullptr);
+    const int code =
+        readOnly
+            ? sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+            : sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](Attempt attempt) {
         // Closing would otherwise checkpoint a write-ahead log into the file and delete the log,
         // changing what is about to be set aside.

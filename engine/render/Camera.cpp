@@ -69,7 +69,8 @@ Ray Camera::ViewportPointToRay(Vector2 viewport) const {
 }
 
 Ray Camera::ScreenPointToRay(Vector2 screen) const {
-    return ViewportPointToRay({screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
+    return ViewportPointToRay(
+        {screen.x / static_cast<float>(pixelWidth()), screen.y / static_cast<float>(pixelHeight())});
 }
 
 int Camera::AddPreRender(std::function<void()> callback) {

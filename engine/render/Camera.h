@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
-#include "engine/core/Color.h"
 
 namespace Engine {
 
@@ -34,7 +34,7 @@ public:
     Camera() = default;
     ~Camera() override;
 
-    float fieldOfView = 60;     // vertical, degrees, 1..179
+    float fieldOfView = 60;      // vertical, degrees, 1..179
     float nearClipPlane = 0.3f;  // metres, above 0
     float farClipPlane = 1000;   // metres, above nearClipPlane
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
@@ -54,10 +54,10 @@ public:
     static int pixelHeight();
 
     // Camera space is left-handed: x right, y up, z along the view.
-    Vector3 WorldToScreenPoint(Vector3 world) const;   // x, y pixels; z metres in front (negative behind)
+    Vector3 WorldToScreenPoint(Vector3 world) const;    // x, y pixels; z metres in front (negative behind)
     Vector3 WorldToViewportPoint(Vector3 world) const;  // x, y 0..1 across the view; z as above
     Vector3 ScreenToWorldPoint(Vector3 screen) const;   // z: metres in front of the camera
-    Ray ScreenPointToRay(Vector2 screen) const;          // from the near plane, through the pixel
+    Ray ScreenPointToRay(Vector2 screen) const;         // from the near plane, through the pixel
     Ray ViewportPointToRay(Vector2 viewport) const;
 
     // Callbacks around this camera's drawing each frame (also headless, where nothing is drawn):

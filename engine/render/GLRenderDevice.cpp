@@ -98,7 +98,9 @@ GLuint Link(const std::string& vertex, const std::string& fragment, const std::s
 
 void SetBlend(BlendMode mode) {
     switch (mode) {
-        case BlendMode::Opaque: glDisable(GL_BLEND); break;
+        case BlendMode::Opaque:
+            glDisable(GL_BLEND);
+            break;
         case BlendMode::Transparent:
             glEnable(GL_BLEND);
             // The destination alpha stays opaque, so a read-back shows what the window shows.
@@ -181,7 +183,8 @@ struct GLRenderDevice::Impl {
     Program* LinkedProgram(const Shader& shader) {
         Program& p = programs[static_cast<size_t>(shader.id())];
         if (p.id == 0 && !p.failed) {
-            p.id = Link(Prelude() + GLShaderSources::SceneVertex(), Prelude() + GLShaderSources::SceneFragment(shader.id()), shader.name());
+            p.id = Link(Prelude() + GLShaderSources::SceneVertex(),
+                        Prelude() + GLShaderSources::SceneFragment(shader.id()), shader.name());
             p.failed = p.id == 0;
             if (p.id) Locate(p, &shader);
         }
@@ -199,7 +202,8 @@ struct GLRenderDevice::Impl {
 
     Program* OverlayProgram() {
         if (overlay.id == 0 && !overlay.failed) {
-            overlay.id = Link(Prelude() + GLShaderSources::OverlayVertex(), Prelude() + GLShaderSources::OverlayFragment(), "2D overlay");
+            overlay.id = Link(Prelude() + GLShaderSources::OverlayVertex(),
+                              Prelude() + GLShaderSources::OverlayFragment(), "2D overlay");
             overlay.failed = overlay.id == 0;
         }
         return overlay.failed ? nullptr : &overlay;
@@ -208,9 +212,15 @@ struct GLRenderDevice::Impl {
     void FreeReleased() {
         for (const Gpu::PendingRelease& r : Gpu::TakeReleases(context)) {
             switch (r.kind) {
-                case Gpu::Kind::Texture: glDeleteTextures(1, &r.name); break;
-                case Gpu::Kind::Buffer: glDeleteBuffers(1, &r.name); break;
-                case Gpu::Kind::VertexArray: glDeleteVertexArrays(1, &r.name); break;
+                case Gpu::Kind::Texture:
+                    glDeleteTextures(1, &r.name);
+                    break;
+                case Gpu::Kind::Buffer:
+                    glDeleteBuffers(1, &r.name);
+                    break;
+                case Gpu::Kind::VertexArray:
+                    glDeleteVertexArrays(1, &r.name);
+                    break;
             }
         }
     }
@@ -228,7 +238,8 @@ struct GLRenderDevice::Impl {
         std::vector<uint8_t> flipped(row * static_cast<size_t>(rect.height));
         for (int y = 0; y < rect.height; ++y) {
             size_t from = (static_cast<size_t>(rect.y + rect.height - 1 - y) * static_cast<size_t>(w) +
-                           static_cast<size_t>(rect.x)) * 4u;
+                           static_cast<size_t>(rect.x)) *
+                          4u;
             std::memcpy(&flipped[static_cast<size_t>(y) * row], &src[from], row);
         }
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -282,13 +293,16 @@ struct GLRenderDevice::Impl {
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.gpuIndexBuffer);
             auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, position)));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(GpuVertex, position)));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
             glEnableVertexAttribArray(2);
             glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
             glEnableVertexAttribArray(3);
-            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
+            glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                                  reinterpret_cast<void*>(offsetof(GpuVertex, color)));
         } else {
             glBindVertexArray(mesh.gpuVertexArray);
         }
@@ -303,8 +317,11 @@ struct GLRenderDevice::Impl {
             Vector3 n = i < normals.size() ? normals[i] : Vector3::Up();
             Vector2 uv = i < uvs.size() ? uvs[i] : Vector2{};
             uint32_t c = i < colors.size() ? colors[i].ToRgba32() : 0xFFFFFFFFu;
-            v = {{positions[i].x, positions[i].y, positions[i].z}, {n.x, n.y, n.z}, {uv.x, uv.y},
-                 {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)}};
+            v = {{positions[i].x, positions[i].y, positions[i].z},
+                 {n.x, n.y, n.z},
+                 {uv.x, uv.y},
+                 {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                  static_cast<uint8_t>(c)}};
         }
         std::vector<uint32_t> indices;
         for (int s = 0; s < mesh.subMeshCount(); ++s) {
@@ -312,8 +329,10 @@ struct GLRenderDevice::Impl {
             indices.insert(indices.end(), t.begin(), t.end());
         }
         glBindBuffer(GL_ARRAY_BUFFER, mesh.gpuVertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                     indices.data(), GL_STATIC_DRAW);
         mesh.gpuVersion = mesh.version();
     }
 
@@ -328,7 +347,8 @@ struct GLRenderDevice::Impl {
         int count = std::min<int>(static_cast<int>(view.lights.size()), 8);
         for (int i = 0; i < count; ++i) {
             const LightData& l = view.lights[static_cast<size_t>(i)];
-            pos[static_cast<size_t>(i)] = l.directional ? glm::vec4(glm::normalize(l.direction), 0.0f) : glm::vec4(l.position, 1.0f);
+            pos[static_cast<size_t>(i)] =
+                l.directional ? glm::vec4(glm::normalize(l.direction), 0.0f) : glm::vec4(l.position, 1.0f);
             color[static_cast<size_t>(i)] = l.color;
             range[static_cast<size_t>(i)] = l.range;
         }
@@ -352,8 +372,12 @@ struct GLRenderDevice::Impl {
                     glUniform4f(u.location, c.r, c.g, c.b, c.a);
                     break;
                 }
-                case ShaderPropertyType::Float: glUniform1f(u.location, m.GetFloat(u.name)); break;
-                case ShaderPropertyType::Int: glUniform1i(u.location, m.GetInt(u.name)); break;
+                case ShaderPropertyType::Float:
+                    glUniform1f(u.location, m.GetFloat(u.name));
+                    break;
+                case ShaderPropertyType::Int:
+                    glUniform1i(u.location, m.GetInt(u.name));
+                    break;
                 case ShaderPropertyType::Texture:
                     BindTexture(m.GetTexture(u.name).get(), u.unit);
                     glUniform1i(u.location, u.unit);
@@ -560,8 +584,11 @@ void GLRenderDevice::DrawView(const ViewData& view) {
             glClearColor(view.background.r, view.background.g, view.background.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-        case CameraClearFlags::Nothing: break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
     }
     d.DrawItems(view, view.opaque, false);
     d.DrawProjected(view);
@@ -575,7 +602,8 @@ void GLRenderDevice::DrawOverlay(const std::vector<Overlay2DBatch>& batches, int
     Program* p = d.OverlayProgram();
     if (!p) return;
     glUseProgram(p->id);
-    glUniform2f(glGetUniformLocation(p->id, "uScreen"), static_cast<float>(std::max(1, width)), static_cast<float>(std::max(1, height)));
+    glUniform2f(glGetUniformLocation(p->id, "uScreen"), static_cast<float>(std::max(1, width)),
+                static_cast<float>(std::max(1, height)));
     GLint mode = glGetUniformLocation(p->id, "uMode");
     glUniform1i(glGetUniformLocation(p->id, "uTexture"), 0);
     glDisable(GL_DEPTH_TEST);
@@ -612,8 +640,10 @@ void GLRenderDevice::DrawOverlay(const std::vector<Overlay2DBatch>& batches, int
         } else {
             glUniform1i(mode, 0);
         }
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex2D)), batch.vertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)), batch.indices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(Vertex2D)),
+                     batch.vertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(uint32_t)),
+                     batch.indices.data(), GL_STREAM_DRAW);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_SCISSOR_TEST);

@@ -219,14 +219,22 @@ void main() {
 std::string SceneFragment(Shader::Id id) {
     std::string source = COMMON_FRAGMENT;
     switch (id) {
-        case Shader::Id::Lit: return source + LIT_MAIN;
-        case Shader::Id::Unlit: return source + UNLIT_MAIN;
-        case Shader::Id::SpriteSheet: return source + SPRITE_MAIN;
-        case Shader::Id::Fill: return source + FILL_MAIN;
-        case Shader::Id::Text: return source + TEXT_MAIN;
-        case Shader::Id::Particle: return source + PARTICLE_MAIN;
-        case Shader::Id::Projector: return source + PROJECTOR_MAIN;
-        case Shader::Id::Sky: break;
+        case Shader::Id::Lit:
+            return source + LIT_MAIN;
+        case Shader::Id::Unlit:
+            return source + UNLIT_MAIN;
+        case Shader::Id::SpriteSheet:
+            return source + SPRITE_MAIN;
+        case Shader::Id::Fill:
+            return source + FILL_MAIN;
+        case Shader::Id::Text:
+            return source + TEXT_MAIN;
+        case Shader::Id::Particle:
+            return source + PARTICLE_MAIN;
+        case Shader::Id::Projector:
+            return source + PROJECTOR_MAIN;
+        case Shader::Id::Sky:
+            break;
     }
     return source + UNLIT_MAIN;
 }

@@ -11,9 +11,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Overlay2D.h"
 #include "engine/render/Projector.h"
-#include "engine/render/internal/RenderDevice.h"
-#include "engine/render/internal/RenderMath.h"
-#include "engine/render/internal/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -68,7 +65,8 @@ glm::mat4 ProjectorViewProjection(const Projector& projector) {
         float size = std::isfinite(projector.orthographicSize) ? std::max(1e-4f, projector.orthographicSize) : 0.5f;
         projection = RenderMath::Orthographic(size, aspect, nearPlane, farPlane);
     } else {
-        projection = RenderMath::Perspective(Mathf::Clamp(projector.fieldOfView, 1e-3f, 179.0f), aspect, nearPlane, farPlane);
+        projection =
+            RenderMath::Perspective(Mathf::Clamp(projector.fieldOfView, 1e-3f, 179.0f), aspect, nearPlane, farPlane);
     }
     const Transform& t = projector.transform();
     return projection * glm::inverse(RenderMath::TRS(t.position(), t.rotation(), Vector3::One()));
@@ -146,7 +144,8 @@ void Graphics::RenderFrame() {
         float nearPlane = std::max(1e-4f, camera->nearClipPlane);
         float farPlane = std::max(nearPlane * 1.001f, camera->farClipPlane);
         view.view = glm::inverse(RenderMath::TRS(position, rotation, Vector3::One()));
-        view.projection = RenderMath::Perspective(Mathf::Clamp(camera->fieldOfView, 1e-3f, 179.0f), camera->aspect(), nearPlane, farPlane);
+        view.projection = RenderMath::Perspective(Mathf::Clamp(camera->fieldOfView, 1e-3f, 179.0f), camera->aspect(),
+                                                  nearPlane, farPlane);
         view.viewProjection = view.projection * view.view;
         view.cameraPosition = RenderMath::ToGlm(position);
         view.clearFlags = camera->clearFlags;

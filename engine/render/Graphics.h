@@ -13,11 +13,11 @@ class Texture;
 
 // What the last frame gathered: the same with the null device as with GL.
 struct FrameStats {
-    int cameras = 0;           // views drawn
-    int draws = 0;             // mesh draws submitted, summed over the views
-    int culled = 0;            // draws left out because they were outside a view
-    int projected = 0;         // projectors' draws over the surfaces they reach, summed over the views
-    int lights = 0;            // lights used by the last view
+    int cameras = 0;    // views drawn
+    int draws = 0;      // mesh draws submitted, summed over the views
+    int culled = 0;     // draws left out because they were outside a view
+    int projected = 0;  // projectors' draws over the surfaces they reach, summed over the views
+    int lights = 0;     // lights used by the last view
     int overlayBatches = 0;
     int overlayTriangles = 0;
 };

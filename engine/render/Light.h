@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Color.h"
+#include "engine/core/Component.h"
 
 namespace Engine {
 

@@ -28,7 +28,10 @@ uint64_t NextVersion() {
 }  // namespace
 
 Material::Material(const Shader& shader)
-    : _name(shader.name()), _shader(&shader), _blend(shader.defaultBlend()), _doubleSided(shader.defaultDoubleSided()),
+    : _name(shader.name()),
+      _shader(&shader),
+      _blend(shader.defaultBlend()),
+      _doubleSided(shader.defaultDoubleSided()),
       _version(NextVersion()) {}
 
 std::shared_ptr<Material> Material::Create(std::string_view shaderName) { return Create(ShaderOrLit(shaderName)); }
@@ -81,7 +84,8 @@ void Material::SetColor(std::string_view name, Color value) {
 
 Color Material::GetColor(std::string_view name) const {
     if (auto it = _colors.find(name); it != _colors.end()) return it->second;
-    if (const ShaderProperty* p = _shader->FindProperty(name); p && p->type == ShaderPropertyType::Color) return p->defaultColor;
+    if (const ShaderProperty* p = _shader->FindProperty(name); p && p->type == ShaderPropertyType::Color)
+        return p->defaultColor;
     return Color::White();
 }
 

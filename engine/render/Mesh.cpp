@@ -91,9 +91,12 @@ uint32_t Ring(Builder& b, float y, float radius, float normalY, float normalRadi
 Builder BuildBox() {
     Builder b;
     const std::array<std::pair<Vector3, Vector3>, 6> faces = {{
-        {Vector3::Forward(), Vector3::Up()}, {Vector3::Back(), Vector3::Up()},
-        {Vector3::Right(), Vector3::Up()}, {Vector3::Left(), Vector3::Up()},
-        {Vector3::Up(), Vector3::Forward()}, {Vector3::Down(), Vector3::Back()},
+        {Vector3::Forward(), Vector3::Up()},
+        {Vector3::Back(), Vector3::Up()},
+        {Vector3::Right(), Vector3::Up()},
+        {Vector3::Left(), Vector3::Up()},
+        {Vector3::Up(), Vector3::Forward()},
+        {Vector3::Down(), Vector3::Back()},
     }};
     for (auto& [normal, up] : faces) b.Face(normal * 0.5f, normal, up, 1, 1);
     return b;
@@ -134,7 +137,8 @@ Builder BuildCylinder() {
             float c = std::cos(phi), s = std::sin(phi);
             b.Add({0.5f * c, side, 0.5f * s}, n, {0.5f + 0.5f * c, 0.5f + 0.5f * s});
         }
-        for (int j = 0; j < SLICES; ++j) b.Triangle(center, rim + static_cast<uint32_t>(j), rim + static_cast<uint32_t>(j) + 1);
+        for (int j = 0; j < SLICES; ++j)
+            b.Triangle(center, rim + static_cast<uint32_t>(j), rim + static_cast<uint32_t>(j) + 1);
     }
     return b;
 }
@@ -148,7 +152,8 @@ Builder BuildPlane() {
             b.Add({x, 0, z}, Vector3::Up(), {(x + 5.0f) / 10.0f, (z + 5.0f) / 10.0f});
         }
     }
-    for (int i = 0; i < CELLS; ++i) b.Band(static_cast<uint32_t>(i * (CELLS + 1)), static_cast<uint32_t>((i + 1) * (CELLS + 1)), CELLS + 1);
+    for (int i = 0; i < CELLS; ++i)
+        b.Band(static_cast<uint32_t>(i * (CELLS + 1)), static_cast<uint32_t>((i + 1) * (CELLS + 1)), CELLS + 1);
     return b;
 }
 
@@ -160,12 +165,18 @@ Builder BuildQuad() {
 
 const char* PrimitiveName(PrimitiveType type) {
     switch (type) {
-        case PrimitiveType::Box: return "Box";
-        case PrimitiveType::Sphere: return "Sphere";
-        case PrimitiveType::Capsule: return "Capsule";
-        case PrimitiveType::Cylinder: return "Cylinder";
-        case PrimitiveType::Plane: return "Plane";
-        case PrimitiveType::Quad: return "Quad";
+        case PrimitiveType::Box:
+            return "Box";
+        case PrimitiveType::Sphere:
+            return "Sphere";
+        case PrimitiveType::Capsule:
+            return "Capsule";
+        case PrimitiveType::Cylinder:
+            return "Cylinder";
+        case PrimitiveType::Plane:
+            return "Plane";
+        case PrimitiveType::Quad:
+            return "Quad";
     }
     return "Mesh";
 }
@@ -181,12 +192,24 @@ std::shared_ptr<Mesh> Mesh::Create(std::string name) {
 std::shared_ptr<Mesh> Mesh::CreatePrimitive(PrimitiveType type) {
     Builder b;
     switch (type) {
-        case PrimitiveType::Box: b = BuildBox(); break;
-        case PrimitiveType::Sphere: b = BuildRoundBody(0); break;
-        case PrimitiveType::Capsule: b = BuildRoundBody(0.5f); break;
-        case PrimitiveType::Cylinder: b = BuildCylinder(); break;
-        case PrimitiveType::Plane: b = BuildPlane(); break;
-        case PrimitiveType::Quad: b = BuildQuad(); break;
+        case PrimitiveType::Box:
+            b = BuildBox();
+            break;
+        case PrimitiveType::Sphere:
+            b = BuildRoundBody(0);
+            break;
+        case PrimitiveType::Capsule:
+            b = BuildRoundBody(0.5f);
+            break;
+        case PrimitiveType::Cylinder:
+            b = BuildCylinder();
+            break;
+        case PrimitiveType::Plane:
+            b = BuildPlane();
+            break;
+        case PrimitiveType::Quad:
+            b = BuildQuad();
+            break;
     }
     auto mesh = Create(PrimitiveName(type));
     mesh->SetVertices(std::move(b.positions));
@@ -208,7 +231,9 @@ std::shared_ptr<Mesh> Mesh::Primitive(PrimitiveType type) {
 
 bool Mesh::Writable() const {
     if (_readOnly) {
-        Log::Error("mesh '" + _name + "' is a shared built-in shape and cannot be changed; use Mesh::CreatePrimitive for a copy of your own");
+        Log::Error(
+            "mesh '" + _name +
+            "' is a shared built-in shape and cannot be changed; use Mesh::CreatePrimitive for a copy of your own");
         return false;
     }
     return true;
@@ -265,11 +290,13 @@ bool Mesh::SetColors(std::vector<Color> colors) {
 bool Mesh::SetTriangles(std::vector<uint32_t> triangles, int submesh) {
     if (!Writable()) return false;
     if (submesh < 0 || submesh >= subMeshCount()) {
-        Log::Error("mesh '" + _name + "': sub-mesh " + std::to_string(submesh) + " does not exist (SetSubMeshCount first)");
+        Log::Error("mesh '" + _name + "': sub-mesh " + std::to_string(submesh) +
+                   " does not exist (SetSubMeshCount first)");
         return false;
     }
     if (triangles.size() % 3 != 0) {
-        Log::Error("mesh '" + _name + "': " + std::to_string(triangles.size()) + " triangle indices is not a multiple of 3");
+        Log::Error("mesh '" + _name + "': " + std::to_string(triangles.size()) +
+                   " triangle indices is not a multiple of 3");
         return false;
     }
     for (uint32_t index : triangles) {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Color.h"
+#include "engine/core/Math.h"
 
 namespace Engine {
 

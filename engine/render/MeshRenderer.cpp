@@ -19,7 +19,8 @@ void MeshRenderer::Collect(DrawCollector& collector) {
     CollectMesh(collector, *filter->sharedMesh(), RenderMath::LocalToWorld(transform()));
 }
 
-GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent, std::shared_ptr<Material> material) {
+GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent,
+                            std::shared_ptr<Material> material) {
     auto mesh = Mesh::Primitive(type);
     GameObject* go = GameObject::Create(name.empty() ? mesh->name() : std::move(name), parent);
     go->AddComponent<MeshFilter>(mesh);

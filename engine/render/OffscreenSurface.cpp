@@ -50,8 +50,9 @@ EGLContext MakeContext(EGLDisplay display, bool es) {
     EGLint count = 0;
     if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1) config = EGL_NO_CONFIG_KHR;
     const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
-    const EGLint glAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                   EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint glAttributes[] = {
+        EGL_CONTEXT_MAJOR_VERSION,           3,       EGL_CONTEXT_MINOR_VERSION, 3, EGL_CONTEXT_OPENGL_PROFILE_MASK,
+        EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
     return eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : glAttributes);
 }
 
@@ -72,7 +73,8 @@ Result<std::unique_ptr<OffscreenSurface>> OffscreenSurface::Create() {
         if (d.context == EGL_NO_CONTEXT) continue;
         if (eglMakeCurrent(d.display, EGL_NO_SURFACE, EGL_NO_SURFACE, d.context) && epoxy_gl_version() >= 30) {
             const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            d.description = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " offscreen (" + (renderer ? renderer : "?") + ")";
+            d.description = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " offscreen (" +
+                            (renderer ? renderer : "?") + ")";
             if (es) {
                 Log::Info("renderer: " + d.description);
             } else {

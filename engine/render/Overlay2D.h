@@ -18,8 +18,8 @@ namespace Engine {
 class Texture;
 
 struct Vertex2D {
-    float x = 0, y = 0;  // pixels, top-left origin
-    float u = 0, v = 0;  // texture coordinates, (0, 0) the texture's top-left; ignored without a texture
+    float x = 0, y = 0;           // pixels, top-left origin
+    float u = 0, v = 0;           // texture coordinates, (0, 0) the texture's top-left; ignored without a texture
     uint32_t rgba = 0xFFFFFFFFu;  // straight (not premultiplied) colour, 0xRRGGBBAA
 };
 
@@ -31,7 +31,7 @@ struct Overlay2DBatch {
     std::shared_ptr<Texture> texture;  // null: vertex colours only
     bool alphaTexture = false;         // texture holds coverage in its alpha (glyph atlases)
     std::vector<Vertex2D> vertices;
-    std::vector<uint32_t> indices;     // triangles
+    std::vector<uint32_t> indices;  // triangles
     std::optional<ClipRect> clip;
 };
 

@@ -78,7 +78,8 @@ void ParticleSystem::Collect(DrawCollector& collector) {
         Color c = Color::Lerp(startColor, endColor, t);
         Vector3 r = right * half, u = up * half;
         uint32_t base = static_cast<uint32_t>(vertices.size());
-        vertices.insert(vertices.end(), {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u});
+        vertices.insert(vertices.end(),
+                        {p.position - r - u, p.position - r + u, p.position + r + u, p.position + r - u});
         uvs.insert(uvs.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
         colors.insert(colors.end(), {c, c, c, c});
         triangles.insert(triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});

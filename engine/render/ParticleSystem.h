@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
-#include "engine/core/Color.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {
@@ -29,15 +29,15 @@ public:
     // Starts with its own white "Particle" material (soft discs).
     ParticleSystem();
 
-    float emissionRate = 10;      // particles per second while playing, 0 and above
-    float startLifetime = 1;      // seconds, above 0
-    float startSpeed = 2;         // metres per second
-    float startSize = 0.2f;       // metres across at birth
-    float endSize = 0.2f;         // metres across at the end of life
+    float emissionRate = 10;  // particles per second while playing, 0 and above
+    float startLifetime = 1;  // seconds, above 0
+    float startSpeed = 2;     // metres per second
+    float startSize = 0.2f;   // metres across at birth
+    float endSize = 0.2f;     // metres across at the end of life
     Color startColor = Color::White();
     Color endColor = Color(1, 1, 1, 0);
-    float spreadAngle = 25;       // degrees from the emitter's up; 180 sprays every way
-    Vector3 gravity;              // metres per second squared, world
+    float spreadAngle = 25;  // degrees from the emitter's up; 180 sprays every way
+    Vector3 gravity;         // metres per second squared, world
     int maxParticles = 1000;
     bool playOnAwake = true;
 

@@ -21,8 +21,8 @@
 // Update. Main thread only, except that textures may be made and dropped on any thread.
 #pragma once
 
-#include "engine/render/Camera.h"
 #include "engine/core/Color.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Graphics.h"
@@ -31,8 +31,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Overlay2D.h"
 #include "engine/render/OffscreenSurface.h"
+#include "engine/render/Overlay2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"

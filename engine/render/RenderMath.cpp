@@ -64,12 +64,12 @@ glm::mat4 Orthographic(float halfHeight, float aspect, float nearPlane, float fa
 
 Frustum::Frustum(const glm::mat4& vp) {
     glm::mat4 t = glm::transpose(vp);  // rows of vp as columns
-    planes[0] = t[3] + t[0];  // left
-    planes[1] = t[3] - t[0];  // right
-    planes[2] = t[3] + t[1];  // bottom
-    planes[3] = t[3] - t[1];  // top
-    planes[4] = t[3] + t[2];  // near
-    planes[5] = t[3] - t[2];  // far
+    planes[0] = t[3] + t[0];           // left
+    planes[1] = t[3] - t[0];           // right
+    planes[2] = t[3] + t[1];           // bottom
+    planes[3] = t[3] - t[1];           // top
+    planes[4] = t[3] + t[2];           // near
+    planes[5] = t[3] - t[2];           // far
     for (auto& p : planes) {
         float len = glm::length(glm::vec3(p));
         if (len > 0) p /= len;

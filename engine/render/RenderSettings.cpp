@@ -31,14 +31,14 @@ Color RenderSettings::ambientEquatorColor() { return S().ambientEquator; }
 void RenderSettings::SetAmbientEquatorColor(Color color) { S().ambientEquator = color; }
 Color RenderSettings::ambientGroundColor() { return S().ambientGround; }
 void RenderSettings::SetAmbientGroundColor(Color color) { S().ambientGround = color; }
-void RenderSettings::SetAmbientLight(Color color) {
-    S().ambientSky = S().ambientEquator = S().ambientGround = color;
-}
+void RenderSettings::SetAmbientLight(Color color) { S().ambientSky = S().ambientEquator = S().ambientGround = color; }
 
 bool RenderSettings::fog() { return S().fog; }
 void RenderSettings::SetFog(bool enabled) { S().fog = enabled; }
 float RenderSettings::fogDensity() { return S().fogDensity; }
-void RenderSettings::SetFogDensity(float density) { S().fogDensity = std::isfinite(density) ? std::max(0.0f, density) : 0.0f; }
+void RenderSettings::SetFogDensity(float density) {
+    S().fogDensity = std::isfinite(density) ? std::max(0.0f, density) : 0.0f;
+}
 Color RenderSettings::fogColor() { return S().fogColor; }
 void RenderSettings::SetFogColor(Color color) { S().fogColor = color; }
 

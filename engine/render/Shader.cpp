@@ -5,17 +5,27 @@
 namespace Engine {
 namespace {
 
-ShaderProperty ColorProperty(std::string name, Color value) { return {std::move(name), ShaderPropertyType::Color, value, 0}; }
-ShaderProperty FloatProperty(std::string name, double value) { return {std::move(name), ShaderPropertyType::Float, {}, value}; }
-ShaderProperty IntProperty(std::string name, int value) { return {std::move(name), ShaderPropertyType::Int, {}, static_cast<double>(value)}; }
+ShaderProperty ColorProperty(std::string name, Color value) {
+    return {std::move(name), ShaderPropertyType::Color, value, 0};
+}
+ShaderProperty FloatProperty(std::string name, double value) {
+    return {std::move(name), ShaderPropertyType::Float, {}, value};
+}
+ShaderProperty IntProperty(std::string name, int value) {
+    return {std::move(name), ShaderPropertyType::Int, {}, static_cast<double>(value)};
+}
 ShaderProperty TextureProperty(std::string name) { return {std::move(name), ShaderPropertyType::Texture, {}, 0}; }
 
 }  // namespace
 
 Shader::Shader(Id id, std::string name, std::vector<ShaderProperty> properties, std::vector<std::string> keywords,
                BlendMode blend, bool doubleSided)
-    : _id(id), _name(std::move(name)), _properties(std::move(properties)), _keywords(std::move(keywords)),
-      _blend(blend), _doubleSided(doubleSided) {}
+    : _id(id),
+      _name(std::move(name)),
+      _properties(std::move(properties)),
+      _keywords(std::move(keywords)),
+      _blend(blend),
+      _doubleSided(doubleSided) {}
 
 const std::vector<const Shader*>& Shader::All() {
     static const std::array<Shader, 8> shaders = {{

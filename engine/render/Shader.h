@@ -42,7 +42,7 @@ enum class BlendMode {
 struct ShaderProperty {
     std::string name;
     ShaderPropertyType type;
-    Color defaultColor;      // for Color
+    Color defaultColor;        // for Color
     double defaultNumber = 0;  // for Float and Int
 };
 

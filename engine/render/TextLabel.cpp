@@ -11,9 +11,7 @@
 
 namespace Engine {
 
-TextLabel::TextLabel() : _font(Font::Default()) {
-    SetSharedMaterial(Material::Create(Shader::Get(Shader::Id::Text)));
-}
+TextLabel::TextLabel() : _font(Font::Default()) { SetSharedMaterial(Material::Create(Shader::Get(Shader::Id::Text))); }
 
 void TextLabel::SetText(std::string text) {
     if (text == _text) return;
@@ -57,7 +55,8 @@ Vector2 TextLabel::size() {
     // The texture holds whole lines: its height is the line count times the bake size, give or
     // take the padding, so metres per pixel follow from characterSize and the bake size.
     float metresPerPixel = characterSize / _bakeSize;
-    return {static_cast<float>(_texture->width()) * metresPerPixel, static_cast<float>(_texture->height()) * metresPerPixel};
+    return {static_cast<float>(_texture->width()) * metresPerPixel,
+            static_cast<float>(_texture->height()) * metresPerPixel};
 }
 
 Bounds TextLabel::bounds() const {
@@ -80,9 +79,9 @@ void TextLabel::Collect(DrawCollector& collector) {
         if (m && m->mainTexture() != _texture) m->SetMainTexture(_texture);
     }
     float anchor = alignment == TextAlignment::Left ? 0.5f : alignment == TextAlignment::Right ? -0.5f : 0.0f;
-    glm::mat4 place = faceCamera
-        ? RenderMath::TRS(transform().position(), collector.cameraRotation(), transform().lossyScale())
-        : RenderMath::LocalToWorld(transform());
+    glm::mat4 place =
+        faceCamera ? RenderMath::TRS(transform().position(), collector.cameraRotation(), transform().lossyScale())
+                   : RenderMath::LocalToWorld(transform());
     glm::mat4 local = RenderMath::TRS({anchor * quad.x, 0, 0}, Quaternion::Identity(), {quad.x, quad.y, 1});
     CollectMesh(collector, *Mesh::Primitive(PrimitiveType::Quad), place * local);
 }

@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Math.h"
 #include "engine/core/Color.h"
+#include "engine/core/Math.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 

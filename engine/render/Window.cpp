@@ -22,20 +22,34 @@ KeyCode FromSdl(SDL_Keycode key) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     }
     switch (key) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_MINUS: return KeyCode::Minus;
-        case SDLK_EQUALS: return KeyCode::Equals;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        default: return KeyCode::None;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        default:
+            return KeyCode::None;
     }
 }
 
@@ -65,7 +79,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     std::unique_ptr<GLRenderDevice> device;
     std::string description;
-    int width = 0, height = 0;  // drawable pixels
+    int width = 0, height = 0;   // drawable pixels
     bool mouseIsFinger = false;  // SDL turns the left button's presses and drags into a finger
 
     void UpdateSize() {
@@ -86,8 +100,8 @@ struct Window::Impl {
 WindowSize Window::FitToDisplay(WindowSize wanted, WindowSize usable) {
     wanted.width = std::max(1, wanted.width);
     wanted.height = std::max(1, wanted.height);
-    double scale = std::min({1.0, MAX_DISPLAY_SHARE * usable.height / wanted.height,
-                             static_cast<double>(usable.width) / wanted.width});
+    double scale = std::min(
+        {1.0, MAX_DISPLAY_SHARE * usable.height / wanted.height, static_cast<double>(usable.width) / wanted.width});
     if (usable.width <= 0 || usable.height <= 0) scale = 1.0;  // nothing known of the display
     // Rounded down, so "at most" holds to the point.
     return {std::max(1, static_cast<int>(std::floor(wanted.width * scale + 1e-9))),
@@ -174,7 +188,9 @@ bool Window::PumpEvents() {
     bool open = true;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: open = false; break;
+            case SDL_QUIT:
+                open = false;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!e.key.repeat) Input::QueueKey(FromSdl(e.key.keysym.sym), e.type == SDL_KEYDOWN);
@@ -200,16 +216,20 @@ bool Window::PumpEvents() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                auto phase = e.type == SDL_FINGERDOWN ? TouchPhase::Down : e.type == SDL_FINGERUP ? TouchPhase::Up : TouchPhase::Move;
+                auto phase = e.type == SDL_FINGERDOWN ? TouchPhase::Down
+                             : e.type == SDL_FINGERUP ? TouchPhase::Up
+                                                      : TouchPhase::Move;
                 // Finger positions come as fractions of the window.
-                Vector2 p{e.tfinger.x * static_cast<float>(d.width), static_cast<float>(d.height) * (1.0f - e.tfinger.y)};
+                Vector2 p{e.tfinger.x * static_cast<float>(d.width),
+                          static_cast<float>(d.height) * (1.0f - e.tfinger.y)};
                 Input::QueueTouch(static_cast<int>(e.tfinger.fingerId), p, phase);
                 break;
             }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) d.UpdateSize();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return open;

@@ -28,12 +28,18 @@ std::string ResolvePath(const std::string& baseDir, const std::string& path) {
 
 const char* TypeWord(AttributeType type) {
     switch (type) {
-        case AttributeType::String: return "text";
-        case AttributeType::Path: return "a path";
-        case AttributeType::Bool: return "true or false";
-        case AttributeType::Int: return "a whole number";
-        case AttributeType::Float: return "a number";
-        case AttributeType::Color: return "a colour";
+        case AttributeType::String:
+            return "text";
+        case AttributeType::Path:
+            return "a path";
+        case AttributeType::Bool:
+            return "true or false";
+        case AttributeType::Int:
+            return "a whole number";
+        case AttributeType::Float:
+            return "a number";
+        case AttributeType::Color:
+            return "a colour";
     }
     return "a value";
 }
@@ -60,8 +66,10 @@ struct DocumentReader {
 
     std::optional<AttributeValue> ReadValue(AttributeType type, const std::string& text) {
         switch (type) {
-            case AttributeType::String: return AttributeValue(text);
-            case AttributeType::Path: return AttributeValue(ResolvePath(baseDir, text));
+            case AttributeType::String:
+                return AttributeValue(text);
+            case AttributeType::Path:
+                return AttributeValue(ResolvePath(baseDir, text));
             case AttributeType::Bool:
                 if (auto b = Parsing::Bool(text)) return AttributeValue(*b);
                 return std::nullopt;
@@ -186,7 +194,8 @@ struct DocumentReader {
                     if (ReadElement(child, c, false)) node.children.push_back(std::move(c));
                     break;
                 }
-                default: break;
+                default:
+                    break;
             }
         }
         return true;

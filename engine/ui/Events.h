@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Math.h"
 #include "engine/core/Event.h"
+#include "engine/core/Math.h"
 #include "engine/ui/Geometry.h"
 
 namespace Engine::UI {

@@ -55,12 +55,18 @@ enum class Spread { Start, End, Center, SpaceBetween, SpaceAround, SpaceEvenly, 
 
 Spread SpreadOf(Justify justify) {
     switch (justify) {
-        case Justify::FlexStart: return Spread::Start;
-        case Justify::FlexEnd: return Spread::End;
-        case Justify::Center: return Spread::Center;
-        case Justify::SpaceBetween: return Spread::SpaceBetween;
-        case Justify::SpaceAround: return Spread::SpaceAround;
-        case Justify::SpaceEvenly: return Spread::SpaceEvenly;
+        case Justify::FlexStart:
+            return Spread::Start;
+        case Justify::FlexEnd:
+            return Spread::End;
+        case Justify::Center:
+            return Spread::Center;
+        case Justify::SpaceBetween:
+            return Spread::SpaceBetween;
+        case Justify::SpaceAround:
+            return Spread::SpaceAround;
+        case Justify::SpaceEvenly:
+            return Spread::SpaceEvenly;
     }
     return Spread::Start;
 }
@@ -68,12 +74,18 @@ Spread SpreadOf(Justify justify) {
 // align-content's values; the ones that mean nothing for lines (auto) keep them at the start.
 Spread LineSpreadOf(Align align) {
     switch (align) {
-        case Align::FlexEnd: return Spread::End;
-        case Align::Center: return Spread::Center;
-        case Align::Stretch: return Spread::Stretch;
-        case Align::SpaceBetween: return Spread::SpaceBetween;
-        case Align::SpaceAround: return Spread::SpaceAround;
-        default: return Spread::Start;
+        case Align::FlexEnd:
+            return Spread::End;
+        case Align::Center:
+            return Spread::Center;
+        case Align::Stretch:
+            return Spread::Stretch;
+        case Align::SpaceBetween:
+            return Spread::SpaceBetween;
+        case Align::SpaceAround:
+            return Spread::SpaceAround;
+        default:
+            return Spread::Start;
     }
 }
 
@@ -85,9 +97,14 @@ Distribution Distribute(Spread spread, float free, size_t count, bool centreOver
     if (count == 0) return d;
     const float n = static_cast<float>(count);
     switch (spread) {
-        case Spread::Start: break;
-        case Spread::End: d.start = free; break;
-        case Spread::Center: d.start = free / 2; break;
+        case Spread::Start:
+            break;
+        case Spread::End:
+            d.start = free;
+            break;
+        case Spread::Center:
+            d.start = free / 2;
+            break;
         case Spread::SpaceBetween:
             if (free > 0 && count > 1) d.gap = free / (n - 1);
             break;
@@ -278,10 +295,10 @@ struct FlexLayout::Context {
     // The box a container lays its children out in, and its axes.
     struct Container {
         const ComputedStyle& s;
-        float W, H;           // border box
+        float W, H;  // border box
         Edges pad, bor;
-        float ox, oy;         // content box origin within the border box
-        float cw, ch;         // content box size
+        float ox, oy;  // content box origin within the border box
+        float cw, ch;  // content box size
         bool row, reverse;
         float mainAvail, crossAvail;
     };
@@ -291,8 +308,18 @@ struct FlexLayout::Context {
         Edges pad = PaddingOf(s, refW), bor = BorderOf(s);
         float cw = std::max(0.0f, W - pad.H() - bor.H()), ch = std::max(0.0f, H - pad.V() - bor.V());
         bool row = IsRow(s.flexDirection);
-        return {.s = s, .W = W, .H = H, .pad = pad, .bor = bor, .ox = bor.left + pad.left, .oy = bor.top + pad.top,
-                .cw = cw, .ch = ch, .row = row, .reverse = IsReverse(s.flexDirection), .mainAvail = row ? cw : ch,
+        return {.s = s,
+                .W = W,
+                .H = H,
+                .pad = pad,
+                .bor = bor,
+                .ox = bor.left + pad.left,
+                .oy = bor.top + pad.top,
+                .cw = cw,
+                .ch = ch,
+                .row = row,
+                .reverse = IsReverse(s.flexDirection),
+                .mainAvail = row ? cw : ch,
                 .crossAvail = row ? ch : cw};
     }
 

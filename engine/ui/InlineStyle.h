@@ -79,8 +79,12 @@ StyleField<T>& StyleField<T>::operator=(const T& value) {
 template <class T>
 StyleField<T>& StyleField<T>::operator=(StyleKeyword keyword) {
     switch (keyword) {
-        case StyleKeyword::Null: _owner->Unset(_id); break;
-        case StyleKeyword::Initial: _owner->SetKeyword(_id, Declaration::Keyword::Initial); break;
+        case StyleKeyword::Null:
+            _owner->Unset(_id);
+            break;
+        case StyleKeyword::Initial:
+            _owner->SetKeyword(_id, Declaration::Keyword::Initial);
+            break;
         case StyleKeyword::Auto:
             if constexpr (std::is_same_v<T, Length>) _owner->Set(_id, Length::Auto());
             break;

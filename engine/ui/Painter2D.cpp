@@ -195,8 +195,8 @@ void Painter2D::AddTriangles(const DrawMesh& triangles, Vector2 offset) {
             _mesh.AddVertex(vertex.position + offset, vertex.uv, vertex.rgba);
         }
         for (uint32_t k = part.firstIndex; k + 2 < part.firstIndex + part.indexCount; k += 3) {
-            _mesh.AddTriangle(base, triangles.indices[k] - part.firstVertex, triangles.indices[k + 1] - part.firstVertex,
-                              triangles.indices[k + 2] - part.firstVertex);
+            _mesh.AddTriangle(base, triangles.indices[k] - part.firstVertex,
+                              triangles.indices[k + 1] - part.firstVertex, triangles.indices[k + 2] - part.firstVertex);
         }
     }
     _mesh.Tint(first, _tint);

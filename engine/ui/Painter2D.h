@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/ui/Geometry.h"
 #include "engine/ui/DrawMesh.h"
+#include "engine/ui/Geometry.h"
 
 namespace Engine::UI {
 
@@ -81,8 +81,8 @@ public:
     // `mesh` with `color` under `rule`. `budget` bounds the crossings and spanned edges the sweep
     // may split at; when they would exceed it, nothing is added and false is returned. `spent`,
     // when given, receives what the fill used of the budget.
-    static bool FillPolygons(DrawMesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule, Color color,
-                             std::size_t budget = std::numeric_limits<std::size_t>::max(),
+    static bool FillPolygons(DrawMesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
+                             Color color, std::size_t budget = std::numeric_limits<std::size_t>::max(),
                              std::size_t* spent = nullptr);
 
 private:

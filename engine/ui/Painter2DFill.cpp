@@ -136,8 +136,8 @@ public:
 
     void Erase(ActiveNode* n) {
         while (n->left || n->right) {
-            ActiveNode* child = n->left == nullptr    ? n->right
-                                : n->right == nullptr ? n->left
+            ActiveNode* child = n->left == nullptr                       ? n->right
+                                : n->right == nullptr                    ? n->left
                                 : n->left->priority > n->right->priority ? n->left
                                                                          : n->right;
             RotateUp(child);
@@ -453,8 +453,8 @@ private:
 
 }  // namespace
 
-bool Painter2D::FillPolygons(DrawMesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule, Color color,
-                             std::size_t budget, std::size_t* spent) {
+bool Painter2D::FillPolygons(DrawMesh& mesh, const std::vector<std::vector<Vector2>>& polygons, FillRule rule,
+                             Color color, std::size_t budget, std::size_t* spent) {
     const size_t vertices = mesh.vertices.size(), indices = mesh.indices.size(), parts = mesh.parts.size();
     const uint32_t lastPartIndices = parts > 0 ? mesh.parts.back().indexCount : 0;
     Sweep sweep(mesh, rule, color.Packed(), budget);

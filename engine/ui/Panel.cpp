@@ -188,8 +188,12 @@ void Panel::RefreshScreen() {
                 scale = std::pow(2.0f, std::log2(sx) * (1 - t) + std::log2(sy) * t);
                 break;
             }
-            case ScreenMatch::Expand: scale = std::min(sx, sy); break;
-            case ScreenMatch::Shrink: scale = std::max(sx, sy); break;
+            case ScreenMatch::Expand:
+                scale = std::min(sx, sy);
+                break;
+            case ScreenMatch::Shrink:
+                scale = std::max(sx, sy);
+                break;
         }
     }
     Vector2 size = screen / scale;
@@ -595,8 +599,6 @@ void Panel::InstallInput() {
     }));
 }
 
-void Panel::RemoveInput() {
-    _inputListeners.clear();
-}
+void Panel::RemoveInput() { _inputListeners.clear(); }
 
 }  // namespace Engine::UI

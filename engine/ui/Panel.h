@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/ui/DrawMesh.h"
 #include "engine/ui/Events.h"
 #include "engine/ui/Geometry.h"
-#include "engine/ui/DrawMesh.h"
 
 namespace Engine::UI {
 

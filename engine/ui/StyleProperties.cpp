@@ -104,10 +104,12 @@ std::optional<PropertyId> PropertyByName(std::string_view cssName) {
 StyleValue ComputedStyle::Get(PropertyId id) const {
     switch (id) {
 #define ENGINE_UI_PROPERTY_GET(pid, css, Type, member, initial, kind, flags) \
-    case PropertyId::pid: return ToStyleValue<Type>(member);
+    case PropertyId::pid:                                                    \
+        return ToStyleValue<Type>(member);
         ENGINE_UI_STYLE_PROPERTIES(ENGINE_UI_PROPERTY_GET)
 #undef ENGINE_UI_PROPERTY_GET
-        case PropertyId::Count: break;
+        case PropertyId::Count:
+            break;
     }
     return 0.0f;
 }
@@ -120,17 +122,20 @@ void ComputedStyle::Set(PropertyId id, const StyleValue& value) {
         return;
         ENGINE_UI_STYLE_PROPERTIES(ENGINE_UI_PROPERTY_SET)
 #undef ENGINE_UI_PROPERTY_SET
-        case PropertyId::Count: break;
+        case PropertyId::Count:
+            break;
     }
 }
 
 bool ComputedStyle::SameValue(PropertyId id, const ComputedStyle& other) const {
     switch (id) {
 #define ENGINE_UI_PROPERTY_SAME(pid, css, Type, member, initial, kind, flags) \
-    case PropertyId::pid: return member == other.member;
+    case PropertyId::pid:                                                     \
+        return member == other.member;
         ENGINE_UI_STYLE_PROPERTIES(ENGINE_UI_PROPERTY_SAME)
 #undef ENGINE_UI_PROPERTY_SAME
-        case PropertyId::Count: break;
+        case PropertyId::Count:
+            break;
     }
     return true;
 }
@@ -193,30 +198,48 @@ float Easing::Evaluate(float t) const {
     constexpr float C1 = 1.70158f, C2 = C1 * 1.525f, C3 = C1 + 1.0f;
     constexpr float C4 = 2.0f * PI / 3.0f, C5 = 2.0f * PI / 4.5f;
     switch (kind) {
-        case Kind::Linear: return t;
-        case Kind::Ease: return SolveBezier(t, 0.25f, 0.1f, 0.25f, 1.0f);
-        case Kind::EaseIn: return SolveBezier(t, 0.42f, 0.0f, 1.0f, 1.0f);
-        case Kind::EaseOut: return SolveBezier(t, 0.0f, 0.0f, 0.58f, 1.0f);
-        case Kind::EaseInOut: return SolveBezier(t, 0.42f, 0.0f, 0.58f, 1.0f);
-        case Kind::CubicBezier: return SolveBezier(t, x1, y1, x2, y2);
-        case Kind::EaseInSine: return 1.0f - std::cos(t * PI / 2.0f);
-        case Kind::EaseOutSine: return std::sin(t * PI / 2.0f);
-        case Kind::EaseInOutSine: return -(std::cos(PI * t) - 1.0f) / 2.0f;
-        case Kind::EaseInCubic: return t * t * t;
-        case Kind::EaseOutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
-        case Kind::EaseInOutCubic: return t < 0.5f ? 4 * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
-        case Kind::EaseInCirc: return 1.0f - std::sqrt(1.0f - t * t);
-        case Kind::EaseOutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+        case Kind::Linear:
+            return t;
+        case Kind::Ease:
+            return SolveBezier(t, 0.25f, 0.1f, 0.25f, 1.0f);
+        case Kind::EaseIn:
+            return SolveBezier(t, 0.42f, 0.0f, 1.0f, 1.0f);
+        case Kind::EaseOut:
+            return SolveBezier(t, 0.0f, 0.0f, 0.58f, 1.0f);
+        case Kind::EaseInOut:
+            return SolveBezier(t, 0.42f, 0.0f, 0.58f, 1.0f);
+        case Kind::CubicBezier:
+            return SolveBezier(t, x1, y1, x2, y2);
+        case Kind::EaseInSine:
+            return 1.0f - std::cos(t * PI / 2.0f);
+        case Kind::EaseOutSine:
+            return std::sin(t * PI / 2.0f);
+        case Kind::EaseInOutSine:
+            return -(std::cos(PI * t) - 1.0f) / 2.0f;
+        case Kind::EaseInCubic:
+            return t * t * t;
+        case Kind::EaseOutCubic:
+            return 1.0f - std::pow(1.0f - t, 3.0f);
+        case Kind::EaseInOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) / 2.0f;
+        case Kind::EaseInCirc:
+            return 1.0f - std::sqrt(1.0f - t * t);
+        case Kind::EaseOutCirc:
+            return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
         case Kind::EaseInOutCirc:
             return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) / 2.0f
                             : (std::sqrt(1.0f - std::pow(-2.0f * t + 2.0f, 2.0f)) + 1.0f) / 2.0f;
-        case Kind::EaseInBack: return C3 * t * t * t - C1 * t * t;
-        case Kind::EaseOutBack: return 1.0f + C3 * std::pow(t - 1.0f, 3.0f) + C1 * std::pow(t - 1.0f, 2.0f);
+        case Kind::EaseInBack:
+            return C3 * t * t * t - C1 * t * t;
+        case Kind::EaseOutBack:
+            return 1.0f + C3 * std::pow(t - 1.0f, 3.0f) + C1 * std::pow(t - 1.0f, 2.0f);
         case Kind::EaseInOutBack:
             return t < 0.5f ? (std::pow(2.0f * t, 2.0f) * ((C2 + 1.0f) * 2.0f * t - C2)) / 2.0f
                             : (std::pow(2.0f * t - 2.0f, 2.0f) * ((C2 + 1.0f) * (t * 2.0f - 2.0f) + C2) + 2.0f) / 2.0f;
-        case Kind::EaseInBounce: return 1.0f - OutBounce(1.0f - t);
-        case Kind::EaseOutBounce: return OutBounce(t);
+        case Kind::EaseInBounce:
+            return 1.0f - OutBounce(1.0f - t);
+        case Kind::EaseOutBounce:
+            return OutBounce(t);
         case Kind::EaseInOutBounce:
             return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) / 2.0f : (1.0f + OutBounce(2.0f * t - 1.0f)) / 2.0f;
         case Kind::EaseInElastic:

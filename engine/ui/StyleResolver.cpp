@@ -32,9 +32,15 @@ struct Match {
 
 void ApplyDeclaration(ComputedStyle& style, const Declaration& d, const ComputedStyle* parent) {
     switch (d.keyword) {
-        case Declaration::Keyword::Value: style.Set(d.id, d.value); break;
-        case Declaration::Keyword::Initial: style.Set(d.id, Initial().Get(d.id)); break;
-        case Declaration::Keyword::Inherit: style.Set(d.id, (parent ? *parent : Initial()).Get(d.id)); break;
+        case Declaration::Keyword::Value:
+            style.Set(d.id, d.value);
+            break;
+        case Declaration::Keyword::Initial:
+            style.Set(d.id, Initial().Get(d.id));
+            break;
+        case Declaration::Keyword::Inherit:
+            style.Set(d.id, (parent ? *parent : Initial()).Get(d.id));
+            break;
     }
 }
 

@@ -79,10 +79,13 @@ std::string KeywordChoices(PropertyId id) {
     std::string out;
     switch (id) {
 #define ENGINE_UI_KEYWORD_CHOICES(pid, css, Type, member, initial, kind, flags) \
-    case PropertyId::pid: AppendChoices<Type>(out); break;
+    case PropertyId::pid:                                                       \
+        AppendChoices<Type>(out);                                               \
+        break;
         ENGINE_UI_STYLE_PROPERTIES(ENGINE_UI_KEYWORD_CHOICES)
 #undef ENGINE_UI_KEYWORD_CHOICES
-        case PropertyId::Count: break;
+        case PropertyId::Count:
+            break;
     }
     return out;
 }
@@ -90,10 +93,12 @@ std::string KeywordChoices(PropertyId id) {
 std::optional<StyleValue> ParseKeywordFor(PropertyId id, std::string_view text) {
     switch (id) {
 #define ENGINE_UI_KEYWORD_PARSE(pid, css, Type, member, initial, kind, flags) \
-    case PropertyId::pid: return KeywordOf<Type>(text);
+    case PropertyId::pid:                                                     \
+        return KeywordOf<Type>(text);
         ENGINE_UI_STYLE_PROPERTIES(ENGINE_UI_KEYWORD_PARSE)
 #undef ENGINE_UI_KEYWORD_PARSE
-        case PropertyId::Count: break;
+        case PropertyId::Count:
+            break;
     }
     return std::nullopt;
 }
@@ -169,7 +174,8 @@ void AppendTransitionNames(std::string_view name, std::string_view where, const 
     } else if (auto s = Shorthands().find(name); s != Shorthands().end()) {
         for (PropertyId longhand : s->second) ids.push_back(static_cast<int>(longhand));
     } else {
-        ctx.Report(Diagnostic::Severity::Warning, "unknown property '" + std::string(name) + "' in " + std::string(where));
+        ctx.Report(Diagnostic::Severity::Warning,
+                   "unknown property '" + std::string(name) + "' in " + std::string(where));
     }
 }
 
@@ -177,7 +183,8 @@ std::optional<StyleValue> ParseValue(PropertyId id, std::string_view text, const
     const PropertyInfo& info = InfoOf(id);
     auto words = SplitWords(text);
     switch (info.kind) {
-        case ValueKind::Keyword: return ParseKeywordFor(id, text);
+        case ValueKind::Keyword:
+            return ParseKeywordFor(id, text);
         case ValueKind::Number:
             if (auto v = Number(text)) return StyleValue(*v);
             return std::nullopt;
@@ -220,7 +227,8 @@ std::optional<StyleValue> ParseValue(PropertyId id, std::string_view text, const
             if (!x || !y) return std::nullopt;
             return StyleValue(Vector2{*x, *y});
         }
-        case ValueKind::Picture: return ParsePicture(text, ctx);
+        case ValueKind::Picture:
+            return ParsePicture(text, ctx);
         case ValueKind::PropertyNames: {
             std::vector<int> ids;
             for (std::string_view part : SplitTopLevel(text, ',')) {
@@ -252,19 +260,32 @@ std::optional<StyleValue> ParseValue(PropertyId id, std::string_view text, const
 
 std::string ExpectedForm(PropertyId id) {
     switch (InfoOf(id).kind) {
-        case ValueKind::Keyword: return "one of: " + KeywordChoices(id);
-        case ValueKind::Number: return "a number";
-        case ValueKind::Pixels: return "a length in px";
-        case ValueKind::Length: return "a length (px or %), auto or none";
-        case ValueKind::Color: return "a colour (#rrggbb, rgb(), rgba() or a name)";
-        case ValueKind::Angle: return "an angle (deg, rad, turn)";
-        case ValueKind::Translate: return "one or two lengths";
-        case ValueKind::Origin: return "one or two lengths or left, center, right, top, bottom";
-        case ValueKind::Scale: return "one or two numbers";
-        case ValueKind::Picture: return "url(\"path\") or none";
-        case ValueKind::PropertyNames: return "property names";
-        case ValueKind::Times: return "times (s or ms)";
-        case ValueKind::Easings: return "easing functions";
+        case ValueKind::Keyword:
+            return "one of: " + KeywordChoices(id);
+        case ValueKind::Number:
+            return "a number";
+        case ValueKind::Pixels:
+            return "a length in px";
+        case ValueKind::Length:
+            return "a length (px or %), auto or none";
+        case ValueKind::Color:
+            return "a colour (#rrggbb, rgb(), rgba() or a name)";
+        case ValueKind::Angle:
+            return "an angle (deg, rad, turn)";
+        case ValueKind::Translate:
+            return "one or two lengths";
+        case ValueKind::Origin:
+            return "one or two lengths or left, center, right, top, bottom";
+        case ValueKind::Scale:
+            return "one or two numbers";
+        case ValueKind::Picture:
+            return "url(\"path\") or none";
+        case ValueKind::PropertyNames:
+            return "property names";
+        case ValueKind::Times:
+            return "times (s or ms)";
+        case ValueKind::Easings:
+            return "easing functions";
     }
     return "a valid value";
 }

@@ -24,8 +24,7 @@ Vector2 TextElement::MeasureContent(float availableWidth, float availableHeight)
     (void)availableHeight;
     const ComputedStyle& s = resolvedStyle();
     Font& font = FaceOf(s);
-    TextLayoutResult layout =
-        font.Layout(_text, s.fontSize, availableWidth, s.whiteSpace == WhiteSpace::Normal);
+    TextLayoutResult layout = font.Layout(_text, s.fontSize, availableWidth, s.whiteSpace == WhiteSpace::Normal);
     return {layout.width, layout.height};
 }
 

@@ -234,7 +234,6 @@ void VisualElement::MarkStyleDirty() {
     if (_panel) _panel->MarkStyleDirty();
 }
 
-
 void VisualElement::MarkDirtyLayout() {
     _repaint = true;
     if (_panel) _panel->MarkLayoutDirty();

@@ -18,10 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/DrawMesh.h"
 #include "engine/ui/Events.h"
 #include "engine/ui/Geometry.h"
 #include "engine/ui/InlineStyle.h"
-#include "engine/ui/DrawMesh.h"
 #include "engine/ui/StyleProperties.h"
 #include "engine/ui/StyleSheet.h"
 

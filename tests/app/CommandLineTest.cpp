@@ -6,9 +6,9 @@
 using App::ParseCommandLine;
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto r = ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--fixed-dt", "0.02",
-                               "--profile-dir", "/tmp/p", "--trace", "log,state", "--scenario", "s.json",
-                               "--screen", "1080x1920"});
+    auto r =
+        ParseCommandLine({"--headless", "--frames", "120", "--seconds", "2.5", "--fixed-dt", "0.02", "--profile-dir",
+                          "/tmp/p", "--trace", "log,state", "--scenario", "s.json", "--screen", "1080x1920"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.screenWidth, 1080);
     EXPECT_EQ(r.options.screenHeight, 1920);
@@ -38,13 +38,31 @@ TEST(CommandLine, ReadsDumpProfile) {
 
 TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--frames"}, {"--frames", "ten"}, {"--frames", "0"}, {"--frames", "5x"}, {"--seconds", "-1"},
-        {"--seconds", "nan"}, {"--fixed-dt", "0"}, {"--fixed-dt", "2"}, {"--trace", "log,,state"},
-        {"--profile-dir"}, {"--scenario"}, {"--bogus"}, {"headless"},
-        {"--scene"}, {"--screenshot"}, {"--screenshot", "out.png"}, {"--screenshot", "out.png", "--seconds", "2"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "0"},
+        {"--frames", "5x"},
+        {"--seconds", "-1"},
+        {"--seconds", "nan"},
+        {"--fixed-dt", "0"},
+        {"--fixed-dt", "2"},
+        {"--trace", "log,,state"},
+        {"--profile-dir"},
+        {"--scenario"},
+        {"--bogus"},
+        {"headless"},
+        {"--scene"},
+        {"--screenshot"},
+        {"--screenshot", "out.png"},
+        {"--screenshot", "out.png", "--seconds", "2"},
         // A step so small that a second of game time would take forever to reach.
-        {"--fixed-dt", "1e-300"}, {"--fixed-dt", "0.0009"},
-        {"--screen"}, {"--screen", "720"}, {"--screen", "720x"}, {"--screen", "0x1280"}, {"--screen", "720x99999"},
+        {"--fixed-dt", "1e-300"},
+        {"--fixed-dt", "0.0009"},
+        {"--screen"},
+        {"--screen", "720"},
+        {"--screen", "720x"},
+        {"--screen", "0x1280"},
+        {"--screen", "720x99999"},
         {"--screen", "720x1280x3"},
     };
     for (const auto& args : bad) {
@@ -55,10 +73,9 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
 
 TEST(CommandLine, HelpListsEveryOption) {
     std::string usage = App::UsageText();
-    for (const char* option : {"--help", "--version", "--headless", "--frames", "--seconds", "--fixed-dt",
-                               "--profile-dir", "--trace", "--scenario", "--scene", "--screenshot", "--dump-profile",
-                               "--screen",
-                               "HALVANE_SEED"}) {
+    for (const char* option :
+         {"--help", "--version", "--headless", "--frames", "--seconds", "--fixed-dt", "--profile-dir", "--trace",
+          "--scenario", "--scene", "--screenshot", "--dump-profile", "--screen", "HALVANE_SEED"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

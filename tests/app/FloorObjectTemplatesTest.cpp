@@ -65,9 +65,9 @@ protected:
 }  // namespace
 
 TEST_F(FloorObjectTemplatesTest, EveryTemplateBuildsWithItsSoundsAndPictures) {
-    for (const char* name : {Content::MACHINE_TEMPLATE, Content::ITEM_BOX_TEMPLATE, Content::DISC_TEMPLATE,
-                             Content::TV_TEMPLATE, Content::SWITCH_TEMPLATE, Content::BARREL_TEMPLATE,
-                             Content::ELEVATOR_TEMPLATE}) {
+    for (const char* name :
+         {Content::MACHINE_TEMPLATE, Content::ITEM_BOX_TEMPLATE, Content::DISC_TEMPLATE, Content::TV_TEMPLATE,
+          Content::SWITCH_TEMPLATE, Content::BARREL_TEMPLATE, Content::ELEVATOR_TEMPLATE}) {
         SCOPED_TRACE(name);
         GameObject* object = Engine::Templates::Instantiate(name);
         ASSERT_NE(object, nullptr);

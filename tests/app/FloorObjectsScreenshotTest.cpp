@@ -4,11 +4,11 @@
 // exits' pads are green, blue and gold from left to right, each under a screen with its label.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "tests/engine/render/ScreenshotSupport.h"
 
@@ -48,7 +48,8 @@ const std::vector<Probe> ELEVATOR_CAR = {
 }  // namespace
 
 TEST(FloorObjectsScreenshot, TheShowcasesShowEachObjectAsBuilt) {
-    ASSERT_TRUE(std::filesystem::exists(Binary())) << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
+    ASSERT_TRUE(std::filesystem::exists(Binary()))
+        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
     struct Case {
         const char* scene;
         const std::vector<Probe>& probes;
@@ -60,8 +61,8 @@ TEST(FloorObjectsScreenshot, TheShowcasesShowEachObjectAsBuilt) {
         SCOPED_TRACE(c.scene);
         auto png = dir / (std::string(c.scene) + ".png");
         // The particles fly the same way every run.
-        std::string command = ScreenshotCommand("HALVANE_SEED=7 ", std::string("--headless --frames 20 --scene ") + c.scene,
-                                                png, dir / "profile");
+        std::string command = ScreenshotCommand(
+            "HALVANE_SEED=7 ", std::string("--headless --frames 20 --scene ") + c.scene, png, dir / "profile");
         ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
         auto shot = Engine::Texture::FromPngFile(png.string());
         ASSERT_TRUE(shot) << "no readable PNG at " << png;

@@ -35,9 +35,9 @@ protected:
 
 TEST_F(GameStepsTest, FieldsAreComparedByNameAndAFailureSaysWhatWasThere) {
     struct Case {
-        const char* expect;                          // the step's "expect" object
+        const char* expect;                         // the step's "expect" object
         std::function<void(Core::GameState&)> set;  // what the game holds when it runs
-        const char* error;                           // empty: the step passes
+        const char* error;                          // empty: the step passes
     };
     const Case cases[] = {
         {R"({"field": "TotalMachines", "equals": 3})", [](auto& g) { g.TotalMachines = 3; }, ""},

@@ -2,10 +2,10 @@
 // know stops the run before it starts, saying which; known ones are read from the running game.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "RunSupport.h"
 
@@ -30,8 +30,10 @@ protected:
 }  // namespace
 
 TEST_F(FieldExpectTest, AnUnknownFieldIsRefusedWithExitTwoBeforeAnyStepRuns) {
-    std::ofstream(dir / "bad.json") << R"([{"wait": 0.1}, {"expect": {"field": "TotalMachine", "atLeast": 1}, "within": 5}])";
-    Testing::RunResult run = ExecuteWithErrors("--headless --scenario " + (dir / "bad.json").string() + " " + Profile());
+    std::ofstream(dir / "bad.json")
+        << R"([{"wait": 0.1}, {"expect": {"field": "TotalMachine", "atLeast": 1}, "within": 5}])";
+    Testing::RunResult run =
+        ExecuteWithErrors("--headless --scenario " + (dir / "bad.json").string() + " " + Profile());
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.out.find("step 1 ('expect'): 'expect.field' names no GameState field 'TotalMachine'"),
               std::string::npos)

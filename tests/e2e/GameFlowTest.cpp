@@ -101,5 +101,6 @@ TEST_F(GameFlowTest, FailedExpectationSaysWhatWasThere) {
     EXPECT_TRUE(lines[0]["ok"].get<bool>());
     EXPECT_EQ(lines[1]["error"], "state is Menu, not Store; screen is Menu, not Store");
     EXPECT_EQ(lines[2]["error"],
-              "no visible element 'Nowhere' on the Menu screen (visible: Menu, Safe, Title, Buttons, Play, Skins, Unlock, Store)");
+              "no visible element 'Nowhere' on the Menu screen (visible: Menu, Safe, Title, Buttons, Play, Skins, "
+              "Unlock, Store)");
 }

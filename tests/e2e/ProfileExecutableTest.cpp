@@ -106,8 +106,8 @@ protected:
                 continue;
             }
             const std::string bytes = ReadFile(entry.path());
-            files[name] = std::to_string(bytes.size()) + " bytes, digest " +
-                          std::to_string(std::hash<std::string>{}(bytes));
+            files[name] =
+                std::to_string(bytes.size()) + " bytes, digest " + std::to_string(std::hash<std::string>{}(bytes));
         }
         return files;
     }

@@ -43,9 +43,8 @@ std::vector<std::string> Errors(const std::string& text) {
 
 TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
     const std::string errors = (dir / "errors.txt").string();
-    RunResult run = Execute("--headless --trace state,world --scenario tests/e2e/scenarios/LobbyToFloor.json " +
-                                Profile(),
-                            errors);
+    RunResult run =
+        Execute("--headless --trace state,world --scenario tests/e2e/scenarios/LobbyToFloor.json " + Profile(), errors);
     const auto lines = JsonLines(run.out);
     int steps = 0;
     for (const auto& line : lines) {

@@ -75,9 +75,7 @@ public:
         std::string_view name = Engine::ToString(value);
         return name.empty() ? std::to_string(static_cast<int>(value)) : std::string(name);
     }
-    static std::string ArgText(Engine::Vector2 value) {
-        return "(" + ArgText(value.x) + ", " + ArgText(value.y) + ")";
-    }
+    static std::string ArgText(Engine::Vector2 value) { return "(" + ArgText(value.x) + ", " + ArgText(value.y) + ")"; }
     static std::string ArgText(Engine::Vector3 value) {
         return "(" + ArgText(value.x) + ", " + ArgText(value.y) + ", " + ArgText(value.z) + ")";
     }

@@ -101,7 +101,8 @@ protected:
     static std::vector<std::string> Analytics() {
         std::vector<std::string> texts;
         if (const auto* logs = External::LogsController::Current()) {
-            for (const auto& e : logs->Events()) texts.push_back(e.param.empty() ? e.name : e.name + " " + e.param + "=" + e.value);
+            for (const auto& e : logs->Events())
+                texts.push_back(e.param.empty() ? e.name : e.name + " " + e.param + "=" + e.value);
         }
         return texts;
     }

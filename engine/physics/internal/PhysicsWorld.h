@@ -34,9 +34,7 @@ inline constexpr int DYNAMIC = 1 << 2;     // simulated rigid body
 inline constexpr int KINEMATIC = 1 << 3;   // kinematic rigid body
 inline constexpr int CONTROLLER = 1 << 4;  // character controller capsule
 inline constexpr int ALL = STATIC | TRIGGER | DYNAMIC | KINEMATIC | CONTROLLER;
-inline int MaskFor(int group) {
-    return (group == TRIGGER || group == DYNAMIC) ? ALL : (TRIGGER | DYNAMIC);
-}
+inline int MaskFor(int group) { return (group == TRIGGER || group == DYNAMIC) ? ALL : (TRIGGER | DYNAMIC); }
 }  // namespace PhysicsGroup
 
 // The collider a Bullet object stands for (every object we add carries one).

@@ -23,16 +23,16 @@ struct DrawItem {
     const Material* material = nullptr;
     glm::mat4 model{1.0f};
     glm::mat3 normalMatrix{1.0f};
-    float viewDepth = 0;   // metres along the camera's forward, for sorting
-    uint64_t order = 0;    // submission order, to keep ties stable
-    int layer = 0;         // of the renderer's object
-    int projector = -1;    // projected draws: index into ViewData::projectors
+    float viewDepth = 0;  // metres along the camera's forward, for sorting
+    uint64_t order = 0;   // submission order, to keep ties stable
+    int layer = 0;        // of the renderer's object
+    int projector = -1;   // projected draws: index into ViewData::projectors
 };
 
 // A projector casting onto this view's surfaces.
 struct ProjectorData {
     const Material* material = nullptr;
-    glm::mat4 viewProjection{1.0f};   // world to the projector's clip space
+    glm::mat4 viewProjection{1.0f};         // world to the projector's clip space
     glm::vec3 direction{0.0f, 0.0f, 1.0f};  // where it casts (unit)
 };
 

@@ -8,9 +8,9 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Color.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
-#include "engine/core/Color.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine::RenderMath {

@@ -25,7 +25,6 @@ struct Context {
     }
 };
 
-
 // Line breaks in `text` before byte `end`.
 int CountLines(std::string_view text, size_t end);
 

@@ -146,16 +146,13 @@ public:
         MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::Goal);
 
     // Ratings from 1 to 5; the experiment variant picks a map or its _NEW twin.
-    static constexpr PerCharacter<int> SPEED =
-        MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::Speed);
+    static constexpr PerCharacter<int> SPEED = MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::Speed);
     static constexpr PerCharacter<int> SPEED_NEW =
         MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::SpeedNew);
-    static constexpr PerCharacter<int> TECH =
-        MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::Tech);
+    static constexpr PerCharacter<int> TECH = MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::Tech);
     static constexpr PerCharacter<int> TECH_NEW =
         MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::TechNew);
-    static constexpr PerCharacter<int> HEARTS =
-        MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::Hearts);
+    static constexpr PerCharacter<int> HEARTS = MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::Hearts);
     static constexpr PerCharacter<int> HEARTS_NEW =
         MapColumn(CHARACTERS, &CharacterRow::Character, &CharacterRow::HeartsNew);
 
@@ -184,18 +181,14 @@ public:
         MapColumn(SLOTS, &SlotsRow::Character, &SlotsRow::Custom);
 
     // The skins menu charges this in stars, the battle-pass and lobby screens in coins.
-    static constexpr PerSkin<int> SKINS_PRICE =
-        MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Price);
+    static constexpr PerSkin<int> SKINS_PRICE = MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Price);
     static constexpr PerSkin<Types::CharacterName> SKIN_TO_CHARACTER =
         MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Character);
     // The skin's slot in its owner's SKINS_MAP list.
-    static constexpr PerSkin<int> SKIN_TO_INDEX =
-        MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Index);
-    static constexpr PerSkin<std::string_view> SKINS_NAMES =
-        MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Name);
+    static constexpr PerSkin<int> SKIN_TO_INDEX = MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Index);
+    static constexpr PerSkin<std::string_view> SKINS_NAMES = MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Name);
     // A skin with a goal is sold only once the goal is reached.
-    static constexpr PerSkin<CounterGoal> SKINS_COUNTERS =
-        MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Goal);
+    static constexpr PerSkin<CounterGoal> SKINS_COUNTERS = MapColumn(SKINS, &SkinRow::Skin, &SkinRow::Goal);
     static constexpr PerSkin<std::string_view> SKINS_CREDITS{
         {ElephantGeorge, "Elephant George was drawn by a guest artist"},
     };

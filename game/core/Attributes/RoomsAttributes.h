@@ -14,9 +14,9 @@ public:
 
     // Shown to the player; the value names, not these, go to the profile and analytics.
     static constexpr EnumMap<Types::Rooms, std::string_view> NAMES{
-        {Types::Rooms::Library, "Library"}, {Types::Rooms::Pools, "Pools"},     {Types::Rooms::Gardens, "Gardens"},
-        {Types::Rooms::Museum, "Museum"},   {Types::Rooms::Fridge, "Fridge"},   {Types::Rooms::Circus, "Circus"},
-        {Types::Rooms::Farm, "Farm"},       {Types::Rooms::Aqua, "Aquarium"},   {Types::Rooms::Playroom, "Game room"},
+        {Types::Rooms::Library, "Library"}, {Types::Rooms::Pools, "Pools"},   {Types::Rooms::Gardens, "Gardens"},
+        {Types::Rooms::Museum, "Museum"},   {Types::Rooms::Fridge, "Fridge"}, {Types::Rooms::Circus, "Circus"},
+        {Types::Rooms::Farm, "Farm"},       {Types::Rooms::Aqua, "Aquarium"}, {Types::Rooms::Playroom, "Game room"},
         {Types::Rooms::Office, "Office"},
     };
 };

@@ -44,7 +44,8 @@ Routine Coroutines::TimerAction(std::function<void(float)> action, float time, f
     // up, and a step that is not finite never returns from its wait. Refused whole: neither action runs.
     if (time == 0.0f || std::isinf(time) || !(step >= 0.0f) || std::isinf(step)) {
         Engine::Log::Error(Engine::Format(
-            "TimerAction: refused time {0} with step {1}; the time must not be 0 and the step not below 0", time, step));
+            "TimerAction: refused time {0} with step {1}; the time must not be 0 and the step not below 0", time,
+            step));
         co_return;
     }
     float c = time;

@@ -46,7 +46,8 @@ bool Helper::IsSkinUnlocked(const Core::GameState& gameState, Types::Skin skin) 
 }
 
 const Helper::PerCharacter& Helper::GET_HEARTS() {
-    return Core::VarController::IsVar(NEW_BALANCE_VAR) ? CharactersAttributes::HEARTS_NEW : CharactersAttributes::HEARTS;
+    return Core::VarController::IsVar(NEW_BALANCE_VAR) ? CharactersAttributes::HEARTS_NEW
+                                                       : CharactersAttributes::HEARTS;
 }
 
 const Helper::PerCharacter& Helper::GET_SPEED() {

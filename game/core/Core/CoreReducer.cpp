@@ -41,9 +41,7 @@ void Call(const std::function<void()>& service) {
 
 }  // namespace
 
-void CoreReducer::RegisterTrace() {
-    Engine::Trace::Register(TRACE, "every game-flow transition: from, to, redirects");
-}
+void CoreReducer::RegisterTrace() { Engine::Trace::Register(TRACE, "every game-flow transition: from, to, redirects"); }
 
 void CoreReducer::RegisterStates(std::string owner, StateSet states) {
     auto& sets = StateSets();

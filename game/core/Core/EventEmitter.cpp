@@ -226,8 +226,8 @@ void EventEmitter::EmitLightToggle() { Raise(OnLightToggle); }
 constinit BusEvent<Types::CheckType, bool> EventEmitter::OnCheckToggle{"OnCheckToggle", {"check", "isEnabled"}};
 void EventEmitter::EmitCheckToggle(Types::CheckType check, bool isEnabled) { Raise(OnCheckToggle, check, isEnabled); }
 
-constinit BusEvent<Types::CheckType, int, bool> EventEmitter::OnCheckEffect{
-    "OnCheckEffect", {"check", "chainI", "success"}};
+constinit BusEvent<Types::CheckType, int, bool> EventEmitter::OnCheckEffect{"OnCheckEffect",
+                                                                            {"check", "chainI", "success"}};
 void EventEmitter::EmitCheckEffect(Types::CheckType check, int chainI, bool success) {
     Raise(OnCheckEffect, check, chainI, success);
 }
@@ -235,8 +235,8 @@ void EventEmitter::EmitCheckEffect(Types::CheckType check, int chainI, bool succ
 constinit BusEvent<Types::AuthState> EventEmitter::OnAuthStateChange{"OnAuthStateChange", {"state"}};
 void EventEmitter::EmitAuthStateChange(Types::AuthState state) { Raise(OnAuthStateChange, state); }
 
-constinit BusEvent<Types::ScoreSubmitState> EventEmitter::OnScoreSubmitStateChange{
-    "OnScoreSubmitStateChange", {"state"}};
+constinit BusEvent<Types::ScoreSubmitState> EventEmitter::OnScoreSubmitStateChange{"OnScoreSubmitStateChange",
+                                                                                   {"state"}};
 void EventEmitter::EmitScoreSubmitChange(Types::ScoreSubmitState state) { Raise(OnScoreSubmitStateChange, state); }
 
 constinit BusEvent<> EventEmitter::OnWardrobeExit{"OnWardrobeExit"};
@@ -371,14 +371,14 @@ void EventEmitter::EmitDebugNextLevel() { Raise(OnDebugNextLevel); }
 constinit BusEvent<int> EventEmitter::OnDashEffect{"OnDashEffect", {"id"}};
 void EventEmitter::EmitDashEffect(int id) { Raise(OnDashEffect, id); }
 
-constinit BusEvent<Types::CharacterName, Types::Skin> EventEmitter::OnTextureDownload{
-    "OnTextureDownload", {"character", "skin"}};
+constinit BusEvent<Types::CharacterName, Types::Skin> EventEmitter::OnTextureDownload{"OnTextureDownload",
+                                                                                      {"character", "skin"}};
 void EventEmitter::EmitTextureDownload(Types::CharacterName character, Types::Skin skin) {
     Raise(OnTextureDownload, character, skin);
 }
 
-constinit BusEvent<Types::CharacterName, Types::Skin> EventEmitter::OnTextureUpload{
-    "OnTextureUpload", {"character", "skin"}};
+constinit BusEvent<Types::CharacterName, Types::Skin> EventEmitter::OnTextureUpload{"OnTextureUpload",
+                                                                                    {"character", "skin"}};
 void EventEmitter::EmitTextureUpload(Types::CharacterName character, Types::Skin skin) {
     Raise(OnTextureUpload, character, skin);
 }
@@ -395,8 +395,8 @@ void EventEmitter::EmitTryIncCharacterFloorCounter(Types::CharacterName characte
     Raise(OnTryIncCharacterFloorCounter, character, floor);
 }
 
-constinit BusEvent<Types::AlteredName> EventEmitter::OnTryIncAlteredEvadeCounter{
-    "OnTryIncAlteredEvadeCounter", {"altered"}};
+constinit BusEvent<Types::AlteredName> EventEmitter::OnTryIncAlteredEvadeCounter{"OnTryIncAlteredEvadeCounter",
+                                                                                 {"altered"}};
 void EventEmitter::EmitTryIncAlteredEvadeCounter(Types::AlteredName altered) {
     Raise(OnTryIncAlteredEvadeCounter, altered);
 }

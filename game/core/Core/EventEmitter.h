@@ -80,16 +80,14 @@ public:
     BusEvent& operator=(const BusEvent&) = delete;
 
     template <class T, class U>
-        requires std::is_base_of_v<U, T>
+    requires std::is_base_of_v<U, T>
     void Add(T* owner, void (U::*method)(Args...)) {
         ListOnce();
         _event.Add(owner, method);
     }
     template <class T, class U>
-        requires std::is_base_of_v<U, T>
-    void Remove(T* owner, void (U::*method)(Args...)) {
-        _event.Remove(owner, method);
-    }
+    requires std::is_base_of_v<U, T>
+    void Remove(T* owner, void (U::*method)(Args...)) { _event.Remove(owner, method); }
     void Add(void (*function)(Args...)) {
         ListOnce();
         _event.Add(FunctionId(function), function);

@@ -269,9 +269,7 @@ void GameState::SetIsVoluntaryTutorialEnabled(bool value) {
     SetBool(Store::IsVoluntaryTutorialEnabled, _saved.IsVoluntaryTutorialEnabled, value);
 }
 void GameState::SetTutorialPassed(bool value) { SetBool(Store::TutorialPassed, _saved.TutorialPassed, value); }
-void GameState::SetIsPrettyGraphics(bool value) {
-    SetBool(Store::IsPrettyGraphics, _saved.IsPrettyGraphics, value);
-}
+void GameState::SetIsPrettyGraphics(bool value) { SetBool(Store::IsPrettyGraphics, _saved.IsPrettyGraphics, value); }
 void GameState::SetIsSettingsSet(bool value) { SetBool(Store::IsSettingsSet, _saved.IsSettingsSet, value); }
 void GameState::SetIsIntroCinematicShown(bool value) {
     SetBool(Store::IsIntroCinematicShown, _saved.IsIntroCinematicShown, value);
@@ -280,22 +278,16 @@ void GameState::SetIsPrologueShown(bool value) { SetBool(Store::IsPrologueShown,
 void GameState::SetIsTutorialV3Passed(bool value) {
     SetBool(Store::IsTutorialV3Passed, _saved.IsTutorialV3Passed, value);
 }
-void GameState::SetIsLobbyHintShown(bool value) {
-    SetBool(Store::IsLobbyHintShown, _saved.IsLobbyHintShown, value);
-}
+void GameState::SetIsLobbyHintShown(bool value) { SetBool(Store::IsLobbyHintShown, _saved.IsLobbyHintShown, value); }
 void GameState::SetFlags(const BoolMap& value) { SetMap(Store::Flags, Flags, value); }
 void GameState::SetSpSessionsCount(int value) { SetInt(Store::SpSessionsCount, _saved.SpSessionsCount, value); }
 void GameState::SetExp(int value) { SetInt(Store::Exp, _saved.Exp, value); }
 void GameState::SetBpIndex(int value) { SetInt(Store::BpIndex, _saved.BpIndex, value); }
-void GameState::SetExpBeenMigrated(bool value) {
-    SetBool(Store::ExpBeenMigrated, _saved.ExpBeenMigrated, value);
-}
+void GameState::SetExpBeenMigrated(bool value) { SetBool(Store::ExpBeenMigrated, _saved.ExpBeenMigrated, value); }
 void GameState::SetBpRoomIndex(int value) { SetInt(Store::BpRoomsIndex, _saved.BpRoomIndex, value); }
 void GameState::SetLobbyFloor(int value) { SetInt(Store::LobbyFloor, _saved.LobbyFloor, value); }
 void GameState::SetRoomAnnounced(const BoolMap& value) { SetMap(Store::RoomAnnounced, RoomAnnounced, value); }
-void GameState::SetUnlockedRabubas(const BoolMap& value) {
-    SetMap(Store::UnlockedRabubas, UnlockedRabubas, value);
-}
+void GameState::SetUnlockedRabubas(const BoolMap& value) { SetMap(Store::UnlockedRabubas, UnlockedRabubas, value); }
 void GameState::SetPickedRabuba(int value) { SetInt(Store::PickedRabuba, _saved.PickedRabuba, value); }
 
 void GameState::Reset() {
@@ -352,10 +344,14 @@ void GameState::ResetBallLevel() {
 
 Types::State GameState::GetPrevState() const {
     switch (prevState) {
-        case Types::State::Lobby: return Types::State::LobbyInit;
-        case Types::State::Battlepass: return Types::State::BattlepassInit;
-        case Types::State::BpRooms: return Types::State::BpRoomsInit;
-        default: return prevState;
+        case Types::State::Lobby:
+            return Types::State::LobbyInit;
+        case Types::State::Battlepass:
+            return Types::State::BattlepassInit;
+        case Types::State::BpRooms:
+            return Types::State::BpRoomsInit;
+        default:
+            return prevState;
     }
 }
 

@@ -154,7 +154,7 @@ public:
     float CelestiaSpecialDelay = 0;
     bool CelestiaHasSave = false;
     bool IsSnapAvailable = true;
-    float RoroTime = Attributes::CharactersAttributes::RORO_TIME;      // seconds left
+    float RoroTime = Attributes::CharactersAttributes::RORO_TIME;     // seconds left
     float FreezeTime = Attributes::CharactersAttributes::FREZE_TIME;  // seconds left under the blizzard
     bool BlizzardActive = false;
     bool IsLightOn = true;

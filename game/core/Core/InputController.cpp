@@ -70,9 +70,7 @@ void InputController::Subscribe() {
     }
 }
 
-void InputController::Unsubscribe() {
-    _listeners.clear();
-}
+void InputController::Unsubscribe() { _listeners.clear(); }
 
 void InputController::FingerDown(int id, Vector2 p) {
     const int w = Input::ScreenWidth();

@@ -184,8 +184,8 @@ Engine::Result<std::string> PersistenceController::ReadText(Store key) {
 }
 
 std::int64_t PersistenceController::LoadInt64(Store key, std::int64_t defaultVal) {
-    Engine::Result<std::int64_t> number = ReadInt(key, defaultVal, std::numeric_limits<std::int64_t>::min(),
-                                                  std::numeric_limits<std::int64_t>::max());
+    Engine::Result<std::int64_t> number =
+        ReadInt(key, defaultVal, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
     if (number.IsOk()) return number.Value();
     Log::Warning("Profile: " + number.Error() + "; reading it as " + std::to_string(defaultVal));
     return defaultVal;
@@ -249,9 +249,7 @@ void PersistenceController::SaveBool(Store key, bool val) { SaveInt(key, val ? 1
 
 void PersistenceController::SaveText(Store key, std::string_view text) { Write(key, std::string(text)); }
 
-void PersistenceController::PreserveBeforeNextWrite(std::string reason) {
-    Shared().preserveReason = std::move(reason);
-}
+void PersistenceController::PreserveBeforeNextWrite(std::string reason) { Shared().preserveReason = std::move(reason); }
 
 bool PersistenceController::IsPreservationPending() { return Shared().preserveReason.has_value(); }
 

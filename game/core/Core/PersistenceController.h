@@ -27,9 +27,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Result.h"
 #include "engine/platform/Json.h"
 #include "engine/platform/PreferenceStore.h"
-#include "engine/core/Result.h"
 #include "game/core/Common/Singleton.h"
 #include "game/core/Types/Store.h"
 

@@ -14,20 +14,21 @@ void SoundController::Awake() {
     // The two lists are authored side by side; say clearly when they disagree, then pair what can
     // be paired so the rest of the sounds still play.
     if (SoundTypes.size() < Sounds.size()) {
-        Engine::Log::Error("SoundController on '" + name() + "': " + std::to_string(Sounds.size()) + " sounds but only " +
-                           std::to_string(SoundTypes.size()) + " sound types; the extra sounds are not used");
+        Engine::Log::Error("SoundController on '" + name() + "': " + std::to_string(Sounds.size()) +
+                           " sounds but only " + std::to_string(SoundTypes.size()) +
+                           " sound types; the extra sounds are not used");
     }
     const size_t count = std::min(Sounds.size(), SoundTypes.size());
     for (size_t i = 0; i < count; ++i) {
         Types::SClip type = SoundTypes[i];
         if (_soundMap.count(type)) {
-            Engine::Log::Error("SoundController on '" + name() + "': sound type " + std::string(Engine::ToString(type)) +
-                               " is listed twice; the first entry plays");
+            Engine::Log::Error("SoundController on '" + name() + "': sound type " +
+                               std::string(Engine::ToString(type)) + " is listed twice; the first entry plays");
             continue;
         }
         if (!Sounds[i]) {
-            Engine::Log::Error("SoundController on '" + name() + "': sound type " + std::string(Engine::ToString(type)) +
-                               " has no clip");
+            Engine::Log::Error("SoundController on '" + name() + "': sound type " +
+                               std::string(Engine::ToString(type)) + " has no clip");
             continue;
         }
         _soundMap[type] = Sounds[i];

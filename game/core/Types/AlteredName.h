@@ -5,7 +5,7 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(AlteredName,
-    Vexlo, Rollie, Suk, Eg, Ballie, Chordy, Razzy, Edgar = 7, None = 8, Sam = 9, Ssanik = 10);
+ENGINE_NAMED_ENUM(AlteredName, Vexlo, Rollie, Suk, Eg, Ballie, Chordy, Razzy, Edgar = 7, None = 8, Sam = 9,
+                  Ssanik = 10);
 
 }  // namespace Types

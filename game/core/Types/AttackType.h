@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(AttackType,
-    Normal, Oil, Freeze);
+ENGINE_NAMED_ENUM(AttackType, Normal, Oil, Freeze);
 
 }  // namespace Types

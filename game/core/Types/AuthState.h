@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(AuthState,
-    Loading, Success, Failed);
+ENGINE_NAMED_ENUM(AuthState, Loading, Success, Failed);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(BallAnimationAction,
-    Idle, Roll, RollFast, Jump, Downed);
+ENGINE_NAMED_ENUM(BallAnimationAction, Idle, Roll, RollFast, Jump, Downed);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(BpMechanic,
-    Vending, Switch, Rabubas);
+ENGINE_NAMED_ENUM(BpMechanic, Vending, Switch, Rabubas);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(BpRoomName,
-    Lobby, DepartmentA, DepartmentB, DepartmentC, ZurezorChallenge);
+ENGINE_NAMED_ENUM(BpRoomName, Lobby, DepartmentA, DepartmentB, DepartmentC, ZurezorChallenge);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(BpStat,
-    Neuth, Mind, Floor);
+ENGINE_NAMED_ENUM(BpStat, Neuth, Mind, Floor);
 
 }  // namespace Types

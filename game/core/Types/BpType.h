@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(BpType,
-    Character, Skin, Mechanic, CustomSkin);
+ENGINE_NAMED_ENUM(BpType, Character, Skin, Mechanic, CustomSkin);
 
 }  // namespace Types

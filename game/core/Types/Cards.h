@@ -5,8 +5,7 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Cards,
-    NeuthPlus, MachineComplexityPlus, BoxPlus, AlteredPlus, DiscPlus, HeartPlus, AlteredAttackPlus, TV, SpeedPlus,
-    TechPlus, BeingSmall, AlteredsCoordination, AlteredSpeedPlus, CheckSpeed, Blizzard);
+ENGINE_NAMED_ENUM(Cards, NeuthPlus, MachineComplexityPlus, BoxPlus, AlteredPlus, DiscPlus, HeartPlus, AlteredAttackPlus,
+                  TV, SpeedPlus, TechPlus, BeingSmall, AlteredsCoordination, AlteredSpeedPlus, CheckSpeed, Blizzard);
 
 }  // namespace Types

@@ -5,8 +5,7 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(CharacterName,
-    Vexlo, Bananimo, Rollie = 2, Suk, Eg, Ballie, Chordy, Razzy, Pigi, Sam = 9, Ssanik, Roro, Celestia,
-    Snappy = 13);
+ENGINE_NAMED_ENUM(CharacterName, Vexlo, Bananimo, Rollie = 2, Suk, Eg, Ballie, Chordy, Razzy, Pigi, Sam = 9, Ssanik,
+                  Roro, Celestia, Snappy = 13);
 
 }  // namespace Types

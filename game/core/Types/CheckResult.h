@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(CheckResult,
-    Fail, Nice, Excellent);
+ENGINE_NAMED_ENUM(CheckResult, Fail, Nice, Excellent);
 
 }  // namespace Types

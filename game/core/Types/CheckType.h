@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(CheckType,
-    Bar, Switch);
+ENGINE_NAMED_ENUM(CheckType, Bar, Switch);
 
 }  // namespace Types

@@ -5,8 +5,8 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Counter,
-    CompletedMachines, HorseMilkDrunk, BananaSlip, PlaceAlarm, Evade, MaxFloorFinished, FullTvWatch, AGrade,
-    FGrade, Revive, RedFloppyDisk = 10, GreenFloppyDisk, BlueFloppyDisk, BallLevelComplete = 13);
+ENGINE_NAMED_ENUM(Counter, CompletedMachines, HorseMilkDrunk, BananaSlip, PlaceAlarm, Evade, MaxFloorFinished,
+                  FullTvWatch, AGrade, FGrade, Revive, RedFloppyDisk = 10, GreenFloppyDisk, BlueFloppyDisk,
+                  BallLevelComplete = 13);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Daily {
 
-ENGINE_NAMED_ENUM(DailyCounter,
-    FloorFinished, AlteredEvaded, ItemCollected, RoomFinished);
+ENGINE_NAMED_ENUM(DailyCounter, FloorFinished, AlteredEvaded, ItemCollected, RoomFinished);
 
 }  // namespace Daily

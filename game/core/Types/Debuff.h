@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Debuff,
-    Slow);
+ENGINE_NAMED_ENUM(Debuff, Slow);
 
 }  // namespace Types

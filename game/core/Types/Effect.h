@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Effect,
-    Dash, Attack, AltDash);
+ENGINE_NAMED_ENUM(Effect, Dash, Attack, AltDash);
 
 }  // namespace Types

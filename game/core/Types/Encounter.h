@@ -5,7 +5,7 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Encounter,
-    Brummo, Tony, George, Eggbert, Zurezor, Marco, Razzy, Picasso, Sam, Spike, Roro = 10, Celestia = 11);
+ENGINE_NAMED_ENUM(Encounter, Brummo, Tony, George, Eggbert, Zurezor, Marco, Razzy, Picasso, Sam, Spike, Roro = 10,
+                  Celestia = 11);
 
 }  // namespace Types

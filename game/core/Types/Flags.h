@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Flags,
-    GotSpOneMachine, JoystickHintShown, LobbyGuidingLineShown);
+ENGINE_NAMED_ENUM(Flags, GotSpOneMachine, JoystickHintShown, LobbyGuidingLineShown);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(HumanoidAnimationAction,
-    Idle, Forward, Run, Interact, Fall, Bite, Jump, Glide, Fly);
+ENGINE_NAMED_ENUM(HumanoidAnimationAction, Idle, Forward, Run, Interact, Fall, Bite, Jump, Glide, Fly);
 
 }  // namespace Types

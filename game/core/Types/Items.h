@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Items,
-    Beans, HorseMilk, Alarm, Banana);
+ENGINE_NAMED_ENUM(Items, Beans, HorseMilk, Alarm, Banana);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(MpExitReason,
-    None, GameNotFound, GameIsFull, Fail, Success);
+ENGINE_NAMED_ENUM(MpExitReason, None, GameNotFound, GameIsFull, Fail, Success);
 
 }  // namespace Types

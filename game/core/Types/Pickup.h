@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Pickup,
-    Oil, Mind);
+ENGINE_NAMED_ENUM(Pickup, Oil, Mind);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Rabuba,
-    None, Orange, Blue, Green, Pink, Purple);
+ENGINE_NAMED_ENUM(Rabuba, None, Orange, Blue, Green, Pink, Purple);
 
 }  // namespace Types

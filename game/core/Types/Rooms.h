@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Rooms,
-    Library, Pools, Gardens, Museum, Fridge, Circus, Farm, Aqua, Playroom, Office = 9);
+ENGINE_NAMED_ENUM(Rooms, Library, Pools, Gardens, Museum, Fridge, Circus, Farm, Aqua, Playroom, Office = 9);
 
 }  // namespace Types

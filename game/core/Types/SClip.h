@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(SClip,
-    LightsOff, SlideProjector, Elevator, Crack, Disc, Flute, Click, Whoosh, Snap);
+ENGINE_NAMED_ENUM(SClip, LightsOff, SlideProjector, Elevator, Crack, Disc, Flute, Click, Whoosh, Snap);
 
 }  // namespace Types

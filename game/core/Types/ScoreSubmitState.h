@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(ScoreSubmitState,
-    Uploading, Success, Fail);
+ENGINE_NAMED_ENUM(ScoreSubmitState, Uploading, Success, Fail);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Skin,
-    None, TonyCat, ElephantGeorge, GlitterBallie);
+ENGINE_NAMED_ENUM(Skin, None, TonyCat, ElephantGeorge, GlitterBallie);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Stats,
-    Playtime, Floors, MachinesCompleted, NeuthCollected, MindCollected, ItemsCollected);
+ENGINE_NAMED_ENUM(Stats, Playtime, Floors, MachinesCompleted, NeuthCollected, MindCollected, ItemsCollected);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(Trigger,
-    PrologueAltered, PrologueFinish, TutorialV3Altered);
+ENGINE_NAMED_ENUM(Trigger, PrologueAltered, PrologueFinish, TutorialV3Altered);
 
 }  // namespace Types

@@ -5,7 +5,6 @@
 
 namespace Tutorial {
 
-ENGINE_NAMED_ENUM(TutorialStage,
-    MenuGoButton, SpLobbyEnter, GoToMachine, FinishFloor);
+ENGINE_NAMED_ENUM(TutorialStage, MenuGoButton, SpLobbyEnter, GoToMachine, FinishFloor);
 
 }  // namespace Tutorial

@@ -5,7 +5,6 @@
 
 namespace Types {
 
-ENGINE_NAMED_ENUM(UIContextStrings,
-    DialogLine, HintLine);
+ENGINE_NAMED_ENUM(UIContextStrings, DialogLine, HintLine);
 
 }  // namespace Types

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "engine/core/Format.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Trace.h"
 #include "engine/ui/Events.h"
@@ -112,7 +112,8 @@ Engine::Routine UIComponent::CountUp(std::string_view className, bool asSeconds)
             auto* label = dynamic_cast<Engine::UI::TextElement*>(e);
             const int32_t* target = std::any_cast<int32_t>(&e->userData);
             if (!label || !target) continue;  // no integer to count to: skipped
-            const int value = exact ? *target : static_cast<int>(static_cast<float>(*target) * std::clamp(t, 0.0f, 1.0f));
+            const int value =
+                exact ? *target : static_cast<int>(static_cast<float>(*target) * std::clamp(t, 0.0f, 1.0f));
             label->SetText(asSeconds ? Engine::Format("{0:hh\\:mm\\:ss}", Engine::TimeSpan::FromSeconds(value))
                                      : std::to_string(value));
         }

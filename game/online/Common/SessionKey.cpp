@@ -24,8 +24,6 @@ std::string SessionKey::GetKey(std::string_view region) {
     return Engine::Format("{0}-{1}-{2}{3}{4}", region, InstallationId(), first, second, third);
 }
 
-std::string SessionKey::GetRegion(std::string_view key) {
-    return std::string(key.substr(0, key.find('-')));
-}
+std::string SessionKey::GetRegion(std::string_view key) { return std::string(key.substr(0, key.find('-'))); }
 
 }  // namespace Common

@@ -3,8 +3,8 @@
 // There is no platform sign-in yet, so every attempt fails at once, as in the engine's editor:
 // requests the sign-in state, raises OnAuthStateChange with Loading, gives the player a new random
 // two-word name (GameState.ScoreboardName, which the upload reads and the sign-in screen shows on
-// Failed) and raises Failed, all inside the call. The first controller becomes Current and is kept across scene loads; a copy in a
-// later scene destroys its own object. Main thread only.
+// Failed) and raises Failed, all inside the call. The first controller becomes Current and is
+// kept across scene loads; a copy in a later scene destroys its own object. Main thread only.
 #pragma once
 
 #include <array>

@@ -157,7 +157,8 @@ void PlayComponent::BindFly() {
     auto* fly = dynamic_cast<Button*>(Find("Fly"));
     if (!fly) return;
     fly->RemoveClickHandling();
-    fly->RegisterCallback<Engine::UI::PointerDownEvent>([](Engine::UI::PointerDownEvent&) { EventEmitter::EmitJump(); });
+    fly->RegisterCallback<Engine::UI::PointerDownEvent>(
+        [](Engine::UI::PointerDownEvent&) { EventEmitter::EmitJump(); });
     const Core::GameState* game = Game();
     Toggle(fly, game && game->Character == CharacterName::Pigi);
 }
@@ -232,16 +233,23 @@ void PlayComponent::SetSpecial() {
     if (!game) return;
     // The other characters' buttons keep their authored display.
     switch (game->Character) {
-        case CharacterName::Chordy: Toggle(Find("Chord"), game->ChordySpecialDelay <= 0); break;
-        case CharacterName::Razzy: Toggle(Find("Berry"), game->RazzySpecialDelay <= 0); break;
+        case CharacterName::Chordy:
+            Toggle(Find("Chord"), game->ChordySpecialDelay <= 0);
+            break;
+        case CharacterName::Razzy:
+            Toggle(Find("Berry"), game->RazzySpecialDelay <= 0);
+            break;
         case CharacterName::Celestia: {
             const bool ready = game->CelestiaSpecialDelay <= 0;
             Toggle(Find("Save"), ready && !game->CelestiaHasSave);
             Toggle(Find("Load"), ready && game->CelestiaHasSave);
             break;
         }
-        case CharacterName::Snappy: Toggle(Find("Snap"), game->IsSnapAvailable); break;
-        default: break;
+        case CharacterName::Snappy:
+            Toggle(Find("Snap"), game->IsSnapAvailable);
+            break;
+        default:
+            break;
     }
 }
 
@@ -290,7 +298,8 @@ void PlayComponent::SetRabubuPoint() {
 void PlayComponent::RaisePopup(std::string_view name, float seconds) {
     ToggleClass(Find(name), "active", true);
     const std::string element(name);
-    StartRoutine(Common::Coroutines::WithDelay([this, element] { ToggleClass(Find(element), "active", false); }, seconds));
+    StartRoutine(
+        Common::Coroutines::WithDelay([this, element] { ToggleClass(Find(element), "active", false); }, seconds));
 }
 
 void PlayComponent::ShowFor(std::string_view name, float seconds) {

@@ -38,8 +38,20 @@ std::size_t NumeralLength(std::string_view text, std::size_t start) {
 
 bool PathDataScanner::IsCommandLetter(char c) {
     switch (c) {
-        case 'M': case 'L': case 'H': case 'V': case 'C': case 'S': case 'Z':
-        case 'm': case 'l': case 'h': case 'v': case 'c': case 's': case 'z':
+        case 'M':
+        case 'L':
+        case 'H':
+        case 'V':
+        case 'C':
+        case 'S':
+        case 'Z':
+        case 'm':
+        case 'l':
+        case 'h':
+        case 'v':
+        case 'c':
+        case 's':
+        case 'z':
             return true;
         default:
             return false;

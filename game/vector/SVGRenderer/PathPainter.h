@@ -33,7 +33,8 @@ public:
 // Forwards to a UI painter, every point moved by `origin` (where the picture's box starts).
 class UIPathPainter final : public PathPainter {
 public:
-    explicit UIPathPainter(Engine::UI::Painter2D& painter, Engine::Vector2 origin = {}) : _painter(painter), _origin(origin) {}
+    explicit UIPathPainter(Engine::UI::Painter2D& painter, Engine::Vector2 origin = {})
+        : _painter(painter), _origin(origin) {}
 
     void SetFillColor(Engine::UI::Color color) override { _painter.fillColor = color; }
     void SetStrokeColor(Engine::UI::Color color) override { _painter.strokeColor = color; }

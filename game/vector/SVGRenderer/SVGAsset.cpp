@@ -134,12 +134,11 @@ bool SVGAsset::ParseSVG() {
     pugi::xml_parse_result result =
         document.load_buffer(svgContent.data(), svgContent.size(), PARSE_OPTIONS, pugi::encoding_auto);
     if (!result) {
-        return Fail(std::string("the picture text is not well-formed XML: ") + result.description() +
-                    " at offset " + std::to_string(result.offset));
+        return Fail(std::string("the picture text is not well-formed XML: ") + result.description() + " at offset " +
+                    std::to_string(result.offset));
     }
-    pugi::xml_node root = document.find_node([](pugi::xml_node node) {
-        return node.type() == pugi::node_element && std::strcmp(node.name(), "svg") == 0;
-    });
+    pugi::xml_node root = document.find_node(
+        [](pugi::xml_node node) { return node.type() == pugi::node_element && std::strcmp(node.name(), "svg") == 0; });
     if (!root) return Fail("the picture has no svg element");
 
     std::string_view viewBoxText = root.attribute("viewBox").value();
@@ -263,8 +262,7 @@ bool SVGAsset::TryCreateStyleVariables(pugi::xml_node node) {
             if (selector->NumProperties() > 0 && madeNew) {
                 if (index.contains(text)) {
                     // The properties were merged into the known selector all the same.
-                    Engine::Log::Error("SVGImporter: Tried to import style but selectorId " + text +
-                                       " is duplicated!");
+                    Engine::Log::Error("SVGImporter: Tried to import style but selectorId " + text + " is duplicated!");
                 } else {
                     index.emplace(text, found.size());
                     found.push_back(std::move(*fresh));
@@ -343,9 +341,9 @@ bool SVGAsset::AddPathToGroup(SVGGroup& group, pugi::xml_node child) {
         path->AddPoly(child.attribute("points").value());
     } else if (name == "rect") {
         float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f, rx = 0.0f, ry = 0.0f;
-        if (!ReadShapeNumber(child, "x", x) || !ReadShapeNumber(child, "y", y) ||
-            !ReadShapeNumber(child, "width", w) || !ReadShapeNumber(child, "height", h) ||
-            !ReadShapeNumber(child, "rx", rx) || !ReadShapeNumber(child, "ry", ry)) {
+        if (!ReadShapeNumber(child, "x", x) || !ReadShapeNumber(child, "y", y) || !ReadShapeNumber(child, "width", w) ||
+            !ReadShapeNumber(child, "height", h) || !ReadShapeNumber(child, "rx", rx) ||
+            !ReadShapeNumber(child, "ry", ry)) {
             return false;
         }
         path->AddRect(x, y, w, h, rx, ry);

@@ -72,7 +72,8 @@ std::shared_ptr<const SVGAsset> ReadAsset(const std::string& path) {
 // One drawing of a picture: the painter, the scale and the paint resolved for the current path.
 class PictureDrawing {
 public:
-    PictureDrawing(const SVGAsset& asset, PathPainter& painter, Vector2 scaler, const SVGElement::DrawSettings& settings)
+    PictureDrawing(const SVGAsset& asset, PathPainter& painter, Vector2 scaler,
+                   const SVGElement::DrawSettings& settings)
         : _asset(asset), _painter(painter), _scaler(scaler), _settings(settings) {}
 
     void DrawNode(const SVGNode* parent, const SVGNode* node) {
@@ -124,8 +125,11 @@ private:
             case SVGPath::CommandType::SmoothCurveTo:
                 if (p.size() >= 3) _painter.BezierCurveTo(Scaled(p[0]), Scaled(p[1]), Scaled(p[2]));
                 break;
-            case SVGPath::CommandType::Close: _painter.ClosePath(); break;
-            case SVGPath::CommandType::Dot: break;
+            case SVGPath::CommandType::Close:
+                _painter.ClosePath();
+                break;
+            case SVGPath::CommandType::Dot:
+                break;
             case SVGPath::CommandType::Circle:
                 if (n.size() >= 3) DrawCircle(n[0], n[1], n[2]);
                 break;
@@ -287,7 +291,8 @@ SVGElement::SVGElement() {
 
 void SVGElement::RegisterElementType() {
     Engine::UI::ElementTypes::Register<SVGElement>(std::string(TYPE_NAME))
-        .AttributePath("vector-image", [](SVGElement& e, const std::string& path) { e.SetVectorImage(LoadAsset(path)); })
+        .AttributePath("vector-image",
+                       [](SVGElement& e, const std::string& path) { e.SetVectorImage(LoadAsset(path)); })
         .AttributeBool("maintain-aspect", [](SVGElement& e, bool value) { e.SetMaintainAspect(value); })
         .AttributeBool("resize", [](SVGElement& e, bool value) { e.SetResize(value); })
         .AttributeBool("use-default-color", [](SVGElement& e, bool value) { e.SetUseDefaultColor(value); });
@@ -326,7 +331,8 @@ Vector2 SVGElement::Scaler(const SVGAsset& asset, Vector2 innerSize, const DrawS
     return scaler;
 }
 
-void SVGElement::DrawAsset(const SVGAsset& asset, PathPainter& painter, Vector2 innerSize, const DrawSettings& settings) {
+void SVGElement::DrawAsset(const SVGAsset& asset, PathPainter& painter, Vector2 innerSize,
+                           const DrawSettings& settings) {
     if (asset.nodes.empty()) return;
     // A view box without area has no scale to draw at.
     if (!(asset.viewBox.width > 0.0f && asset.viewBox.height > 0.0f)) return;

@@ -32,8 +32,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/ui/Events.h"
 #include "engine/ui/DrawMesh.h"
+#include "engine/ui/Events.h"
 #include "engine/ui/VisualElement.h"
 #include "game/vector/SVGRenderer/PathPainter.h"
 #include "game/vector/SVGRenderer/SVGAsset.h"

@@ -28,7 +28,12 @@ bool IsPointSeparator(char c) { return c == ' ' || c == '\n' || c == '\r' || c =
 // Letters of standard path data that this reader does not draw.
 bool IsUnsupportedLetter(char c) {
     switch (c) {
-        case 'A': case 'Q': case 'T': case 'a': case 'q': case 't':
+        case 'A':
+        case 'Q':
+        case 'T':
+        case 'a':
+        case 'q':
+        case 't':
             return true;
         default:
             return false;
@@ -64,10 +69,15 @@ public:
 private:
     static std::size_t GroupSize(char command) {
         switch (command) {
-            case 'H': case 'V': return 1;
-            case 'C': return 6;
-            case 'S': return 4;
-            default: return 2;
+            case 'H':
+            case 'V':
+                return 1;
+            case 'C':
+                return 6;
+            case 'S':
+                return 4;
+            default:
+                return 2;
         }
     }
 

@@ -45,7 +45,7 @@ public:
     Types::Debuff FixedDebuff = Types::Debuff::Slow;
     Engine::Ref<Engine::Renderer> BoxRenderer;
     Engine::Ref<Engine::Renderer> OutlineRenderer;  // may be absent
-    Engine::Ref<Engine::GameObject> Effect;           // shown when the box breaks
+    Engine::Ref<Engine::GameObject> Effect;         // shown when the box breaks
     // Their materials have the integer property "_Frame".
     std::vector<Engine::Ref<Engine::Renderer>> EffectRenderers;
 

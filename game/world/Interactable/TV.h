@@ -26,7 +26,7 @@ class ITVState;
 
 class TV : public IInteractable {
 public:
-    static constexpr float SCREEN_TIME = 1;      // seconds a picture
+    static constexpr float SCREEN_TIME = 1;       // seconds a picture
     static constexpr float WARNING_DELAY = 2.5f;  // seconds between warnings
 
     // Authored. The screen is each renderer's material slot 1.

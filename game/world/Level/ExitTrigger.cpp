@@ -44,9 +44,9 @@ void ExitTrigger::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag("Player")) return;
     if (!Registries::ControlledCharacterRegistry::Contains(&other.gameObject())) return;
     if (Interactable::Tracing()) {
-        Interactable::Trace("exit_entry", {Engine::Field("exit", name()), Engine::Field("floor", FloorNumber()),
-                                           Engine::Field("finished", IsFloorFinished()),
-                                           Engine::Field("banked", _banked)});
+        Interactable::Trace("exit_entry",
+                            {Engine::Field("exit", name()), Engine::Field("floor", FloorNumber()),
+                             Engine::Field("finished", IsFloorFinished()), Engine::Field("banked", _banked)});
     }
     Enter();
 }
@@ -68,8 +68,9 @@ bool ExitTrigger::Bank(int multiplier, Types::State state) {
     game->AnimationHomeOil = game->Oil();
     game->SetOil(game->Oil() + oil);
     if (Interactable::Tracing()) {
-        Interactable::Trace("bank", {Engine::Field("exit", name()), Engine::Field("oil", oil),
-                                     Engine::Field("banked", game->Oil()), Engine::Field("state", Engine::ToString(state))});
+        Interactable::Trace(
+            "bank", {Engine::Field("exit", name()), Engine::Field("oil", oil), Engine::Field("banked", game->Oil()),
+                     Engine::Field("state", Engine::ToString(state))});
     }
     Core::EventEmitter::EmitStateChange(state);
     return true;

@@ -40,9 +40,10 @@ void TraceMap(const char* source, int depth, const std::vector<int>& map) {
 }  // namespace
 
 void Generator::RegisterTrace() {
-    Engine::Trace::Register(TRACE, "floors: maps as stored, room pieces built, start jobs, spawns and despawns, "
-                                   "navigation builds, clean-ups; interactions, skill checks, yields, pickups, "
-                                   "presses and exit entries");
+    Engine::Trace::Register(TRACE,
+                            "floors: maps as stored, room pieces built, start jobs, spawns and despawns, "
+                            "navigation builds, clean-ups; interactions, skill checks, yields, pickups, "
+                            "presses and exit entries");
 }
 
 IGeneratorState* Generator::LiveState(const char* operation) const {

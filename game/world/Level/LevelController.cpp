@@ -414,9 +414,9 @@ int LevelController::AlteredsToPlace() const {
 }
 
 std::optional<Types::AlteredName> LevelController::DrawAltered(Engine::Random& random,
-                                                                std::span<const Types::AlteredName> names,
-                                                                std::span<const Types::AlteredName> chosen,
-                                                                const AlteredChecks& checks) {
+                                                               std::span<const Types::AlteredName> names,
+                                                               std::span<const Types::AlteredName> chosen,
+                                                               const AlteredChecks& checks) {
     if (names.empty()) {
         Engine::Log::Error("LevelController: no altered kinds to draw from; add some to AlteredsNames");
         return std::nullopt;
@@ -440,7 +440,8 @@ void LevelController::SpawnAltereds() {
         // Floors without altered kinds authored yet play on empty; said once, not on every floor.
         if (!_alteredsAbsentTold) {
             _alteredsAbsentTold = true;
-            Engine::Log::Warning("LevelController on '" + name() + "': no altered kinds in AlteredsNames; its floors "
+            Engine::Log::Warning("LevelController on '" + name() +
+                                 "': no altered kinds in AlteredsNames; its floors "
                                  "place no altered characters");
         }
     } else if (count > 0 && !_alteredsRefused) {
@@ -462,8 +463,8 @@ void LevelController::PlaceAltereds(int count) {
         return Engine::Vector3::Distance(a->transform().position(), origin) <
                Engine::Vector3::Distance(b->transform().position(), origin);
     });
-    points.erase(points.begin(), points.end() - static_cast<std::ptrdiff_t>(std::min(points.size(),
-                                                                                      static_cast<size_t>(count))));
+    points.erase(points.begin(),
+                 points.end() - static_cast<std::ptrdiff_t>(std::min(points.size(), static_cast<size_t>(count))));
     std::vector<Types::AlteredName> chosen;
     for (int i = 0; i < count; ++i) {
         const std::optional<Types::AlteredName> kind =

@@ -25,7 +25,8 @@ void LightController::Awake() {
     if (!BecomeCurrent()) return;
     for (const Engine::Ref<Engine::Light>& light : {LevelLight, ChacterLight}) {
         if (light && transform().IsChildOf(&light->transform())) {
-            Engine::Log::Error("LightController on '" + gameObject().name() + "': the light '" + light->gameObject().name() +
+            Engine::Log::Error("LightController on '" + gameObject().name() + "': the light '" +
+                               light->gameObject().name() +
                                "' sits on this object or above it, so switching the light off would switch the "
                                "controller off too; give the light an object of its own");
         }
@@ -75,7 +76,8 @@ void LightController::ToggleLights() {
 }
 
 void LightController::SetSkybox(Types::State state) {
-    const bool dark = std::find(DARK_SKYBOX_STATES.begin(), DARK_SKYBOX_STATES.end(), state) != DARK_SKYBOX_STATES.end();
+    const bool dark =
+        std::find(DARK_SKYBOX_STATES.begin(), DARK_SKYBOX_STATES.end(), state) != DARK_SKYBOX_STATES.end();
     Engine::RenderSettings::SetSkybox(dark ? SkyboxBattlepass : SkyboxDefault);
 }
 

@@ -33,8 +33,8 @@ public:
     static constexpr Engine::Color LIGHT_OFF_COLOR{0.25f, 0.25f, 0.25f, 1};
     static constexpr float LIGHT_ON_FOG = 0;
     static constexpr float LIGHT_OFF_FOG = 0.5f;
-    static constexpr std::array<Types::State, 3> DARK_SKYBOX_STATES = {Types::State::Battlepass,
-                                                                       Types::State::BpRooms, Types::State::Rabubas};
+    static constexpr std::array<Types::State, 3> DARK_SKYBOX_STATES = {Types::State::Battlepass, Types::State::BpRooms,
+                                                                       Types::State::Rabubas};
 
     // Authored. RoomsList, ColorList and EquatorColorList are parallel: entry i of each colour
     // list belongs to the theme RoomsList[i].

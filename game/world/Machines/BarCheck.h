@@ -31,8 +31,8 @@ public:
     // Timer ids.
     ENGINE_NAMED_NESTED_ENUM(Actions, Shake);
 
-    static constexpr float DX = 0.25f;       // shake amplitude, local x
-    static constexpr float SHAKE_TIME = 1;   // seconds
+    static constexpr float DX = 0.25f;      // shake amplitude, local x
+    static constexpr float SHAKE_TIME = 1;  // seconds
     static constexpr int SUCCESS_PARTICLES = 30;
     // Pitch of the success sound for the first, second and third tap of a chain.
     static constexpr std::array<float, 3> CHAIN_PITCH{1.0f, 1.1f, 1.2f};

@@ -161,8 +161,9 @@ void Machine::FinishInteract() {
 void Machine::SetState(State state) {
     if (state == _state) return;
     if (Interactable::Tracing()) {
-        Interactable::Trace("machine_state", {Engine::Field("object", name()), Engine::Field("from", Engine::ToString(_state)),
-                                              Engine::Field("to", Engine::ToString(state))});
+        Interactable::Trace("machine_state",
+                            {Engine::Field("object", name()), Engine::Field("from", Engine::ToString(_state)),
+                             Engine::Field("to", Engine::ToString(state))});
     }
     _state = state;
 }
@@ -317,8 +318,8 @@ void Machine::FinishProcess() {
             EventEmitter::EmitPickup(Types::Pickup::Oil, oil);
         },
         PICKUP_DELAY));
-    StartRoutine(Common::Coroutines::WithDelay(
-        [] { Core::CountersController::Inc(Types::Counter::CompletedMachines); }, COUNTER_DELAY));
+    StartRoutine(Common::Coroutines::WithDelay([] { Core::CountersController::Inc(Types::Counter::CompletedMachines); },
+                                               COUNTER_DELAY));
 }
 
 void Machine::FixedUpdate() { UpdateDisplay(); }

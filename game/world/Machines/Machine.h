@@ -42,7 +42,7 @@ class Machine : public Interactable::IInteractable {
 public:
     ENGINE_NAMED_NESTED_ENUM(State, NONE, CHECK_WAIT, APPLY_PROGRESS_D, DELAY);
 
-    static constexpr float CHECK_DELAY = 1;     // seconds of work between the start of two checks
+    static constexpr float CHECK_DELAY = 1;      // seconds of work between the start of two checks
     static constexpr float MACHINE_TICK = 0.5f;  // seconds after each applied step
     static constexpr int CHAIN_CHECKS_COUNT = 3;
     static constexpr float PROGRESS_D = 0.005f;  // step per point of skill

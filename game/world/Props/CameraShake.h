@@ -15,7 +15,7 @@ public:
     ENGINE_NAMED_NESTED_ENUM(Actions, Shake);
 
     // Authored.
-    float Time = 1;  // seconds
+    float Time = 1;              // seconds
     float DxFrom = 0, DxTo = 0;  // metres
     float DtFrom = 0, DtTo = 0;  // radians per unit of the shake's progress
 

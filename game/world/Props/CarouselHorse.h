@@ -12,9 +12,9 @@ public:
     static constexpr const char* TIMER = "run";
 
     // Authored.
-    float D_Y = 0;     // metres
-    float TIME = 1;    // seconds a wave
-    int Sign = 1;      // +1 rises first, -1 sinks first
+    float D_Y = 0;   // metres
+    float TIME = 1;  // seconds a wave
+    int Sign = 1;    // +1 rises first, -1 sinks first
 
 protected:
     void Awake() override;

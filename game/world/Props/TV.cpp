@@ -4,7 +4,10 @@
 
 namespace Props {
 
-void TV::Awake() { AddTimerAction(TIMER, nullptr, [this] { ShowNext(); }, STEP, true); }
+void TV::Awake() {
+    AddTimerAction(
+        TIMER, nullptr, [this] { ShowNext(); }, STEP, true);
+}
 
 void TV::ShowNext() {
     if (MaterialList.empty()) return;  // nothing to show

@@ -17,8 +17,8 @@ void Disc::Take() {
     _taken = true;
     const int value = MinValue + _random.Range(0, MaxValue - MinValue);
     if (Core::GameState* game = Core::GameState::Current()) game->SetMind(game->Mind() + value);
-    Interactable::Trace("pickup", {Engine::Field("kind", "Mind"), Engine::Field("amount", value),
-                                   Engine::Field("object", name())});
+    Interactable::Trace(
+        "pickup", {Engine::Field("kind", "Mind"), Engine::Field("amount", value), Engine::Field("object", name())});
     Core::EventEmitter::EmitPickup(Types::Pickup::Mind, value);
     LeaveReach();
     Engine::Destroy(&gameObject());

@@ -23,7 +23,8 @@ void Disk::OnEnable() {
 
 void Disk::Collect() {
     Core::CountersController::Inc(Counter);
-    if (auto* logs = External::LogsController::Current()) logs->LogStringEvent("disk_picked", "name", Engine::ToString(Counter));
+    if (auto* logs = External::LogsController::Current())
+        logs->LogStringEvent("disk_picked", "name", Engine::ToString(Counter));
     Interactable::Trace("pickup", {Engine::Field("kind", Engine::ToString(Counter)), Engine::Field("amount", 1)});
     OnInteract = nullptr;
     Engine::Destroy(&gameObject());

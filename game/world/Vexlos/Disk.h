@@ -14,8 +14,8 @@ class Disk : public InteractBehavior {
 public:
     // Authored.
     Types::Counter Counter = Types::Counter::RedFloppyDisk;  // one of the three floppy-disk counters
-    float RotationD = 1;   // degrees per fixed step about the mesh's local vertical
-    float FloatD = 0.1f;   // bob height, metres
+    float RotationD = 1;                                     // degrees per fixed step about the mesh's local vertical
+    float FloatD = 0.1f;                                     // bob height, metres
     Engine::Ref<Engine::GameObject> DiskMesh;
 
 protected:

@@ -9,7 +9,8 @@
 namespace Vexlos {
 
 void SukSuck::Awake() {
-    AddTimerAction(TIMER, [this](float t) { Step(t); }, [this] { Finish(); }, SUCK_TIME);
+    AddTimerAction(
+        TIMER, [this](float t) { Step(t); }, [this] { Finish(); }, SUCK_TIME);
 }
 
 void SukSuck::OnTriggerEnter(Engine::Collider& other) {

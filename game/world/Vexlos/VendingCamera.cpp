@@ -19,9 +19,7 @@ void VendingCamera::Awake() {
     for (size_t i = 0; i < count; ++i) _offsetMap[ItemsList[i]] = OffsetList[i];
 }
 
-void VendingCamera::OnEnable() {
-    Core::EventEmitter::OnPreviewItemSet.Add(this, &VendingCamera::HandlePreviewItemSet);
-}
+void VendingCamera::OnEnable() { Core::EventEmitter::OnPreviewItemSet.Add(this, &VendingCamera::HandlePreviewItemSet); }
 
 void VendingCamera::OnDisable() {
     Core::EventEmitter::OnPreviewItemSet.Remove(this, &VendingCamera::HandlePreviewItemSet);

@@ -30,8 +30,8 @@ TEST_F(AudioBackendChoiceDeathTest, NoOutputDeviceFallsSilentWithOneWarning) {
             Engine::Audio::SetHeadless(false);
             if (Engine::Audio::BackendName() != "silent") std::_Exit(1);
             if (Engine::Audio::BackendName() != "silent") std::_Exit(1);
-            bool warned = log.Lines().size() == 1 &&
-                          log.Count("Audio: no output device could be opened; sound is silent") == 1;
+            bool warned =
+                log.Lines().size() == 1 && log.Count("Audio: no output device could be opened; sound is silent") == 1;
             std::_Exit(warned ? 0 : 2);
         },
         ::testing::ExitedWithCode(0), "");

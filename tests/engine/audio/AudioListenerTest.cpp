@@ -44,8 +44,18 @@ TEST_F(AudioListenerTest, ExactlyOneIsActiveTheLastEnabledThatIsStillOn) {
         {"enabling the active one again changes nothing", [&] { scene->SetEnabled(true); }, "Scene"},
         {"deactivating its object counts as disabling", [&] { scene->gameObject().SetActive(false); }, "Screens"},
         {"reactivating counts as enabling", [&] { scene->gameObject().SetActive(true); }, "Scene"},
-        {"screens re-enabled take over", [&] { screens->SetEnabled(false); screens->SetEnabled(true); }, "Screens"},
-        {"destroying the active one hands over", [&] { Engine::Destroy(&screens->gameObject()); Step(1); }, "Scene"},
+        {"screens re-enabled take over",
+         [&] {
+             screens->SetEnabled(false);
+             screens->SetEnabled(true);
+         },
+         "Screens"},
+        {"destroying the active one hands over",
+         [&] {
+             Engine::Destroy(&screens->gameObject());
+             Step(1);
+         },
+         "Scene"},
         {"none left", [&] { scene->SetEnabled(false); }, "none"},
     };
     for (const Change& change : changes) {

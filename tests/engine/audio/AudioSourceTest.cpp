@@ -38,13 +38,13 @@ TEST_P(SourceOnEachBackend, PlaysForTheClipLengthDividedByPitch) {
         float pitchRead;
     };
     const std::vector<Case> cases = {
-        {1.0f, false, 0.5, 0.5, 1.0f},   {2.0f, false, 0.5, 0.25, 2.0f},  {0.5f, false, 0.5, 1.0, 0.5f},
+        {1.0f, false, 0.5, 0.5, 1.0f},    {2.0f, false, 0.5, 0.25, 2.0f},  {0.5f, false, 0.5, 1.0, 0.5f},
         {1.25f, false, 1.25, 1.0, 1.25f}, {0.0f, false, 0.5, NEVER, 0.0f}, {-1.0f, false, 0.5, NEVER, 0.0f},
-        {1.0f, true, 0.5, NEVER, 1.0f},  {2.0f, true, 0.25, NEVER, 2.0f},
+        {1.0f, true, 0.5, NEVER, 1.0f},   {2.0f, true, 0.25, NEVER, 2.0f},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "pitch " << c.pitch << (c.loop ? " looping" : "") << ", clip "
-                                          << c.clipSeconds << " s");
+        SCOPED_TRACE(::testing::Message()
+                     << "pitch " << c.pitch << (c.loop ? " looping" : "") << ", clip " << c.clipSeconds << " s");
         ResetEngine();
         Engine::AudioSource* source = MakeSource();
         source->SetClip(AudioTesting::Tone("tone", c.clipSeconds));
@@ -158,8 +158,7 @@ TEST_P(SourceOnEachBackend, SurvivesTheDeviceClosingUnderAPlayingSource) {
     EXPECT_TRUE(source->isPlaying());
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SourceOnEachBackend,
-                         ::testing::Values(BackendKind::Silent, BackendKind::OpenALNull),
+INSTANTIATE_TEST_SUITE_P(Backends, SourceOnEachBackend, ::testing::Values(BackendKind::Silent, BackendKind::OpenALNull),
                          [](const auto& info) { return std::string(AudioTesting::BackendKindName(info.param)); });
 
 class AudioSourceTest : public AudioTesting::AudioFixture {};

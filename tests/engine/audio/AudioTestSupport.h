@@ -34,9 +34,12 @@ enum class BackendKind { Silent, Recording, OpenALNull };
 
 inline const char* BackendKindName(BackendKind kind) {
     switch (kind) {
-        case BackendKind::Silent: return "Silent";
-        case BackendKind::Recording: return "Recording";
-        case BackendKind::OpenALNull: return "OpenALNull";
+        case BackendKind::Silent:
+            return "Silent";
+        case BackendKind::Recording:
+            return "Recording";
+        case BackendKind::OpenALNull:
+            return "OpenALNull";
     }
     return "?";
 }

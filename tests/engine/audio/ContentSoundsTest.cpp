@@ -19,9 +19,10 @@ TEST(ContentSounds, EveryClipLoadsAsShortMonoPcmThatIsHeard) {
     };
     // A click or a snap is over in a blink; the elevator's hum and the strummed chord linger.
     const std::vector<Expected> clips = {
-        {"LightsOff", 0.2, 1.0}, {"SlideProjector", 0.3, 1.2}, {"Elevator", 1.0, 2.0}, {"Crack", 0.1, 0.6},
-        {"Disc", 0.3, 1.2},      {"Flute", 0.6, 2.0},          {"Click", 0.01, 0.08},  {"Whoosh", 0.2, 0.8},
-        {"Snap", 0.05, 0.3},     {"Hit", 0.1, 0.5},            {"Chord", 0.8, 2.0},    {"Fizz", 0.5, 2.0},
+        {"LightsOff", 0.2, 1.0}, {"SlideProjector", 0.3, 1.2}, {"Elevator", 1.0, 2.0},
+        {"Crack", 0.1, 0.6},     {"Disc", 0.3, 1.2},           {"Flute", 0.6, 2.0},
+        {"Click", 0.01, 0.08},   {"Whoosh", 0.2, 0.8},         {"Snap", 0.05, 0.3},
+        {"Hit", 0.1, 0.5},       {"Chord", 0.8, 2.0},          {"Fizz", 0.5, 2.0},
     };
     for (const Expected& e : clips) {
         SCOPED_TRACE(e.name);

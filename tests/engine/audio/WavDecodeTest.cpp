@@ -99,13 +99,25 @@ TEST(WavDecode, ReadsPcmOf8And16BitsMonoAndStereo) {
     PutChunk(dataThenFmt, "fmt ", FmtBody({.rate = 22050}));
 
     const std::vector<ValidCase> cases = {
-        {"8-bit mono: unsigned, silence at 128", Wav({.rate = 11025, .bits = 8}, Bytes{0, 128, 255}), 1, 11025,
+        {"8-bit mono: unsigned, silence at 128",
+         Wav({.rate = 11025, .bits = 8}, Bytes{0, 128, 255}),
+         1,
+         11025,
          {-32768, 0, 32512}},
-        {"8-bit stereo keeps left/right order", Wav({.channels = 2, .bits = 8}, Bytes{0, 255, 128, 129}), 2, 8000,
+        {"8-bit stereo keeps left/right order",
+         Wav({.channels = 2, .bits = 8}, Bytes{0, 255, 128, 129}),
+         2,
+         8000,
          {-32768, 32512, 0, 256}},
-        {"16-bit mono, little-endian", Wav({.rate = 22050}, Samples16({0, 1, -1, 32767, -32768})), 1, 22050,
+        {"16-bit mono, little-endian",
+         Wav({.rate = 22050}, Samples16({0, 1, -1, 32767, -32768})),
+         1,
+         22050,
          {0, 1, -1, 32767, -32768}},
-        {"16-bit stereo", Wav({.channels = 2, .rate = 48000}, Samples16({100, -100, 200, -200})), 2, 48000,
+        {"16-bit stereo",
+         Wav({.channels = 2, .rate = 48000}, Samples16({100, -100, 200, -200})),
+         2,
+         48000,
          {100, -100, 200, -200}},
         {"a longer fmt chunk (extra bytes ignored)", Wav({.size = 18}, Samples16({3})), 1, 8000, {3}},
         {"other chunks first, odd sizes padded", Riff(listThenFmtThenData), 1, 44100, {7, -7}},
@@ -232,8 +244,8 @@ protected:
 
     std::filesystem::path Write(const std::string& fileName, const Bytes& bytes) {
         std::filesystem::path path = _dir / fileName;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -289,7 +301,7 @@ TEST(AudioClipCreate, RefusesShapesNoClipCanHave) {
         size_t samples;
     };
     const std::vector<Case> cases = {
-        {"no channels", 0, 1000, 4}, {"three channels", 3, 1000, 6},   {"rate 0", 1, 0, 4},
+        {"no channels", 0, 1000, 4}, {"three channels", 3, 1000, 6},      {"rate 0", 1, 0, 4},
         {"negative rate", 1, -5, 4}, {"half a stereo frame", 2, 1000, 3},
     };
     for (const Case& c : cases) {

@@ -110,9 +110,9 @@ TEST(EnumNames, ListsThatCannotRoundTripAreRefused) {
         {"A, B = 5, C", ACCEPTS("A, B = 5, C"), true},
         {"A = -2147483648, B", ACCEPTS("A = -2147483648, B"), true},
         {"A, B,", ACCEPTS("A, B,"), true},
-        {"A, B = 0", ACCEPTS("A, B = 0"), false},                    // B would share A's value
-        {"A = 2, B = 1, C", ACCEPTS("A = 2, B = 1, C"), false},      // C counts on to 2
-        {"A = 1 << 2", ACCEPTS("A = 1 << 2"), false},                // only plain literals are read
+        {"A, B = 0", ACCEPTS("A, B = 0"), false},                // B would share A's value
+        {"A = 2, B = 1, C", ACCEPTS("A = 2, B = 1, C"), false},  // C counts on to 2
+        {"A = 1 << 2", ACCEPTS("A = 1 << 2"), false},            // only plain literals are read
         {"A = 0x10", ACCEPTS("A = 0x10"), false},
         {"A = 10u", ACCEPTS("A = 10u"), false},
         {"A = B", ACCEPTS("A = B"), false},

@@ -1,7 +1,7 @@
 // Callback order, activation, destruction and weak handles of the object world.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <gmock/gmock.h>
 
 #include "tests/support/EngineFixture.h"
 
@@ -86,8 +86,8 @@ TEST_F(LifecycleTest, EachFrameCallbackReachesItsComponentsInTheOrderTheyWereEna
     u->SetEnabled(false);
     u->SetEnabled(true);
     Step(1, 0.02);
-    EXPECT_THAT(journal.entries, ElementsAre("OnDisable:a", "OnEnable:a", "FixedUpdate:i", "FixedUpdate:a",
-                                             "Update:i", "Update:a", "Update:u", "LateUpdate:i", "LateUpdate:a"))
+    EXPECT_THAT(journal.entries, ElementsAre("OnDisable:a", "OnEnable:a", "FixedUpdate:i", "FixedUpdate:a", "Update:i",
+                                             "Update:a", "Update:u", "LateUpdate:i", "LateUpdate:a"))
         << "a re-enabled component is called after those enabled before it";
 }
 
@@ -116,16 +116,14 @@ TEST_F(LifecycleTest, ComponentsEnabledOrDisabledDuringAnUpdateTakeEffectInThatW
         << "a component enabled during the walk waits for its Start on the next frame";
     journal.Clear();
     Step(1, 0.0);
-    EXPECT_THAT(journal.entries,
-                ElementsAre("Start:late", "Update:spawner", "Update:b", "Update:late", "LateUpdate:b", "LateUpdate:late"));
+    EXPECT_THAT(journal.entries, ElementsAre("Start:late", "Update:spawner", "Update:b", "Update:late", "LateUpdate:b",
+                                             "LateUpdate:late"));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTimeAndStopAtTimeScaleZero) {
     GameObject::Create("A")->AddComponent<Recorder>("a");
     journal.Clear();
-    auto fixedCount = [] {
-        return std::count(journal.entries.begin(), journal.entries.end(), "FixedUpdate:a");
-    };
+    auto fixedCount = [] { return std::count(journal.entries.begin(), journal.entries.end(), "FixedUpdate:a"); };
     Step(1, 0.05);  // 2 steps, 0.01 carried over
     EXPECT_EQ(fixedCount(), 2);
     Step(1, 0.01);  // 0.02 accumulated: one more
@@ -148,10 +146,8 @@ TEST_F(LifecycleTest, SlowFrameRunsNoMoreCatchUpStepsThanTheCapAtAnyTimeScale) {
         int nextSteps;  // the 1/60 s frame after it
     };
     const Case cases[] = {
-        {1, 1.0 / 60.0, 0, 1},
-        {1, 1.0, 16, 1},          // cut to 1/3 s: 16 steps and 0.0133 s carried
-        {10, 1.0 / 60.0, 8, 8},
-        {10, 1.0, 17, 9},         // 3.33 s of scaled time would be 166 steps
+        {1, 1.0 / 60.0, 0, 1},     {1, 1.0, 16, 1},   // cut to 1/3 s: 16 steps and 0.0133 s carried
+        {10, 1.0 / 60.0, 8, 8},    {10, 1.0, 17, 9},  // 3.33 s of scaled time would be 166 steps
         {100, 1.0 / 60.0, 17, 17},
     };
     for (const Case& c : cases) {
@@ -201,8 +197,8 @@ TEST_F(LifecycleTest, DisabledComponentIsAwokenButNotEnabledAndStartsOnlyWhenEna
     EXPECT_THAT(journal.entries, ElementsAre("Awake:a"));
     rec->SetEnabled(true);
     Step(1, 0.02);
-    EXPECT_THAT(journal.entries, ElementsAre("Awake:a", "OnEnable:a", "Start:a", "FixedUpdate:a", "Update:a",
-                                             "LateUpdate:a"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("Awake:a", "OnEnable:a", "Start:a", "FixedUpdate:a", "Update:a", "LateUpdate:a"));
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesThenTestFalse) {
@@ -290,8 +286,8 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     journal.Clear();
     Destroy(a);
     Step(1, 0.0);
-    EXPECT_THAT(journal.entries, ElementsAre("Update:a", "Update:b", "LateUpdate:a", "LateUpdate:b", "OnDisable:a",
-                                             "OnDestroy:a"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("Update:a", "Update:b", "LateUpdate:a", "LateUpdate:b", "OnDisable:a", "OnDestroy:a"));
     EXPECT_EQ(go->GetComponents<Recorder>().size(), 1u);
 }
 

@@ -44,9 +44,9 @@ TEST_F(LogTest, SinksRunInTheOrderAddedUntilTheirSubscriptionGoes) {
     a.Reset();
     Subscription d = Log::Subscribe(journal.Sink("d"));
     Log::Info("three");
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"a:warning:one", "b:warning:one", "c:warning:one",
-                                                         "a:error:two", "b:error:two", "b:info:three",
-                                                         "d:info:three"}));
+    EXPECT_EQ(journal.entries,
+              (std::vector<std::string>{"a:warning:one", "b:warning:one", "c:warning:one", "a:error:two", "b:error:two",
+                                        "b:info:three", "d:info:three"}));
 }
 
 TEST_F(LogTest, IsActiveUntilResetAndFollowsAMove) {
@@ -75,8 +75,8 @@ TEST_F(LogTest, ASinkMayLogAndTakeItselfAwayWhileItIsCalled) {
     Log::Info("first");
     Log::Info("second");
     EXPECT_FALSE(once.IsActive());
-    EXPECT_EQ(journal.entries, (std::vector<std::string>{"watcher:info:first", "once:first",
-                                                         "watcher:info:from a sink", "watcher:info:second"}));
+    EXPECT_EQ(journal.entries, (std::vector<std::string>{"watcher:info:first", "once:first", "watcher:info:from a sink",
+                                                         "watcher:info:second"}));
 }
 
 // The holder frees what its sink writes to right after the reset, while a worker keeps logging:

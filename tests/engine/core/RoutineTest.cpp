@@ -1,7 +1,7 @@
 // When each kind of routine wait resumes, and how routines die with their owner.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <gmock/gmock.h>
 
 #include <stdexcept>
 
@@ -64,15 +64,25 @@ TEST_F(RoutineTest, EachWaitResumesAtItsPointOfTheFrame) {
     };
     std::vector<Case> cases = {
         // Started between frames: the next frame is the first one stepped.
-        {"next frame", [] { return WaitOnce(NextFrame{}, "resumed"); }, 0.0,
+        {"next frame",
+         [] { return WaitOnce(NextFrame{}, "resumed"); },
+         0.0,
          {"begin", "update", "resumed", "late", "render", "update", "late", "render"}},
-        {"end of frame", [] { return WaitOnce(EndOfFrame{}, "resumed"); }, 0.0,
+        {"end of frame",
+         [] { return WaitOnce(EndOfFrame{}, "resumed"); },
+         0.0,
          {"begin", "update", "late", "render", "resumed", "update", "late", "render"}},
-        {"after fixed step", [] { return WaitOnce(AfterFixedStep{}, "resumed"); }, 0.02,
+        {"after fixed step",
+         [] { return WaitOnce(AfterFixedStep{}, "resumed"); },
+         0.02,
          {"begin", "fixed", "resumed", "update", "late", "render", "fixed", "update", "late", "render"}},
-        {"condition already true", [] { return WaitOnce(WaitUntil([] { return true; }), "resumed"); }, 0.0,
+        {"condition already true",
+         [] { return WaitOnce(WaitUntil([] { return true; }), "resumed"); },
+         0.0,
          {"begin", "update", "resumed", "late", "render", "update", "late", "render"}},
-        {"seconds", [] { return WaitOnce(WaitForSeconds(0.03f), "resumed"); }, 0.02,
+        {"seconds",
+         [] { return WaitOnce(WaitForSeconds(0.03f), "resumed"); },
+         0.02,
          {"begin", "fixed", "update", "late", "render", "fixed", "update", "resumed", "late", "render"}},
     };
     for (auto& c : cases) {
@@ -154,8 +164,8 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
     host->StartRoutine(parent());
     EXPECT_THAT(journal.entries, ElementsAre("parent begin", "child begin"));
     Step(1, 0.0);
-    EXPECT_THAT(journal.entries, ElementsAre("parent begin", "child begin", "update", "child end", "parent end",
-                                             "late", "render"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("parent begin", "child begin", "update", "child end", "parent end", "late", "render"));
 }
 
 TEST_F(RoutineTest, RoutineDiesSilentlyWithItsOwner) {

@@ -1,6 +1,6 @@
 // Scene replacement, objects kept across loads, and template instantiation.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "tests/support/EngineFixture.h"
 
@@ -122,7 +122,8 @@ TEST_F(SceneTest, TemplateWakesParentsFirstAfterItsChildrenExist) {
 }
 
 TEST_F(SceneTest, InactiveTemplateStaysDormantUntilActivated) {
-    Templates::Register("Ghost", [](GameObject& root) { root.AddComponent<Named>("ghost"); }, false);
+    Templates::Register(
+        "Ghost", [](GameObject& root) { root.AddComponent<Named>("ghost"); }, false);
     GameObject* ghost = Templates::Instantiate("Ghost");
     EXPECT_TRUE(journal.entries.empty());
     EXPECT_FALSE(ghost->activeSelf());

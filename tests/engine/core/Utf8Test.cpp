@@ -34,7 +34,8 @@ struct Case {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = {
         {"ASCII", "Az 9", {'A', 'z', ' ', '9'}},
-        {"the longest and shortest of each length", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80",
+        {"the longest and shortest of each length",
+         "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xEF\xBF\xBF\xF0\x90\x80\x80",
          {0x7F, 0x80, 0x7FF, 0x800, 0xFFFF, 0x10000}},
         {"the last code point", "\xF4\x8F\xBF\xBF", {0x10FFFF}},
         {"mixed text", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80", {0xE9, 't', 0xE9, ' ', 0x20AC, 0x1F600}},

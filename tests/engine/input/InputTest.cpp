@@ -25,7 +25,8 @@ protected:
             [this, at](const Engine::Finger& f) { heard.push_back("down " + std::to_string(f.id) + at(f.position)); }));
         listening.push_back(Input::OnFingerMove(
             [this, at](const Engine::Finger& f) { heard.push_back("move " + std::to_string(f.id) + at(f.position)); }));
-        listening.push_back(Input::OnFingerUp([this, at](const Engine::Finger& f) { heard.push_back("up " + std::to_string(f.id)); }));
+        listening.push_back(
+            Input::OnFingerUp([this, at](const Engine::Finger& f) { heard.push_back("up " + std::to_string(f.id)); }));
         listening.push_back(Input::OnPointerPositionChanged([this, at] {
             heard.push_back(std::string(Input::PointerFollowsFinger() ? "finger" : "mouse") + " at " +
                             at(Input::PointerPosition()));

@@ -144,7 +144,9 @@ TEST_F(CharacterControllerTest, VelocityIsTheLastMoveOverTheFrameTime) {
     CharacterController* c = Walker("Player", {0, 0.08f, 0});
     struct Driver : Component {
         CharacterController* controller = nullptr;
-        void FixedUpdate() override { controller->Move(Vector3{2, 0, 0} * Time::deltaTime() + Vector3{0, GRAVITY_MOVE, 0}); }
+        void FixedUpdate() override {
+            controller->Move(Vector3{2, 0, 0} * Time::deltaTime() + Vector3{0, GRAVITY_MOVE, 0});
+        }
     };
     c->gameObject().AddComponent<Driver>()->controller = c;
     FixedSteps(5);

@@ -31,8 +31,8 @@ TEST_F(RaycastTest, LayerMasksPickWhichCollidersARaySees) {
     };
     const Case cases[] = {
         {Physics::ALL_LAYERS, "Layer6"},
-        {256, "Layer8"},           // the camera's mask: layer 8 only
-        {~(1 << 6), "Layer0"},     // sight rays: everything but layer 6
+        {256, "Layer8"},        // the camera's mask: layer 8 only
+        {~(1 << 6), "Layer0"},  // sight rays: everything but layer 6
         {1 << 3, "none"},
         {0, "none"},
     };
@@ -151,7 +151,8 @@ TEST_F(RaycastTest, ShapesAndControllersAreHitWhereTheyAre) {
     EXPECT_EQ(hit.rigidbody(), nullptr);
     for (float fromY : {0.0f, -4.0f}) {  // both faces of a triangle are hit, the normal facing the ray
         SCOPED_TRACE(fromY);
-        ASSERT_TRUE(Physics::Raycast({0.5f, fromY, 0.5f}, {0, fromY < -2 ? 1.0f : -1.0f, 0}, 10, Physics::ALL_LAYERS, hit));
+        ASSERT_TRUE(
+            Physics::Raycast({0.5f, fromY, 0.5f}, {0, fromY < -2 ? 1.0f : -1.0f, 0}, 10, Physics::ALL_LAYERS, hit));
         EXPECT_EQ(hit.gameObject().name(), "Ground");
         EXPECT_NEAR(hit.point.y, -2.0f, 1e-4f);
         EXPECT_NEAR(hit.normal.y, fromY < -2 ? -1.0f : 1.0f, 1e-4f);
@@ -187,7 +188,8 @@ TEST_F(RaycastTest, OverlapSphereFindsOverlappingCollidersByMaskAndTrigger) {
         return out;
     };
     EXPECT_THAT(names(Physics::OverlapSphere({0, 0, 0}, 1.0f)), ::testing::ElementsAre("Near", "Hidden"));
-    EXPECT_THAT(names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~(1 << 6), true)), ::testing::ElementsAre("Near", "Volume"));
+    EXPECT_THAT(names(Physics::OverlapSphere({0, 0, 0}, 1.0f, ~(1 << 6), true)),
+                ::testing::ElementsAre("Near", "Volume"));
 }
 
 }  // namespace

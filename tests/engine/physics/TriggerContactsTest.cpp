@@ -8,9 +8,9 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
 using namespace Engine;
+using Testing::ContactRecorder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using Testing::ContactRecorder;
 using Testing::Journal;
 
 namespace {

@@ -28,8 +28,8 @@ protected:
         _path = path ? std::optional<std::string>(path) : std::nullopt;
         const std::filesystem::path opener = _bin.Path() / Browser::OPENER;
         Engine::Testing::WriteBytes(opener, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > \"" +
-                                                Opened().string() + ".part\"\nmv \"" + Opened().string() + ".part\" \"" +
-                                                Opened().string() + "\"\n");
+                                                Opened().string() + ".part\"\nmv \"" + Opened().string() +
+                                                ".part\" \"" + Opened().string() + "\"\n");
         ::chmod(opener.c_str(), 0755);
         ::setenv("PATH", (_bin.Path().string() + ":/usr/bin:/bin").c_str(), 1);
     }

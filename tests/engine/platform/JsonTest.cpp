@@ -148,7 +148,8 @@ TEST(JsonTest, BadRecordListFailsNamingTheItemAndMember) {
         SCOPED_TRACE(entry.text);
         Result<std::vector<Entry>> read = Json::ReadList<Entry>(entry.text, ReadEntry);
         ASSERT_FALSE(read.IsOk());
-        for (const char* fragment : entry.expected) EXPECT_NE(read.Error().find(fragment), std::string::npos) << read.Error();
+        for (const char* fragment : entry.expected)
+            EXPECT_NE(read.Error().find(fragment), std::string::npos) << read.Error();
     }
 }
 

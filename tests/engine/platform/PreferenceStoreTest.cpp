@@ -440,8 +440,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedStoreTest,
                                            Damage{"TruncatedStore", &WriteTruncatedStore},
                                            Damage{"ForeignTable", &WriteForeignTable},
                                            Damage{"OtherDatabase", &WriteOtherDatabase},
-                                           Damage{"KeylessTable", &WriteKeylessTable},
-                                           Damage{"View", &WriteView},
+                                           Damage{"KeylessTable", &WriteKeylessTable}, Damage{"View", &WriteView},
                                            Damage{"TextTypedValues", &WriteTextTypedValues},
                                            Damage{"TableWithTrigger", &WriteTableWithTrigger}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -479,16 +478,14 @@ TEST_P(ReadOnlyRefusalTest, LeavesTheFileWhereAndAsItIs) {
     Result<PreferenceStore> reader = PreferenceStore::OpenReadOnly(File());
     ASSERT_FALSE(reader.IsOk());
     EXPECT_NE(reader.Error().find(File().string()), std::string::npos) << reader.Error();
-    EXPECT_NE(reader.Error().find(before.empty() ? "no such file" : "unreadable"), std::string::npos)
-        << reader.Error();
+    EXPECT_NE(reader.Error().find(before.empty() ? "no such file" : "unreadable"), std::string::npos) << reader.Error();
     EXPECT_EQ(Snapshot(), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ReadOnlyRefusalTest,
                          ::testing::Values(Damage{"Missing", [](const fs::path&) {}},
                                            Damage{"GarbageBytes", &WriteGarbage},
-                                           Damage{"ForeignTable", &WriteForeignTable},
-                                           Damage{"View", &WriteView}),
+                                           Damage{"ForeignTable", &WriteForeignTable}, Damage{"View", &WriteView}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {

@@ -31,13 +31,19 @@ TEST(ProfileLocationTest, ResolvesTheExplicitDirectoryThenXdgDataHomeThenHome) {
         std::map<std::string, std::string> environment;
         fs::path expected;
     } cases[] = {
-        {"explicit wins", fs::path("/data/profiles/p1"), {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}},
+        {"explicit wins",
+         fs::path("/data/profiles/p1"),
+         {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}},
          "/data/profiles/p1"},
         {"relative explicit from the working directory", fs::path("p2/../p1"), {}, cwd / "p1"},
         {"xdg data home", std::nullopt, {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/u"}}, "/xdg/halvane"},
-        {"empty xdg data home", std::nullopt, {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
+        {"empty xdg data home",
+         std::nullopt,
+         {{"XDG_DATA_HOME", ""}, {"HOME", "/home/u"}},
          "/home/u/.local/share/halvane"},
-        {"relative xdg data home", std::nullopt, {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}},
+        {"relative xdg data home",
+         std::nullopt,
+         {{"XDG_DATA_HOME", "data"}, {"HOME", "/home/u"}},
          "/home/u/.local/share/halvane"},
         {"home alone", std::nullopt, {{"HOME", "/home/u"}}, "/home/u/.local/share/halvane"},
     };
@@ -88,7 +94,8 @@ TEST(ProfileLocationTest, PrepareCreatesAPrivateDirectoryThatHoldsTheStore) {
     store.Value().SetInt("coins", 1);
     EXPECT_TRUE(store.Value().Save().IsOk());
 
-    Result<ProfileLocation> again = ProfileLocation::Prepare("halvane", location.Value().Directory(), FakeEnvironment({}));
+    Result<ProfileLocation> again =
+        ProfileLocation::Prepare("halvane", location.Value().Directory(), FakeEnvironment({}));
     ASSERT_TRUE(again.IsOk()) << again.Error();
     EXPECT_EQ(again.Value().Directory(), location.Value().Directory());
 }

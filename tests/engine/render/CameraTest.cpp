@@ -87,11 +87,12 @@ TEST_F(CameraTest, ProjectionMapsNearAndFarToTheDepthRangeAndCullsOutside) {
         bool seen;
     };
     const Case cases[] = {
-        {{0, 0, 10}, true},    {{0, 0, -10}, false}, {{0, 0, 200}, false}, {{0, 0, 99.8f}, true},
-        {{40, 0, 10}, false},  {{0, 40, 10}, false}, {{9.1f, 0, 10}, true},  // straddles the right edge
+        {{0, 0, 10}, true},   {{0, 0, -10}, false}, {{0, 0, 200}, false},  {{0, 0, 99.8f}, true},
+        {{40, 0, 10}, false}, {{0, 40, 10}, false}, {{9.1f, 0, 10}, true},  // straddles the right edge
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(frustum.Intersects(Bounds(c.center, Vector3::One())), c.seen) << c.center.x << "," << c.center.y << "," << c.center.z;
+        EXPECT_EQ(frustum.Intersects(Bounds(c.center, Vector3::One())), c.seen)
+            << c.center.x << "," << c.center.y << "," << c.center.z;
     }
 }
 

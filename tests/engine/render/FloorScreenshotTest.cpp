@@ -3,11 +3,11 @@
 // picture, the gallery's walls above them and the sky over the far rooms, the right way up.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "tests/engine/render/ScreenshotSupport.h"
 

@@ -30,10 +30,10 @@ TEST_F(GraphicsTest, TheNullDeviceRunsASceneAndCountsWhatWouldBeDrawn) {
     MakeCamera({0, 2, -10}, {0, 0, 0});
     GameObject::Create("Sun")->AddComponent<Light>();
     for (float x : {-2.0f, 0.0f, 2.0f}) Box({x, 0, 0});
-    Box({0, 0, -30});                            // behind the camera
-    Box({1, 1, 1})->SetEnabled(false);           // renderer switched off
+    Box({0, 0, -30});                   // behind the camera
+    Box({1, 1, 1})->SetEnabled(false);  // renderer switched off
     Box({-1, 1, 1})->gameObject().SetActive(false);
-    Box({0, 3, 0})->gameObject().SetLayer(9);    // a layer the camera leaves out...
+    Box({0, 3, 0})->gameObject().SetLayer(9);  // a layer the camera leaves out...
     Camera::allCameras()[0]->cullingMask &= ~(1u << 9);
 
     Step(3);
@@ -250,8 +250,17 @@ TEST_F(GraphicsTest, AProjectorCastsOntoTheOpaqueSurfacesInItsVolumeOnly) {
         {"the caster's layer left out", [&] { projector->ignoreLayers = 1u << 9; }, 1},
         {"the ground beyond the far plane", [&] { projector->farClipPlane = 2.4f; }, 1},
         {"a wider box reaches the blended one, which receives nothing", [&] { projector->orthographicSize = 3; }, 2},
-        {"a cone from above", [&] { projector->orthographic = false; projector->fieldOfView = 20; }, 2},
-        {"moved away", [&] { caster->transform().SetPosition({20, 3, 0}); }, 0},
+        {"a cone from above",
+         [&] {
+             projector->orthographic = false;
+             projector->fieldOfView = 20;
+         },
+         2},
+        {"moved away",
+         [&] {
+             caster->transform().SetPosition({20, 3, 0});
+         },
+         0},
         {"switched off", [&] { projector->SetEnabled(false); }, 0},
         {"nothing to cast", [&] { projector->material = nullptr; }, 0},
     };

@@ -29,12 +29,9 @@ TEST(Mesh, BuiltInShapesHaveTheirSizeAndOutwardFrontFaces) {
         bool closed;  // normals point away from the centre
     };
     const Case cases[] = {
-        {PrimitiveType::Box, "Box", {1, 1, 1}, true},
-        {PrimitiveType::Sphere, "Sphere", {1, 1, 1}, true},
-        {PrimitiveType::Capsule, "Capsule", {1, 2, 1}, true},
-        {PrimitiveType::Cylinder, "Cylinder", {1, 2, 1}, true},
-        {PrimitiveType::Plane, "Plane", {10, 0, 10}, false},
-        {PrimitiveType::Quad, "Quad", {1, 1, 0}, false},
+        {PrimitiveType::Box, "Box", {1, 1, 1}, true},         {PrimitiveType::Sphere, "Sphere", {1, 1, 1}, true},
+        {PrimitiveType::Capsule, "Capsule", {1, 2, 1}, true}, {PrimitiveType::Cylinder, "Cylinder", {1, 2, 1}, true},
+        {PrimitiveType::Plane, "Plane", {10, 0, 10}, false},  {PrimitiveType::Quad, "Quad", {1, 1, 0}, false},
     };
     for (const Case& c : cases) {
         auto mesh = Mesh::CreatePrimitive(c.type);

@@ -1,13 +1,13 @@
 // Runs the executable to take a screenshot and probes what the picture shows where.
 #pragma once
 
+#include <sys/wait.h>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-#include <sys/wait.h>
 
 #include "engine/render/Texture.h"
 

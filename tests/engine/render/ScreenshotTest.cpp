@@ -3,11 +3,11 @@
 // the ground at the bottom and the dark title in between.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "tests/engine/render/ScreenshotSupport.h"
 
@@ -29,7 +29,8 @@ const std::vector<Probe> SCENE = {
 }  // namespace
 
 TEST(Screenshot, TheRenderTestSceneIsDrawnTheRightWayUp) {
-    ASSERT_TRUE(std::filesystem::exists(Binary())) << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
+    ASSERT_TRUE(std::filesystem::exists(Binary()))
+        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
     struct Case {
         const char* name;
         std::string prefix;  // how the executable is started

@@ -1,9 +1,9 @@
 // Textures: pixels survive PNG encoding; bad sizes and bad files are refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "engine/render/Texture.h"
 

@@ -18,8 +18,8 @@ using namespace Engine;
 
 namespace {
 
-constexpr int SIDE = 4;    // texels
-constexpr int CELL = 16;   // screen pixels per texel
+constexpr int SIDE = 4;   // texels
+constexpr int CELL = 16;  // screen pixels per texel
 constexpr uint32_t RED = 0xFF0000FFu, GREEN = 0x00FF00FFu, BLUE = 0x0000FFFFu;
 
 // The GL driver is unloaded at exit, taking with it the only pointers to what it allocated; a

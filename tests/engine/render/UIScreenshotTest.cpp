@@ -2,10 +2,10 @@
 // icons document are drawn, each element where the document puts it, the right way up.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "tests/engine/render/ScreenshotSupport.h"
 
@@ -46,7 +46,8 @@ const Scene SCENES[] = {
 
 TEST(UIScreenshot, TheTestDocumentsAreDrawn) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the UI screenshots were not checked";
-    ASSERT_TRUE(std::filesystem::exists(Binary())) << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
+    ASSERT_TRUE(std::filesystem::exists(Binary()))
+        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
     auto dir = std::filesystem::temp_directory_path() / ("halvane-ui-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     for (const Scene& scene : SCENES) {

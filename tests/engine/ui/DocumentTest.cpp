@@ -234,8 +234,8 @@ public:
 TEST(DocumentClasses, ClassesAnElementGivesItselfSurviveTheDocumentsOwn) {
     Engine::UI::ElementTypes::Register<SelfMarked>("SelfMarked");
     Engine::UI::Diagnostics diagnostics;
-    auto asset = Engine::UI::DocumentAsset::Parse(R"(<Document><SelfMarked name="M" class="extra self-marked"/></Document>)",
-                                                  "marked.xml", ".", diagnostics);
+    auto asset = Engine::UI::DocumentAsset::Parse(
+        R"(<Document><SelfMarked name="M" class="extra self-marked"/></Document>)", "marked.xml", ".", diagnostics);
     ASSERT_TRUE(asset);
     auto root = asset->Instantiate();
     auto* marked = root->Q("M");

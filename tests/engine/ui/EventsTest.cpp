@@ -1,7 +1,7 @@
 // Pointer events: what is hit, the order callbacks run in, buttons and their press rules, several
 // fingers at once, input from the input layer, and handlers that hide or rebuild their own screen.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>

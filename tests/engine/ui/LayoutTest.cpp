@@ -146,10 +146,12 @@ TEST_F(LayoutTest, FreeSpaceIsSharedOutAlongTheLineAndAcrossTheLines) {
     };
     // Rows of 50 x 20 children (A, B, C...) in 300 x 100; wrapped rows of 100 x 30 children in
     // 250 x 200, A and B on the first line and C on the second.
-    const char* ROW = ".r { flex-direction: row; width: 300px; height: 100px; align-items: flex-start } "
-                      ".k { width: 50px; height: 20px; flex-shrink: 0 } .wide { width: 200px } ";
-    const char* WRAP = ".r { flex-direction: row; flex-wrap: wrap; width: 250px; height: 200px; "
-                       "align-items: flex-start } .k { width: 100px; height: 30px } ";
+    const char* ROW =
+        ".r { flex-direction: row; width: 300px; height: 100px; align-items: flex-start } "
+        ".k { width: 50px; height: 20px; flex-shrink: 0 } .wide { width: 200px } ";
+    const char* WRAP =
+        ".r { flex-direction: row; flex-wrap: wrap; width: 250px; height: 200px; "
+        "align-items: flex-start } .k { width: 100px; height: 30px } ";
     auto css = [](const char* base, const char* extra) { return std::string(base) + ".r { " + extra + " }"; };
     auto children = [](int count) {
         std::string body = "<VisualElement class='r'>";
@@ -159,13 +161,21 @@ TEST_F(LayoutTest, FreeSpaceIsSharedOutAlongTheLineAndAcrossTheLines) {
         return body + "</VisualElement>";
     };
     const Case row[] = {
-        {"space-around puts half a gap at the ends", "justify-content: space-around", 3,
+        {"space-around puts half a gap at the ends",
+         "justify-content: space-around",
+         3,
          {{"A", {25, 0, 50, 20}}, {"B", {125, 0, 50, 20}}, {"C", {225, 0, 50, 20}}}},
-        {"space-evenly puts whole gaps at the ends", "justify-content: space-evenly", 3,
+        {"space-evenly puts whole gaps at the ends",
+         "justify-content: space-evenly",
+         3,
          {{"A", {37.5f, 0, 50, 20}}, {"B", {125, 0, 50, 20}}, {"C", {212.5f, 0, 50, 20}}}},
-        {"flex-end packs the items at the end", "justify-content: flex-end", 2,
+        {"flex-end packs the items at the end",
+         "justify-content: flex-end",
+         2,
          {{"A", {200, 0, 50, 20}}, {"B", {250, 0, 50, 20}}}},
-        {"space-between with one item keeps it at the start", "justify-content: space-between", 1,
+        {"space-between with one item keeps it at the start",
+         "justify-content: space-between",
+         1,
          {{"A", {0, 0, 50, 20}}}},
     };
     for (const Case& c : row) {
@@ -194,17 +204,25 @@ TEST_F(LayoutTest, FreeSpaceIsSharedOutAlongTheLineAndAcrossTheLines) {
     }
     const Case lines[] = {
         {"flex-start by default", "", 3, {{"A", {0, 0, 100, 30}}, {"C", {0, 30, 100, 30}}}},
-        {"stretch shares the room between the lines", "align-content: stretch", 3,
+        {"stretch shares the room between the lines",
+         "align-content: stretch",
+         3,
          {{"A", {0, 0, 100, 30}}, {"C", {0, 100, 100, 30}}}},
         {"center", "align-content: center", 3, {{"A", {0, 70, 100, 30}}, {"C", {0, 100, 100, 30}}}},
         {"flex-end", "align-content: flex-end", 3, {{"A", {0, 140, 100, 30}}, {"C", {0, 170, 100, 30}}}},
         {"space-between", "align-content: space-between", 3, {{"A", {0, 0, 100, 30}}, {"C", {0, 170, 100, 30}}}},
         {"space-around", "align-content: space-around", 3, {{"A", {0, 35, 100, 30}}, {"C", {0, 135, 100, 30}}}},
-        {"overflowing lines centred", "align-content: center; height: 40px", 3,
+        {"overflowing lines centred",
+         "align-content: center; height: 40px",
+         3,
          {{"A", {0, -10, 100, 30}}, {"C", {0, 20, 100, 30}}}},
-        {"overflowing lines spaced around stay at the start", "align-content: space-around; height: 40px", 3,
+        {"overflowing lines spaced around stay at the start",
+         "align-content: space-around; height: 40px",
+         3,
          {{"A", {0, 0, 100, 30}}, {"C", {0, 30, 100, 30}}}},
-        {"stretched lines stretch their items", "align-content: stretch; align-items: stretch", 3,
+        {"stretched lines stretch their items",
+         "align-content: stretch; align-items: stretch",
+         3,
          {{"A", {0, 0, 100, 100}}, {"C", {0, 100, 100, 100}}}},
     };
     for (const Case& c : lines) {

@@ -7,8 +7,8 @@
 #include <random>
 #include <string>
 
-#include "engine/ui/internal/ElementDrawing.h"
 #include "engine/ui/Painter2D.h"
+#include "engine/ui/internal/ElementDrawing.h"
 #include "tests/engine/ui/FillCoverage.h"
 
 using namespace Engine::UI;
@@ -134,7 +134,8 @@ TEST(Painter2D, FillCoversExactlyWhatTheRuleWinds) {
         };
         std::vector<std::vector<Vector2>> outlines(1 + random() % 3);
         for (auto& outline : outlines) {
-            for (unsigned points = 3 + random() % 7; points > 0; --points) outline.push_back({coordinate(), coordinate()});
+            for (unsigned points = 3 + random() % 7; points > 0; --points)
+                outline.push_back({coordinate(), coordinate()});
         }
         for (FillRule rule : {FillRule::NonZero, FillRule::OddEven}) {
             DrawMesh mesh;
@@ -278,7 +279,8 @@ TEST(Painter2D, AFillOverItsBudgetAddsNothing) {
     Painter2D star(stars);
     Star(star, 61, 30);
     std::size_t spent = 0;
-    EXPECT_FALSE(Painter2D::FillPolygons(mesh, {star.subpaths()[0].points}, FillRule::NonZero, Color::White(), 500, &spent));
+    EXPECT_FALSE(
+        Painter2D::FillPolygons(mesh, {star.subpaths()[0].points}, FillRule::NonZero, Color::White(), 500, &spent));
     EXPECT_EQ(spent, 500u);
     EXPECT_EQ(mesh.vertices.size(), before.vertices.size());
     EXPECT_EQ(mesh.indices, before.indices);

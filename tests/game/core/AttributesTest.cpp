@@ -30,9 +30,9 @@ using Types::Counter;
 using Types::Skin;
 
 constexpr CharacterName PLAYABLE[] = {
-    CharacterName::Rollie, CharacterName::Suk,    CharacterName::Eg,   CharacterName::Ballie,
-    CharacterName::Chordy, CharacterName::Razzy,  CharacterName::Pigi, CharacterName::Sam,
-    CharacterName::Ssanik, CharacterName::Roro,   CharacterName::Celestia, CharacterName::Snappy,
+    CharacterName::Rollie, CharacterName::Suk,   CharacterName::Eg,       CharacterName::Ballie,
+    CharacterName::Chordy, CharacterName::Razzy, CharacterName::Pigi,     CharacterName::Sam,
+    CharacterName::Ssanik, CharacterName::Roro,  CharacterName::Celestia, CharacterName::Snappy,
 };
 
 TEST(CountersAttributes, CounterTextPicksPlainProgressOrDone) {

@@ -196,7 +196,8 @@ TEST_F(CoreReducerTest, RedirectsAreEnteredInTheSameCallAndOthersHearOnlyTheFirs
         EXPECT_EQ(Game().state, c.finalState);
         EXPECT_EQ(Game().prevState, c.finalPrev);
         EXPECT_EQ(ShownName(), c.screen);
-        EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnStateChange(" + std::string(Engine::ToString(c.request)) + ")"}));
+        EXPECT_EQ(bus.Texts(),
+                  (std::vector<std::string>{"OnStateChange(" + std::string(Engine::ToString(c.request)) + ")"}));
     }
 }
 
@@ -289,7 +290,8 @@ TEST_F(CoreReducerTest, StartUpLoadsThenShowsTheFirstStateOneJobPerFrame) {
     EXPECT_EQ(Game().state, State::Menu);
     EXPECT_EQ(ShownName(), "Menu");
     ASSERT_EQ(logs->Events().size(), 1u);
-    EXPECT_EQ(logs->Events()[0], (External::LogsController::LoggedEvent{"config_var", "var", std::to_string(Game().Var())}));
+    EXPECT_EQ(logs->Events()[0],
+              (External::LogsController::LoggedEvent{"config_var", "var", std::to_string(Game().Var())}));
     EXPECT_TRUE(Game().Var() == 43 || Game().Var() == 44);
 }
 

@@ -75,8 +75,8 @@ TEST_F(CountersTest, ChangesAreSavedAndAnnouncedUpToTheShowLimit) {
         if (c.op == Op::SetIfMax) CountersController::SetIfMax(c.counter, c.argument);
 
         EXPECT_EQ(CountersController::Get(c.counter), c.after);
-        EXPECT_EQ(bus.Texts(), c.announced ? std::vector<std::string>{"OnCounterShow(" + name + ")"}
-                                           : std::vector<std::string>{});
+        EXPECT_EQ(bus.Texts(),
+                  c.announced ? std::vector<std::string>{"OnCounterShow(" + name + ")"} : std::vector<std::string>{});
         if (c.after != c.before.value_or(0)) {
             EXPECT_EQ(SavedCounters(), "{\"" + name + "\":" + std::to_string(c.after) + "}");
         } else {
@@ -165,7 +165,7 @@ TEST_F(CountersTest, CharactersAreFreeBoughtOrLocked) {
         {CharacterName::Suk, {}, {}, true},     // has a price but starts unlocked
         {CharacterName::Eg, {}, {}, false},
         {CharacterName::Eg, {{"Eg", true}}, {}, true},
-        {CharacterName::Eg, {{"Eg", false}}, {}, true},  // a name that is present counts as bought
+        {CharacterName::Eg, {{"Eg", false}}, {}, true},        // a name that is present counts as bought
         {CharacterName::Ssanik, {}, {{"FGrade", 30}}, false},  // free, but the goal only lets it be bought
         {CharacterName::Celestia, {{"Eg", true}}, {}, false},
     };

@@ -1,20 +1,20 @@
 // The job queue and the delayed and timed actions, against the frame they run in.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
-#include "engine/core/Time.h"
-#include "game/core/Common/CameraProjector.h"
-#include "game/core/Common/Coroutines.h"
-#include "game/core/Common/SpRunner.h"
 #include <climits>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
+#include "engine/core/Time.h"
+#include "game/core/Common/CameraProjector.h"
+#include "game/core/Common/Coroutines.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Common/MyMath.h"
 #include "game/core/Common/Once.h"
 #include "game/core/Common/SequentialEnable.h"
+#include "game/core/Common/SpRunner.h"
 #include "game/core/Common/Timestamp.h"
 #include "tests/game/core/ProfileTestSupport.h"
 #include "tests/support/EngineFixture.h"
@@ -114,8 +114,8 @@ TEST_F(DeferredActionsTest, TimerActionRefusesATimeOfZeroAndAStepThatCannotEnd) 
         Testing::LogRecorder log;
         std::vector<float> progress;
         bool finalRan = false;
-        host->StartRoutine(Coroutines::TimerAction([&](float t) { progress.push_back(t); }, c.time, c.step,
-                                                   [&] { finalRan = true; }));
+        host->StartRoutine(
+            Coroutines::TimerAction([&](float t) { progress.push_back(t); }, c.time, c.step, [&] { finalRan = true; }));
         Step(4, 0.25);
         EXPECT_EQ(progress, c.progress);
         EXPECT_EQ(finalRan, c.finalRan);
@@ -127,7 +127,8 @@ TEST_F(DeferredActionsTest, TimerActionRefusesATimeOfZeroAndAStepThatCannotEnd) 
 TEST_F(DeferredActionsTest, CounterActionCountsDownThenFinal) {
     std::vector<int> counts;
     bool finalRan = false;
-    host->StartRoutine(Coroutines::CounterAction([&](int c) { counts.push_back(c); }, [&] { finalRan = true; }, 3, 1.0f));
+    host->StartRoutine(
+        Coroutines::CounterAction([&](int c) { counts.push_back(c); }, [&] { finalRan = true; }, 3, 1.0f));
     EXPECT_THAT(counts, ElementsAre(3));
     Step(12, 0.25);  // three seconds
     EXPECT_THAT(counts, ElementsAre(3, 2, 1, 0));
@@ -138,7 +139,8 @@ TEST_F(DeferredActionsTest, CounterActionCountsDownThenFinal) {
 
     counts.clear();
     finalRan = false;
-    host->StartRoutine(Coroutines::CounterAction([&](int c) { counts.push_back(c); }, [&] { finalRan = true; }, -1, 1.0f));
+    host->StartRoutine(
+        Coroutines::CounterAction([&](int c) { counts.push_back(c); }, [&] { finalRan = true; }, -1, 1.0f));
     EXPECT_TRUE(counts.empty());
     EXPECT_TRUE(finalRan) << "a negative count runs the final action at once";
 }
@@ -169,7 +171,8 @@ TEST_F(DeferredActionsTest, TransformLerpFollowsMovingEndsAndLandsOnTheEnd) {
     GameObject* from = GameObject::Create("From");
     GameObject* to = GameObject::Create("To");
     to->transform().SetPosition({10, 0, 0});
-    host->StartRoutine(Coroutines::TransformLerp(&target->transform(), &from->transform(), &to->transform(), 1.0f, 0.5f));
+    host->StartRoutine(
+        Coroutines::TransformLerp(&target->transform(), &from->transform(), &to->transform(), 1.0f, 0.5f));
     EXPECT_EQ(target->transform().position(), (Engine::Vector3{0, 0, 0}));
     to->transform().SetPosition({20, 0, 0});
     Step(2, 0.25);

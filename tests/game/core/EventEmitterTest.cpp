@@ -79,20 +79,23 @@ TEST_F(EventEmitterTest, RemovalTakesTheLastListenerEqualToTheOneGiven) {
     };
     const std::vector<Case> cases = {
         {"a newly named equal listener removes it",
-         {{true, Who::AFirst}, {true, Who::BFirst}, {false, Who::AFirst}}, {"b"}},
-        {"the same method of another owner is another listener",
-         {{true, Who::AFirst}, {false, Who::BFirst}}, {"a"}},
-        {"another method of the same owner is another listener",
-         {{true, Who::AFirst}, {false, Who::ASecond}}, {"a"}},
+         {{true, Who::AFirst}, {true, Who::BFirst}, {false, Who::AFirst}},
+         {"b"}},
+        {"the same method of another owner is another listener", {{true, Who::AFirst}, {false, Who::BFirst}}, {"a"}},
+        {"another method of the same owner is another listener", {{true, Who::AFirst}, {false, Who::ASecond}}, {"a"}},
         {"added twice is called twice", {{true, Who::AFirst}, {true, Who::AFirst}}, {"a", "a"}},
         {"one removal of a listener added twice leaves one",
-         {{true, Who::AFirst}, {true, Who::AFirst}, {false, Who::AFirst}}, {"a"}},
+         {{true, Who::AFirst}, {true, Who::AFirst}, {false, Who::AFirst}},
+         {"a"}},
         {"of two equal listeners the later one goes",
-         {{true, Who::AFirst}, {true, Who::BFirst}, {true, Who::AFirst}, {false, Who::AFirst}}, {"a", "b"}},
+         {{true, Who::AFirst}, {true, Who::BFirst}, {true, Who::AFirst}, {false, Who::AFirst}},
+         {"a", "b"}},
         {"removing what is not listed changes nothing",
-         {{false, Who::AFirst}, {true, Who::BFirst}, {false, Who::AFirst}}, {"b"}},
+         {{false, Who::AFirst}, {true, Who::BFirst}, {false, Who::AFirst}},
+         {"b"}},
         {"a free function is removed by the same function",
-         {{true, Who::Free}, {true, Who::AFirst}, {false, Who::Free}}, {"a"}},
+         {{true, Who::Free}, {true, Who::AFirst}, {false, Who::Free}},
+         {"a"}},
         {"emptied by removal is as never filled", {{true, Who::AFirst}, {false, Who::AFirst}}, {}},
     };
 
@@ -104,10 +107,18 @@ TEST_F(EventEmitterTest, RemovalTakesTheLastListenerEqualToTheOneGiven) {
         auto apply = [&](bool add, Who who) {
             auto& event = EventEmitter::OnInteractWithId;
             switch (who) {
-                case Who::AFirst: add ? event.Add(&a, &Probe::First) : event.Remove(&a, &Probe::First); break;
-                case Who::ASecond: add ? event.Add(&a, &Probe::Second) : event.Remove(&a, &Probe::Second); break;
-                case Who::BFirst: add ? event.Add(&b, &Probe::First) : event.Remove(&b, &Probe::First); break;
-                case Who::Free: add ? event.Add(&FreeListener) : event.Remove(&FreeListener); break;
+                case Who::AFirst:
+                    add ? event.Add(&a, &Probe::First) : event.Remove(&a, &Probe::First);
+                    break;
+                case Who::ASecond:
+                    add ? event.Add(&a, &Probe::Second) : event.Remove(&a, &Probe::Second);
+                    break;
+                case Who::BFirst:
+                    add ? event.Add(&b, &Probe::First) : event.Remove(&b, &Probe::First);
+                    break;
+                case Who::Free:
+                    add ? event.Add(&FreeListener) : event.Remove(&FreeListener);
+                    break;
             }
         };
         for (const Step& step : c.steps) apply(step.add, step.who);
@@ -205,8 +216,8 @@ TEST_F(EventEmitterTest, PayloadsReachListenersInParameterOrder) {
     EventEmitter::EmitTextureSaved("gallery/Rollie.png");
     EventEmitter::EmitEyesUpdate(3, {{rollie->GetInstanceID(), true}, {-1, false}}, Types::AlteredName::Sam);
     EventEmitter::EmitCheckEffect(Types::CheckType::Bar, 2, false);
-    EventEmitter::EmitBpItemUnlocked({4, Types::BpType::Skin, Types::CharacterName::Ballie,
-                                      Types::Skin::GlitterBallie, Types::BpMechanic::Vending});
+    EventEmitter::EmitBpItemUnlocked(
+        {4, Types::BpType::Skin, Types::CharacterName::Ballie, Types::Skin::GlitterBallie, Types::BpMechanic::Vending});
 
     const std::string id = std::to_string(rollie->GetInstanceID());
     EXPECT_EQ(bus.Texts(), (Strings{

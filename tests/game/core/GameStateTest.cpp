@@ -49,10 +49,14 @@ struct FieldCase {
     std::map<Op, std::string> cleared;
 };
 
-#define FIELD(member, dirtyValue, initialText, dirtyText, ...)                                     \
-    FieldCase {                                                                                    \
-        #member, [](const GameState& g) { return Text(g.member); },                                \
-            [](GameState& g) { g.member = dirtyValue; }, initialText, dirtyText, { __VA_ARGS__ } \
+#define FIELD(member, dirtyValue, initialText, dirtyText, ...)                                                         \
+    FieldCase {                                                                                                        \
+#member,                                                                                                       \
+            [](const GameState& g) { return Text(g.member); }, [](GameState & g) { g.member = dirtyValue; },           \
+                                                                                                          initialText, \
+                                                                                                          dirtyText, { \
+            __VA_ARGS__                                                                                                \
+        }                                                                                                              \
     }
 
 std::vector<FieldCase> RunState() {

@@ -28,10 +28,10 @@ protected:
         controller = Engine::GameObject::Create("Input")->AddComponent<InputController>();
         Step(1);
         bus = std::make_unique<Testing::BusRecorder>(
-            EventEmitter::OnLeftTap, EventEmitter::OnRightTap, EventEmitter::OnRotationStart,
-            EventEmitter::OnMovement, EventEmitter::OnLeftJoystickMovement, EventEmitter::OnLeftJoystickMovementNorm,
-            EventEmitter::OnRotation, EventEmitter::OnRightJoystickMovement,
-            EventEmitter::OnRightJoystickMovementNorm, EventEmitter::OnLeftUntap, EventEmitter::OnRightUntap);
+            EventEmitter::OnLeftTap, EventEmitter::OnRightTap, EventEmitter::OnRotationStart, EventEmitter::OnMovement,
+            EventEmitter::OnLeftJoystickMovement, EventEmitter::OnLeftJoystickMovementNorm, EventEmitter::OnRotation,
+            EventEmitter::OnRightJoystickMovement, EventEmitter::OnRightJoystickMovementNorm, EventEmitter::OnLeftUntap,
+            EventEmitter::OnRightUntap);
     }
     void Touch(int id, float x, float y, TouchPhase phase) {
         Input::QueueTouch(id, {x, y}, phase);
@@ -65,7 +65,8 @@ TEST_F(InputControllerTest, FingerSequencesRaiseTheirEventsInOrder) {
         {"right finger 270 right and 480 up",
          {{1, 600, 500, TouchPhase::Down}, {1, 870, 980, TouchPhase::Move}},
          {"OnRotationStart()", "OnRightTap((600, 500))", "OnRotation((0.5, 1, 0))",
-          "OnRightJoystickMovement((270, 480))", "OnRightJoystickMovementNorm((0.8944272, 0.4472136))"}},  // (270/540, 480/1920) made unit
+          "OnRightJoystickMovement((270, 480))",
+          "OnRightJoystickMovementNorm((0.8944272, 0.4472136))"}},  // (270/540, 480/1920) made unit
         {"exactly half the width is the right side",
          {{2, 540, 100, TouchPhase::Down}, {2, 540, 100, TouchPhase::Up}},
          {"OnRotationStart()", "OnRightTap((540, 100))", "OnRightUntap()"}},
@@ -103,17 +104,17 @@ TEST_F(InputControllerTest, PointerPressOnTheRightRaisesTapsAndUntapButNoMovemen
     Step(1);
     Input::QueuePointer({900, 200}, false);
     Step(1);
-    EXPECT_EQ(bus->Texts(), (std::vector<std::string>{"OnRotationStart()", "OnRightTap((900, 200))", "OnRightUntap()"}));
+    EXPECT_EQ(bus->Texts(),
+              (std::vector<std::string>{"OnRotationStart()", "OnRightTap((900, 200))", "OnRightUntap()"}));
 
     bus->Clear();
     Input::QueuePointer({100, 200}, true);
     Input::QueuePointer({220, 200}, true);
     Input::QueuePointer({220, 200}, false);
     Step(1);
-    EXPECT_EQ(bus->Texts(),
-              (std::vector<std::string>{"OnLeftTap((100, 200))", "OnMovement((0.5, 0, 0))",
-                                        "OnLeftJoystickMovement((120, 0))", "OnLeftJoystickMovementNorm((1, 0))",
-                                        "OnMovement((0, 0, 0))", "OnLeftUntap()"}));
+    EXPECT_EQ(bus->Texts(), (std::vector<std::string>{
+                                "OnLeftTap((100, 200))", "OnMovement((0.5, 0, 0))", "OnLeftJoystickMovement((120, 0))",
+                                "OnLeftJoystickMovementNorm((1, 0))", "OnMovement((0, 0, 0))", "OnLeftUntap()"}));
 }
 
 TEST_F(InputControllerTest, KeysRaiseMovementOnlyWhenItChanges) {
@@ -127,7 +128,7 @@ TEST_F(InputControllerTest, KeysRaiseMovementOnlyWhenItChanges) {
     Input::QueueKey(KeyCode::S, false);
     Input::QueueKey(KeyCode::D, false);
     Step(2);
-    EXPECT_EQ(bus->Texts(), (std::vector<std::string>{"OnMovement((0, 0, 1))", "OnMovement((1, 0, 1))",
-                                                      "OnMovement((0, 0, 0))"}))
+    EXPECT_EQ(bus->Texts(),
+              (std::vector<std::string>{"OnMovement((0, 0, 1))", "OnMovement((1, 0, 1))", "OnMovement((0, 0, 0))"}))
         << "W wins over S; held keys raise once; release raises zero once";
 }

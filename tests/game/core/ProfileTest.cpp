@@ -50,14 +50,20 @@ struct KeyCase {
 
 template <typename V>
 KeyCase Scalar(Store key, V (GameState::*get)() const, void (GameState::*set)(V), V initial, V value) {
-    return {key, Text(initial), Text(value), Stored(value), [set, value](GameState& g) { (g.*set)(value); },
+    return {key,
+            Text(initial),
+            Text(value),
+            Stored(value),
+            [set, value](GameState& g) { (g.*set)(value); },
             [get](const GameState& g) { return Text((g.*get)()); }};
 }
 
 template <typename Map>
-KeyCase MapCase(Store key, Map GameState::*field, void (GameState::*set)(const Map&), Map value,
-                std::string stored) {
-    return {key, "{}", Text(value), std::move(stored),
+KeyCase MapCase(Store key, Map GameState::*field, void (GameState::*set)(const Map&), Map value, std::string stored) {
+    return {key,
+            "{}",
+            Text(value),
+            std::move(stored),
             [field, set, value](GameState& g) {
                 // Owners change the map in place and pass it whole.
                 g.*field = value;

@@ -147,11 +147,19 @@ TEST_F(ScenesAndTriggersTest, VolumesReactOnlyToThePlayerAndLogBeforeTheyRequest
         GameObject* volume = GameObject::Create("Volume");
         volume->AddComponent<Engine::BoxCollider>(Engine::Vector3{2, 2, 2})->SetIsTrigger(true);
         switch (c.volume) {
-            case Volume::Mp: volume->AddComponent<Triggers::MpTrigger>(); break;
-            case Volume::Sp: volume->AddComponent<Triggers::SpTrigger>(); break;
+            case Volume::Mp:
+                volume->AddComponent<Triggers::MpTrigger>();
+                break;
+            case Volume::Sp:
+                volume->AddComponent<Triggers::SpTrigger>();
+                break;
             case Volume::BallLocked:
-            case Volume::BallUnlocked: volume->AddComponent<Triggers::BallTrigger>(); break;
-            case Volume::Story: volume->AddComponent<Triggers::Trigger>()->Type = Types::Trigger::PrologueFinish; break;
+            case Volume::BallUnlocked:
+                volume->AddComponent<Triggers::BallTrigger>();
+                break;
+            case Volume::Story:
+                volume->AddComponent<Triggers::Trigger>()->Type = Types::Trigger::PrologueFinish;
+                break;
         }
         GameObject* visitor = GameObject::Create("Visitor");
         visitor->SetTag(c.tag);

@@ -83,8 +83,8 @@ TEST_F(ScreenFrameworkTest, ManagerHidesEveryScreenAtStartAndShowsOneAtATime) {
     manager->Render(UIName::Menu);
     manager->Push(UIName::Hint, Hint("Look up"));
     manager->Pop();
-    EXPECT_EQ(journal, (std::vector<std::string>{"show Menu", "hide Menu", "show Hint 'Look up'", "hide Hint",
-                                                 "show Menu"}))
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"show Menu", "hide Menu", "show Hint 'Look up'", "hide Hint", "show Menu"}))
         << "the screen beneath shows again and runs its show action anew";
     EXPECT_EQ(manager->Shown()->UIName, UIName::Menu);
 }

@@ -123,9 +123,9 @@ TYPED_TEST(KeptSingletons, FirstIsKeptACopyDestroysItselfAndCurrentGoesWithTheKe
 
 template <class T>
 class SceneSingletons : public Testing::EngineFixture {};
-using SceneTypes = testing::Types<Core::VarController, Core::PersistenceController, UI::UIController,
-                                  Sound::SoundController, Effects::EffectsPool, External::LogsController,
-                                  External::AdsController>;
+using SceneTypes =
+    testing::Types<Core::VarController, Core::PersistenceController, UI::UIController, Sound::SoundController,
+                   Effects::EffectsPool, External::LogsController, External::AdsController>;
 TYPED_TEST_SUITE(SceneSingletons, SceneTypes);
 
 TYPED_TEST(SceneSingletons, LastMadeIsCurrentUntilItIsDestroyedOrItsSceneReplaced) {

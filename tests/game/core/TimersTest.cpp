@@ -1,6 +1,6 @@
 // Named countdown timers: progress values, looping, pausing, restarts.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -136,9 +136,15 @@ TEST(TimerTable, AnActionThatRemovesItsOwnTimerFinishesAndNothingMoreOfThatTimer
             SelfRemoval::Remove(timers, "T", r);
         };
         switch (c.slot) {
-            case Slot::Start: args.StartAction = std::move(remove); break;
-            case Slot::Middle: args.MiddleAction = [remove = std::move(remove)](float) { remove(); }; break;
-            case Slot::Final: args.FinalAction = std::move(remove); break;
+            case Slot::Start:
+                args.StartAction = std::move(remove);
+                break;
+            case Slot::Middle:
+                args.MiddleAction = [remove = std::move(remove)](float) { remove(); };
+                break;
+            case Slot::Final:
+                args.FinalAction = std::move(remove);
+                break;
             case Slot::Condition:
                 args.Condition = [remove = std::move(remove)] {
                     remove();

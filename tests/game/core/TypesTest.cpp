@@ -53,42 +53,14 @@ using Types::Skin;
 template <typename E>
 class NamedEnumeration : public testing::Test {};
 
-using AllEnumerations = testing::Types<
-    Types::State,
-    Types::UIName,
-    Types::Store,
-    Types::AlteredName,
-    Types::AttackType,
-    Types::AuthState,
-    Types::BallAnimationAction,
-    Types::BpMechanic,
-    Types::BpRoomName,
-    Types::BpStat,
-    Types::BpType,
-    Types::Cards,
-    Types::CharacterName,
-    Types::CheckResult,
-    Types::CheckType,
-    Types::Counter,
-    Daily::DailyCounter,
-    Types::Debuff,
-    Types::Effect,
-    Types::Encounter,
-    Types::Flags,
-    Types::HumanoidAnimationAction,
-    Types::Items,
-    Types::MpExitReason,
-    Types::Pickup,
-    Types::Rabuba,
-    Types::Rooms,
-    Types::SClip,
-    Types::ScoreSubmitState,
-    Types::Skin,
-    Types::Stats,
-    Types::Trigger,
-    Tutorial::TutorialStage,
-    Types::UIContextStrings,
-    Types::ZurezorLevelStage>;
+using AllEnumerations =
+    testing::Types<Types::State, Types::UIName, Types::Store, Types::AlteredName, Types::AttackType, Types::AuthState,
+                   Types::BallAnimationAction, Types::BpMechanic, Types::BpRoomName, Types::BpStat, Types::BpType,
+                   Types::Cards, Types::CharacterName, Types::CheckResult, Types::CheckType, Types::Counter,
+                   Daily::DailyCounter, Types::Debuff, Types::Effect, Types::Encounter, Types::Flags,
+                   Types::HumanoidAnimationAction, Types::Items, Types::MpExitReason, Types::Pickup, Types::Rabuba,
+                   Types::Rooms, Types::SClip, Types::ScoreSubmitState, Types::Skin, Types::Stats, Types::Trigger,
+                   Tutorial::TutorialStage, Types::UIContextStrings, Types::ZurezorLevelStage>;
 TYPED_TEST_SUITE(NamedEnumeration, AllEnumerations);
 
 // Saved maps, profile keys and analytics all depend on these: every value is its position, and its
@@ -136,7 +108,8 @@ TEST(Types, PinnedValuesAndNames) {
         int expectedValue;
         std::string_view expectedName;
     };
-#define CASE(value, number, text) {Engine::ToInt(value), Engine::ToString(value), number, text}
+#define CASE(value, number, text) \
+    { Engine::ToInt(value), Engine::ToString(value), number, text }
     const Case cases[] = {
         CASE(Types::State::None, 0, "None"),
         CASE(Types::State::MpExitReason, 23, "MpExitReason"),

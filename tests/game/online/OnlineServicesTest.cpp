@@ -50,9 +50,9 @@ TEST_F(OnlineServicesTest, FunnelSendsEveryEventWithItsParameterAsText) {
     logs->LogIntEvent("fps", "value", -1);
     logs->LogStringEvent("item_used", "item", "Banana");
     logs->LogEvent("death");  // the plain forms send every time
-    EXPECT_THAT(logs->Events(), ElementsAre(Event{"death", "", ""}, Event{"win_return", "room", "3"},
-                                            Event{"fps", "value", "-1"}, Event{"item_used", "item", "Banana"},
-                                            Event{"death", "", ""}));
+    EXPECT_THAT(logs->Events(),
+                ElementsAre(Event{"death", "", ""}, Event{"win_return", "room", "3"}, Event{"fps", "value", "-1"},
+                            Event{"item_used", "item", "Banana"}, Event{"death", "", ""}));
 }
 
 TEST_F(OnlineServicesTest, OnceOnlyEventsAreSentOncePerFunnelAndAgainByTheNextScenesFunnel) {

@@ -56,9 +56,9 @@ TEST_F(ProgressionQueriesTest, LevelIsTheLastThresholdReachedOnTheCurveInForce) 
         int level;
     };
     const Case cases[] = {
-        {43, -10, 0},       {43, 0, 0},          {43, 49, 0},         {43, 50, 1},
-        {43, 299, 2},       {43, 300, 3},        {43, 7999, 10},      {43, 8000, 11},
-        {43, 1'000'000, 11}, {NEW_CURVE, 199, 2}, {NEW_CURVE, 200, 3}, {NEW_CURVE, 4599, 10},
+        {43, -10, 0},          {43, 0, 0},          {43, 49, 0},         {43, 50, 1},
+        {43, 299, 2},          {43, 300, 3},        {43, 7999, 10},      {43, 8000, 11},
+        {43, 1'000'000, 11},   {NEW_CURVE, 199, 2}, {NEW_CURVE, 200, 3}, {NEW_CURVE, 4599, 10},
         {NEW_CURVE, 4600, 11}, {44, 4600, 9},
     };
     for (const Case& c : cases) {
@@ -80,13 +80,13 @@ TEST_F(ProgressionQueriesTest, RoomsAndMechanicsOpenAtTheLevelOfTheirFirstRow) {
     using enum BpRoomName;
     using enum BpMechanic;
     const Case cases[] = {
-        {43, 49, {}, {}},                                                      // level 0
-        {43, 50, {DepartmentA}, {}},                                           // 1
-        {43, 100, {DepartmentA}, {Vending, Switch}},                           // 2
-        {43, 200, {DepartmentA}, {Vending, Switch}},                           // still 2 on the old curve
-        {NEW_CURVE, 200, {DepartmentA, DepartmentB}, {Vending, Switch}},       // 3 on the new one
-        {43, 600, {DepartmentA, DepartmentB}, {Vending, Switch}},              // 4
-        {43, 900, {DepartmentA, DepartmentB, DepartmentC}, {Vending, Switch, Rabubas}},  // 5
+        {43, 49, {}, {}},                                                                 // level 0
+        {43, 50, {DepartmentA}, {}},                                                      // 1
+        {43, 100, {DepartmentA}, {Vending, Switch}},                                      // 2
+        {43, 200, {DepartmentA}, {Vending, Switch}},                                      // still 2 on the old curve
+        {NEW_CURVE, 200, {DepartmentA, DepartmentB}, {Vending, Switch}},                  // 3 on the new one
+        {43, 600, {DepartmentA, DepartmentB}, {Vending, Switch}},                         // 4
+        {43, 900, {DepartmentA, DepartmentB, DepartmentC}, {Vending, Switch, Rabubas}},   // 5
         {43, 1999, {DepartmentA, DepartmentB, DepartmentC}, {Vending, Switch, Rabubas}},  // 6
         {43, 2000, {DepartmentA, DepartmentB, DepartmentC, ZurezorChallenge}, {Vending, Switch, Rabubas}},  // 7
     };

@@ -35,21 +35,42 @@ TEST_F(JoystickDisplayTest, TapsDragsAndReleasesPlaceRingsAndKnobsInPanelUnits) 
     };
     const Case cases[] = {
         {"a tap centres the ring under the finger",
-         [] { EventEmitter::EmitLeftTap(Screen({200, 150})); }, "JoystickLeft", "137.5, 87.5"},
+         [] {
+             EventEmitter::EmitLeftTap(Screen({200, 150}));
+         },
+         "JoystickLeft", "137.5, 87.5"},
         {"the right ring the same",
-         [] { EventEmitter::EmitRightTap(Screen({600, 300})); }, "JoystickRight", "537.5, 237.5"},
+         [] {
+             EventEmitter::EmitRightTap(Screen({600, 300}));
+         },
+         "JoystickRight", "537.5, 237.5"},
         {"a tap at the screen's origin puts the ring mostly off screen",
-         [] { EventEmitter::EmitLeftTap({0, 0}); }, "JoystickLeft", "-62.5, -62.5"},
+         [] {
+             EventEmitter::EmitLeftTap({0, 0});
+         },
+         "JoystickLeft", "-62.5, -62.5"},
         {"each axis of a drag scales on its own, clamped to the rim",
-         [] { EventEmitter::EmitLeftJoystickMovement(Screen({100, -30})); }, "JoystickLeftInner", "75, 19.5"},
+         [] {
+             EventEmitter::EmitLeftJoystickMovement(Screen({100, -30}));
+         },
+         "JoystickLeftInner", "75, 19.5"},
         {"beyond the rim on both axes the knob reaches the ring's corner",
-         [] { EventEmitter::EmitRightJoystickMovement(Screen({90, 70})); }, "JoystickRightInner", "75, 75"},
+         [] {
+             EventEmitter::EmitRightJoystickMovement(Screen({90, 70}));
+         },
+         "JoystickRightInner", "75, 75"},
         {"a drag down and left leans the other way",
-         [] { EventEmitter::EmitLeftJoystickMovement(Screen({-31.25f, -200})); }, "JoystickLeftInner", "18.75, 0"},
+         [] {
+             EventEmitter::EmitLeftJoystickMovement(Screen({-31.25f, -200}));
+         },
+         "JoystickLeftInner", "18.75, 0"},
         {"no offset centres the knob",
-         [] { EventEmitter::EmitLeftJoystickMovement({0, 0}); }, "JoystickLeftInner", "37.5, 37.5"},
-        {"the left release rests the ring 50 from the left and bottom edges",
-         [] { EventEmitter::EmitLeftUntap(); }, "JoystickLeft", "50, 50"},
+         [] {
+             EventEmitter::EmitLeftJoystickMovement({0, 0});
+         },
+         "JoystickLeftInner", "37.5, 37.5"},
+        {"the left release rests the ring 50 from the left and bottom edges", [] { EventEmitter::EmitLeftUntap(); },
+         "JoystickLeft", "50, 50"},
         {"and centres its knob", [] { EventEmitter::EmitLeftUntap(); }, "JoystickLeftInner", "37.5, 37.5"},
         {"the right release rests the ring 50 from the right edge of the 720-unit root",
          [] { EventEmitter::EmitRightUntap(); }, "JoystickRight", "545, 50"},

@@ -101,7 +101,8 @@ protected:
             shown.push_back(std::string(Engine::ToString(screen->UIName)));
         }
         std::vector<std::string> parts;
-        for (auto* part : Engine::World::Current().FindObjectsOfType<Part>(true)) parts.push_back(part->gameObject().name());
+        for (auto* part : Engine::World::Current().FindObjectsOfType<Part>(true))
+            parts.push_back(part->gameObject().name());
         return std::string(Engine::ToString(Game().state)) + " | " + (shown.empty() ? "none" : Join(shown)) + " | " +
                Join(parts);
     }
@@ -160,7 +161,8 @@ TEST_F(MenuStatesTest, LoadingStatesRunEachStepAtItsFrame) {
         {"lobby",
          State::Menu,
          State::LobbyInit,
-         {"LobbyInit | Loading | -", "LobbyInit | Loading | Lobby", "Lobby | LobbyNew | Lobby", "Lobby | LobbyNew | Lobby"},
+         {"LobbyInit | Loading | -", "LobbyInit | Loading | Lobby", "Lobby | LobbyNew | Lobby",
+          "Lobby | LobbyNew | Lobby"},
          {"Lobby@1"}},
         // The experience migration is the second step; Battlepass renders from its first job.
         {"battle pass",
@@ -264,22 +266,33 @@ TEST_F(MenuStatesTest, ShownExperienceCatchesUpOnLeavingTheLobbyTheRoomsPassOrAL
     struct Case {
         const char* name;
         int exp;
-        std::vector<State> requests;  // each one settled before the next
+        std::vector<State> requests;        // each one settled before the next
         std::vector<std::string> expected;  // "<state> <PrevExp>" after each
     };
     const Case cases[] = {
         {"leaving the lobby", EXP_ROOMS_LOCKED, {State::LobbyInit, State::Menu}, {"Lobby 7", "Menu 40"}},
-        {"leaving the lobby for the star claim", EXP_ROOMS_LOCKED, {State::LobbyInit, State::StarsClaim},
+        {"leaving the lobby for the star claim",
+         EXP_ROOMS_LOCKED,
+         {State::LobbyInit, State::StarsClaim},
          {"Lobby 7", "StarsClaim 40"}},
-        {"leaving the battle pass while the rooms pass is locked", EXP_ROOMS_LOCKED,
-         {State::BattlepassInit, State::BpNext}, {"Battlepass 7", "BpSpInit 40"}},
-        {"leaving the battle pass for the rooms pass keeps it; leaving the rooms pass sets it", EXP_ROOMS_OPEN,
-         {State::BattlepassInit, State::BpNext, State::BpSpInit}, {"Battlepass 7", "BpRooms 7", "BpSpInit 1000"}},
-        {"leaving the battle pass for the settings, rooms pass open", EXP_ROOMS_OPEN,
-         {State::BattlepassInit, State::SettingsScene}, {"Battlepass 7", "SettingsScene 7"}},
-        {"leaving the battle pass for the settings, rooms pass locked", EXP_ROOMS_LOCKED,
-         {State::BattlepassInit, State::SettingsScene}, {"Battlepass 7", "SettingsScene 40"}},
-        {"the other screens leave it alone", EXP_ROOMS_LOCKED,
+        {"leaving the battle pass while the rooms pass is locked",
+         EXP_ROOMS_LOCKED,
+         {State::BattlepassInit, State::BpNext},
+         {"Battlepass 7", "BpSpInit 40"}},
+        {"leaving the battle pass for the rooms pass keeps it; leaving the rooms pass sets it",
+         EXP_ROOMS_OPEN,
+         {State::BattlepassInit, State::BpNext, State::BpSpInit},
+         {"Battlepass 7", "BpRooms 7", "BpSpInit 1000"}},
+        {"leaving the battle pass for the settings, rooms pass open",
+         EXP_ROOMS_OPEN,
+         {State::BattlepassInit, State::SettingsScene},
+         {"Battlepass 7", "SettingsScene 7"}},
+        {"leaving the battle pass for the settings, rooms pass locked",
+         EXP_ROOMS_LOCKED,
+         {State::BattlepassInit, State::SettingsScene},
+         {"Battlepass 7", "SettingsScene 40"}},
+        {"the other screens leave it alone",
+         EXP_ROOMS_LOCKED,
          {State::Menu, State::Store, State::RabubasInit, State::SettingsScene, State::Menu},
          {"Menu 7", "Store 7", "Rabubas 7", "SettingsScene 7", "Menu 7"}},
     };
@@ -302,7 +315,7 @@ TEST_F(MenuStatesTest, ShownExperienceCatchesUpOnLeavingTheLobbyTheRoomsPassOrAL
 TEST_F(MenuStatesTest, MenuScreensShowTheCarouselAndOnlyTheMenuGoesBackToTheFirstSkin) {
     struct Case {
         const char* name;
-        std::vector<State> requests;  // before each, the player is on skin 4
+        std::vector<State> requests;        // before each, the player is on skin 4
         std::vector<std::string> expected;  // "<state> skin <n> carousel <on|off>" after each
     };
     const Case cases[] = {

@@ -181,9 +181,8 @@ TEST_F(PlayComponentTest, ItemButtonUsesTheItemForTheControlledCharacter) {
 
     Engine::GameObject* player = Controlled();
     // The item's owner spends it while the event is raised; the button follows at once.
-    EventEmitter::OnItemUse.Add(Engine::ListenerId::Keyed(nullptr, 1), [](Items item, Engine::GameObject*) {
-        --Game().ItemsCount[item];
-    });
+    EventEmitter::OnItemUse.Add(Engine::ListenerId::Keyed(nullptr, 1),
+                                [](Items item, Engine::GameObject*) { --Game().ItemsCount[item]; });
     Tap("Alarm");
     EventEmitter::OnItemUse.Remove(Engine::ListenerId::Keyed(nullptr, 1));
     EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnItemUse(Alarm, " + player->name() + ")"}));
@@ -348,9 +347,11 @@ TEST_F(PlayComponentTest, PopupsRiseAndComeDownOnTime) {
     EventEmitter::EmitRabubaUnlocked();
     EXPECT_EQ(Text("CounterLabel"), Core::CountersController::GetString(Types::Counter::AGrade, false, 0));
     Seconds(1.9);
-    for (const char* popup : {"Counter", "DailyCounter", "RabubaUnlock"}) EXPECT_TRUE(HasClass(popup, "active")) << popup;
+    for (const char* popup : {"Counter", "DailyCounter", "RabubaUnlock"})
+        EXPECT_TRUE(HasClass(popup, "active")) << popup;
     Seconds(0.1);
-    for (const char* popup : {"Counter", "DailyCounter", "RabubaUnlock"}) EXPECT_FALSE(HasClass(popup, "active")) << popup;
+    for (const char* popup : {"Counter", "DailyCounter", "RabubaUnlock"})
+        EXPECT_FALSE(HasClass(popup, "active")) << popup;
 
     EventEmitter::EmitAnnounceRoom(Types::Rooms::Aqua);
     EXPECT_TRUE(Displayed("RoomAnnouncement"));
@@ -513,10 +514,12 @@ TEST_F(PlayComponentTest, VariantFortyFourJigglesInteractFromTheStart) {
 
 TEST_F(PlayComponentTest, AuthoredDocumentHidesWhatEventsShow) {
     Show();
-    for (const char* name : {"Interact", "Chord", "Berry", "Snap", "Save", "Load", "Beans", "HorseMilk", "Alarm",
-                             "Banana", "Fade", "Boost", "Slow", "Freeze", "FreezeEffect", "Water", "Attack",
-                             "DashEffect", "BeansEffect", "HorseMilkEffect", "SlowEffect", "RoroTime", "Players",
-                             "RoomAnnouncement", "JoystickFade", "SpeedMod", "TechMod"}) {
+    for (const char* name :
+         {"Interact",     "Chord",           "Berry",        "Snap",     "Save",    "Load",
+          "Beans",        "HorseMilk",       "Alarm",        "Banana",   "Fade",    "Boost",
+          "Slow",         "Freeze",          "FreezeEffect", "Water",    "Attack",  "DashEffect",
+          "BeansEffect",  "HorseMilkEffect", "SlowEffect",   "RoroTime", "Players", "RoomAnnouncement",
+          "JoystickFade", "SpeedMod",        "TechMod"}) {
         EXPECT_FALSE(Displayed(name)) << name;
     }
     for (const char* popup : {"Pickup", "Counter", "DailyCounter", "RabubaUnlock"}) {

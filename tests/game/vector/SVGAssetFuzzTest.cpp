@@ -29,9 +29,11 @@ const char* const SEED = R"(<svg width="64px" height="64" viewBox="0 0 64 64">
   <text>skipped</text><!-- comment -->
 </svg>)";
 
-const char* const TOKENS[] = {"<g>", "</g>", "<path d=\"", "\"", "<", ">", "/>", "M", "c", "s", "z", "-", ".", "e",
-                              "1e39", "{", "}", ";", ":", ",", "<style>", "</style>", "<defs>", "<![CDATA[", "]]>",
-                              "&", "&#0;", "#", "rgb(", "fill=\"", "viewBox=\"", " ", "\n", "<svg>", "<circle r=\"",
+const char* const TOKENS[] = {"<g>",      "</g>",    "<path d=\"", "\"",  "<",  ">",     "/>",
+                              "M",        "c",       "s",          "z",   "-",  ".",     "e",
+                              "1e39",     "{",       "}",          ";",   ":",  ",",     "<style>",
+                              "</style>", "<defs>",  "<![CDATA[",  "]]>", "&",  "&#0;",  "#",
+                              "rgb(",     "fill=\"", "viewBox=\"", " ",   "\n", "<svg>", "<circle r=\"",
                               "\xff"};
 
 // Every command must carry the numbers its kind promises: the drawing indexes them unchecked.
@@ -48,15 +50,30 @@ void ExpectWellFormed(const SVGNode& node) {
         std::size_t points = 0;
         std::size_t numbers = 0;
         switch (command.Command) {
-            case Type::MoveTo: case Type::LineTo: case Type::VerticalLine: case Type::HorizontalLine:
-            case Type::Close: case Type::Dot:
+            case Type::MoveTo:
+            case Type::LineTo:
+            case Type::VerticalLine:
+            case Type::HorizontalLine:
+            case Type::Close:
+            case Type::Dot:
                 points = 1;
                 break;
-            case Type::CurveTo: case Type::SmoothCurveTo: points = 3; break;
-            case Type::Polygon: points = command.Points.size(); break;
-            case Type::Circle: numbers = 3; break;
-            case Type::Rect: numbers = 6; break;
-            case Type::Ellipse: numbers = 4; break;
+            case Type::CurveTo:
+            case Type::SmoothCurveTo:
+                points = 3;
+                break;
+            case Type::Polygon:
+                points = command.Points.size();
+                break;
+            case Type::Circle:
+                numbers = 3;
+                break;
+            case Type::Rect:
+                numbers = 6;
+                break;
+            case Type::Ellipse:
+                numbers = 4;
+                break;
         }
         ASSERT_EQ(command.Points.size(), points);
         ASSERT_EQ(command.NonPoints.size(), numbers);

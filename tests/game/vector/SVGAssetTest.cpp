@@ -87,8 +87,7 @@ TEST_P(SVGAssetMetadataTest, ReadsTheElementsOwnPaint) {
 INSTANTIATE_TEST_SUITE_P(
     Metadata, SVGAssetMetadataTest,
     testing::Values(
-        MetadataCase{"Nothing", "", ""},
-        MetadataCase{"NamedFill", R"(fill="red")", " fill=#ff0000ff"},
+        MetadataCase{"Nothing", "", ""}, MetadataCase{"NamedFill", R"(fill="red")", " fill=#ff0000ff"},
         MetadataCase{"FillWithAlpha", R"(fill="#00ff0080")", " fill=#00ff0080"},
         MetadataCase{"FillNoneIsNoColour", R"(fill="none")", ""},
         MetadataCase{"PaintServerIsNoColour", R"~(fill="url(#gradient)")~", ""},
@@ -125,17 +124,15 @@ TEST_P(SVGAssetSizeTest, ReadsSizeAndViewBox) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SVGAssetSizeTest,
-    testing::Values(SizeCase{"NoWidthIs512", "<svg/>", {512, 512}, {0, 0, 512, 512}},
-                    SizeCase{"HeightAloneIsIgnored", R"(<svg height="10"/>)", {512, 512}, {0, 0, 512, 512}},
-                    SizeCase{"EmptyWidthIs512", R"(<svg width="" height="7"/>)", {512, 512}, {0, 0, 512, 512}},
-                    SizeCase{"SizeGivesTheViewBox", R"(<svg width="24" height="32"/>)", {24, 32}, {0, 0, 24, 32}},
-                    SizeCase{"UnitsAreDropped", R"(<svg width="24px" height="12pt" viewBox="0 0 48 48"/>)",
-                             {24, 12},
-                             {0, 0, 48, 48}},
-                    SizeCase{"UnreadableSizeIsZero", R"(<svg width="100%" height="50"/>)", {0, 50}, {0, 0, 0, 50}},
-                    SizeCase{"ViewBoxOriginAndExtraItems", R"(<svg viewBox="-5 10 20 30 99"/>)",
-                             {512, 512},
-                             {-5, 10, 20, 30}}),
+    testing::Values(
+        SizeCase{"NoWidthIs512", "<svg/>", {512, 512}, {0, 0, 512, 512}},
+        SizeCase{"HeightAloneIsIgnored", R"(<svg height="10"/>)", {512, 512}, {0, 0, 512, 512}},
+        SizeCase{"EmptyWidthIs512", R"(<svg width="" height="7"/>)", {512, 512}, {0, 0, 512, 512}},
+        SizeCase{"SizeGivesTheViewBox", R"(<svg width="24" height="32"/>)", {24, 32}, {0, 0, 24, 32}},
+        SizeCase{
+            "UnitsAreDropped", R"(<svg width="24px" height="12pt" viewBox="0 0 48 48"/>)", {24, 12}, {0, 0, 48, 48}},
+        SizeCase{"UnreadableSizeIsZero", R"(<svg width="100%" height="50"/>)", {0, 50}, {0, 0, 0, 50}},
+        SizeCase{"ViewBoxOriginAndExtraItems", R"(<svg viewBox="-5 10 20 30 99"/>)", {512, 512}, {-5, 10, 20, 30}}),
     [](const testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 struct FailureCase {
@@ -162,19 +159,19 @@ TEST_P(SVGAssetFailureTest, StopsWithAClearError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, SVGAssetFailureTest,
-    testing::Values(
-        FailureCase{"EmptyText", "", "not well-formed XML", 0},
-        FailureCase{"UnclosedElement", "<svg><g></svg>", "not well-formed XML", 0},
-        FailureCase{"NoSvgElement", "<html><body/></html>", "no svg element", 0},
-        FailureCase{"ViewBoxWithCommas", R"(<svg viewBox="0,0,10,10"/>)", "viewBox \"0,0,10,10\"", 0},
-        FailureCase{"ViewBoxWithDoubleBlank", R"(<svg viewBox="0  0 10 10"/>)", "viewBox", 0},
-        FailureCase{"ViewBoxWithAWord", R"(<svg viewBox="0 0 ten 10"/>)", "viewBox", 0},
-        FailureCase{"WidthWithoutHeight", R"(<svg width="10"/>)", "width but no height", 0},
-        FailureCase{"CircleWithoutCy", R"(<svg><rect/><circle cx="1" r="2"/></svg>)", "circle needs cx, cy and r", 1},
-        FailureCase{"CircleWithAWord", R"(<svg><circle cx="1" cy="x" r="2"/></svg>)", "cy=\"x\"", 0},
-        FailureCase{"RectWithAWord", R"(<svg><rect/><g><rect width="wide"/></g><rect/></svg>)",
-                    "rect attribute width=\"wide\" is not a number", 1},
-        FailureCase{"EllipseBeyondFloatRange", R"(<svg><ellipse rx="1e99"/></svg>)", "rx=\"1e99\"", 0}),
+    testing::Values(FailureCase{"EmptyText", "", "not well-formed XML", 0},
+                    FailureCase{"UnclosedElement", "<svg><g></svg>", "not well-formed XML", 0},
+                    FailureCase{"NoSvgElement", "<html><body/></html>", "no svg element", 0},
+                    FailureCase{"ViewBoxWithCommas", R"(<svg viewBox="0,0,10,10"/>)", "viewBox \"0,0,10,10\"", 0},
+                    FailureCase{"ViewBoxWithDoubleBlank", R"(<svg viewBox="0  0 10 10"/>)", "viewBox", 0},
+                    FailureCase{"ViewBoxWithAWord", R"(<svg viewBox="0 0 ten 10"/>)", "viewBox", 0},
+                    FailureCase{"WidthWithoutHeight", R"(<svg width="10"/>)", "width but no height", 0},
+                    FailureCase{"CircleWithoutCy", R"(<svg><rect/><circle cx="1" r="2"/></svg>)",
+                                "circle needs cx, cy and r", 1},
+                    FailureCase{"CircleWithAWord", R"(<svg><circle cx="1" cy="x" r="2"/></svg>)", "cy=\"x\"", 0},
+                    FailureCase{"RectWithAWord", R"(<svg><rect/><g><rect width="wide"/></g><rect/></svg>)",
+                                "rect attribute width=\"wide\" is not a number", 1},
+                    FailureCase{"EllipseBeyondFloatRange", R"(<svg><ellipse rx="1e99"/></svg>)", "rx=\"1e99\"", 0}),
     [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(SVGAssetShapes, RoundedCornersTakeTheOtherRadiusWhenOneIsZero) {

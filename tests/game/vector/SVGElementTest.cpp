@@ -3,6 +3,7 @@
 // style properties, its kept drawings and its segment budget.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/ui/UI.h"
@@ -160,7 +160,8 @@ TEST(SVGElementDrawing, ShapesBecomePainterCalls) {
          {"begin", "begin", "M 6,4", "C 6,4.55228 5.10457,5 4,5", "C 2.89543,5 2,4.55228 2,4",
           "C 2,3.44772 2.89543,3 4,3", "C 5.10457,3 6,3.44772 6,4", "Z", "fill #ffffffff nonzero"}},
         // The first corner is visited again before the close.
-        {R"(<polygon points="0,0 2,0 1,1"/>)", {"begin", "M 0,0", "L 0,0", "L 4,0", "L 2,2", "Z", "fill #ffffffff nonzero"}},
+        {R"(<polygon points="0,0 2,0 1,1"/>)",
+         {"begin", "M 0,0", "L 0,0", "L 4,0", "L 2,2", "Z", "fill #ffffffff nonzero"}},
         {R"(<path d="M1 1 H3 V3 S4 4 5 5"/>)",
          {"begin", "M 2,2", "L 6,2", "L 6,6", "C 6,6 8,8 10,10", "fill #ffffffff nonzero"}},
         // A cubic of no length became a dot, which draws nothing.
@@ -195,15 +196,17 @@ TEST(SVGElementDrawing, DegenerateShapesDrawNothingAndSpareTheNext) {
         EXPECT_EQ(Draw(Parsed(std::string(c.shape) + R"(<path d="M1 1 L2 1"/>)"), {20, 20}), expected);
     }
     LogRecorder log;
-    EXPECT_TRUE(Draw(Parsed(R"(<path d="M1 1 L2 1"/>)", R"(width="10" height="10" viewBox="0 0 10 0")"), {20, 20}).empty());
+    EXPECT_TRUE(
+        Draw(Parsed(R"(<path d="M1 1 L2 1"/>)", R"(width="10" height="10" viewBox="0 0 10 0")"), {20, 20}).empty());
     EXPECT_TRUE(Draw(Parsed("", R"(width="10" height="10")"), {20, 20}).empty());
 }
 
 // Numbers near the float range overflow once scaled; the UI's painter must take what comes out.
 TEST(SVGElementDrawing, ExtremeCoordinatesReachTheRealPainterWithoutHarm) {
-    SVGAsset asset = Parsed(R"(<path d="M0 0 L3e38 1 C-3e38 3e38 1 1 2 2 Z"/><circle cx="3e38" cy="1" r="3e38"/>)"
-                            R"(<rect x="-3e38" width="3e38" height="1" rx="3e38"/><ellipse cx="1" cy="1" rx="3e38" ry="1"/>)"
-                            R"(<polygon points="3e38,3e38 -3e38,1 1,-3e38"/>)");
+    SVGAsset asset =
+        Parsed(R"(<path d="M0 0 L3e38 1 C-3e38 3e38 1 1 2 2 Z"/><circle cx="3e38" cy="1" r="3e38"/>)"
+               R"(<rect x="-3e38" width="3e38" height="1" rx="3e38"/><ellipse cx="1" cy="1" rx="3e38" ry="1"/>)"
+               R"(<polygon points="3e38,3e38 -3e38,1 1,-3e38"/>)");
     SVGElement::DrawSettings settings;
     settings.outlineWidth = 1;
     Engine::UI::DrawMesh mesh;
@@ -214,7 +217,8 @@ TEST(SVGElementDrawing, ExtremeCoordinatesReachTheRealPainterWithoutHarm) {
 }
 
 TEST(SVGElementDrawing, PaintResolvesFromGroupThenPathIdThenClass) {
-    const std::string sheet = "<style>#g{fill:red;stroke:#00ff00;stroke-width:3} .a{fill:blue} #p{fill:#ffff00}</style>";
+    const std::string sheet =
+        "<style>#g{fill:red;stroke:#00ff00;stroke-width:3} .a{fill:blue} #p{fill:#ffff00}</style>";
     struct Case {
         const char* name;
         std::string body;
@@ -223,22 +227,45 @@ TEST(SVGElementDrawing, PaintResolvesFromGroupThenPathIdThenClass) {
         Calls paint;
     };
     const Case cases[] = {
-        {"a class beats the group's id", sheet + R"(<g id="g"><circle class="a" cx="1" cy="1" r="1"/></g>)", true, 0,
+        {"a class beats the group's id",
+         sheet + R"(<g id="g"><circle class="a" cx="1" cy="1" r="1"/></g>)",
+         true,
+         0,
          {"fill #0000ffff nonzero", "stroke #00ff00ff w3"}},
-        {"a path's class beats its own id", sheet + R"(<g><circle id="p" class="a" cx="1" cy="1" r="1"/></g>)", true, 0,
+        {"a path's class beats its own id",
+         sheet + R"(<g><circle id="p" class="a" cx="1" cy="1" r="1"/></g>)",
+         true,
+         0,
          {"fill #0000ffff nonzero"}},
-        {"without the picture's colours: the main colour", sheet + R"(<g id="g"><circle class="a" cx="1" cy="1" r="1"/></g>)",
-         false, 0, {"fill #ffffffff nonzero", "stroke #00ff00ff w3"}},
+        {"without the picture's colours: the main colour",
+         sheet + R"(<g id="g"><circle class="a" cx="1" cy="1" r="1"/></g>)",
+         false,
+         0,
+         {"fill #ffffffff nonzero", "stroke #00ff00ff w3"}},
         {"the group's fill and rule, the path's own fill over them",
-         R"(<g fill="#102030" fill-rule="evenodd"><path d="M0 0 L1 1"/><path fill="#405060" d="M0 0 L1 1"/></g>)", true,
-         0, {"fill #102030ff evenodd", "fill #405060ff evenodd"}},
-        {"a fill of none is no colour", R"(<g fill="#102030"><path fill="none" d="M0 0 L1 1"/></g>)", true, 0,
+         R"(<g fill="#102030" fill-rule="evenodd"><path d="M0 0 L1 1"/><path fill="#405060" d="M0 0 L1 1"/></g>)",
+         true,
+         0,
+         {"fill #102030ff evenodd", "fill #405060ff evenodd"}},
+        {"a fill of none is no colour",
+         R"(<g fill="#102030"><path fill="none" d="M0 0 L1 1"/></g>)",
+         true,
+         0,
          {"fill #102030ff nonzero"}},
-        {"an opacity alone is white of that alpha", R"(<path style="opacity:0.5" d="M0 0 L1 1"/>)", true, 0,
+        {"an opacity alone is white of that alpha",
+         R"(<path style="opacity:0.5" d="M0 0 L1 1"/>)",
+         true,
+         0,
          {"fill #ffffff80 nonzero"}},
-        {"groups further up are not consulted", R"(<g fill="#102030"><g><path d="M0 0 L1 1"/></g></g>)", true, 0,
+        {"groups further up are not consulted",
+         R"(<g fill="#102030"><g><path d="M0 0 L1 1"/></g></g>)",
+         true,
+         0,
          {"fill #ffffffff nonzero"}},
-        {"the outline strokes every path, black by default", R"(<path d="M0 0 L1 1"/>)", true, 2,
+        {"the outline strokes every path, black by default",
+         R"(<path d="M0 0 L1 1"/>)",
+         true,
+         2,
          {"fill #ffffffff nonzero", "stroke #000000ff w2"}},
     };
     for (const Case& c : cases) {
@@ -266,7 +293,8 @@ TEST(SVGElementDrawing, TheMainColourAndOutlineComeFromTheSettings) {
 // the outlines it filled.
 class CheckingPainter final : public PathPainter {
 public:
-    CheckingPainter(Engine::UI::DrawMesh& mesh, Engine::UI::Rect area) : _mesh(mesh), _painter(mesh), _target(_painter), _area(area) {}
+    CheckingPainter(Engine::UI::DrawMesh& mesh, Engine::UI::Rect area)
+        : _mesh(mesh), _painter(mesh), _target(_painter), _area(area) {}
 
     int fills = 0, checked = 0, wrong = 0;
     std::string firstWrong;
@@ -278,7 +306,9 @@ public:
     void MoveTo(Vector2 p) override { _target.MoveTo(p); }
     void LineTo(Vector2 p) override { _target.LineTo(p); }
     void BezierCurveTo(Vector2 a, Vector2 b, Vector2 c) override { _target.BezierCurveTo(a, b, c); }
-    void Arc(Vector2 c, float r, float from, float to, Engine::UI::ArcDirection d) override { _target.Arc(c, r, from, to, d); }
+    void Arc(Vector2 c, float r, float from, float to, Engine::UI::ArcDirection d) override {
+        _target.Arc(c, r, from, to, d);
+    }
     void ArcTo(Vector2 corner, Vector2 next, float r) override { _target.ArcTo(corner, next, r); }
     void ClosePath() override { _target.ClosePath(); }
     void Stroke() override { _target.Stroke(); }
@@ -362,12 +392,13 @@ protected:
 };
 
 TEST_F(SVGElementDocumentTest, AttributesAndStylePropertiesReachTheElement) {
-    std::string picture = Write("square.svg", R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
+    std::string picture =
+        Write("square.svg", R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
     auto panel = MakePanel(400, 400);
     auto* root = Show(*panel,
                       "<SVGElement name=\"plain\"/>"
-                      "<SVGElement name=\"set\" class=\"tinted\" vector-image=\"" + picture +
-                          "\" maintain-aspect=\"true\" resize=\"false\" use-default-color=\"true\"/>",
+                      "<SVGElement name=\"set\" class=\"tinted\" vector-image=\"" +
+                          picture + "\" maintain-aspect=\"true\" resize=\"false\" use-default-color=\"true\"/>",
                       ".tinted { --main-color: #336699; --outline-color: red; --outline-width: 2px; }");
     ASSERT_NE(root, nullptr);
     auto* plain = root->Q<SVGElement>("plain");
@@ -394,10 +425,12 @@ TEST_F(SVGElementDocumentTest, AttributesAndStylePropertiesReachTheElement) {
 }
 
 TEST_F(SVGElementDocumentTest, TheElementPaintsThroughThePanelAndRepaintsOnStyleChange) {
-    std::string picture = Write("square.svg", R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
+    std::string picture =
+        Write("square.svg", R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
     auto panel = MakePanel(400, 400);
-    auto* root = Show(*panel, "<SVGElement name=\"icon\" class=\"teal\" style=\"width: 64px; height: 64px\" vector-image=\"" +
-                                  picture + "\"/>",
+    auto* root = Show(*panel,
+                      "<SVGElement name=\"icon\" class=\"teal\" style=\"width: 64px; height: 64px\" vector-image=\"" +
+                          picture + "\"/>",
                       ".teal { --main-color: #008080; } .gold { --main-color: #ffcc00; }");
     ASSERT_NE(root, nullptr);
     auto* icon = root->Q<SVGElement>("icon");
@@ -439,14 +472,16 @@ TEST_F(SVGElementDocumentTest, APictureThatDoesNotReadIsLoggedOnceAndDrawsNothin
         panel->Update(0);
         EXPECT_TRUE(panel->BuildDrawList().vertices.empty());
         std::size_t mentions = 0;
-        for (const auto& e : log.Errors()) mentions += e.find("SVGElement: ") == 0 && e.find(c.path) != std::string::npos;
+        for (const auto& e : log.Errors())
+            mentions += e.find("SVGElement: ") == 0 && e.find(c.path) != std::string::npos;
         EXPECT_EQ(mentions, 1u);
     }
 }
 
 TEST_F(SVGElementDocumentTest, AnSvgFileServesAsABackgroundPicture) {
     std::string picture =
-        Write("dot.svg", R"(<svg width="20" height="10" viewBox="0 0 20 10"><rect fill="#ff0000" width="20" height="10"/></svg>)");
+        Write("dot.svg",
+              R"(<svg width="20" height="10" viewBox="0 0 20 10"><rect fill="#ff0000" width="20" height="10"/></svg>)");
     auto loaded = Engine::UI::Picture::FromFile(picture);
     ASSERT_TRUE(loaded.IsOk()) << loaded.Error();
     EXPECT_EQ(loaded.Value()->kind(), Engine::UI::Picture::Kind::Vector);
@@ -472,7 +507,8 @@ TEST_F(SVGElementDocumentTest, ARepaintKeepsTheTrianglesUntilThePictureOrItsSize
     auto* root = Show(*panel, "<SVGElement name=\"icon\" style=\"width: 64px; height: 64px\"/>");
     ASSERT_NE(root, nullptr);
     auto* icon = root->Q<SVGElement>("icon");
-    const std::string square = R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
+    const std::string square =
+        R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)";
     auto picture = std::make_shared<SVGAsset>(square);
     ASSERT_TRUE(picture->ParseSVG());
     icon->SetVectorImage(picture);
@@ -511,16 +547,18 @@ TEST_F(SVGElementDocumentTest, APictureOverTheSegmentBudgetIsLoggedOnceAndNotDra
     ExpectLogError("segments to draw at 400 x 400; it is not drawn");
     std::string discs;
     for (int i = 0; i < 600; ++i) discs += R"(<circle fill="#ff0000" cx="50" cy="50" r="50"/>)";
-    std::string heavy = Write("heavy.svg", R"(<svg width="100" height="100" viewBox="0 0 100 100">)" + discs + "</svg>");
-    std::string light = Write("light.svg", R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
+    std::string heavy =
+        Write("heavy.svg", R"(<svg width="100" height="100" viewBox="0 0 100 100">)" + discs + "</svg>");
+    std::string light =
+        Write("light.svg", R"(<svg width="10" height="10" viewBox="0 0 10 10"><rect width="10" height="10"/></svg>)");
     LogRecorder log;
     auto panel = MakePanel(900, 900);
-    auto* root = Show(*panel,
-                      "<SVGElement name=\"heavy\" class=\"red\" style=\"width: 400px; height: 400px\" vector-image=\"" +
-                          heavy + "\"/><SVGElement class=\"teal\" style=\"width: 40px; height: 40px\" vector-image=\"" +
-                          light + "\"/><VisualElement style=\"width: 400px; height: 400px; background-image: url('" + heavy +
-                          "')\"/>",
-                      ".red { --main-color: #ff0000; } .teal { --main-color: #008080; }");
+    auto* root =
+        Show(*panel,
+             "<SVGElement name=\"heavy\" class=\"red\" style=\"width: 400px; height: 400px\" vector-image=\"" + heavy +
+                 "\"/><SVGElement class=\"teal\" style=\"width: 40px; height: 40px\" vector-image=\"" + light +
+                 "\"/><VisualElement style=\"width: 400px; height: 400px; background-image: url('" + heavy + "')\"/>",
+             ".red { --main-color: #ff0000; } .teal { --main-color: #008080; }");
     ASSERT_NE(root, nullptr);
     auto* element = root->Q<SVGElement>("heavy");
     const uint32_t red = UIColor(1, 0, 0, 1).ToRgba32(), teal = UIColor::FromBytes(0, 128, 128).ToRgba32();

@@ -18,8 +18,8 @@ using namespace PlimbeStudios::SVGRenderer;
 TEST(StyleSheetScanner, MatchesTheRuleAndDeclarationPatterns) {
     const std::regex rulePattern(R"(([.#]?[a-zA-Z0-9_-]+(?:\s*,\s*[.#]?[a-zA-Z0-9_-]+)*)\s*\{([^}]+)\})");
     const std::regex declarationPattern(R"(([a-zA-Z-]+)\s*:\s*([^;]+))");
-    const std::vector<std::string> pieces = {".", "#", "a", "B", "7", "_", "-", ",", " ", "\t", "\n", "{", "}",
-                                             ":", ";", "fill", "x", "é", ".a", ", ", "{}", ": ;", " \f"};
+    const std::vector<std::string> pieces = {".", "#", "a", "B",    "7", "_", "-",  ",",  " ",  "\t",  "\n", "{",
+                                             "}", ":", ";", "fill", "x", "é", ".a", ", ", "{}", ": ;", " \f"};
     std::mt19937 random(5150);
     std::vector<StyleSheetScanner::Rule> rules;
     std::vector<StyleSheetScanner::Declaration> declarations;

@@ -78,26 +78,23 @@ TEST_P(WebColorTest, ReadsWebColourText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Colors, WebColorTest,
-    testing::Values(ColorCase{"red", Color{1, 0, 0, 1}}, ColorCase{"Red", Color{1, 0, 0, 1}},
-                    ColorCase{"RebeccaPurple", Color{Byte(0x66), Byte(0x33), Byte(0x99), 1}},
-                    ColorCase{"lightgoldenrodyellow", Color{Byte(0xfa), Byte(0xfa), Byte(0xd2), 1}},
-                    ColorCase{"grey", Color{Byte(0x80), Byte(0x80), Byte(0x80), 1}},
-                    ColorCase{"transparent", Color{0, 0, 0, 0}}, ColorCase{"  #fff  ", Color{1, 1, 1, 1}},
-                    ColorCase{"#f00", Color{1, 0, 0, 1}}, ColorCase{"#F008", Color{1, 0, 0, Byte(0x88)}},
-                    ColorCase{"#12aBcD", Color{Byte(0x12), Byte(0xab), Byte(0xcd), 1}},
-                    ColorCase{"#ff000080", Color{1, 0, 0, Byte(0x80)}},
-                    ColorCase{"rgb(255, 0, 51)", Color{1, 0, Byte(51), 1}},
-                    ColorCase{"rgb(100%,50%,0%)", Color{1, 0.5f, 0, 1}},
-                    ColorCase{"rgba(0,0,255,0.5)", Color{0, 0, 1, 0.5f}},
-                    ColorCase{"rgb(0 51 255 / 25%)", Color{0, Byte(51), 1, 0.25f}},
-                    ColorCase{"RGB(300, -5, 0)", Color{1, 0, 0, 1}}, ColorCase{"rgba(0,0,0,2)", Color{0, 0, 0, 1}},
-                    ColorCase{"none", std::nullopt}, ColorCase{"", std::nullopt}, ColorCase{"#ff", std::nullopt},
-                    ColorCase{"#fffff", std::nullopt}, ColorCase{"#ggg", std::nullopt},
-                    ColorCase{"ff0000", std::nullopt},
-                    ColorCase{"rgb(1,2)", std::nullopt}, ColorCase{"rgb(1,2,3", std::nullopt},
-                    ColorCase{"rgb(1 2 3 4)", std::nullopt}, ColorCase{"rgb(1,2,3,4,5)", std::nullopt},
-                    ColorCase{"rgb(a,b,c)", std::nullopt}, ColorCase{"currentColor", std::nullopt},
-                    ColorCase{"url(#a)", std::nullopt}, ColorCase{"reddish", std::nullopt}));
+    testing::Values(
+        ColorCase{"red", Color{1, 0, 0, 1}}, ColorCase{"Red", Color{1, 0, 0, 1}},
+        ColorCase{"RebeccaPurple", Color{Byte(0x66), Byte(0x33), Byte(0x99), 1}},
+        ColorCase{"lightgoldenrodyellow", Color{Byte(0xfa), Byte(0xfa), Byte(0xd2), 1}},
+        ColorCase{"grey", Color{Byte(0x80), Byte(0x80), Byte(0x80), 1}}, ColorCase{"transparent", Color{0, 0, 0, 0}},
+        ColorCase{"  #fff  ", Color{1, 1, 1, 1}}, ColorCase{"#f00", Color{1, 0, 0, 1}},
+        ColorCase{"#F008", Color{1, 0, 0, Byte(0x88)}},
+        ColorCase{"#12aBcD", Color{Byte(0x12), Byte(0xab), Byte(0xcd), 1}},
+        ColorCase{"#ff000080", Color{1, 0, 0, Byte(0x80)}}, ColorCase{"rgb(255, 0, 51)", Color{1, 0, Byte(51), 1}},
+        ColorCase{"rgb(100%,50%,0%)", Color{1, 0.5f, 0, 1}}, ColorCase{"rgba(0,0,255,0.5)", Color{0, 0, 1, 0.5f}},
+        ColorCase{"rgb(0 51 255 / 25%)", Color{0, Byte(51), 1, 0.25f}}, ColorCase{"RGB(300, -5, 0)", Color{1, 0, 0, 1}},
+        ColorCase{"rgba(0,0,0,2)", Color{0, 0, 0, 1}}, ColorCase{"none", std::nullopt}, ColorCase{"", std::nullopt},
+        ColorCase{"#ff", std::nullopt}, ColorCase{"#fffff", std::nullopt}, ColorCase{"#ggg", std::nullopt},
+        ColorCase{"ff0000", std::nullopt}, ColorCase{"rgb(1,2)", std::nullopt}, ColorCase{"rgb(1,2,3", std::nullopt},
+        ColorCase{"rgb(1 2 3 4)", std::nullopt}, ColorCase{"rgb(1,2,3,4,5)", std::nullopt},
+        ColorCase{"rgb(a,b,c)", std::nullopt}, ColorCase{"currentColor", std::nullopt},
+        ColorCase{"url(#a)", std::nullopt}, ColorCase{"reddish", std::nullopt}));
 
 TEST(SVGStylePropertyTest, ReadsOnlyAsItsKind) {
     Color color;

@@ -37,18 +37,30 @@ inline std::string Point(Vector2 point) { return Number(point.x) + "," + Number(
 
 inline const char* CommandName(SVGPath::CommandType type) {
     switch (type) {
-        case SVGPath::CommandType::MoveTo: return "M";
-        case SVGPath::CommandType::LineTo: return "L";
-        case SVGPath::CommandType::VerticalLine: return "V";
-        case SVGPath::CommandType::HorizontalLine: return "H";
-        case SVGPath::CommandType::CurveTo: return "C";
-        case SVGPath::CommandType::SmoothCurveTo: return "S";
-        case SVGPath::CommandType::Close: return "Z";
-        case SVGPath::CommandType::Dot: return "Dot";
-        case SVGPath::CommandType::Circle: return "Circle";
-        case SVGPath::CommandType::Polygon: return "Polygon";
-        case SVGPath::CommandType::Rect: return "Rect";
-        case SVGPath::CommandType::Ellipse: return "Ellipse";
+        case SVGPath::CommandType::MoveTo:
+            return "M";
+        case SVGPath::CommandType::LineTo:
+            return "L";
+        case SVGPath::CommandType::VerticalLine:
+            return "V";
+        case SVGPath::CommandType::HorizontalLine:
+            return "H";
+        case SVGPath::CommandType::CurveTo:
+            return "C";
+        case SVGPath::CommandType::SmoothCurveTo:
+            return "S";
+        case SVGPath::CommandType::Close:
+            return "Z";
+        case SVGPath::CommandType::Dot:
+            return "Dot";
+        case SVGPath::CommandType::Circle:
+            return "Circle";
+        case SVGPath::CommandType::Polygon:
+            return "Polygon";
+        case SVGPath::CommandType::Rect:
+            return "Rect";
+        case SVGPath::CommandType::Ellipse:
+            return "Ellipse";
     }
     return "?";
 }

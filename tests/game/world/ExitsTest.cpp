@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/Exits.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/TextLabel.h"
-#include "content/templates/Exits.h"
-#include "engine/core/Templates.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
@@ -164,7 +164,8 @@ TEST_F(ExitsTest, LabelsFollowTheMachinesTheOilAndTheFloor) {
     game->UnsafeOil = 40;
     EventEmitter::EmitMachineFinish();
     EXPECT_EQ(Shows(*exits[0]), (std::vector<std::string>{"Display", "Text=Go to floor 4"}));
-    EXPECT_EQ(Shows(*exits[1]), (std::vector<std::string>{"ReturnDisplay", "ReturnText=Save 40", "EarlyReturnText=Save 15"}));
+    EXPECT_EQ(Shows(*exits[1]),
+              (std::vector<std::string>{"ReturnDisplay", "ReturnText=Save 40", "EarlyReturnText=Save 15"}));
     EXPECT_EQ(Shows(*exits[2]), (std::vector<std::string>{"ReturnDisplay", "ReturnText=Save 80", "FloorText=Floor 3"}));
 }
 
@@ -187,14 +188,16 @@ TEST_F(ExitsTest, TheDoubledReturnBanksTwiceTheUnbankedOilWhenTheAdPaysThenGoesT
     EXPECT_EQ(game->AnimationHomeOil, 100);
     EXPECT_EQ(game->UnsafeOil, 15) << "cleared only when the next run starts";
     EXPECT_EQ(Core::CountersController::Get(Counter::MaxFloorFinished), 3);
-    EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnTryIncCharacterFloorCounter(Rollie, 3)",
-                                                     "OnStateChange(ScoreboardInit)"}));
+    EXPECT_EQ(bus.Texts(),
+              (std::vector<std::string>{"OnTryIncCharacterFloorCounter(Rollie, 3)", "OnStateChange(ScoreboardInit)"}));
     EXPECT_EQ(Analytics(), (std::vector<std::string>{"ad_request_rewarded", "win_return_ad room=3"}));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(R"("event":"exit_entry","exit":"Exit","floor":3,"finished":true,"banked":false)"),
-              std::string::npos) << lines[0];
+              std::string::npos)
+        << lines[0];
     EXPECT_NE(lines[1].find(R"("event":"bank","exit":"Exit","oil":30,"banked":130,"state":"ScoreboardInit")"),
-              std::string::npos) << lines[1];
+              std::string::npos)
+        << lines[1];
     EXPECT_EQ(Restart()->Oil(), 130) << "saved at once";
 }
 
@@ -209,13 +212,31 @@ TEST_F(ExitsTest, AReturnBanksWhenFinishedOrEarlyForAPaidAdAndNeverForAnUnpaidOn
         std::vector<std::string> bus, analytics;
     };
     const Case cases[] = {
-        {"finished", Exit::Return, 3, true, false, 115,
-         {"OnTryIncCharacterFloorCounter(Rollie, 3)", "OnStateChange(SaveOil)"}, {"win_return room=3"}},
-        {"early, paid", Exit::Return, 2, true, true, 115, {"OnStateChange(SaveOil)"},
+        {"finished",
+         Exit::Return,
+         3,
+         true,
+         false,
+         115,
+         {"OnTryIncCharacterFloorCounter(Rollie, 3)", "OnStateChange(SaveOil)"},
+         {"win_return room=3"}},
+        {"early, paid",
+         Exit::Return,
+         2,
+         true,
+         true,
+         115,
+         {"OnStateChange(SaveOil)"},
          {"ad_request_rewarded", "early_win_return room=3"}},
         {"early, unpaid", Exit::Return, 2, true, false, 100, {}, {"ad_request_rewarded"}},
         {"early return off", Exit::Return, 2, false, true, 100, {}, {}},
-        {"no machines: only the early return", Exit::Return, 0, true, true, 115, {"OnStateChange(SaveOil)"},
+        {"no machines: only the early return",
+         Exit::Return,
+         0,
+         true,
+         true,
+         115,
+         {"OnStateChange(SaveOil)"},
          {"ad_request_rewarded", "early_win_return room=3"}},
         {"double, unpaid", Exit::Double, 3, true, false, 100, {}, {"ad_request_rewarded"}},
         {"double, unfinished", Exit::Double, 2, true, true, 100, {}, {}},
@@ -250,9 +271,9 @@ TEST_F(ExitsTest, OnlyTheControlledCharacterIsAccepted) {
         const char* tag;
         bool controlled;
     };
-    for (const Visitor& v : {Visitor{"another player's character", "Player", false},
-                             Visitor{"a prop tagged otherwise", "Item", false},
-                             Visitor{"the controlled character untagged", "Untagged", true}}) {
+    for (const Visitor& v :
+         {Visitor{"another player's character", "Player", false}, Visitor{"a prop tagged otherwise", "Item", false},
+          Visitor{"the controlled character untagged", "Untagged", true}}) {
         SCOPED_TRACE(v.what);
         GameObject* visitor = GameObject::Create("Visitor");
         visitor->SetTag(v.tag);
@@ -278,7 +299,10 @@ TEST_F(ExitsTest, EachExitCountsTheFloorAndBanksOncePerFloorHoweverOftenItIsEnte
     const Case cases[] = {
         {"return", Exit::Return, 3, 115, {"OnTryIncCharacterFloorCounter(Rollie, 3)", "OnStateChange(SaveOil)"}},
         {"early return", Exit::Return, 2, 115, {"OnStateChange(SaveOil)"}},
-        {"doubled return", Exit::Double, 3, 130,
+        {"doubled return",
+         Exit::Double,
+         3,
+         130,
          {"OnTryIncCharacterFloorCounter(Rollie, 3)", "OnStateChange(ScoreboardInit)"}},
     };
     for (const Case& c : cases) {
@@ -321,9 +345,9 @@ TEST_F(ExitsTest, TheNextFloorExitClosesTheDoorThenASecondLaterAsksForTheCards) 
     WalkIn();
     EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnDoorClose()", "OnDoorClose()"}));
     Frames(30);  // just past a second after the first entry
-    EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnDoorClose()", "OnDoorClose()",
-                                                     "OnTryIncCharacterFloorCounter(Rollie, 3)",
-                                                     "OnStateChange(Cards)"}));
+    EXPECT_EQ(bus.Texts(),
+              (std::vector<std::string>{"OnDoorClose()", "OnDoorClose()", "OnTryIncCharacterFloorCounter(Rollie, 3)",
+                                        "OnStateChange(Cards)"}));
     Frames(25);
     EXPECT_EQ(bus.Texts().size(), 5u);
     EXPECT_EQ(bus.Texts().back(), "OnStateChange(Cards)") << "the second sequence asks again; the floor counts once";

@@ -18,8 +18,8 @@
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/SpGeneratorState.h"
 #include "tests/game/world/WorldTestSupport.h"
-#include "tests/support/LogRecorder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/LogRecorder.h"
 
 using Engine::GameObject;
 using Engine::LogLevel;

@@ -99,16 +99,22 @@ TEST_F(InteractablesTest, EachObjectAnswersTheProtocolAsItActs) {
     const Case cases[] = {
         {"item box", [&] { return MakeBox(); }, {}, true},
         {"disc", [&] { return MakeDisc(); }, {}, false},
-        {"switch", [&] {
+        {"switch",
+         [&] {
              return Make<Interactable::Switch>("Switch", [](Interactable::Switch& s) {
                  s.State = s.gameObject().AddComponent<Interactable::SpSwitchState>();
              });
-         }, {}, true},
-        {"tv", [&] {
+         },
+         {},
+         true},
+        {"tv",
+         [&] {
              return Make<Interactable::TV>("TV", [](Interactable::TV& tv) {
                  tv.State = tv.gameObject().AddComponent<Interactable::SpTVState>();
              });
-         }, {}, true},
+         },
+         {},
+         true},
         {"vending", [&] { return Make<Interactable::Vending>("Vending"); }, {true, State::Vending, false}, true},
     };
     for (const Case& c : cases) {
@@ -168,9 +174,8 @@ TEST_F(InteractablesTest, ADebuffWithNoControlledCharacterReachesNobody) {
     const Case cases[] = {
         {"the character is going away", [this] { Engine::Destroy(player); }},
         {"the registry is empty", [this] { Registries::ControlledCharacterRegistry::RemoveDirect(player); }},
-        {"there is no registry", [] {
-             Engine::Destroy(&Registries::ControlledCharacterRegistry::Current()->gameObject());
-         }},
+        {"there is no registry",
+         [] { Engine::Destroy(&Registries::ControlledCharacterRegistry::Current()->gameObject()); }},
     };
     ExpectLogError("no controlled character to give the debuff to");
     for (const Case& c : cases) {
@@ -231,10 +236,10 @@ TEST_F(InteractablesTest, TheDrawTriesDebuffThenItemThenCompanionByTheirWeights)
         Content content;
     };
     const Case cases[] = {
-        {0.0f, false, Content::Debuff},         {0.199f, false, Content::Debuff},
-        {0.2f, false, Content::Item},           {0.9999f, false, Content::Item},
-        {0.19f, true, Content::Debuff},         {0.191f, true, Content::Item},  // 0.2 / 1.05 = 0.1905
-        {0.952f, true, Content::Item},          {0.9525f, true, Content::Companion},  // 1 / 1.05 = 0.95238
+        {0.0f, false, Content::Debuff},      {0.199f, false, Content::Debuff},
+        {0.2f, false, Content::Item},        {0.9999f, false, Content::Item},
+        {0.19f, true, Content::Debuff},      {0.191f, true, Content::Item},        // 0.2 / 1.05 = 0.1905
+        {0.952f, true, Content::Item},       {0.9525f, true, Content::Companion},  // 1 / 1.05 = 0.95238
         {0.9999f, true, Content::Companion},
     };
     for (const Case& c : cases) {
@@ -246,8 +251,8 @@ TEST_F(InteractablesTest, TheDrawTriesDebuffThenItemThenCompanionByTheirWeights)
 TEST_F(InteractablesTest, DrawnBoxesGiveDebuffsItemsAndCompanionsAtTheirRates) {
     struct Case {
         const char* what;
-        int exp;              // battle-pass experience: enough for the companion mechanic or none
-        bool allCompanions;   // every companion already unlocked
+        int exp;             // battle-pass experience: enough for the companion mechanic or none
+        bool allCompanions;  // every companion already unlocked
         double companionShare;
     };
     const Case cases[] = {
@@ -470,10 +475,10 @@ TEST_F(SwitchTest, TheSharedStateSwitchesOnlyAtItsEdges) {
         std::vector<std::string> events;
     };
     const Write writes[] = {
-        {-1, true, {}},                                        // already on
+        {-1, true, {}},                                         // already on
         {3, false, {"OnLightToggle()", "OnSound(LightsOff)"}},  // on -> off
-        {2, false, {}},                                        // still off
-        {0, true, {"OnLightToggle()"}},                        // off -> on at zero
+        {2, false, {}},                                         // still off
+        {0, true, {"OnLightToggle()"}},                         // off -> on at zero
         {-0.5f, true, {}},
     };
     for (const Write& w : writes) {

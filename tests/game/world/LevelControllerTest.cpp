@@ -90,14 +90,16 @@ TEST_F(LevelControllerTest, StartJobsRunOnePerFrameInOrderAndTheThemeIsAnnounced
     };
     auto* state = controller->State.Get();
     const Expect frames[] = {
-        {"generate", [&] {
+        {"generate",
+         [&] {
              EXPECT_TRUE(state->GetHasLevel());
              EXPECT_EQ(generators[3]->Rooms().size(), 4u);
              // The rooms' points registered in the frame they were built.
              EXPECT_EQ(Registries::MachinePointsRegistry::Current()->MainList.size(), 4u);
          }},
         {"switch", [&] { EXPECT_EQ(Positions(Live("Switch")), std::set<std::string>{"(1, 0, 2)"}); }},
-        {"machines", [&] {
+        {"machines",
+         [&] {
              EXPECT_EQ(Count("Machine"), 3);
              EXPECT_TRUE(state->GetHasMachines());
              EXPECT_EQ(game->TotalMachines, 3);
@@ -105,16 +107,19 @@ TEST_F(LevelControllerTest, StartJobsRunOnePerFrameInOrderAndTheThemeIsAnnounced
         {"item_boxes", [&] { EXPECT_EQ(Count("ItemBox"), 3); }},
         {"discs", [&] { EXPECT_EQ(Count("Disc"), 2); }},
         {"tvs", [&] { EXPECT_EQ(Count("TV"), 1); }},
-        {"barrels", [&] {
+        {"barrels",
+         [&] {
              EXPECT_EQ(Count("Barrel"), 4) << "nine asked for, four points";
              EXPECT_FALSE(walk->hasData());
          }},
-        {"navigation", [&] {
+        {"navigation",
+         [&] {
              EXPECT_TRUE(walk->hasData());
              EXPECT_TRUE(fly->hasData());
              EXPECT_EQ(Count("AlteredVexlo"), 0);
          }},
-        {"altereds", [&] {
+        {"altereds",
+         [&] {
              EXPECT_EQ(Count("AlteredVexlo"), 2);
              EXPECT_TRUE(state->GetHasAltereds());
              EXPECT_FALSE(controller->IsInit());
@@ -226,8 +231,17 @@ TEST_F(LevelControllerTest, ObjectCountsFollowTheCardsOrTheFixedSettings) {
         {"tutorial floor in the first run: one machine", false, {}, true, 1, 0, 1, 2, 3, 0, 0},
         {"tutorial floor from the second run on", false, {}, true, 2, 0, 4, 2, 3, 0, 0},
         {"cards: none held", true, {}, false, 3, 5, 4, 3, 2, 0, 0},
-        {"cards: two boxes, a disc, two TVs", true,
-         {Cards::BoxPlus, Cards::TV, Cards::DiscPlus, Cards::BoxPlus, Cards::TV}, false, 3, 0, 4, 5, 3, 2, 0},
+        {"cards: two boxes, a disc, two TVs",
+         true,
+         {Cards::BoxPlus, Cards::TV, Cards::DiscPlus, Cards::BoxPlus, Cards::TV},
+         false,
+         3,
+         0,
+         4,
+         5,
+         3,
+         2,
+         0},
         {"cards: eight boxes and discs hit the caps", true, many, false, 3, 0, 4, 9, 9, 0, 0},
         {"cards: the blizzard brings barrels", true, {Cards::Blizzard}, false, 3, 0, 4, 3, 2, 0, 9},
     };
@@ -697,9 +711,9 @@ TEST_F(LevelControllerTest, TheWorldTraceFollowsAFloorFromItsStartToItsCleanUp) 
         if (event == "room" || event == "map") continue;
         if (story.empty() || story.back() != event) story.push_back(event);
     }
-    EXPECT_EQ(story, (std::vector<std::string>{"init", "job", "floor_start", "job", "spawn", "job", "spawn", "job",
-                                               "navigation", "job", "spawn", "job", "floor_ready", "despawn",
-                                               "cleanup"}));
+    EXPECT_EQ(story,
+              (std::vector<std::string>{"init", "job", "floor_start", "job", "spawn", "job", "spawn", "job",
+                                        "navigation", "job", "spawn", "job", "floor_ready", "despawn", "cleanup"}));
 }
 
 }  // namespace

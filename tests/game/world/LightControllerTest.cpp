@@ -71,10 +71,18 @@ TEST_F(LightControllerTest, ThemeColoursAndTheLightsOffLookFollowEachOtherThroug
     };
     const Color OFF = LightController::LIGHT_OFF_COLOR, WHITE = Color::White();
     const Step steps[] = {
-        {"a pools floor is built", [&] { gameState->Room = Rooms::Pools; controller->SetLight(); },
+        {"a pools floor is built",
+         [&] {
+             gameState->Room = Rooms::Pools;
+             controller->SetLight();
+         },
          TEAL, POOLS_EQUATOR, 0, true},
         {"the switch turns the lights off", [&] { SwitchLights(false); }, TEAL, OFF, 0.5f, false},
-        {"a library floor is built in the dark", [&] { gameState->Room = Rooms::Library; controller->SetLight(); },
+        {"a library floor is built in the dark",
+         [&] {
+             gameState->Room = Rooms::Library;
+             controller->SetLight();
+         },
          AMBER, LIBRARY_EQUATOR, 0.5f, false},
         {"the lights come back on: white, not the theme", [&] { SwitchLights(true); }, AMBER, WHITE, 0, true},
         {"the next floor's theme", [&] { controller->SetLight(); }, AMBER, LIBRARY_EQUATOR, 0, true},
@@ -129,7 +137,7 @@ TEST_F(LightControllerTest, AThemeWithoutColoursIsLitWhiteAndNamed) {
 TEST_F(LightControllerTest, ThePassScenesShowTheDarkSkyAndEveryOtherStateTheDefault) {
     using Types::State;
     const std::pair<State, bool> cases[] = {
-        {State::Battlepass, true}, {State::Menu, false},      {State::BpRooms, true},   {State::Play, false},
+        {State::Battlepass, true}, {State::Menu, false},        {State::BpRooms, true},         {State::Play, false},
         {State::Rabubas, true},    {State::RabubasInit, false}, {State::BattlepassInit, false},
     };
     for (const auto& [state, dark] : cases) {

@@ -75,11 +75,20 @@ public:
         if (_tapped) return;
         bool tap = false;
         switch (Planned()) {
-            case Tap::Perfect: tap = d <= 0.03f; break;
-            case Tap::Near: tap = d <= 0.09f; break;
-            case Tap::Miss: tap = p >= 0.05f; break;  // the first check's pointer, well away from its target
-            case Tap::None: break;
-            case Tap::Late: tap = p >= 1 || p < 0; break;
+            case Tap::Perfect:
+                tap = d <= 0.03f;
+                break;
+            case Tap::Near:
+                tap = d <= 0.09f;
+                break;
+            case Tap::Miss:
+                tap = p >= 0.05f;
+                break;  // the first check's pointer, well away from its target
+            case Tap::None:
+                break;
+            case Tap::Late:
+                tap = p >= 1 || p < 0;
+                break;
         }
         if (tap) Press();
     }
@@ -173,12 +182,14 @@ protected:
     std::vector<float> WorkRecordingChecks() {
         std::vector<float> checkedAt;
         bool checking = false;
-        RunUntil([&] {
-            const bool now = machine->GetState() == Machine::State::CHECK_WAIT;
-            if (now && !checking) checkedAt.push_back(state->GetProgress());
-            checking = now;
-            return !trait->Working();
-        }, 20000);
+        RunUntil(
+            [&] {
+                const bool now = machine->GetState() == Machine::State::CHECK_WAIT;
+                if (now && !checking) checkedAt.push_back(state->GetProgress());
+                checking = now;
+                return !trait->Working();
+            },
+            20000);
         return checkedAt;
     }
     // Ticks of work from the start until the progress first moves, and the step it makes.
@@ -206,15 +217,24 @@ TEST_F(MachineTest, AStartIsRefusedWhenFinishedInUseOrFull) {
     const Case cases[] = {
         {"fresh", {}, true, nullptr, true},
         {"finished", {}, true, [](Machines::SpMachineState& s) { s.SetIsFinished(true); }, false},
-        {"worked by another player a moment ago", {}, true,
-         [](Machines::SpMachineState& s) { s.SetOccupiedDelay(0.3f); }, false},
+        {"worked by another player a moment ago",
+         {},
+         true,
+         [](Machines::SpMachineState& s) { s.SetOccupiedDelay(0.3f); },
+         false},
         {"idle since long ago", {}, true, [](Machines::SpMachineState& s) { s.SetOccupiedDelay(-40); }, true},
         {"nearly full", {}, true, progress(0.999f), true},
         {"full", {}, true, progress(1), false},
-        {"two complexity cards: 1.2 of 1.5", {Cards::MachineComplexityPlus, Cards::MachineComplexityPlus}, true,
-         progress(1.2f), true},
-        {"two complexity cards: 1.5 of 1.5", {Cards::MachineComplexityPlus, Cards::MachineComplexityPlus}, true,
-         progress(1.5f), false},
+        {"two complexity cards: 1.2 of 1.5",
+         {Cards::MachineComplexityPlus, Cards::MachineComplexityPlus},
+         true,
+         progress(1.2f),
+         true},
+        {"two complexity cards: 1.5 of 1.5",
+         {Cards::MachineComplexityPlus, Cards::MachineComplexityPlus},
+         true,
+         progress(1.5f),
+         false},
         {"cards off: the finish stays 1", {Cards::MachineComplexityPlus}, false, progress(1.1f), false},
     };
     for (const Case& c : cases) {
@@ -467,14 +487,17 @@ TEST_F(MachineTest, ARestartStopsTheCheckStillRunningSoTwoChecksNeverShareTheTap
         Testing::BusRecorder bus(EventEmitter::OnCheckToggle, EventEmitter::OnCheckEffect);
         ASSERT_TRUE(trait->Press().HasProcess);
         EXPECT_FALSE(machine->IsChecking());
-        EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnCheckToggle(Bar, false)"}) << "the stopped check's dial closes";
+        EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnCheckToggle(Bar, false)"})
+            << "the stopped check's dial closes";
 
         Overlay overlay(*game, {Tap::Perfect, Tap::Perfect, Tap::Perfect});
         const auto mark = static_cast<std::ptrdiff_t>(bus.Texts().size());
-        RunUntil([&] {
-            const std::vector<std::string> texts = bus.Texts();
-            return std::count(texts.begin() + mark, texts.end(), "OnCheckToggle(Bar, false)") == 1;
-        }, 2000, &overlay);
+        RunUntil(
+            [&] {
+                const std::vector<std::string> texts = bus.Texts();
+                return std::count(texts.begin() + mark, texts.end(), "OnCheckToggle(Bar, false)") == 1;
+            },
+            2000, &overlay);
         Frames(300);  // anything left of the first check would have spoken by now
         std::vector<std::string> effects;
         for (const auto& entry : bus.Entries()) {
@@ -527,14 +550,14 @@ TEST_F(MachineTest, TheWorldTraceShowsTheWorkItsCheckAndItsYield) {
             EXPECT_LE(std::stof(field(line, "offset")), Machine::REACTION_SUPER_HIT_W_HALF);
         }
     }
-    EXPECT_EQ(story, (std::vector<std::string>{
-                         "\"interact_start\" accepted=true", "\"check_start\"", "\"check_tap\" grade=\"C\" success=true", "\"check_next\"",
-                         "\"check_tap\" grade=\"B\" success=true", "\"check_next\"",
-                         "\"check_tap\" grade=\"A\" success=true", "\"check_end\" grade=\"A\"",
-                         "\"interact_finish\"", "\"yield\" oil=14", "\"pickup\" kind=\"Oil\" amount=14",
-                         "\"interact_start\" accepted=false reason=\"finished\"",
-                         "\"interact_start\" accepted=true", "\"interact_cancel\"",
-                         "\"interact_start\" accepted=false reason=\"in use\""}));
+    EXPECT_EQ(story,
+              (std::vector<std::string>{
+                  "\"interact_start\" accepted=true", "\"check_start\"", "\"check_tap\" grade=\"C\" success=true",
+                  "\"check_next\"", "\"check_tap\" grade=\"B\" success=true", "\"check_next\"",
+                  "\"check_tap\" grade=\"A\" success=true", "\"check_end\" grade=\"A\"", "\"interact_finish\"",
+                  "\"yield\" oil=14", "\"pickup\" kind=\"Oil\" amount=14",
+                  "\"interact_start\" accepted=false reason=\"finished\"", "\"interact_start\" accepted=true",
+                  "\"interact_cancel\"", "\"interact_start\" accepted=false reason=\"in use\""}));
     const auto states = std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
         return field(line, "event") == "\"machine_state\"" && field(line, "to") == "\"CHECK_WAIT\"";
     });
@@ -592,19 +615,27 @@ TEST_P(MachineGradesTest, TheTapsGradeTheChainWhichEnlargesTheNextStepAndAddsToT
 }
 
 using enum Tap;
-INSTANTIATE_TEST_SUITE_P(Chains, MachineGradesTest, ::testing::Values(
-    GradeCase{"three perfect taps", {Perfect, Perfect, Perfect}, {"1, true", "2, true", "3, true"}, {1, 2, 3}, 0, 3},
-    GradeCase{"two perfect, then the bar runs out", {Perfect, Perfect, None}, {"1, true", "2, true", "3, false"},
-              {1, 2}, 1, 2},
-    GradeCase{"two perfect, then far off", {Perfect, Perfect, Miss}, {"1, true", "2, true", "3, false"}, {1, 2, 0},
-              1, 0},
-    GradeCase{"three near", {Near, Near, Near}, {"1, true", "2, true", "3, true"}, {0, 1, 1}, 0, 1},
-    GradeCase{"near then two perfect", {Near, Perfect, Perfect}, {"1, true", "2, true", "3, true"}, {0, 1, 2}, 0, 2},
-    GradeCase{"a first miss", {Miss}, {"3, false"}, {0}, 1, 0},
-    GradeCase{"no tap at all", {None}, {"1, false"}, {}, 1, 0},
-    GradeCase{"a late tap is neither graded nor failed", {Perfect, Late, Perfect}, {"1, true", "3, true"}, {1, 2}, 0,
-              2},
-    GradeCase{"a late last tap", {Perfect, Perfect, Late}, {"1, true", "2, true"}, {1, 2}, 0, 2}),
+INSTANTIATE_TEST_SUITE_P(
+    Chains, MachineGradesTest,
+    ::testing::Values(
+        GradeCase{
+            "three perfect taps", {Perfect, Perfect, Perfect}, {"1, true", "2, true", "3, true"}, {1, 2, 3}, 0, 3},
+        GradeCase{"two perfect, then the bar runs out",
+                  {Perfect, Perfect, None},
+                  {"1, true", "2, true", "3, false"},
+                  {1, 2},
+                  1,
+                  2},
+        GradeCase{
+            "two perfect, then far off", {Perfect, Perfect, Miss}, {"1, true", "2, true", "3, false"}, {1, 2, 0}, 1, 0},
+        GradeCase{"three near", {Near, Near, Near}, {"1, true", "2, true", "3, true"}, {0, 1, 1}, 0, 1},
+        GradeCase{
+            "near then two perfect", {Near, Perfect, Perfect}, {"1, true", "2, true", "3, true"}, {0, 1, 2}, 0, 2},
+        GradeCase{"a first miss", {Miss}, {"3, false"}, {0}, 1, 0},
+        GradeCase{"no tap at all", {None}, {"1, false"}, {}, 1, 0},
+        GradeCase{
+            "a late tap is neither graded nor failed", {Perfect, Late, Perfect}, {"1, true", "3, true"}, {1, 2}, 0, 2},
+        GradeCase{"a late last tap", {Perfect, Perfect, Late}, {"1, true", "2, true"}, {1, 2}, 0, 2}),
     [](const auto& info) {
         std::string name;
         for (const char* p = info.param.what; *p; ++p) {
@@ -628,11 +659,10 @@ TEST_F(MachineTest, TheBusHearsAChainInOrder) {
     RunUntil([&] { return machine->GetState() == Machine::State::APPLY_PROGRESS_D; }, 2000, &overlay);
     EXPECT_NEAR(closed - lastGrade, Machine::CHECK_END_WAIT, 0.03) << "the dial stays a second after the last tap";
     EXPECT_EQ(bus.Texts(), (std::vector<std::string>{
-                               "OnCheckGradeReset()", "OnCheckToggle(Bar, true)",
-                               "OnCheckEffect(Bar, 1, true)", "OnCheckGrade(1, 7, 200)", "OnCheckToggle(Bar, true)",
-                               "OnCheckEffect(Bar, 2, true)", "OnCheckGrade(2, 15, 500)", "OnCheckToggle(Bar, true)",
-                               "OnCheckEffect(Bar, 3, true)", "OnCheckGrade(3, 33, 1000)",
-                               "OnCheckToggle(Bar, false)", "OnCheckGradeReset()"}));
+                               "OnCheckGradeReset()", "OnCheckToggle(Bar, true)", "OnCheckEffect(Bar, 1, true)",
+                               "OnCheckGrade(1, 7, 200)", "OnCheckToggle(Bar, true)", "OnCheckEffect(Bar, 2, true)",
+                               "OnCheckGrade(2, 15, 500)", "OnCheckToggle(Bar, true)", "OnCheckEffect(Bar, 3, true)",
+                               "OnCheckGrade(3, 33, 1000)", "OnCheckToggle(Bar, false)", "OnCheckGradeReset()"}));
 }
 
 TEST_F(MachineTest, ThePointerShakesThenSweepsUpAndBackFasterAfterEachTap) {
@@ -764,7 +794,7 @@ TEST_F(MachineTest, ExtendedLogsAddTheFirstCheckAndEveryGradedTap) {
         trait->Press();
         WorkToTheEnd(&overlay);
         const std::vector<std::string> plain = {"machine_start", "machine_finish"};
-        const std::vector<std::string> all = {"machine_start", "machine_check", "check_grade value=C",
+        const std::vector<std::string> all = {"machine_start",       "machine_check",       "check_grade value=C",
                                               "check_grade value=C", "check_grade value=F", "check_grade value=C",
                                               "check_grade value=C", "check_grade value=F", "machine_finish"};
         EXPECT_EQ(Analytics(), extended ? all : plain);

@@ -180,14 +180,20 @@ TEST_F(PressToUseTest, DisksAndDiscsDestroyedWhileThePlayerIsInReachHideTheButto
         for (const Gone gone : {Gone::Object, Gone::Component, Gone::Disabled}) {
             SCOPED_TRACE(std::string(disk ? "disk" : "disc") + ", way " + std::to_string(static_cast<int>(gone)));
             Engine::Component* object = disk ? static_cast<Engine::Component*>(Make<Vexlos::Disk>("Disk", {0, 0, 0}))
-                                              : Make<Vexlos::Disc>("Disc", {0, 0, 0});
+                                             : Make<Vexlos::Disc>("Disc", {0, 0, 0});
             GameObject& go = object->gameObject();
             WalkTo({0, 0, 0});
             Testing::BusRecorder bus(EventEmitter::OnReach);
             switch (gone) {
-                case Gone::Object: Engine::Destroy(&go); break;
-                case Gone::Component: Engine::Destroy(object); break;
-                case Gone::Disabled: object->SetEnabled(false); break;
+                case Gone::Object:
+                    Engine::Destroy(&go);
+                    break;
+                case Gone::Component:
+                    Engine::Destroy(object);
+                    break;
+                case Gone::Disabled:
+                    object->SetEnabled(false);
+                    break;
             }
             Frames(2);
             EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnReach(false)"});

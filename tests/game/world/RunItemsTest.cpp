@@ -25,8 +25,8 @@
 #include "game/world/Vexlos/DebuffController.h"
 #include "tests/game/core/ProfileTestSupport.h"
 #include "tests/game/world/WorldTestSupport.h"
-#include "tests/support/LogRecorder.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/LogRecorder.h"
 
 using Core::EventEmitter;
 using Engine::GameObject;

@@ -138,8 +138,8 @@ TEST_F(RunStatesTest, ARideStartsWithSixJobsOneAFrame) {
     const auto snapshot = [&] {
         return ShownName() + " floor " + std::to_string(game->RoomIndex) + " sessions " +
                std::to_string(game->SpSessionsCount()) + (Elevator() ? " elevator" : "") +
-               (controller->State->GetTimeout() > 0 ? " floor" : "") +
-               (controller->Character() ? " character" : "") + " " + std::string(Engine::ToString(game->state));
+               (controller->State->GetTimeout() > 0 ? " floor" : "") + (controller->Character() ? " character" : "") +
+               " " + std::string(Engine::ToString(game->state));
     };
     std::vector<std::string> frames;
     for (int i = 0; i < 6; ++i) {
