@@ -228,7 +228,7 @@ void RunBuilds(benchmark::State& state, const std::vector<NavMeshSurface*>& surf
         }
         NavMeshSurface* surface = surfaces[next++ % surfaces.size()];
         const auto start = std::chrono::steady_clock::now();
-        if (!surface->BuildNavMesh()) state.SkipWithError("build failed");
+        if (!surface->BuildNavMesh().IsOk()) state.SkipWithError("build failed");
         worst = std::max(worst,
                          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         last = surface->lastBuild();
@@ -247,7 +247,7 @@ void BM_FloorFromBuiltPieces(benchmark::State& state) {
     NavMeshSurface::ClearPieceCache();
     std::vector<NavMeshSurface*> floors;
     for (unsigned seed : {11u, 12u, 13u, 14u}) floors.push_back(MakeFloor("Library", seed));
-    for (NavMeshSurface* floor : floors) floor->BuildNavMesh();
+    for (NavMeshSurface* floor : floors) static_cast<void>(floor->BuildNavMesh());
     RunBuilds(state, floors, false);
     World::Current().Reset();
 }
@@ -282,7 +282,7 @@ BENCHMARK(BM_FloorFullBuild)
 void BM_TwentyAgentsOneFrame(benchmark::State& state) {
     World::Current().Reset();
     NavMeshSurface* surface = MakeFloor("Library", 11);
-    if (!surface->BuildNavMesh()) {
+    if (!surface->BuildNavMesh().IsOk()) {
         state.SkipWithError("build failed");
         return;
     }

@@ -144,50 +144,33 @@ void BuildTile(const Shared& shared, int tx, int tz, TileOutput& out) {
     cleanup();
 }
 
-}  // namespace
-
-NavMeshBuildResult BuildNavMeshData(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
-    NavMeshBuildResult result;
-    if (std::string problem = settings.Validate(); !problem.empty()) {
-        result.error = "invalid settings: " + problem;
-        return result;
-    }
-    if (source.empty()) {
-        result.error = "no geometry was collected";
-        return result;
-    }
-
-    Shared shared;
-    shared.settings = &settings;
-    if (std::string problem = Prepare(source, settings, shared.prepared); !problem.empty()) {
-        result.error = problem;
-        return result;
-    }
+// Sizes the tile grid over the prepared bounds; an error when Detour could not address it.
+std::string LayTileGrid(Shared& shared, float tileWorld, int& tileBits) {
     const float* bmin = shared.prepared.bmin;
     const float* bmax = shared.prepared.bmax;
-    const rcConfig& cfg = shared.base = BaseConfig(settings);
-
-    const float tileWorld = static_cast<float>(cfg.tileSize) * cfg.cs;
     const double spanX = std::ceil((bmax[0] - bmin[0]) / tileWorld);
     const double spanZ = std::ceil((bmax[2] - bmin[2]) / tileWorld);
     // Detour addresses at most 2^14 tiles with room left for each tile's polygons.
     if (std::max(spanX, 1.0) * std::max(spanZ, 1.0) > (1 << 14)) {
-        result.error = Format(
+        return Format(
             "the geometry spans {0:F0} x {1:F0} m, {2} x {3} tiles, more than one mesh can address; "
             "raise tileSize or cellSize",
             bmax[0] - bmin[0], bmax[2] - bmin[2], spanX, spanZ);
-        return result;
     }
     shared.tilesX = std::max(1, static_cast<int>(spanX));
     shared.tilesZ = std::max(1, static_cast<int>(spanZ));
-    const int tileBits = TileBits(shared.tilesX * shared.tilesZ);
+    tileBits = TileBits(shared.tilesX * shared.tilesZ);
     shared.maxPolysPerTile = 1 << (TILE_AND_POLY_BITS - tileBits);
+    return {};
+}
 
-    // Each piece goes to every tile whose bordered bounds its footprint touches.
+// Hands each triangle and box to every tile whose bordered bounds its footprint touches.
+void DistributeToTiles(const NavMeshSource& source, Shared& shared, float tileWorld) {
     const size_t tileCount = static_cast<size_t>(shared.tilesX * shared.tilesZ);
-    shared.trianglesPerTile.resize(tileCount);
-    shared.boxesPerTile.resize(tileCount);
-    const float border = static_cast<float>(cfg.borderSize) * cfg.cs;
+    shared.trianglesPerTile.assign(tileCount, {});
+    shared.boxesPerTile.assign(tileCount, {});
+    const float* bmin = shared.prepared.bmin;
+    const float border = static_cast<float>(shared.base.borderSize) * shared.base.cs;
     auto distribute = [&](Bounds2 f, std::vector<std::vector<int>>& perTile, int index) {
         int x0 = std::max(0, static_cast<int>(std::floor((f.minX - border - bmin[0]) / tileWorld)));
         int x1 = std::min(shared.tilesX - 1, static_cast<int>(std::floor((f.maxX + border - bmin[0]) / tileWorld)));
@@ -205,27 +188,27 @@ NavMeshBuildResult BuildNavMeshData(const NavMeshSource& source, const NavMeshBu
     }
     for (size_t i = 0; i < source.boxes().size(); ++i)
         distribute(Footprint(source.boxes()[i]), shared.boxesPerTile, static_cast<int>(i));
+}
 
-    std::vector<TileOutput> outputs(tileCount);
-    RunOnWorkers(static_cast<int>(tileCount), [&](int i) {
-        BuildTile(shared, i % shared.tilesX, i / shared.tilesX, outputs[static_cast<size_t>(i)]);
-    });
-
+// Puts the built tiles into one Detour mesh, which owns their data from then on (the outputs are
+// emptied either way).
+NavMeshBuildResult AssembleMesh(std::vector<TileOutput>& outputs, const Shared& shared, float tileWorld, int tileBits) {
     auto freeOutputs = [&] {
-        for (auto& o : outputs) dtFree(o.data);
+        for (auto& o : outputs) {
+            dtFree(o.data);
+            o.data = nullptr;
+        }
     };
     for (auto& o : outputs) {
         if (!o.error.empty()) {
-            result.error = o.error;
             freeOutputs();
-            return result;
+            return NavMeshBuildResult::Failure(o.error);
         }
     }
-
     dtNavMesh* mesh = dtAllocNavMesh();
     dtNavMeshParams params;
     std::memset(&params, 0, sizeof(params));
-    rcVcopy(params.orig, bmin);
+    rcVcopy(params.orig, shared.prepared.bmin);
     params.tileWidth = tileWorld;
     params.tileHeight = tileWorld;
     params.maxTiles = 1 << tileBits;
@@ -233,13 +216,11 @@ NavMeshBuildResult BuildNavMeshData(const NavMeshSource& source, const NavMeshBu
     if (!mesh || dtStatusFailed(mesh->init(&params))) {
         dtFreeNavMesh(mesh);
         freeOutputs();
-        result.error = "the navigation mesh could not be initialised";
-        return result;
+        return NavMeshBuildResult::Failure("the navigation mesh could not be initialised");
     }
     int polygons = 0;
     for (auto& o : outputs) {
         if (!o.data) continue;
-        // The mesh owns the tile data from here and frees it with itself.
         if (dtStatusFailed(mesh->addTile(o.data, o.size, DT_TILE_FREE_DATA, 0, nullptr))) {
             dtFree(o.data);
         } else {
@@ -249,16 +230,40 @@ NavMeshBuildResult BuildNavMeshData(const NavMeshSource& source, const NavMeshBu
     }
     if (polygons == 0) {
         dtFreeNavMesh(mesh);
-        result.error = "nothing in the geometry is walkable for these agent settings";
-        return result;
+        return NavMeshBuildResult::Failure("nothing in the geometry is walkable for these agent settings");
     }
-    auto data = std::make_shared<NavMeshData>(mesh, settings);
-    if (!data->Valid()) {
-        result.error = "the navigation query could not be initialised";
-        return result;
+    auto data = std::make_shared<NavMeshData>(mesh, *shared.settings);
+    if (!data->Valid()) return NavMeshBuildResult::Failure("the navigation query could not be initialised");
+    return NavMeshBuildResult::Success(std::move(data));
+}
+
+}  // namespace
+
+NavMeshBuildResult BuildNavMeshData(const NavMeshSource& source, const NavMeshBuildSettings& settings) {
+    if (std::string problem = settings.Validate(); !problem.empty()) {
+        return NavMeshBuildResult::Failure("invalid settings: " + problem);
     }
-    result.data = std::move(data);
-    return result;
+    if (source.empty()) return NavMeshBuildResult::Failure("no geometry was collected");
+
+    Shared shared;
+    shared.settings = &settings;
+    if (std::string problem = Prepare(source, settings, shared.prepared); !problem.empty()) {
+        return NavMeshBuildResult::Failure(problem);
+    }
+    shared.base = BaseConfig(settings);
+    const float tileWorld = static_cast<float>(shared.base.tileSize) * shared.base.cs;
+    int tileBits = 0;
+    if (std::string problem = LayTileGrid(shared, tileWorld, tileBits); !problem.empty()) {
+        return NavMeshBuildResult::Failure(problem);
+    }
+    DistributeToTiles(source, shared, tileWorld);
+
+    const int tileCount = shared.tilesX * shared.tilesZ;
+    std::vector<TileOutput> outputs(static_cast<size_t>(tileCount));
+    RunOnWorkers(tileCount, [&](int i) {
+        BuildTile(shared, i % shared.tilesX, i / shared.tilesX, outputs[static_cast<size_t>(i)]);
+    });
+    return AssembleMesh(outputs, shared, tileWorld, tileBits);
 }
 
 }  // namespace Engine

@@ -530,11 +530,11 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
     NavMeshBuildResult& build = result.build;
     stats = {};
     if (std::string problem = settings.Validate(); !problem.empty()) {
-        build.error = "invalid settings: " + problem;
+        build = NavMeshBuildResult::Failure("invalid settings: " + problem);
         return result;
     }
     if (pieces.empty()) {
-        build.error = "no pieces were found";
+        build = NavMeshBuildResult::Failure("no pieces were found");
         return result;
     }
     std::vector<Placement> placements;
@@ -562,7 +562,7 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
     BuildPieces(missing);
     for (CachedPiece* entry : missing) {
         if (!entry->error.empty()) {
-            build.error = entry->error;
+            build = NavMeshBuildResult::Failure(entry->error);
             // Not kept: the next build tries again.
             std::erase_if(cache.pieces, [entry](const auto& p) { return p.get() == entry; });
             Evict(buildId);
@@ -580,12 +580,13 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
             for (const CachedLayer& layer : tile.layers) tileCount += layer.polygons > 0 ? 1 : 0;
     }
     if (tileCount == 0) {
-        build.error = "nothing in the pieces is walkable for these agent settings";
+        build = NavMeshBuildResult::Failure("nothing in the pieces is walkable for these agent settings");
         return result;
     }
     const int tileBits = TileBits(tileCount);
     if (tileBits > 14) {
-        build.error = Format("the pieces make {0} tiles, more than one mesh can address; raise tileSize", tileCount);
+        build = NavMeshBuildResult::Failure(
+            Format("the pieces make {0} tiles, more than one mesh can address; raise tileSize", tileCount));
         return result;
     }
     const int maxPolys = 1 << (TILE_AND_POLY_BITS - tileBits);
@@ -602,12 +603,12 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
     params.maxPolys = maxPolys;
     if (!mesh || dtStatusFailed(mesh->init(&params))) {
         dtFreeNavMesh(mesh);
-        build.error = "the navigation mesh could not be initialised";
+        build = NavMeshBuildResult::Failure("the navigation mesh could not be initialised");
         return result;
     }
     auto fail = [&](std::string error) {
         dtFreeNavMesh(mesh);
-        build.error = std::move(error);
+        build = NavMeshBuildResult::Failure(std::move(error));
         return result;
     };
 
@@ -672,11 +673,11 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
     if (polygons == 0) return fail("the obstacles cover everything walkable in the pieces");
     auto data = std::make_shared<NavMeshData>(mesh, settings);
     if (!data->Valid()) {
-        build.error = "the navigation query could not be initialised";
+        build = NavMeshBuildResult::Failure("the navigation query could not be initialised");
         return result;
     }
     stats.fromPieces = true;
-    build.data = std::move(data);
+    build = NavMeshBuildResult::Success(std::move(data));
     return result;
 }
 

@@ -69,8 +69,7 @@ void NavMeshSurface::Collect(const NavMeshCollectRequest& request, NavMeshSource
     for (auto& c : collectors) c.fn(request, source);
 }
 
-std::shared_ptr<NavMeshData> NavMeshSurface::BuildFromPieces(std::string& error, bool& built) {
-    built = false;
+std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
     const NavMeshCollectRequest whole = FullRequest();
     std::vector<const NavMeshPiece*> found;
     for (const NavMeshPiece* piece : Candidates<NavMeshPiece>(whole.root)) {
@@ -83,7 +82,7 @@ std::shared_ptr<NavMeshData> NavMeshSurface::BuildFromPieces(std::string& error,
                        "built from all the geometry instead",
                        name()));
         }
-        return nullptr;
+        return std::nullopt;
     }
     std::vector<const Transform*> roots;
     roots.reserve(found.size());
@@ -120,31 +119,30 @@ std::shared_ptr<NavMeshData> NavMeshSurface::BuildFromPieces(std::string& error,
                    "geometry instead",
                    name(), result.layoutProblem));
         _stats = {};
-        return nullptr;
+        return std::nullopt;
     }
-    built = true;
-    error = result.build.error;
-    return result.build.data;
+    return std::move(result.build);
 }
 
-bool NavMeshSurface::BuildNavMesh() {
+Status NavMeshSurface::BuildNavMesh() {
     _stats = {};
-    NavMeshBuildResult result;
-    bool built = false;
-    if (buildMode != NavMeshBuildMode::Full) result.data = BuildFromPieces(result.error, built);
-    if (!built) {
+    std::optional<NavMeshBuildResult> result;
+    if (buildMode != NavMeshBuildMode::Full) result = BuildFromPieces();
+    if (!result) {
         NavMeshSource source;
         Collect(FullRequest(), source);
         result = BuildNavMeshData(source, settings);
-        if (result.data) _stats.tiles = result.data->tileCount();
+        if (result->IsOk()) _stats.tiles = result->Value()->tileCount();
     }
-    _data = result.data;
+    _data = result->IsOk() ? result->Value() : nullptr;
     if (isActiveAndEnabled()) NavMeshRegistry::Set(this, _data);
     if (!_data) {
-        Log::Warning(Format("NavMeshSurface '{0}': no navigation mesh was built: {1}", name(), result.error));
-        return false;
+        const std::string why =
+            Format("NavMeshSurface '{0}': no navigation mesh was built: {1}", name(), result->Error());
+        Log::Warning(why);
+        return Status::Failure(why);
     }
-    return true;
+    return Status::Success();
 }
 
 void NavMeshSurface::RemoveData() {

@@ -3,10 +3,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Result.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshSource.h"
 
@@ -101,7 +103,7 @@ public:
     // are joined before it returns. False, with a log warning saying why, when nothing walkable
     // was found or the build failed; the old mesh is dropped either way. While the surface is
     // disabled the mesh is kept but not used, until it is enabled.
-    bool BuildNavMesh();
+    Status BuildNavMesh();
     // Drops the mesh.
     void RemoveData();
 
@@ -127,9 +129,9 @@ protected:
 private:
     void Collect(const NavMeshCollectRequest& request, NavMeshSource& source) const;
     NavMeshCollectRequest FullRequest() const;
-    // `built` false when a build from pieces did not go ahead (no pieces, or a layout problem,
-    // logged); else the mesh, or null with `error` saying why.
-    std::shared_ptr<NavMeshData> BuildFromPieces(std::string& error, bool& built);
+    // Nothing when a build from pieces did not go ahead (no pieces, or a layout problem, logged);
+    // else the mesh or why there is none.
+    std::optional<Result<std::shared_ptr<NavMeshData>>> BuildFromPieces();
     std::shared_ptr<NavMeshData> _data;
     NavMeshBuildStats _stats;
 };

@@ -274,7 +274,7 @@ TEST_F(RoomsTest, TheNavigationOfEveryFloorReachesEveryMarkerFromTheElevator) {
             generator->Generate(Generator::MAX_DEPTH);
             ElevatorFloor();
             auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavMeshSurface>();
-            ASSERT_TRUE(surface->BuildNavMesh());
+            ASSERT_TRUE(surface->BuildNavMesh().IsOk());
             int reached = 0;
             for (const auto& room : generator->Rooms()) {
                 for (const MarkerKind& kind : MarkerKinds()) {
@@ -324,7 +324,7 @@ TEST_F(RoomsTest, APointerLeftOpenIsSealedOffFromTheRoomThatOpensOntoIt) {
         ASSERT_TRUE(Engine::Physics::Raycast(room + Vector3{0, EYE, 0}, pointer - room, 2 * STEP, STRUCTURE, hit));
         EXPECT_LT(hit.distance, STEP + 0.5f) << "the doorway opens onto nothing";
         auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavMeshSurface>();
-        ASSERT_TRUE(surface->BuildNavMesh());
+        ASSERT_TRUE(surface->BuildNavMesh().IsOk());
         Engine::NavMeshPath path;
         EXPECT_TRUE(Engine::NavMesh::CalculatePath(Vector3::Zero(), CellPosition(8, 8), path)) << "the dead end";
         EXPECT_FALSE(Engine::NavMesh::CalculatePath(Vector3::Zero(), pointer, path)) << "walkers get into the cap";

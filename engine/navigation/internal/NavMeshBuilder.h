@@ -4,17 +4,15 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Result.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/internal/NavMeshData.h"
 
 namespace Engine {
 
-struct NavMeshBuildResult {
-    // Null when nothing walkable came out or the build failed; `error` says which.
-    std::shared_ptr<NavMeshData> data;
-    std::string error;
-};
+// The mesh, or why there is none (nothing walkable came out, or the build failed).
+using NavMeshBuildResult = Result<std::shared_ptr<NavMeshData>>;
 
 // Builds on worker threads and returns when every tile is in the mesh. Thread-safe: it touches
 // no engine state.

@@ -29,7 +29,7 @@ struct PlacedPiece {
 };
 
 struct PieceBuildResult {
-    NavMeshBuildResult build;
+    NavMeshBuildResult build = NavMeshBuildResult::Failure("not built");
     // Set when the pieces do not fit one tile grid (nothing else is done): why, naming a piece.
     std::string layoutProblem;
 };

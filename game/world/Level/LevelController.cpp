@@ -394,7 +394,7 @@ void LevelController::BuildNavMeshes() {
             continue;
         }
         // A surface with nothing walkable warns by itself; the floor goes on without it.
-        surface->BuildNavMesh();
+        static_cast<void>(surface->BuildNavMesh());
         ++surfaces;
         polygons += surface->polygonCount();
     }

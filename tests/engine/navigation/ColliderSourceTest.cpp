@@ -29,7 +29,7 @@ TEST_F(ColliderSourceTest, PathGoesRoundAWallMadeOfColliders) {
     GameObject* crate = SolidBox("Crate", {7.5f, 3.0f, 3}, {1, 1, 1});
     crate->AddComponent<Rigidbody>();
     NavMeshSurface* surface = MakeSurface();
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
 
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, -3}, {-5, 0, 3}, path));
@@ -38,5 +38,5 @@ TEST_F(ColliderSourceTest, PathGoesRoundAWallMadeOfColliders) {
     EXPECT_TRUE(roundTheEnd) << "the path leaves by the wall's open end";
 
     surface->collectColliders = false;
-    EXPECT_FALSE(surface->BuildNavMesh()) << "without colliders there is nothing to stand on";
+    EXPECT_FALSE(surface->BuildNavMesh().IsOk()) << "without colliders there is nothing to stand on";
 }

@@ -20,7 +20,7 @@ protected:
         EngineFixture::SetUp();
         MakeWallScene();
         surface = MakeSurface();
-        ASSERT_TRUE(surface->BuildNavMesh());
+        ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     }
 
     NavMeshAgent* MakeAgent(Vector3 at, float speed = 4.0f) {
@@ -156,7 +156,7 @@ TEST_F(NavMeshAgentTest, NewDestinationsAndResetPath) {
 
 TEST_F(NavMeshAgentTest, DestinationsOffTheMeshFailAndUnreachableOnesGivePartialPaths) {
     Floor({40, 0, 0}, 6, 6);
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     NavMeshAgent* agent = MakeAgent({0, 0, -5});
     EXPECT_FALSE(agent->SetDestination({0, 0, 80}));
     EXPECT_FALSE(agent->hasPath());
@@ -252,7 +252,7 @@ TEST_F(NavMeshAgentTest, AgentsFollowTheMeshWhenItIsRebuiltOrRemoved) {
     for (GameObject* go : World::Current().Objects()) {
         if (go->name() == "Floor" || go->name() == "Wall") go->transform().Translate({0, 0.5f, 0}, true);
     }
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_TRUE(agent->isOnNavMesh());
     EXPECT_NEAR(agent->transform().position().y, 0.5f, 0.15f);
     EXPECT_TRUE(agent->hasPath());
@@ -283,7 +283,7 @@ TEST_F(NavMeshAgentTest, AnAgentEnabledBeforeItsMeshIsPlacedWhenTheMeshIsBuilt) 
     Step(3, FRAME);
     EXPECT_EQ(log.Lines().size(), 1u);  // once, at its first step, that there is no mesh where it stands
     EXPECT_FALSE(agent->SetDestination({2, 0, -6}));
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_TRUE(agent->isOnNavMesh());
     EXPECT_TRUE(agent->SetDestination({2, 0, -6}));
 }

@@ -158,12 +158,12 @@ TEST_F(NavMeshPieceTest, PathsAcrossPieceBordersMatchAFullBuildOfTheSameGeometry
         }
         return results;
     };
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_TRUE(surface->lastBuild().fromPieces);
     EXPECT_EQ(surface->lastBuild().pieces, 8);
     const std::vector<Result> assembled = run();
     surface->buildMode = NavMeshBuildMode::Full;
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_FALSE(surface->lastBuild().fromPieces);
     const std::vector<Result> full = run();
 
@@ -181,7 +181,7 @@ TEST_F(NavMeshPieceTest, ObstaclesOutsideThePiecesAreCarvedAndLeaveTheCachedPiec
     MakeCorridor();
     NavMeshSurface* surface = PieceSurface();
     const Vector3 start = Cell(0, 0), end = Cell(4, 0);
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath(start, end, path));
     const float open = PathLength(path.corners);
@@ -192,7 +192,7 @@ TEST_F(NavMeshPieceTest, ObstaclesOutsideThePiecesAreCarvedAndLeaveTheCachedPiec
     GameObject* crate = Box("Crate", Cell(1, 0) + Vector3{0, 0.15f, 0}, {1.0f, 0.3f, 1.0f});
     GameObject* cabinet = Box("Cabinet", Cell(3, 0) + Vector3{0, 0.75f, 0}, {2.0f, 1.5f, 0.4f});
     cabinet->transform().SetRotation(Quaternion::Euler(0, 45, 0));
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_TRUE(surface->lastBuild().fromPieces);
     EXPECT_EQ(surface->lastBuild().carvedTiles, 2);
     struct Probe {
@@ -213,7 +213,7 @@ TEST_F(NavMeshPieceTest, ObstaclesOutsideThePiecesAreCarvedAndLeaveTheCachedPiec
     EXPECT_GT(PathLength(path.corners), open + 0.2f) << "round the crate and the cabinet";
 
     GameObject* machine = Box("Machine", Cell(1, 0) + Vector3{ROOM * 0.5f, 0.75f, 0}, {1.0f, 1.5f, 2.0f});
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_FALSE(NavMesh::CalculatePath(start, end, path));
     EXPECT_EQ(path.status, NavMeshPathStatus::PathPartial);
 
@@ -222,7 +222,7 @@ TEST_F(NavMeshPieceTest, ObstaclesOutsideThePiecesAreCarvedAndLeaveTheCachedPiec
     Destroy(cabinet);
     Destroy(machine);
     Step();
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_EQ(surface->lastBuild().kindsBuilt, 0);
     EXPECT_EQ(surface->lastBuild().carvedTiles, 0);
     ASSERT_TRUE(NavMesh::CalculatePath(start, end, path));
@@ -249,7 +249,7 @@ TEST_F(NavMeshPieceTest, ACollectorsGeometryGoesToThePieceItsObjectIsIn) {
                 source.AddBox(t->position() + Vector3{0, 0.15f, 0}, {1.5f, 0.3f, 1.5f});
         }
     })};
-    ASSERT_TRUE(PieceSurface()->BuildNavMesh());
+    ASSERT_TRUE(PieceSurface()->BuildNavMesh().IsOk());
     NavMeshHit hit;
     // The piece's own platform is walked on (a step within the climb, so the room's floor polygons
     // run over it); the loose one is carved out like any obstacle, the floor round it too.
@@ -265,7 +265,7 @@ TEST_F(NavMeshPieceTest, EachKindOfPieceIsBuiltOnceAndAgainWhenItsGeometryChange
         int built, reused;
     };
     auto build = [&](const char* what, Expect expect) {
-        EXPECT_TRUE(surface->BuildNavMesh()) << what;
+        EXPECT_TRUE(surface->BuildNavMesh().IsOk()) << what;
         EXPECT_TRUE(surface->lastBuild().fromPieces) << what;
         EXPECT_EQ(surface->lastBuild().kindsBuilt, expect.built) << what;
         EXPECT_EQ(surface->lastBuild().kindsReused, expect.reused) << what;
@@ -278,7 +278,7 @@ TEST_F(NavMeshPieceTest, EachKindOfPieceIsBuiltOnceAndAgainWhenItsGeometryChange
     // The same pieces elsewhere on the grid, for another surface, are still the same pieces.
     for (GameObject* room : rooms) room->transform().SetPosition(room->transform().position() + Cell(-7, 12));
     NavMeshSurface* other = PieceSurface();
-    ASSERT_TRUE(other->BuildNavMesh());
+    ASSERT_TRUE(other->BuildNavMesh().IsOk());
     EXPECT_EQ(other->lastBuild().kindsBuilt, 0);
     Destroy(&other->gameObject());
     for (GameObject* room : rooms) room->transform().SetPosition(room->transform().position() - Cell(-7, 12));
@@ -323,7 +323,7 @@ TEST_F(NavMeshPieceTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
         NavMeshSurface* surface = PieceSurface();
         surface->settings.tileSize = c.tileSize;
         Testing::LogRecorder log;
-        EXPECT_TRUE(surface->BuildNavMesh()) << c.what;
+        EXPECT_TRUE(surface->BuildNavMesh().IsOk()) << c.what;
         EXPECT_FALSE(surface->lastBuild().fromPieces) << c.what;
         EXPECT_EQ(log.Only(Engine::LogLevel::Warning).size(), 1u) << c.what;
         EXPECT_EQ(Logged().Count(c.warning), 1) << c.what;
@@ -335,13 +335,13 @@ TEST_F(NavMeshPieceTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
     Floor({0, 0, 0}, 10, 10);
     NavMeshSurface* surface = PieceSurface();
     surface->buildMode = NavMeshBuildMode::Pieces;
-    EXPECT_TRUE(surface->BuildNavMesh());
+    EXPECT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_EQ(Logged().Count("found no enabled NavMeshPiece"), 1);
 }
 
 TEST_F(NavMeshPieceTest, AgentsWalkFromPieceToPiece) {
     MakeCorridor();
-    ASSERT_TRUE(PieceSurface()->BuildNavMesh());
+    ASSERT_TRUE(PieceSurface()->BuildNavMesh().IsOk());
     GameObject* go = GameObject::Create("Agent");
     go->transform().SetPosition(Cell(0, 0));
     auto* agent = go->AddComponent<NavMeshAgent>();

@@ -31,7 +31,7 @@ std::vector<float> CrossingsOfZeroZ(const std::vector<Vector3>& corners) {
 TEST_F(NavMeshTest, PathCornersGoRoundAWall) {
     MakeWallScene();
     NavMeshSurface* surface = MakeSurface();
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
 
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
@@ -52,7 +52,7 @@ TEST_F(NavMeshTest, ATurnedWallBlocksAlongItsWholeLength) {
     Floor({0, 0, 0}, 30, 30);
     // 16 m long, turned 45 degrees about the vertical: from about (-5.7, -5.7) to (5.7, 5.7).
     Box("Wall", {0, 1, 0}, {0.5f, 2, 16})->transform().SetRotation(Quaternion::Euler(0, 45, 0));
-    ASSERT_TRUE(MakeSurface()->BuildNavMesh());
+    ASSERT_TRUE(MakeSurface()->BuildNavMesh().IsOk());
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({-4, 0, 4}, {4, 0, -4}, path));
     EXPECT_GT(path.corners.size(), 2u);
@@ -67,7 +67,7 @@ TEST_F(NavMeshTest, ATurnedWallBlocksAlongItsWholeLength) {
 TEST_F(NavMeshTest, UnreachableOrOffMeshTargetsFail) {
     Floor({0, 0, 0}, 10, 10);
     Floor({30, 0, 0}, 5, 5);  // an island with no way onto it
-    ASSERT_TRUE(MakeSurface()->BuildNavMesh());
+    ASSERT_TRUE(MakeSurface()->BuildNavMesh().IsOk());
 
     NavMeshPath path;
     EXPECT_FALSE(NavMesh::CalculatePath({0, 0, 0}, {30, 0, 0}, path));
@@ -92,7 +92,7 @@ TEST_F(NavMeshTest, UnreachableOrOffMeshTargetsFail) {
 
 TEST_F(NavMeshTest, SamplePositionFindsTheNearestMeshPointWithinTheDistance) {
     Floor({0, 0, 0}, 10, 10);
-    ASSERT_TRUE(MakeSurface()->BuildNavMesh());
+    ASSERT_TRUE(MakeSurface()->BuildNavMesh().IsOk());
     struct Case {
         Vector3 point;
         float maxDistance;
@@ -126,7 +126,7 @@ TEST_F(NavMeshTest, AgentSettingsShapeTheMesh) {
     for (const Case& c : {Case{0.3f, true}, Case{0.8f, false}}) {
         NavMeshSurface* surface = MakeSurface();
         surface->settings.agentRadius = c.radius;
-        ASSERT_TRUE(surface->BuildNavMesh());
+        ASSERT_TRUE(surface->BuildNavMesh().IsOk());
         NavMeshPath path;
         ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path)) << c.radius;
         EXPECT_EQ(PathLength(path.corners) < 10.5f, c.through) << "radius " << c.radius;
@@ -149,7 +149,7 @@ TEST_F(NavMeshTest, StepsAndSlopesFollowClimbAndSlopeLimits) {
         NavMeshSurface* surface = MakeSurface();
         surface->settings.maxClimb = c.maxClimb;
         surface->settings.maxSlope = c.maxSlope;
-        ASSERT_TRUE(surface->BuildNavMesh());
+        ASSERT_TRUE(surface->BuildNavMesh().IsOk());
         NavMeshPath path;
         EXPECT_EQ(NavMesh::CalculatePath({0, 0, 0}, {0, 0.3f, 9}, path), c.stepReachable)
             << c.maxClimb << " " << c.maxSlope;
@@ -166,8 +166,8 @@ TEST_F(NavMeshTest, SeveralSurfacesAreBuiltAndQueriedSeparately) {
     MakeWallScene(&near->transform());
     Floor({100, 0, 0}, 10, 10, &far->transform());
 
-    ASSERT_TRUE(near->BuildNavMesh());
-    ASSERT_TRUE(far->BuildNavMesh());
+    ASSERT_TRUE(near->BuildNavMesh().IsOk());
+    ASSERT_TRUE(far->BuildNavMesh().IsOk());
     EXPECT_EQ(NavMesh::MeshCount(), 2);
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
@@ -180,20 +180,20 @@ TEST_F(NavMeshTest, SeveralSurfacesAreBuiltAndQueriedSeparately) {
     NavMeshHit hit;
     far->RemoveData();
     near->RemoveData();
-    ASSERT_TRUE(far->BuildNavMesh());
+    ASSERT_TRUE(far->BuildNavMesh().IsOk());
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, -5}, 1.0f, hit));
 }
 
 TEST_F(NavMeshTest, RebuildingReplacesTheSurfacesMesh) {
     WallScene scene = MakeWallScene();
     NavMeshSurface* surface = MakeSurface();
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
     EXPECT_GT(path.corners.size(), 2u);
 
     scene.wall->SetActive(false);
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     EXPECT_EQ(NavMesh::MeshCount(), 1);
     ASSERT_TRUE(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path));
     EXPECT_EQ(path.corners.size(), 2u);
@@ -201,7 +201,7 @@ TEST_F(NavMeshTest, RebuildingReplacesTheSurfacesMesh) {
     // A rebuild that finds nothing walkable drops the old mesh and says why.
     scene.floor->SetActive(false);
     Testing::LogRecorder log;
-    EXPECT_FALSE(surface->BuildNavMesh());
+    EXPECT_FALSE(surface->BuildNavMesh().IsOk());
     EXPECT_EQ(log.Lines().size(), 1u);
     EXPECT_FALSE(surface->hasData());
     EXPECT_EQ(NavMesh::MeshCount(), 0);
@@ -211,7 +211,7 @@ TEST_F(NavMeshTest, RebuildingReplacesTheSurfacesMesh) {
 TEST_F(NavMeshTest, ADisabledOrDestroyedSurfaceLeavesTheQueries) {
     Floor({0, 0, 0}, 10, 10);
     NavMeshSurface* surface = MakeSurface();
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     NavMeshHit hit;
     surface->SetEnabled(false);
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 1, hit));
@@ -251,7 +251,7 @@ TEST_F(NavMeshTest, CollectionHonoursLayersActivityAndCollectors) {
           Case{1 << 5, {false, true, false, false, false, false}}}) {
         NavMeshSurface* surface = MakeSurface();
         surface->layerMask = c.layerMask;
-        surface->BuildNavMesh();
+        static_cast<void>(surface->BuildNavMesh());
         for (int i = 0; i < 6; ++i) {
             NavMeshHit hit;
             EXPECT_EQ(NavMesh::SamplePosition({20.0f * static_cast<float>(i), 0, 0}, 0.5f, hit), c.expected[i])
@@ -279,7 +279,7 @@ TEST_F(NavMeshTest, TrianglesFacingDownOrMarkedUnwalkableAreNotWalkedOn) {
         geometry->indices = c.indices;
         geometry->walkable = c.walkable;
         NavMeshSurface* surface = MakeSurface();
-        EXPECT_EQ(surface->BuildNavMesh(), c.expected);
+        EXPECT_EQ(surface->BuildNavMesh().IsOk(), c.expected);
         Destroy(go);
         Destroy(&surface->gameObject());
         Step();
@@ -290,7 +290,7 @@ TEST_F(NavMeshTest, ABoxMarkedUnwalkableIsWalkedAroundNotOver) {
     Floor({0, 0, 0}, 20, 20);
     // Low enough to step onto if it were walkable.
     Box("Crate", {0, 0.1f, 0}, {4, 0.2f, 4}, nullptr, false);
-    ASSERT_TRUE(MakeSurface()->BuildNavMesh());
+    ASSERT_TRUE(MakeSurface()->BuildNavMesh().IsOk());
     NavMeshHit hit;
     EXPECT_FALSE(NavMesh::SamplePosition({0, 0.2f, 0}, 0.5f, hit));
     NavMeshPath path;
@@ -315,7 +315,7 @@ TEST_F(NavMeshTest, InvalidSettingsAreRefusedWithAReason) {
         NavMeshSurface* surface = MakeSurface();
         surface->settings = settings;
         Testing::LogRecorder log;
-        EXPECT_FALSE(surface->BuildNavMesh()) << c.what;
+        EXPECT_FALSE(surface->BuildNavMesh().IsOk()) << c.what;
         EXPECT_EQ(log.Lines().size(), 1u) << c.what;
         Destroy(&surface->gameObject());
         Step();
@@ -325,7 +325,7 @@ TEST_F(NavMeshTest, InvalidSettingsAreRefusedWithAReason) {
 TEST_F(NavMeshTest, GeometryTooWideForOneMeshIsRefused) {
     Floor({0, 0, 0}, 1e6f, 10);
     Testing::LogRecorder log;
-    EXPECT_FALSE(MakeSurface()->BuildNavMesh());
+    EXPECT_FALSE(MakeSurface()->BuildNavMesh().IsOk());
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
@@ -345,7 +345,7 @@ TEST_F(NavMeshTest, PathsCrossAGridOfRoomsThroughTheirDoors) {
     }
     Box("WallNorth", {20, 1.5f, 40}, {40, 3, 0.2f});
     Box("WallEast", {40, 1.5f, 20}, {0.2f, 3, 40});
-    ASSERT_TRUE(MakeSurface()->BuildNavMesh());
+    ASSERT_TRUE(MakeSurface()->BuildNavMesh().IsOk());
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({2, 0, 2}, {38, 0, 38}, path));
     EXPECT_GT(PathLength(path.corners), std::sqrt(2.0f) * 36);
@@ -369,7 +369,7 @@ TEST_F(NavMeshTest, AFloorLargerThanOneTileIsSeamless) {
     // 60 m at the default cells and tiles is five tiles a side; a path crosses them all.
     Floor({0, 0, 0}, 60, 60);
     NavMeshSurface* surface = MakeSurface();
-    ASSERT_TRUE(surface->BuildNavMesh());
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
     NavMeshPath path;
     ASSERT_TRUE(NavMesh::CalculatePath({-28, 0, -28}, {28, 0, 28}, path));
     EXPECT_NEAR(PathLength(path.corners), std::sqrt(2.0f) * 56, 0.5f);
