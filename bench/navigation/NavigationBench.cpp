@@ -101,7 +101,7 @@ struct MeshBuilder {
 void Room(const std::string& theme, int open, Vector3 centre, Transform& floor) {
     GameObject* root = GameObject::Create(theme + std::to_string(open), &floor);
     root->transform().SetLocalPosition(centre);
-    auto* piece = root->AddComponent<NavMeshPiece>();
+    auto* piece = root->AddComponent<NavMeshBlock>();
     piece->width = ROOM;
     piece->depth = ROOM;
     const float h = ROOM * 0.5f;
@@ -288,7 +288,7 @@ void BM_TwentyAgentsOneFrame(benchmark::State& state) {
     }
     // Room centres, taken from the pieces the floor holds.
     std::vector<Vector3> rooms;
-    for (NavMeshPiece* piece : surface->gameObject().GetComponentsInChildren<NavMeshPiece>())
+    for (NavMeshBlock* piece : surface->gameObject().GetComponentsInChildren<NavMeshBlock>())
         rooms.push_back(piece->transform().position());
     std::vector<NavMeshAgent*> agents;
     std::vector<size_t> targets;

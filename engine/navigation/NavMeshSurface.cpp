@@ -12,10 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
-#include "engine/navigation/NavMeshPiece.h"
+#include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/internal/ColliderSource.h"
 #include "engine/navigation/internal/NavMeshBuilder.h"
-#include "engine/navigation/internal/NavMeshPieces.h"
+#include "engine/navigation/internal/NavMeshBlocks.h"
 #include "engine/navigation/internal/NavMeshRegistry.h"
 
 namespace Engine {
@@ -71,14 +71,14 @@ void NavMeshSurface::Collect(const NavMeshCollectRequest& request, NavMeshSource
 
 std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
     const NavMeshCollectRequest whole = FullRequest();
-    std::vector<const NavMeshPiece*> found;
-    for (const NavMeshPiece* piece : Candidates<NavMeshPiece>(whole.root)) {
+    std::vector<const NavMeshBlock*> found;
+    for (const NavMeshBlock* piece : Candidates<NavMeshBlock>(whole.root)) {
         if (piece->isActiveAndEnabled()) found.push_back(piece);
     }
     if (found.empty()) {
         if (buildMode == NavMeshBuildMode::Pieces) {
             Log::Warning(
-                Format("NavMeshSurface '{0}': builds from pieces but found no enabled NavMeshPiece; "
+                Format("NavMeshSurface '{0}': builds from pieces but found no enabled NavMeshBlock; "
                        "built from all the geometry instead",
                        name()));
         }
@@ -86,12 +86,12 @@ std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
     }
     std::vector<const Transform*> roots;
     roots.reserve(found.size());
-    for (const NavMeshPiece* piece : found) roots.push_back(&piece->transform());
+    for (const NavMeshBlock* piece : found) roots.push_back(&piece->transform());
     std::sort(roots.begin(), roots.end(), std::less<const Transform*>());
 
     std::vector<PlacedPiece> placed(found.size());
     for (size_t i = 0; i < found.size(); ++i) {
-        const NavMeshPiece& piece = *found[i];
+        const NavMeshBlock& piece = *found[i];
         const Transform& t = piece.transform();
         PlacedPiece& p = placed[i];
         p.key = piece.CacheKey();
@@ -168,6 +168,6 @@ void NavMeshSurface::RemoveCollector(int id) {
     std::erase_if(Collectors(), [id](const CollectorEntry& c) { return c.id == id; });
 }
 
-void NavMeshSurface::ClearPieceCache() { ClearNavMeshPieceCache(); }
+void NavMeshSurface::ClearPieceCache() { ClearNavMeshBlockCache(); }
 
 }  // namespace Engine

@@ -26,7 +26,7 @@ enum class NavMeshCollectObjects {
 };
 
 enum class NavMeshBuildMode {
-    // From pieces when the collected objects hold any enabled NavMeshPiece, else Full.
+    // From pieces when the collected objects hold any enabled NavMeshBlock, else Full.
     Automatic,
     // All the geometry at once, pieces or not.
     Full,
@@ -77,7 +77,7 @@ public:
     int layerMask = ~0;
     // Also build over the solid, resting box and mesh colliders the request accepts.
     bool collectColliders = true;
-    // Whether the mesh is assembled from pieces (NavMeshPiece) or built from all the geometry.
+    // Whether the mesh is assembled from pieces (NavMeshBlock) or built from all the geometry.
     //
     // A full build voxelises everything collected, tile by tile. A build from pieces builds the
     // tiles of each distinct piece once (kept, process-wide, by the piece's key and its geometry

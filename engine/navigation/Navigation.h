@@ -7,7 +7,7 @@
 // mesh and re-places every agent. Queries (NavMesh) and agents (NavMeshAgent) use every enabled
 // surface's mesh, choosing the one nearest the start point; a path never joins two meshes.
 //
-// A floor made of room pieces (NavMeshPiece on each piece's root) is assembled instead: each kind
+// A floor made of room pieces (NavMeshBlock on each piece's root) is assembled instead: each kind
 // of piece is built once into tiles kept for the whole process (by its key and its geometry, so a
 // changed piece is built again), copies are placed at the pieces' grid positions, where Detour
 // joins neighbouring tiles, and the other geometry (objects put on the floor) is carved out of the
@@ -28,6 +28,6 @@
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
-#include "engine/navigation/NavMeshPiece.h"
+#include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"

@@ -1,4 +1,4 @@
-#include "engine/navigation/internal/NavMeshPieces.h"
+#include "engine/navigation/internal/NavMeshBlocks.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -164,7 +164,7 @@ std::string PlanLayout(const std::vector<PlacedPiece>& pieces, const NavMeshBuil
         const PlacedPiece& p = pieces[i];
         const float width = p.footprint.maxX - p.footprint.minX, depth = p.footprint.maxZ - p.footprint.minZ;
         if (!(width > tolerance && depth > tolerance)) {
-            return Format("piece '{0}' has no footprint; give its NavMeshPiece a width and a depth", p.name);
+            return Format("piece '{0}' has no footprint; give its NavMeshBlock a width and a depth", p.name);
         }
         // More tiles than one mesh can address (which also keeps what follows within an int).
         if (!(width / tile * (depth / tile) <= (1 << 14))) {
@@ -681,11 +681,11 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
     return result;
 }
 
-void ClearNavMeshPieceCache() {
+void ClearNavMeshBlockCache() {
     Cache().pieces.clear();
     Cache().bytes = 0;
 }
 
-size_t NavMeshPieceCacheBytes() { return Cache().bytes; }
+size_t NavMeshBlockCacheBytes() { return Cache().bytes; }
 
 }  // namespace Engine

@@ -42,7 +42,7 @@ void Solid(Made made, const std::string& name, Vector3 center, Vector3 size, Tra
 GameObject* Room(Vector3 centre, int open, Made made = Made::Boxes, Transform* parent = nullptr) {
     GameObject* root = GameObject::Create("Room" + std::to_string(open), parent);
     root->transform().SetPosition(centre);
-    auto* piece = root->AddComponent<NavMeshPiece>();
+    auto* piece = root->AddComponent<NavMeshBlock>();
     piece->width = ROOM;
     piece->depth = ROOM;
     Transform* t = &root->transform();
@@ -100,17 +100,17 @@ std::vector<GameObject*> MakeCorridor() {
             Room(Cell(3, 0), EAST | WEST), Room(Cell(4, 0), WEST)};
 }
 
-class NavMeshPieceTest : public Testing::EngineFixture {};
+class NavMeshBlockTest : public Testing::EngineFixture {};
 
 }  // namespace
 
-TEST_F(NavMeshPieceTest, PathsAcrossPieceBordersMatchAFullBuildOfTheSameGeometry) {
+TEST_F(NavMeshBlockTest, PathsAcrossPieceBordersMatchAFullBuildOfTheSameGeometry) {
     //   j=2   [ hall, two tiles wide, mesh floor ]
     //   j=1   [A: N E S] - [B: W E] - [C: W S]
     //   j=0   [D: N]       [F: E] - [G: W N]        [H: closed]
     GameObject* hall = GameObject::Create("Hall");
     hall->transform().SetPosition(Cell(0, 2) + Vector3{ROOM * 0.5f, 0, 0});
-    auto* hallPiece = hall->AddComponent<NavMeshPiece>();
+    auto* hallPiece = hall->AddComponent<NavMeshBlock>();
     hallPiece->width = 2 * ROOM;
     hallPiece->depth = ROOM;
     auto* hallFloor = hall->AddComponent<NavMeshGeometry>();
@@ -177,7 +177,7 @@ TEST_F(NavMeshPieceTest, PathsAcrossPieceBordersMatchAFullBuildOfTheSameGeometry
     EXPECT_GT(assembled[2].length, 4 * ROOM);
 }
 
-TEST_F(NavMeshPieceTest, ObstaclesOutsideThePiecesAreCarvedAndLeaveTheCachedPiecesAlone) {
+TEST_F(NavMeshBlockTest, ObstaclesOutsideThePiecesAreCarvedAndLeaveTheCachedPiecesAlone) {
     MakeCorridor();
     NavMeshSurface* surface = PieceSurface();
     const Vector3 start = Cell(0, 0), end = Cell(4, 0);
@@ -229,7 +229,7 @@ TEST_F(NavMeshPieceTest, ObstaclesOutsideThePiecesAreCarvedAndLeaveTheCachedPiec
     EXPECT_NEAR(PathLength(path.corners), open, 1e-3f);
 }
 
-TEST_F(NavMeshPieceTest, ACollectorsGeometryGoesToThePieceItsObjectIsIn) {
+TEST_F(NavMeshBlockTest, ACollectorsGeometryGoesToThePieceItsObjectIsIn) {
     std::vector<GameObject*> rooms = MakeCorridor();
     // Markers in the second room, nested under one of its walls, and loose in the fourth room; a
     // collector adds a low platform at every marker its request accepts.
@@ -258,7 +258,7 @@ TEST_F(NavMeshPieceTest, ACollectorsGeometryGoesToThePieceItsObjectIsIn) {
     EXPECT_FALSE(NavMesh::SamplePosition(Cell(3, 0) + Vector3{0.9f, 0, 0.5f}, 0.1f, hit));
 }
 
-TEST_F(NavMeshPieceTest, EachKindOfPieceIsBuiltOnceAndAgainWhenItsGeometryChanges) {
+TEST_F(NavMeshBlockTest, EachKindOfPieceIsBuiltOnceAndAgainWhenItsGeometryChanges) {
     std::vector<GameObject*> rooms = MakeCorridor();
     NavMeshSurface* surface = PieceSurface();
     struct Expect {
@@ -296,7 +296,7 @@ TEST_F(NavMeshPieceTest, EachKindOfPieceIsBuiltOnceAndAgainWhenItsGeometryChange
     build("another agent radius", {4, 0});
 }
 
-TEST_F(NavMeshPieceTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
+TEST_F(NavMeshBlockTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
     struct Case {
         const char* what;
         void (*spoil)(std::vector<GameObject*>& rooms);
@@ -310,8 +310,8 @@ TEST_F(NavMeshPieceTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
          },
          "off the"},
         {"a footprint not a whole number of tiles",
-         [](std::vector<GameObject*>& rooms) { rooms[1]->GetComponent<NavMeshPiece>()->width = 4; }, "whole number"},
-        {"no footprint", [](std::vector<GameObject*>& rooms) { rooms[1]->GetComponent<NavMeshPiece>()->depth = 0; },
+         [](std::vector<GameObject*>& rooms) { rooms[1]->GetComponent<NavMeshBlock>()->width = 4; }, "whole number"},
+        {"no footprint", [](std::vector<GameObject*>& rooms) { rooms[1]->GetComponent<NavMeshBlock>()->depth = 0; },
          "no footprint"},
         {"two pieces on one tile",
          [](std::vector<GameObject*>& rooms) { rooms[3]->transform().SetPosition(Cell(2, 0)); }, "overlap"},
@@ -336,10 +336,10 @@ TEST_F(NavMeshPieceTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
     NavMeshSurface* surface = PieceSurface();
     surface->buildMode = NavMeshBuildMode::Pieces;
     EXPECT_TRUE(surface->BuildNavMesh().IsOk());
-    EXPECT_EQ(Logged().Count("found no enabled NavMeshPiece"), 1);
+    EXPECT_EQ(Logged().Count("found no enabled NavMeshBlock"), 1);
 }
 
-TEST_F(NavMeshPieceTest, AgentsWalkFromPieceToPiece) {
+TEST_F(NavMeshBlockTest, AgentsWalkFromPieceToPiece) {
     MakeCorridor();
     ASSERT_TRUE(PieceSurface()->BuildNavMesh().IsOk());
     GameObject* go = GameObject::Create("Agent");

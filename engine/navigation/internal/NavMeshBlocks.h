@@ -16,7 +16,7 @@ namespace Engine {
 
 // One placed piece as a build sees it.
 struct PlacedPiece {
-    // What the cache knows the piece's kind by (NavMeshPiece::CacheKey).
+    // What the cache knows the piece's kind by (NavMeshBlock::CacheKey).
     std::string key;
     // For messages: the piece's object.
     std::string name;
@@ -43,10 +43,10 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
                                         const NavMeshBuildSettings& settings, NavMeshBuildStats& stats);
 
 // Drops every cached piece.
-void ClearNavMeshPieceCache();
+void ClearNavMeshBlockCache();
 // Bytes the cached pieces hold (their tile layers and tile data); kept under PIECE_CACHE_BUDGET by
 // dropping the pieces used longest ago, never those of the build in progress.
-size_t NavMeshPieceCacheBytes();
+size_t NavMeshBlockCacheBytes();
 inline constexpr size_t PIECE_CACHE_BUDGET = 32u << 20;
 
 }  // namespace Engine

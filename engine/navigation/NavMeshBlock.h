@@ -8,7 +8,7 @@
 
 namespace Engine {
 
-class NavMeshPiece : public Component {
+class NavMeshBlock : public Component {
 public:
     // Names the kind of piece: placed pieces with the same key and the same geometry (measured
     // from each piece's own corner) share one build. Empty: the object's name, which for an
