@@ -10,12 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
-#include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/internal/ColliderSource.h"
-#include "engine/navigation/internal/NavMeshBuilder.h"
 #include "engine/navigation/internal/NavMeshBlocks.h"
+#include "engine/navigation/internal/NavMeshBuilder.h"
 #include "engine/navigation/internal/NavMeshRegistry.h"
 
 namespace Engine {
