@@ -2,22 +2,22 @@
 
 #include <cstddef>
 
+#include "engine/core/Utf8.h"
+
 namespace External {
 namespace {
 
 constexpr size_t ROWS = 5;
 constexpr size_t PLACE_WIDTH = 5, FLOOR_WIDTH = 10, NAME_WIDTH = 27;
 
-bool StartsCodePoint(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
-
 // `text` cut to `width` code points, then padded with blanks to that many.
 std::string Fit(std::string_view text, size_t width) {
     size_t points = 0, end = 0;
-    for (; end < text.size(); ++end) {
-        if (StartsCodePoint(text[end]) && points++ == width) break;
+    while (end < text.size() && points < width) {
+        Engine::Utf8::Next(text, end);
+        ++points;
     }
     std::string cell(text.substr(0, end));
-    if (points > width) points = width;
     cell.append(width - points, ' ');
     return cell;
 }
