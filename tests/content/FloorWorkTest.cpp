@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,16 +120,22 @@ protected:
         }));
     }
 
-    std::vector<std::string> trace;
+    // The world trace lines by their event, from Record on.
+    std::map<std::string, std::vector<std::string>, std::less<>> traced;
 
-    // The world trace lines whose event is `event`.
+    void Record() {
+        Engine::Trace::Enable("world");
+        Engine::Trace::SetOutput([this](std::string_view line) {
+            constexpr std::string_view KEY = "\"event\":\"";
+            const size_t from = line.find(KEY);
+            if (from == std::string_view::npos) return;
+            const size_t begin = from + KEY.size();
+            traced[std::string(line.substr(begin, line.find('"', begin) - begin))].emplace_back(line);
+        });
+    }
     std::vector<std::string> Traced(std::string_view event) const {
-        std::vector<std::string> lines;
-        const std::string key = "\"event\":\"" + std::string(event) + "\"";
-        for (const std::string& line : trace) {
-            if (line.find(key) != std::string::npos) lines.push_back(line);
-        }
-        return lines;
+        const auto found = traced.find(event);
+        return found == traced.end() ? std::vector<std::string>{} : found->second;
     }
 };
 
@@ -147,8 +155,7 @@ TEST_F(FloorWorkTest, AMachineOfAStartedFloorIsWorkedToItsFinishAndYieldsItsOilT
     }
     GameObject* dial = machine->GetComponentInChildren<Machines::BarCheck>()->Scene.Get();
 
-    Engine::Trace::Enable("world");
-    Engine::Trace::SetOutput([this](std::string_view line) { trace.emplace_back(line); });
+    Record();
     GameObject* hands = GameObject::Create("Hands");
     auto* trait = hands->AddComponent<TraitStandIn>();
     trait->Target = machine;
