@@ -218,6 +218,11 @@ TEST_F(FloorWorkTest, TheFloorsBoxesDiscsSwitchAndATVActOnAPressAndTickOnTheirOw
     StartFloor();
     Engine::World& world = Engine::World::Current();
     GameObject* hands = GameObject::Create("Hands");
+    // The box's draw may give a debuff, which goes to the controlled character.
+    if (!Registries::ControlledCharacterRegistry::Current().IsAlive()) {
+        GameObject::Create("Controlled")->AddComponent<Registries::ControlledCharacterRegistry>();
+    }
+    Registries::ControlledCharacterRegistry::Add(hands);
     auto* trait = hands->AddComponent<TraitStandIn>();
     hands->AddComponent<Common::SpRunner>()->Behaviors = {trait};
     auto press = [&](Interactable::IInteractable* target) {
