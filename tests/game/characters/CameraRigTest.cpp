@@ -17,26 +17,17 @@
 using Core::EventEmitter;
 using Engine::Quaternion;
 using Engine::Vector3;
+using Testing::ExpectNear;
 using Traits::CameraBehavior;
 
 namespace {
 
-void ExpectNear(Vector3 actual, Vector3 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
-}
-
 class CameraRigTest : public Testing::CharacterFixture {
 protected:
-    Content::CharacterTraits SpawnWithModel(Vector3 feet = Vector3::Zero()) {
-        character = Engine::GameObject::Create("Rollie");
-        character->transform().SetPosition(feet + Vector3{0, 1.1f, 0});
-        Engine::GameObject* body = Engine::GameObject::Create("Body", &character->transform());
-        body->AddComponent<Engine::MeshRenderer>();
-        Content::CharacterTraits traits = Content::AddCharacterTraits(*character, Types::CharacterName::Rollie);
-        FixedSteps(2);
-        return traits;
+    Content::CharacterTraits SpawnWithModel() {
+        return Spawn(Types::CharacterName::Rollie, Vector3::Zero(), [](Engine::GameObject& root) {
+            Engine::GameObject::Create("Body", &root.transform())->AddComponent<Engine::MeshRenderer>();
+        });
     }
     static Vector3 Angles(const CameraBehavior& rig) {
         Vector3 e = rig.transform().localEulerAngles();

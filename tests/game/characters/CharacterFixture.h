@@ -2,6 +2,9 @@
 // common traits, the camera rig and the walking traits, in a game that is playing.
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "content/templates/characters/CharacterTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -11,6 +14,12 @@
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace Testing {
+
+inline void ExpectNear(Engine::Vector3 actual, Engine::Vector3 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
 
 class CharacterFixture : public PhysicsFixture {
 protected:
@@ -22,12 +31,17 @@ protected:
         Floor();
     }
 
-    // A character whose capsule stands on the floor at `feet`, settled by a few fixed steps.
+    // A character whose capsule stands on the floor at `feet`, settled by a few fixed steps. Built
+    // dormant and woken whole, as a template is, so that its parts find each other when they wake.
+    // `model` adds the character's meshes before the traits.
     Content::CharacterTraits Spawn(Types::CharacterName name = Types::CharacterName::Rollie,
-                                   Engine::Vector3 feet = Engine::Vector3::Zero()) {
-        character = Engine::GameObject::Create(std::string(Engine::ToString(name)));
+                                   Engine::Vector3 feet = Engine::Vector3::Zero(),
+                                   const std::function<void(Engine::GameObject&)>& model = nullptr) {
+        character = Engine::GameObject::Create(std::string(Engine::ToString(name)), nullptr, false);
         character->transform().SetPosition(feet + Engine::Vector3{0, 1.1f, 0});
+        if (model) model(*character);
         Content::CharacterTraits traits = Content::AddCharacterTraits(*character, name);
+        character->SetActive(true);
         FixedSteps(5);
         return traits;
     }

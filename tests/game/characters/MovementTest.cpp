@@ -18,6 +18,7 @@
 using Core::EventEmitter;
 using Engine::Quaternion;
 using Engine::Vector3;
+using Testing::ExpectNear;
 using Traits::MoveArgs;
 using Traits::MoveBehavior;
 using Traits::RotateArgs;
@@ -41,12 +42,6 @@ MoveArgs Args(Vector3 input, float speed = 2, float stamina = 100) {
     args.Stamina = stamina;
     args.DeltaTime = DT;
     return args;
-}
-
-void ExpectNear(Vector3 actual, Vector3 expected, const std::string& what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
 }
 
 TEST(HandleMoveTest, VelocityForEachKindOfTick) {
