@@ -10,6 +10,7 @@
 
 #include "app/Boot.h"
 #include "app/FrameTiming.h"
+#include "app/CharacterSteps.h"
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
@@ -76,7 +77,7 @@ void RegisterTraceCategories() {
     UI::UIController::RegisterTrace();
     Core::CoreReducer::RegisterTrace();
     Level::Generator::RegisterTrace();
-    Traits::CharacterTrace::RegisterTrace();
+    Traits::RegisterCharacterTrace();
 }
 
 // Switches the categories on; fails naming the first that is not registered.
@@ -221,6 +222,7 @@ int RunGame(const Options& options) {
     }
     Scenario scenario;
     RegisterGameSteps(scenario);
+    RegisterCharacterSteps(scenario);
     if (options.scenario) {
         if (Engine::Status loaded = scenario.Load(*options.scenario); !loaded.IsOk()) {
             return Fail(EXIT_BAD_INPUT, loaded.Error());

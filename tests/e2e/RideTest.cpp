@@ -1,6 +1,8 @@
 // A ride started as a player starts one, by the real executable: from the menu to the lobby and its
 // elevator, through the ride's start to play on a floor with machines, with the world trace telling
-// each step of the floor's build and nothing logged as an error on the way.
+// each step of the floor's build and nothing logged as an error on the way; and a ride played down to
+// its second floor and back to the banking screen, which leads through the leaderboard check to the
+// statistics, from where the player leaves.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -86,4 +88,43 @@ TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
     const auto ready = Traced(lines, "world", "floor_ready");
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(ready[0]["machines"], machines);
+}
+
+// No character walks yet, so the scenario asks for the states the exits ask for: the next-floor exit's
+// cards, then the return exit's banking.
+TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
+    const std::string errors = (dir / "errors.txt").string();
+    RunResult run = Execute(
+        "--headless --trace state,analytics --scenario tests/e2e/scenarios/RideToBanking.json " + Profile(), errors);
+    const auto lines = JsonLines(run.out);
+    int steps = 0;
+    for (const auto& line : lines) {
+        if (line.contains("cat")) continue;
+        ++steps;
+        EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
+    }
+    EXPECT_EQ(steps, 20);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(Errors(Testing::ReadText(errors)), std::vector<std::string>{});
+
+    std::vector<std::string> states;
+    std::vector<int> frames;
+    for (const auto& line : Traced(lines, "state", "transition")) {
+        states.push_back(line["state"]);
+        frames.push_back(line["frame"].get<int>());
+    }
+    ASSERT_EQ(states, (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play", "Cards",
+                                                "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats",
+                                                "TutorialV3Init"}));
+    // The banking screen counts for about a second and a half of its own before the check, which
+    // answers within a few frames.
+    EXPECT_GE(frames[10] - frames[9], 85);
+    EXPECT_LE(frames[10] - frames[9], 100);
+    EXPECT_LE(frames[11] - frames[10], 4);
+
+    std::vector<std::string> events;
+    for (const auto& line : lines) {
+        if (line.value("cat", "") == "analytics") events.push_back(line["event"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"config_var", "sp_enter", "save_oil"}));
 }

@@ -7,12 +7,22 @@
 #include "content/templates/characters/CameraRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Renderer.h"
+#include "game/characters/Traits/AttackedBehavior.h"
+#include "game/characters/Traits/BeingSmallBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
+#include "game/characters/Traits/ContainerBehavior.h"
+#include "game/characters/Traits/CounterBehavior.h"
+#include "game/characters/Traits/ElevatorBehavior.h"
+#include "game/characters/Traits/FreezeBehavior.h"
+#include "game/characters/Traits/IntelligenceListenBehavior.h"
+#include "game/characters/Traits/InteractBehavior.h"
 #include "game/characters/Traits/NameBehavior.h"
 #include "game/characters/Traits/PointerBehavior.h"
 #include "game/characters/Traits/RegisterBehavior.h"
 #include "game/characters/Traits/ResetBehavior.h"
+#include "game/characters/Traits/SeenBehavior.h"
 #include "game/characters/Traits/SpStateBehavior.h"
+#include "game/characters/Traits/SuckBehavior.h"
 #include "game/characters/Traits/TraceBehavior.h"
 
 namespace Content {
@@ -98,6 +108,30 @@ void AddLocomotion(Engine::GameObject& character, Types::CharacterName name, Cha
     if (traits.Rotate) traits.Runner->Behaviors.emplace_back(traits.Rotate);
 }
 
+// What ties the character to the world: interactables, attacks, sightings, TVs, the cold, the
+// elevator, containers and the being-small card. Runner traits go at the end of the runner's list.
+void AddWorldTraits(Engine::GameObject& character, Types::CharacterName name, CharacterTraits& traits) {
+    auto* interact = character.AddComponent<Traits::InteractBehavior>();
+    interact->StateBehavior = traits.State;
+    auto* seen = character.AddComponent<Traits::SeenBehavior>();
+    seen->StateBehavior = traits.State;
+    auto* attacked = character.AddComponent<Traits::AttackedBehavior>();
+    attacked->StateBehavior = traits.State;
+    attacked->Seen = seen;
+    auto* listen = character.AddComponent<Traits::IntelligenceListenBehavior>();
+    listen->MinValue = 1;
+    listen->MaxValue = 4;
+    character.AddComponent<Traits::FreezeBehavior>();
+    character.AddComponent<Traits::ContainerBehavior>();
+    character.AddComponent<Traits::CounterBehavior>();
+    character.AddComponent<Traits::ElevatorBehavior>();
+    character.AddComponent<Traits::BeingSmallBehavior>();
+    if (name == Types::CharacterName::Suk) character.AddComponent<Traits::SuckBehavior>();
+    traits.Runner->Behaviors.emplace_back(interact);
+    traits.Runner->Behaviors.emplace_back(seen);
+    traits.Runner->Behaviors.emplace_back(listen);
+}
+
 }  // namespace
 
 CharacterTraits AddCharacterTraits(Engine::GameObject& character, Types::CharacterName name) {
@@ -112,6 +146,7 @@ CharacterTraits AddCharacterTraits(Engine::GameObject& character, Types::Charact
     traits.Toggle = character.AddComponent<Traits::ToggleBehavior>();
     character.AddComponent<Traits::TraceBehavior>()->StateBehavior = traits.State;
     AddLocomotion(character, name, traits);
+    AddWorldTraits(character, name, traits);
     return traits;
 }
 

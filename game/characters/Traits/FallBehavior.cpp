@@ -38,7 +38,7 @@ void FallBehavior::OnDisable() { Core::EventEmitter::OnEarthquake.Remove(this, &
 void FallBehavior::Fall() { ExecuteAction(GetUpId()); }
 
 void FallBehavior::HandleEarthquake() {
-    CharacterTrace::Emit(gameObject(), "fall", {Engine::Field("cause", "earthquake")});
+    Trace(gameObject(), "fall", {Engine::Field("cause", "earthquake")});
     Fall();
 }
 
@@ -50,13 +50,13 @@ void FallBehavior::OnTriggerEnter(Engine::Collider& other) {
     const bool isPeel = peelComponent != nullptr;
     const int ownerId = isPeel ? peelComponent->OwnerId : 0;
     if (Pools::ItemsPool* pool = Pools::ItemsPool::Current()) pool->Release(Types::Items::Banana, &peel);
-    CharacterTrace::Emit(gameObject(), "fall", {Engine::Field("cause", "banana")});
+    Trace(gameObject(), "fall", {Engine::Field("cause", "banana")});
     Fall();
     if (isPeel) Core::EventEmitter::EmitBananaFall(ownerId, gameObject().GetInstanceID());
 }
 
 void FallBehavior::SetFallen(bool fallen) {
-    if (!fallen && HasFallen) CharacterTrace::Emit(gameObject(), "get_up");
+    if (!fallen && HasFallen) Trace(gameObject(), "get_up");
     HasFallen = fallen;
 }
 

@@ -8,7 +8,7 @@ namespace Traits {
 
 void ResetBehavior::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag(RESET_TAG)) return;
-    CharacterTrace::Emit(gameObject(), "reset");
+    Trace(gameObject(), "reset");
     // Off while placed, so the controller starts afresh from the new spot instead of sweeping there.
     if (Controller) Controller->SetEnabled(false);
     transform().SetPositionAndRotation(RESET_POSITION, Engine::Quaternion::Identity());

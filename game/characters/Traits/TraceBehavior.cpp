@@ -22,7 +22,7 @@ Engine::TraceValue Int(int value) { return Engine::TraceValue{static_cast<int64_
 }  // namespace
 
 void TraceBehavior::FixedUpdate() {
-    if (!StateBehavior || !CharacterTrace::Enabled(gameObject())) {
+    if (!StateBehavior || !Tracing(gameObject())) {
         _seen = false;
         return;
     }
@@ -46,7 +46,7 @@ void TraceBehavior::FixedUpdate() {
     static_assert(NAMES.size() == VALUES);
     for (int i = 0; i < VALUES; ++i) {
         if (_seen && now[i] == _last[i]) continue;
-        CharacterTrace::Emit(gameObject(), "access", {Engine::Field("field", NAMES[i]), {"value", now[i]}});
+        Trace(gameObject(), "access", {Engine::Field("field", NAMES[i]), {"value", now[i]}});
     }
     _last = now;
     _seen = true;
@@ -55,7 +55,7 @@ void TraceBehavior::FixedUpdate() {
     if (_sincePosition >= POSITION_PERIOD) {
         _sincePosition -= POSITION_PERIOD;
         const Engine::Vector3 p = transform().position();
-        CharacterTrace::Emit(gameObject(), "position",
+        Trace(gameObject(), "position",
                              {Engine::Field("x", p.x), Engine::Field("y", p.y), Engine::Field("z", p.z)});
     }
 }

@@ -17,8 +17,8 @@ class CharacterTraceTest : public Testing::CharacterFixture {
 protected:
     void SetUp() override {
         CharacterFixture::SetUp();
-        Traits::CharacterTrace::RegisterTrace();
-        Engine::Trace::Enable(Traits::CharacterTrace::CATEGORY);
+        Traits::RegisterCharacterTrace();
+        Engine::Trace::Enable(Traits::CHARACTER_TRACE);
         Engine::Trace::SetOutput([this](std::string_view line) { lines.push_back(nlohmann::json::parse(line)); });
     }
     // The lines of `event` since the last call, as "field=value" for access lines.
@@ -36,13 +36,12 @@ protected:
 TEST_F(CharacterTraceTest, TellsTheControlledCharactersChangesFallsAndWhereItIs) {
     Content::CharacterTraits traits = Spawn();
     Content::CharacterTraits other = Spawn(Types::CharacterName::Suk, {4, 0, 0});
-    const int id = traits.State->gameObject().GetInstanceID();
     lines.clear();
 
     FixedSteps(50);
     std::vector<nlohmann::json> positions = Take("position");
     ASSERT_EQ(positions.size(), 1u);
-    EXPECT_EQ(positions[0]["id"], id);
+    EXPECT_NEAR(positions[0]["x"].get<double>(), traits.State->transform().position().x, 0.05);
     EXPECT_NEAR(positions[0]["y"].get<double>(), traits.State->transform().position().y, 0.05);
 
     traits.State->SetHearts(1);
@@ -52,7 +51,6 @@ TEST_F(CharacterTraceTest, TellsTheControlledCharactersChangesFallsAndWhereItIs)
     std::vector<nlohmann::json> access;
     std::vector<nlohmann::json> falls;
     for (const nlohmann::json& line : lines) {
-        EXPECT_EQ(line["id"], id) << line.dump();
         if (line["event"] == "access") access.push_back(line);
         if (line["event"] == "fall") falls.push_back(line);
     }
