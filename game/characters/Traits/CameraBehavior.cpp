@@ -49,7 +49,8 @@ void CameraBehavior::SetDistance(float value) {
 }
 
 void CameraBehavior::OnEnable() {
-    if (StandartInput) {
+    _listensToDrags = StandartInput;
+    if (_listensToDrags) {
         Core::EventEmitter::OnRotationStart.Add(this, &CameraBehavior::HandleRotationStart);
         Core::EventEmitter::OnRotation.Add(this, &CameraBehavior::HandleRotation);
     } else {
@@ -58,8 +59,9 @@ void CameraBehavior::OnEnable() {
     Core::EventEmitter::OnStateChange.Add(this, &CameraBehavior::HandleStateChange);
 }
 
+// By what was subscribed, not by the setting now: it may have changed while enabled.
 void CameraBehavior::OnDisable() {
-    if (StandartInput) {
+    if (_listensToDrags) {
         Core::EventEmitter::OnRotationStart.Remove(this, &CameraBehavior::HandleRotationStart);
         Core::EventEmitter::OnRotation.Remove(this, &CameraBehavior::HandleRotation);
     } else {

@@ -34,6 +34,7 @@ public:
     Engine::Ref<Traits::ToggleBehavior> ToggleBehavior;
     Engine::Ref<Engine::Camera> Camera;
     // True: a drag turns the rig by its offset from the touch start; false: by relative steps.
+    // Read when the rig is enabled.
     bool StandartInput = true;
     // Metres above the followed object's origin.
     float Offset = 0.4f;
@@ -63,6 +64,7 @@ private:
     Engine::Quaternion _rotationFrom;
     Engine::Quaternion _quaternionHD;
     Engine::Quaternion _quaternionVD;
+    bool _listensToDrags = true;
 };
 
 }  // namespace Traits

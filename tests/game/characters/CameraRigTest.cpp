@@ -96,8 +96,11 @@ TEST_F(CameraRigTest, DragsTurnFromWhereTheDragBeganWithinTheTiltLimits) {
 TEST_F(CameraRigTest, RelativeStepsAddUpWhenTheRigTakesThem) {
     Content::CharacterTraits traits = Spawn();
     CameraBehavior& rig = *traits.Camera;
-    rig.SetEnabled(false);
+    // Changed while enabled: disabling takes away what enabling added, nothing is left listening.
     rig.StandartInput = false;
+    rig.SetEnabled(false);
+    EXPECT_FALSE(EventEmitter::OnRotation.HasListeners());
+    EXPECT_FALSE(EventEmitter::OnRotationStart.HasListeners());
     rig.SetEnabled(true);
     rig.transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
     for (int i = 0; i < 3; ++i) EventEmitter::EmitRotationContinuous({0, -0.05f, 0});
