@@ -133,10 +133,10 @@ constexpr Engine::Vector3 VENDING_POSITION{0, -200, 0};
 // The vending machine the vending screen is laid over, lit up, its shelves stocked with the run items it
 // sells, seen from close in front. Its camera draws over the scene's own while it is shown.
 GameObject* BuildVendingScene() {
+    using Engine::PrimitiveType;
     using Modeling::Glow;
     using Modeling::Paint;
     using Modeling::Part;
-    using Engine::PrimitiveType;
     GameObject* root = GameObject::Create("VendingScene", nullptr, false);
     root->transform().SetPosition(VENDING_POSITION);
     GameObject& scene = *root;

@@ -168,8 +168,9 @@ void Revive(CoreReducer& machine) {
     Engine::GameObject* character = nullptr;
     if (registry && !registry->Characters.empty()) character = registry->Characters.front().Get();
     if (!character) {
-        Engine::Log::Warning("Revive: no character is registered in CharactersRegistry, so none comes back; "
-                             "play goes on without one");
+        Engine::Log::Warning(
+            "Revive: no character is registered in CharactersRegistry, so none comes back; "
+            "play goes on without one");
         return;
     }
     character->SetActive(true);

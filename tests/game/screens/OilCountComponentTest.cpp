@@ -47,27 +47,27 @@ protected:
     }
     static void Frames(int count = 1) { Step(count, STEP); }
 
-    // "unsafe/home" as the shown screen reads now ("-" for a label it does not have).
-    static std::string Amounts() {
-        UI::UIComponent* shown = UI::UIController::Current()->Shown();
-        const auto text = [shown](const char* name) -> std::string {
-            auto* label = dynamic_cast<Engine::UI::TextElement*>(shown->Root()->Q(name));
-            return label ? std::string(label->text()) : "-";
-        };
-        return text("UnsafeOil") + "/" + text("HomeOil");
+    // The values the screen counts from and to.
+    void Oil(int unsafe, int home, int banked) {
+        game->AnimationUnsafeOil = unsafe;
+        game->AnimationHomeOil = home;
+        game->SetOil(banked);
     }
-    static std::string Floor() {
-        auto* label = dynamic_cast<Engine::UI::TextElement*>(UI::UIController::Current()->Shown()->Root()->Q("Floor"));
-        return label ? std::string(label->text()) : "none";
+
+    // The text of the shown screen's label `name`; "-" when it has none.
+    static std::string Text(const char* name) {
+        auto* label = dynamic_cast<Engine::UI::TextElement*>(UI::UIController::Current()->Shown()->Root()->Q(name));
+        return label ? std::string(label->text()) : "-";
     }
+    // "unsafe/home" as the shown screen reads now.
+    static std::string Amounts() { return Text("UnsafeOil") + "/" + Text("HomeOil"); }
+    static std::string Floor() { return Text("Floor"); }
 
     Core::GameState* game = nullptr;
 };
 
 TEST_F(OilCountComponentTest, TheBankingCountHoldsRunsAndLandsOnTheBankedTotal) {
-    game->AnimationUnsafeOil = 25;
-    game->AnimationHomeOil = 100;
-    game->SetOil(125);
+    Oil(25, 100, 125);
     Testing::BusRecorder bus(Core::EventEmitter::OnStateChange);
     Show(UIName::SaveOil, State::Play);
     EXPECT_EQ(Floor(), "Highest floor reached: 1");
@@ -118,9 +118,7 @@ TEST_F(OilCountComponentTest, EachScreenCountsItsOilAndMovesOnByItself) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Engine::ToString(c.screen)) + " from " + std::string(Engine::ToString(c.from)));
-        game->AnimationUnsafeOil = c.unsafe;
-        game->AnimationHomeOil = c.home;
-        game->SetOil(c.oil);
+        Oil(c.unsafe, c.home, c.oil);
         game->RoomIndex = c.roomIndex;
         Testing::BusRecorder bus(Core::EventEmitter::OnStateChange);
         Show(c.screen, c.from);
@@ -136,9 +134,7 @@ TEST_F(OilCountComponentTest, EachScreenCountsItsOilAndMovesOnByItself) {
 
 // Hidden half way, the screen stops counting and asks for nothing; shown again it starts afresh.
 TEST_F(OilCountComponentTest, AScreenHiddenMidCountStopsAndStartsAfreshWhenShownAgain) {
-    game->AnimationUnsafeOil = 20;
-    game->AnimationHomeOil = 0;
-    game->SetOil(20);
+    Oil(20, 0, 20);
     Testing::BusRecorder bus(Core::EventEmitter::OnStateChange);
     Show(UIName::SaveOil, State::Play);
     Frames(static_cast<int>(0.75f / STEP));

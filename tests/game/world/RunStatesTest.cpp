@@ -16,9 +16,9 @@
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Common/Timestamp.h"
-#include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/CoreServices.h"
@@ -34,8 +34,8 @@
 #include "tests/support/BusRecorder.h"
 #include "tests/support/LogRecorder.h"
 
-using Engine::GameObject;
 using Core::CoreReducer;
+using Engine::GameObject;
 using Level::RunStates;
 using Types::BpRoomName;
 using Types::State;
@@ -304,18 +304,34 @@ TEST_F(RunStatesTest, EachRunStateShowsItsScreenAndDoesItsPart) {
     const std::vector<Case> cases = {
         {State::Machine, State::Play, "Play", {}, {}, State::Play, none, none},
         {State::Play, State::Machine, "Machine", {}, {}, State::Machine, none, none},
-        {State::Play, State::Death, "Death", {"death"}, {}, State::Death, [&] { game->RespawnPrice = 1; },
+        {State::Play,
+         State::Death,
+         "Death",
+         {"death"},
+         {},
+         State::Death,
+         [&] { game->RespawnPrice = 1; },
          [&] {
              EXPECT_EQ(game->RespawnPrice, 2);
              EXPECT_EQ(game->CurrentRespawnPrice, 2);
          }},
-        {State::Store, State::Death, "Death", {"death"}, {}, State::Death,
+        {State::Store,
+         State::Death,
+         "Death",
+         {"death"},
+         {},
+         State::Death,
          [&] {
              game->RespawnPrice = 2;
              game->CurrentRespawnPrice = 2;
          },
          [&] { EXPECT_EQ(game->RespawnPrice, 2) << "back from the shop the price stays"; }},
-        {State::Death, State::Revive, "Play", {}, {}, State::Play,
+        {State::Death,
+         State::Revive,
+         "Play",
+         {},
+         {},
+         State::Play,
          [&] {
              player = GameObject::Create("Player", nullptr, false);
              characters->Characters.emplace_back(player);
@@ -325,25 +341,53 @@ TEST_F(RunStatesTest, EachRunStateShowsItsScreenAndDoesItsPart) {
              EXPECT_EQ(game->prevState, State::Revive);
          }},
         {State::Play, State::Win, "Win", {"win"}, {}, State::Win, none, none},
-        {State::Play, State::Vending, "Vending", {"vending"}, {}, State::Vending,
+        {State::Play,
+         State::Vending,
+         "Vending",
+         {"vending"},
+         {},
+         State::Vending,
          [&] { game->PreviewItem = Types::Items::Banana; },
          [&] {
              EXPECT_EQ(game->PreviewItem, Types::Items::Beans);
              EXPECT_TRUE(vending->activeSelf());
          }},
-        {State::Vending, State::Play, "Play", {}, {}, State::Play, [&] { vending->SetActive(true); },
+        {State::Vending,
+         State::Play,
+         "Play",
+         {},
+         {},
+         State::Play,
+         [&] { vending->SetActive(true); },
          [&] { EXPECT_FALSE(vending->activeSelf()) << "the display goes with the vending screen"; }},
         {State::Play, State::Cards, "Cards", {}, {"OnRemoveOneTimeCards()", "OnCardsDraw()"}, State::Cards, none, none},
         {State::Store, State::Cards, "Cards", {}, {}, State::Cards, none, none},
         {State::Play, State::SaveOil, "SaveOil", {"save_oil"}, {}, State::SaveOil, none, none},
         {State::Play, State::LoseOil, "LoseOil", {"lose_oil"}, {}, State::LoseOil, none, none},
-        {State::Play, State::ScoreboardInit, "Machine", {}, {}, State::ScoreboardInit,
-         [] { CoreReducer::Render(UIName::Machine); }, [] { EXPECT_EQ(Common::Jobs::Pending(), 2u); }},
+        {State::Play,
+         State::ScoreboardInit,
+         "Machine",
+         {},
+         {},
+         State::ScoreboardInit,
+         [] { CoreReducer::Render(UIName::Machine); },
+         [] { EXPECT_EQ(Common::Jobs::Pending(), 2u); }},
         {State::Stats, State::Scoreboard, "Scoreboard", {}, {}, State::Scoreboard, none, none},
         {State::Stats, State::ScoreboardAuth, "ScoreboardAuth", {}, {}, State::ScoreboardAuth, none, none},
-        {State::ScoreboardAuth, State::ScoreboardSubmit, "ScoreboardSubmit", {}, {}, State::ScoreboardSubmit, none,
+        {State::ScoreboardAuth,
+         State::ScoreboardSubmit,
+         "ScoreboardSubmit",
+         {},
+         {},
+         State::ScoreboardSubmit,
+         none,
          none},
-        {State::ScoreboardInit, State::Stats, "Stats", {}, {"OnSound(Flute)"}, State::Stats,
+        {State::ScoreboardInit,
+         State::Stats,
+         "Stats",
+         {},
+         {"OnSound(Flute)"},
+         State::Stats,
          [&] { game->RoomIndex = 2; },
          [&] { EXPECT_EQ(game->Stats[Types::Stats::Floors], 3) << "the run's statistics are flushed"; }},
     };
@@ -421,8 +465,8 @@ TEST_F(RunStatesTest, AFailedUploadCanBeTriedAgain) {
         Request(State::ScoreboardSubmit);
         EXPECT_EQ(ShownName(), "ScoreboardSubmit");
         Frames();
-        EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnStateChange(ScoreboardSubmit)",
-                                                         "OnScoreSubmitStateChange(Fail)"}));
+        EXPECT_EQ(bus.Texts(),
+                  (std::vector<std::string>{"OnStateChange(ScoreboardSubmit)", "OnScoreSubmitStateChange(Fail)"}));
         // The outcome stays on screen for a second before the statistics.
         Frames(static_cast<int>(0.98 / FRAME));
         EXPECT_EQ(game->state, State::ScoreboardSubmit);
