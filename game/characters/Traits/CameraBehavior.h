@@ -18,9 +18,9 @@ namespace Traits {
 class CameraBehavior : public Engine::Component {
 public:
     // The states in which a drag turns the rig.
-    static constexpr std::array<Types::State, 6> WORK_STATES = {
-        Types::State::Play,     Types::State::Wardrobe, Types::State::Lobby, Types::State::ZurezorChallenge,
-        Types::State::Prologue, Types::State::TutorialV3};
+    static constexpr std::array<Types::State, 6> WORK_STATES = {Types::State::Play,     Types::State::Wardrobe,
+                                                                Types::State::Lobby,    Types::State::ZurezorChallenge,
+                                                                Types::State::Prologue, Types::State::TutorialV3};
     // The states in which the camera clears to the sky.
     static constexpr std::array<Types::State, 3> SKYBOX_STATES = {Types::State::LobbyInit, Types::State::Lobby,
                                                                   Types::State::ZurezorChallenge};

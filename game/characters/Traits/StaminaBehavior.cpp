@@ -33,8 +33,7 @@ float StaminaBehavior::Rate() const {
 
     const bool moving = MoveBehavior && MoveBehavior->InputMovement.Magnitude() > 0;
     const bool grounded = MoveBehavior && MoveBehavior->IsGrounded();
-    const bool working =
-        std::find(STAMINA_STATES.begin(), STAMINA_STATES.end(), state) != STAMINA_STATES.end();
+    const bool working = std::find(STAMINA_STATES.begin(), STAMINA_STATES.end(), state) != STAMINA_STATES.end();
     if (!moving || (isEg && !_hasJump && grounded && working)) rate += CharactersAttributes::STAMINA_REST;
 
     if (moving && StateBehavior->GetIsRunning()) {

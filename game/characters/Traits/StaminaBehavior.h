@@ -18,9 +18,9 @@ class SpeedBehavior;
 class StaminaBehavior : public Common::IRunnerBehavior {
 public:
     // The states in which Eg recovers while walking.
-    static constexpr std::array<Types::State, 6> STAMINA_STATES = {
-        Types::State::Play,     Types::State::Machine,  Types::State::Vending,
-        Types::State::Wardrobe, Types::State::Prologue, Types::State::TutorialV3};
+    static constexpr std::array<Types::State, 6> STAMINA_STATES = {Types::State::Play,     Types::State::Machine,
+                                                                   Types::State::Vending,  Types::State::Wardrobe,
+                                                                   Types::State::Prologue, Types::State::TutorialV3};
 
     Engine::Ref<IStateBehavior> StateBehavior;
     Engine::Ref<Traits::MoveBehavior> MoveBehavior;

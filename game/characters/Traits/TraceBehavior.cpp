@@ -12,10 +12,9 @@ namespace Traits {
 
 namespace {
 
-constexpr std::array<const char*, 13> NAMES = {"State",       "Stamina",         "IsRunning",   "Hearts",
-                                               "Animation",   "IceCount",        "InWater",     "SlowDebuffActive",
-                                               "HorseMilkActive", "CanInteract", "EyesCount",   "IsDowned",
-                                               "Skin"};
+constexpr std::array<const char*, 13> NAMES = {
+    "State",           "Stamina",     "IsRunning", "Hearts",   "Animation", "IceCount", "InWater", "SlowDebuffActive",
+    "HorseMilkActive", "CanInteract", "EyesCount", "IsDowned", "Skin"};
 
 Engine::TraceValue Int(int value) { return Engine::TraceValue{static_cast<int64_t>(value)}; }
 
@@ -55,8 +54,7 @@ void TraceBehavior::FixedUpdate() {
     if (_sincePosition >= POSITION_PERIOD) {
         _sincePosition -= POSITION_PERIOD;
         const Engine::Vector3 p = transform().position();
-        Trace(gameObject(), "position",
-                             {Engine::Field("x", p.x), Engine::Field("y", p.y), Engine::Field("z", p.z)});
+        Trace(gameObject(), "position", {Engine::Field("x", p.x), Engine::Field("y", p.y), Engine::Field("z", p.z)});
     }
 }
 

@@ -40,8 +40,8 @@ TEST_F(FallResetSoundTest, APeelKnocksTheCharacterDownForFiveSecondsAndTellsWhoL
     Testing::BusRecorder bus(EventEmitter::OnBananaFall);
     StepOnto({4, 0, 0});
     ASSERT_TRUE(traits.Fall->HasFallen);
-    EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnBananaFall(77, " + std::to_string(character->GetInstanceID()) +
-                                                     ")"}));
+    EXPECT_EQ(bus.Texts(),
+              (std::vector<std::string>{"OnBananaFall(77, " + std::to_string(character->GetInstanceID()) + ")"}));
 
     // Fallen: no speed, no turning, the stick does not move it.
     EventEmitter::EmitMovement({1, 0, 0});

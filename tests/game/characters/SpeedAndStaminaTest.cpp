@@ -54,8 +54,7 @@ TEST_F(SpeedAndStaminaTest, SpeedTable) {
     auto running = [this] { game->IsRunning = true; };
     const Case cases[] = {
         {"walking", [] {}, walk},
-        {"running, first tick: the dash is 8x, falling to 1x within 0.1 s",
-         running, run * (7 * (0.08f / 0.1f) + 1)},
+        {"running, first tick: the dash is 8x, falling to 1x within 0.1 s", running, run * (7 * (0.08f / 0.1f) + 1)},
         {"running, dash over",
          [&] {
              running();
@@ -70,7 +69,9 @@ TEST_F(SpeedAndStaminaTest, SpeedTable) {
          },
          walk},
         {"each speed card adds a tenth",
-         [this] { game->StackCards = {Types::Cards::SpeedPlus, Types::Cards::SpeedPlus}; },
+         [this] {
+             game->StackCards = {Types::Cards::SpeedPlus, Types::Cards::SpeedPlus};
+         },
          1.5f},
         {"Sam's bonus adds like a card", [this] { game->SpeedMod = 1; }, 1.4f},
         {"in water half speed", [&] { traits.State->SetInWater(true); }, walk * 0.5f},
@@ -110,8 +111,7 @@ TEST_F(SpeedAndStaminaTest, StaminaRatePerSecond) {
         {"walking neither gains nor loses", CharacterName::Rollie, State::Play, ahead, false, none, 0},
         {"running spends", CharacterName::Rollie, State::Play, ahead, true, none, -10},
         {"the run toggle alone spends nothing", CharacterName::Rollie, State::Play, still, true, none, 10},
-        {"the dash spends eight times more at its start", CharacterName::Rollie, State::Play, ahead, true, dash,
-         -90},
+        {"the dash spends eight times more at its start", CharacterName::Rollie, State::Play, ahead, true, dash, -90},
         {"a jump costs 200 per second for its tick", CharacterName::Rollie, State::Play, ahead, false, jump, -200},
         {"slowed spends", CharacterName::Rollie, State::Play, ahead, false,
          [this](const Content::CharacterTraits&) { game->SlowDebuffActive = 1; }, -10},
@@ -129,8 +129,8 @@ TEST_F(SpeedAndStaminaTest, StaminaRatePerSecond) {
         {"Eg walking on the ground recovers", CharacterName::Eg, State::Play, ahead, false, none, 10},
         {"Eg running pays twice and recovers", CharacterName::Eg, State::Play, ahead, true, none, -10},
         {"Eg does not recover while jumping", CharacterName::Eg, State::Play, ahead, false, jump, -200},
-        {"Eg does not recover walking outside the working states", CharacterName::Eg, State::Menu, ahead, false,
-         none, 0},
+        {"Eg does not recover walking outside the working states", CharacterName::Eg, State::Menu, ahead, false, none,
+         0},
     };
     int i = 0;
     for (const Case& c : cases) {
