@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/characters/Traits/CameraTargetBehavior.h"
+#include "game/core/Registries/CameraRegisterBehavior.h"
 
 namespace Content {
 
@@ -28,6 +29,8 @@ Traits::CameraBehavior* AddCameraRig(Engine::GameObject& character, Traits::Togg
     camera->depth = CAMERA_DEPTH;
     camera->fieldOfView = FIELD_OF_VIEW;
     camera->nearClipPlane = NEAR_CLIP;
+    // The player's camera is the one the scene's camera users look for (the lobby, the snapshot, hits).
+    cameraObject->AddComponent<Registries::CameraRegisterBehavior>();
 
     Engine::GameObject* from = Engine::GameObject::Create("OcclusionPoint", &pivot->transform());
     from->transform().SetLocalPosition({0, 0, -settings.Distance});

@@ -11,6 +11,7 @@
 #include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/core/Registries/CameraRegistry.h"
 #include "game/online/External/LogsController.h"
 #include "tests/game/characters/CharacterFixture.h"
 
@@ -119,11 +120,14 @@ TEST_F(CameraRigTest, TheFirstDragIsLoggedOnce) {
 }
 
 TEST_F(CameraRigTest, TheCameraIsOnWhileTheCharacterIsAndOffAtTheVendingMachine) {
+    Engine::GameObject::Create("Cameras")->AddComponent<Registries::CameraRegistry>();
     Content::CharacterTraits traits = Spawn();
     Engine::GameObject& camera = traits.Camera->Camera->gameObject();
     EXPECT_EQ(Engine::Camera::allCameras(), (std::vector<Engine::Camera*>{traits.Camera->Camera.Get()}));
+    EXPECT_EQ(Registries::CameraRegistry::First(), &camera);
     EventEmitter::EmitStateChange(Types::State::Vending);
     EXPECT_FALSE(camera.activeSelf());
+    EXPECT_EQ(Registries::CameraRegistry::First(), nullptr);
     EventEmitter::EmitStateChange(Types::State::Machine);
     EXPECT_FALSE(camera.activeSelf());
     EventEmitter::EmitStateChange(Types::State::Play);
