@@ -13,16 +13,12 @@ namespace Traits {
 
 namespace {
 
-constexpr float MIN_AXIS = 0.00001f;
 constexpr float START_PITCH = 25.0f;
 constexpr float START_YAW = 180.0f;
 constexpr float CAMERA_RAISE = 0.05f;
 
-Engine::Vector3 Flatten(Engine::Vector3 axis) {
-    axis.y = 0;
-    const float length = axis.Magnitude();
-    return length > MIN_AXIS ? axis / length : Engine::Vector3::Zero();
-}
+// Zero when the axis is within 1e-5 of the vertical.
+Engine::Vector3 Flatten(Engine::Vector3 axis) { return Engine::Vector3(axis.x, 0, axis.z).Normalized(); }
 
 template <size_t N>
 bool IsOneOf(const std::array<Types::State, N>& states, Types::State state) {

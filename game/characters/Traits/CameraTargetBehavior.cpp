@@ -8,20 +8,11 @@
 
 namespace Traits {
 
-namespace {
-
-constexpr float MIN_DIRECTION = 0.00001f;
-
-}  // namespace
-
 void CameraTargetBehavior::FixedUpdate() {
     const Engine::Vector3 origin = transform().position();
-    Engine::Vector3 direction;
-    if (From) {
-        direction = From->transform().position() - origin;
-        const float length = direction.Magnitude();
-        direction = length > MIN_DIRECTION ? direction / length : Engine::Vector3::Zero();
-    }
+    // Zero (no hit) when the two points are within 1e-5 of each other.
+    const Engine::Vector3 direction =
+        From ? (From->transform().position() - origin).Normalized() : Engine::Vector3::Zero();
     float distance = DefaultZ;
     bool visible = true;
     Engine::RaycastHit hit;

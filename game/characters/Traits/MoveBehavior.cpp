@@ -12,24 +12,14 @@
 
 namespace Traits {
 
-namespace {
-
-constexpr float MIN_DIRECTION = 0.00001f;
-
-Engine::Vector3 Direction(Engine::Vector3 forward, Engine::Vector3 right, Engine::Vector3 input) {
-    Engine::Vector3 direction = forward * input.z + right * input.x;
-    const float length = direction.Magnitude();
-    return length > MIN_DIRECTION ? direction / length : Engine::Vector3::Zero();
-}
-
-}  // namespace
-
 Engine::Vector3 MoveBehavior::HandleMove(const MoveArgs& args) {
     const float jumpCost = -Attributes::CharactersAttributes::JUMP_CONS * args.DeltaTime;
     if (args.HasJump && args.Stamina >= jumpCost && args.Speed > 0) {
         return args.SelfForward * args.JumpDirection.z + Engine::Vector3::Up() * args.JumpDirection.y;
     }
-    const Engine::Vector3 direction = Direction(args.Forward, args.Right, args.InputMovement);
+    // Normalized gives zero for a direction of 1e-5 or less: no input, or a camera looking straight down.
+    const Engine::Vector3 direction =
+        (args.Forward * args.InputMovement.z + args.Right * args.InputMovement.x).Normalized();
     Engine::Vector3 velocity(direction.x * args.Speed, args.Gravity, direction.z * args.Speed);
     if (args.OnIceCounter > 0) {
         // Only the slide carries over: carrying the vertical part too would keep most of a jump's

@@ -11,8 +11,6 @@ namespace Traits {
 
 namespace {
 
-constexpr float MIN_DIRECTION = 0.00001f;
-
 // The shortest turn from one horizontal heading to another. A half turn has no shortest arc, and
 // the general one may then pick a horizontal axis and roll the body over instead of turning it:
 // a half turn is always about the vertical.
@@ -27,9 +25,8 @@ Engine::Quaternion Turn(Engine::Vector3 from, Engine::Vector3 to) {
 
 Engine::Quaternion RotateBehavior::HandleRotation(const RotateArgs& args) {
     if (args.Movement.Magnitude() == 0 || args.HasFallen || args.IsDowned) return args.PrevRotation;
-    Engine::Vector3 direction = args.CameraForward * args.Movement.z + args.CameraRight * args.Movement.x;
-    const float length = direction.Magnitude();
-    direction = length > MIN_DIRECTION ? direction / length : Engine::Vector3::Zero();
+    const Engine::Vector3 direction =
+        (args.CameraForward * args.Movement.z + args.CameraRight * args.Movement.x).Normalized();
     const Engine::Quaternion target = args.SelfRotation * Turn(args.SelfForward, direction);
     return Engine::Quaternion::Lerp(args.SelfRotation, target, std::min(args.DeltaTime * TURN_RATE, 1.0f));
 }
