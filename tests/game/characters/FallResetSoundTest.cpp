@@ -3,12 +3,15 @@
 
 #include <string>
 
+#include "content/templates/RunItems.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Transform.h"
 #include "game/characters/Traits/FallBehavior.h"
 #include "game/characters/Traits/SoundBehavior.h"
 #include "game/characters/Traits/SpeedBehavior.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/world/Pools/ItemsFactory.h"
+#include "game/world/Pools/ItemsPool.h"
 #include "game/world/RunItems/BananaPeel.h"
 #include "tests/game/characters/CharacterFixture.h"
 #include "tests/support/BusRecorder.h"
@@ -20,14 +23,26 @@ namespace {
 
 class FallResetSoundTest : public Testing::CharacterFixture {
 protected:
-    // An armed peel laid by `ownerId` at `position`.
+    void SetUp() override {
+        CharacterFixture::SetUp();
+        Content::RegisterRunItemTemplates();
+        Engine::GameObject* items = Engine::GameObject::Create("Items", nullptr, false);
+        auto* factory = items->AddComponent<Pools::ItemsFactory>();
+        factory->Items = {Types::Items::Banana};
+        factory->Templates = {Content::BANANA_TEMPLATE};
+        pool = items->AddComponent<Pools::ItemsPool>();
+        pool->ItemsFactory = factory;
+        items->SetActive(true);
+    }
+    // An armed peel from the run items' pool, laid by `ownerId` at `position`.
     Engine::GameObject* Peel(Vector3 position, int ownerId) {
-        Engine::GameObject* peel = Box("Peel", position + Vector3{0, 0.1f, 0}, {0.6f, 0.3f, 0.6f}, 0, true);
-        peel->AddComponent<RunItems::BananaPeel>()->OwnerId = ownerId;
+        Engine::GameObject* peel = pool->Get(Types::Items::Banana, position);
+        peel->GetComponent<RunItems::BananaPeel>()->OwnerId = ownerId;
         FixedSteps(30);  // armed after half a second
         EXPECT_EQ(peel->tag(), "Banana");
         return peel;
     }
+    Pools::ItemsPool* pool = nullptr;
     void StepOnto(Vector3 position) {
         character->transform().SetPosition(position + Vector3{0, 1.1f, 0});
         FixedSteps(2);
@@ -71,6 +86,7 @@ TEST_F(FallResetSoundTest, ACharacterImmuneToPeelsIsStillShakenByAnEarthquake) {
     EXPECT_FALSE(traits.Fall->HasFallen);
     EXPECT_TRUE(bus.Texts().empty());
     EXPECT_TRUE(peel->activeSelf());
+    EXPECT_EQ(pool->Live(Types::Items::Banana).size(), 1u);
     EventEmitter::EmitEarthquake();
     EXPECT_TRUE(traits.Fall->HasFallen);
 }

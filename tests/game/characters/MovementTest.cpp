@@ -12,6 +12,7 @@
 #include "game/characters/Traits/MoveBehavior.h"
 #include "game/characters/Traits/RotateBehavior.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/online/External/LogsController.h"
 #include "tests/game/characters/CharacterFixture.h"
 #include "tests/support/BusRecorder.h"
 
@@ -125,6 +126,7 @@ TEST(HandleRotationTest, AHalfTurnTurnsTheBodyWhicheverWayItFaces) {
 class MovementTest : public Testing::CharacterFixture {};
 
 TEST_F(MovementTest, TheStickMovesTheCharacterAwayFromTheCameraAndTurnsItThere) {
+    auto* logs = Engine::GameObject::Create("Logs")->AddComponent<External::LogsController>();
     Content::CharacterTraits traits = Spawn();
     ASSERT_TRUE(traits.Move->IsGrounded());
     const Vector3 start = Position();
@@ -147,6 +149,9 @@ TEST_F(MovementTest, TheStickMovesTheCharacterAwayFromTheCameraAndTurnsItThere) 
     const Vector3 stopped = Position();
     FixedSteps(10);
     EXPECT_NEAR(Vector3::Distance(Position(), stopped), 0.0f, 1e-3f);
+
+    // The first movement is logged, once.
+    EXPECT_EQ(logs->Events(), (std::vector<External::LogsController::LoggedEvent>{{"move", "", ""}}));
 }
 
 TEST_F(MovementTest, AJumpRisesForOneTickAndTheConstantFallBringsItDown) {
