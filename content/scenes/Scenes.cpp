@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
@@ -133,6 +134,7 @@ void BuildMainScene(Types::State initialState) {
     Engine::Light* sun = BuildView();
     BuildSound();
     BuildEffects();
+    BuildCards();
     BuildScreens();
     Core::CoreReducer* reducer = BuildStateMachine(false);
     reducer->InitialState = initialState;
@@ -204,6 +206,7 @@ void RegisterAll() {
     RegisterRoomsScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
+    RegisterCardsScreenScene();
 }
 
 }  // namespace Content
