@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/Picture.h"
 #include "engine/ui/TextElement.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -263,4 +264,16 @@ TEST_F(CardsComponentTest, HidingStopsTheWayOnAndTheNextShowingStartsAfresh) {
     Tap("Go");
     Seconds(1.5);
     EXPECT_THAT(bus.Texts(), ElementsAre("OnStateChange(NextRoom)"));
+}
+
+TEST_F(CardsComponentTest, TheSceneGivesEveryCardAVectorPictureOfTheCardsShape) {
+    const Cards::CardsSpriteRegistry& sprites = *Cards::CardsSpriteRegistry::Current();
+    for (Card card : Engine::EnumNames<Card>::Values()) {
+        SCOPED_TRACE(Engine::ToString(card));
+        auto it = sprites.Registry.find(card);
+        ASSERT_NE(it, sprites.Registry.end());
+        ASSERT_NE(it->second, nullptr);
+        EXPECT_EQ(it->second->kind(), Engine::UI::Picture::Kind::Vector);
+        EXPECT_EQ(it->second->size(), Engine::Vector2(200, 280));
+    }
 }
