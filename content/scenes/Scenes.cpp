@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/scenes/BankingScreenScene.h"
 #include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
@@ -207,6 +208,7 @@ void RegisterAll() {
     RegisterTestScenes();
     RegisterPlayScreenScene();
     RegisterCardsScreenScene();
+    RegisterBankingScreenScenes();
 }
 
 }  // namespace Content
