@@ -129,7 +129,7 @@ Engine::Routine CardsComponent::Reveal(std::vector<std::weak_ptr<Element>> cards
 
 void CardsComponent::Render(std::string_view containerName, std::span<const Cards> cards, std::string_view sizeClass,
                             Engine::RoutineHandle& reveal) {
-    // Stopped before the cards it holds go, so no step of it sees the next render's tree half made.
+    // One reveal per container: the one replaced would only run on over cards that are gone.
     if (reveal) StopRoutine(reveal);
     Element* container = Find(containerName);
     if (!container) return;
