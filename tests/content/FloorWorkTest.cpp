@@ -231,6 +231,8 @@ TEST_F(FloorWorkTest, TheFloorsBoxesDiscsSwitchAndATVActOnAPressAndTickOnTheirOw
     auto* lightSwitch = world.FindObjectOfType<Interactable::Switch>();
     ASSERT_TRUE(box && disc && lightSwitch);
     const Engine::Ref<GameObject> boxObject = &box->gameObject(), discObject = &disc->gameObject();
+    // The character a drawn debuff is laid on.
+    Registries::ControlledCharacterRegistry::Add(GameObject::Create("Player"));
     Testing::BusRecorder bus(EventEmitter::OnItemsUpdate, EventEmitter::OnDebuff, EventEmitter::OnRabubaUnlock);
     press(box);
     EXPECT_EQ(bus.Entries().size(), 1u) << "an item, a debuff or a companion";
