@@ -37,8 +37,8 @@ public:
 std::vector<GameObject*> Row(const char* name, int count, float z) {
     std::vector<GameObject*> row;
     for (int i = 0; i < count; ++i) {
-        row.push_back(Engine::Templates::Instantiate(name, {static_cast<float>(i) * 4, 0, z},
-                                                     Engine::Quaternion::Identity()));
+        row.push_back(
+            Engine::Templates::Instantiate(name, {static_cast<float>(i) * 4, 0, z}, Engine::Quaternion::Identity()));
     }
     return row;
 }
