@@ -2,7 +2,7 @@
 // by the player, its skill check open on its dial), 9 item boxes, 9 discs, 3 TVs (one playing) and the
 // light switch, each ticked by the runner it brings, with the engine's fixed-step callbacks of those
 // objects (the machines' working display and steam, the dials, the TVs' screens, the check routine
-// waiting on the paused bar). Aim: under 40 µs.
+// waiting on the paused bar). Aim: under 20 µs (about 27 µs with the real templates: not met yet).
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -37,8 +37,8 @@ public:
 std::vector<GameObject*> Row(const char* name, int count, float z) {
     std::vector<GameObject*> row;
     for (int i = 0; i < count; ++i) {
-        row.push_back(Engine::Templates::Instantiate(name, {static_cast<float>(i) * 4, 0, z},
-                                                     Engine::Quaternion::Identity()));
+        row.push_back(
+            Engine::Templates::Instantiate(name, {static_cast<float>(i) * 4, 0, z}, Engine::Quaternion::Identity()));
     }
     return row;
 }

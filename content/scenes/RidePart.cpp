@@ -21,6 +21,7 @@
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/BarrelPointRegistry.h"
+#include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/DiscPointRegistry.h"
@@ -86,6 +87,8 @@ void AddRegistries(GameObject& ride) {
     ride.AddComponent<Registries::CharactersRegistry>();
     ride.AddComponent<Registries::LiveCharactersRegistry>();
     ride.AddComponent<Registries::ControlledCharacterRegistry>();
+    // The player character's camera registers here; hits and the snapshot look for it.
+    ride.AddComponent<Registries::CameraRegistry>();
 }
 
 std::vector<Level::Generator*> BuildGenerators(GameObject& ride) {

@@ -1,5 +1,6 @@
 #include "content/Content.h"
 #include "content/scenes/BankingScreenScene.h"
+#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
@@ -134,6 +135,7 @@ void BuildMainScene(Types::State initialState) {
     Engine::Light* sun = BuildView();
     BuildSound();
     BuildEffects();
+    BuildCards();
     BuildScreens();
     Core::CoreReducer* reducer = BuildStateMachine(false);
     reducer->InitialState = initialState;
@@ -205,6 +207,7 @@ void RegisterAll() {
     RegisterRoomsScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
+    RegisterCardsScreenScene();
     RegisterBankingScreenScenes();
 }
 

@@ -4,10 +4,10 @@
 // it its simulation ticks, since the floor's own runner knows nothing of what is spawned later.
 #include "content/templates/FloorObjects.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"

@@ -236,7 +236,10 @@ TEST_F(FloorWorkTest, TheFloorsBoxesDiscsSwitchAndATVActOnAPressAndTickOnTheirOw
     auto* lightSwitch = world.FindObjectOfType<Interactable::Switch>();
     ASSERT_TRUE(box && disc && lightSwitch);
     const Engine::Ref<GameObject> boxObject = &box->gameObject(), discObject = &disc->gameObject();
+    // The character a drawn debuff is laid on.
+    Registries::ControlledCharacterRegistry::Add(GameObject::Create("Player"));
     Testing::BusRecorder bus(EventEmitter::OnItemsUpdate, EventEmitter::OnDebuff, EventEmitter::OnRabubaUnlock);
+    Record();
     press(box);
     EXPECT_EQ(bus.Entries().size(), 1u) << "an item, a debuff or a companion";
     const int mind = Game().Mind();
@@ -250,6 +253,8 @@ TEST_F(FloorWorkTest, TheFloorsBoxesDiscsSwitchAndATVActOnAPressAndTickOnTheirOw
               0.1f);
     Frames(60);
     EXPECT_FALSE(boxObject.IsAlive() || discObject.IsAlive()) << "used up, both are despawned";
+    EXPECT_EQ(Traced("pickup").size(), 2u) << "the box's content and the disc's mind";
+    EXPECT_EQ(Traced("despawn").size(), 2u);
 
     // A TV put on the floor plays on its own runner.
     GameObject* set = Engine::Templates::Instantiate(Content::TV_TEMPLATE, {4, 0, 4}, Engine::Quaternion::Identity());
@@ -299,9 +304,13 @@ TEST_F(FloorWorkTest, TheElevatorsExitsOpenOnAFinishedFloorAndTheReturnBanksTheR
     EXPECT_EQ(shown(twice->ReturnDisplay, twice->ReturnText), "Save 30");
     EXPECT_EQ(Game().Oil(), 100) << "nothing is banked from the car's front half";
 
+    Record();
     player->transform().SetPosition(back->transform().position());
     ASSERT_TRUE(FramesUntil([] { return State() == State::SaveOil; }, 60));
     EXPECT_EQ(Game().Oil(), 115);
+    ASSERT_EQ(Traced("exit_entry").size(), 1u);
+    EXPECT_NE(Traced("exit_entry")[0].find("\"exit\":\"ReturnTrigger\""), std::string::npos);
+    EXPECT_EQ(Traced("bank").size(), 1u);
     const std::vector<std::string> analytics = Analytics();
     EXPECT_NE(std::find(analytics.begin(), analytics.end(), "win_return room=1"), analytics.end());
 }
