@@ -25,6 +25,7 @@ namespace {
 struct PickState {
     bool headless = true;
     std::filesystem::path folder;  // empty: the user's
+    Gallery::Picker picker;
     // The open pick: the chooser's answer arrives on this future and is handed over on Update.
     std::future<std::optional<std::string>> answer;
     Gallery::PickCallback done;
@@ -125,11 +126,13 @@ std::filesystem::path Gallery::PicturesFolder() {
 void Gallery::SetHeadless(bool headless) { State().headless = headless; }
 bool Gallery::headless() { return State().headless; }
 void Gallery::SetPicturesFolder(std::filesystem::path folder) { State().folder = std::move(folder); }
+void Gallery::SetPicker(Picker picker) { State().picker = std::move(picker); }
 
 void Gallery::ResetForTests() {
     PickState& state = State();
     state.headless = true;
     state.folder.clear();
+    state.picker = nullptr;
     state.done = nullptr;
     state.poll = Subscription();
     // A chooser still open is waited for here rather than left writing into a fresh state.
@@ -183,6 +186,10 @@ void Gallery::SaveImage(const std::vector<uint8_t>& png, const std::string& albu
 
 void Gallery::PickImage(const std::string& mimeType, PickCallback done) {
     PickState& state = State();
+    if (state.picker) {
+        state.picker(PicturesFolder(), std::move(done));
+        return;
+    }
     if (state.headless) {
         Log::Info("gallery: headless, the pick of a picture (" + mimeType + ") answers cancelled");
         if (done) done(std::nullopt);

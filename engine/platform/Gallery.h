@@ -4,7 +4,8 @@
 // an album a folder in it ("Halvane/"); picking opens the desktop's file chooser (zenity or
 // kdialog, whichever is on PATH) in the pictures folder, on a thread of its own, and answers on the
 // main thread at a later frame's Update. Headless, a save writes nothing and a pick answers
-// "cancelled", both logged; a pictures folder set explicitly (tests) is written to headless too.
+// "cancelled", both logged; a pictures folder set explicitly (tests) is written to headless too,
+// and a picker set by the game (SetPicker) is asked headless too.
 //
 // A picked file is outside input: ReadPicture reads at most MAX_FILE_BYTES and accepts only a PNG
 // whose header says at most MAX_SIDE pixels a side, before anything is decoded. Main thread only.
@@ -54,7 +55,11 @@ public:
     static bool headless();
     // An explicit pictures folder, written to even headless; empty goes back to the user's.
     static void SetPicturesFolder(std::filesystem::path folder);
-    // Tests: headless again, the user's folder, no pick open.
+    // Shows the player the pictures of `folder` in place of the desktop's chooser (an in-game list,
+    // or a test's answer); it answers through `done`, at once or later. Null goes back to the chooser.
+    using Picker = std::function<void(const std::filesystem::path& folder, PickCallback done)>;
+    static void SetPicker(Picker picker);
+    // Tests: headless again, the user's folder, no picker of the game's, no pick open.
     static void ResetForTests();
 };
 
