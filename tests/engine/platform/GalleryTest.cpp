@@ -17,35 +17,13 @@
 #include "engine/core/Result.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
 using Engine::Gallery;
 
-// Sets an environment variable for the test and puts the old value back after it.
-class Env {
-public:
-    Env(const char* name, std::optional<std::string> value) : _name(name) {
-        const char* old = std::getenv(name);
-        if (old) _old = old;
-        if (value) {
-            ::setenv(name, value->c_str(), 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~Env() {
-        if (_old) {
-            ::setenv(_name, _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using Env = Testing::ScopedEnv;
 
 class GalleryTest : public Testing::EngineFixture {
 protected:
@@ -59,9 +37,9 @@ protected:
 };
 
 TEST_F(GalleryTest, AlbumsAreInThePicturesFolderOfTheUser) {
-    Env home("HOME", _home.Path().string());
+    Env home("HOME", _home.Path().c_str());
     {
-        Env xdg("XDG_PICTURES_DIR", std::nullopt);
+        Env xdg("XDG_PICTURES_DIR", nullptr);
         EXPECT_EQ(Gallery::PicturesFolder(), _home.Path() / "Pictures");
     }
     Env xdg("XDG_PICTURES_DIR", "/srv/photos");
@@ -71,8 +49,8 @@ TEST_F(GalleryTest, AlbumsAreInThePicturesFolderOfTheUser) {
 }
 
 TEST_F(GalleryTest, AHeadlessRunSavesNothingAndItsPicksAnswerCancelled) {
-    Env home("HOME", _home.Path().string());
-    Env xdg("XDG_PICTURES_DIR", std::nullopt);
+    Env home("HOME", _home.Path().c_str());
+    Env xdg("XDG_PICTURES_DIR", nullptr);
     const auto saved = Save({1, 2, 3}, "TonyTex.png");
     ASSERT_TRUE(saved);
     EXPECT_FALSE(saved->IsOk());
@@ -100,7 +78,8 @@ TEST_F(GalleryTest, ASaveReplacesThePictureOfThatNameWhole) {
 TEST_F(GalleryTest, OnTheDesktopTheChoosersAnswerArrivesAtALaterFrame) {
     Engine::Testing::TempDirectory bin;
     const char* oldPath = std::getenv("PATH");
-    Env path("PATH", bin.Path().string() + ":" + (oldPath ? oldPath : "/usr/bin:/bin"));
+    const std::string searched = bin.Path().string() + ":" + (oldPath ? oldPath : "/usr/bin:/bin");
+    Env path("PATH", searched.c_str());
     Gallery::SetHeadless(false);
     Gallery::SetPicturesFolder(_home.Path());
     struct Case {
