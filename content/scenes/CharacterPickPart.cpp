@@ -1,5 +1,6 @@
 #include "content/scenes/CharacterPickPart.h"
 
+#include "content/Content.h"
 #include "content/templates/Modeling.h"
 #include "content/templates/characters/Characters.h"
 #include "engine/core/EnumNames.h"
@@ -8,6 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UIDocument.h"
+#include "game/characters/Skins/PicturePicker.h"
 #include "game/characters/Skins/TextureController.h"
 #include "game/characters/Vexlos/CharacterPickScene.h"
 #include "game/characters/Vexlos/CharacterSpawner.h"
@@ -82,6 +86,17 @@ void BuildCharacterServices() {
         textures->Skins.push_back(custom.skin);
         textures->Materials.push_back(custom.material);
     }
+    // The list a picture is picked from where the desktop has no chooser: over every screen.
+    GameObject* list = GameObject::Create("PicturePicker", &services->transform(), false);
+    auto* document = list->AddComponent<UI::UIDocument>();
+    UI::PanelSettings settings;
+    settings.scaleMode = UI::PanelScaleMode::ScaleWithScreenSize;
+    settings.referenceResolution = {1080.0f, 1920.0f};
+    settings.screenMatch = UI::ScreenMatch::Expand;
+    document->SetPanel(UI::Panel::Create(settings));
+    document->SetSortingOrder(100);
+    document->SetSource(Path("ui/gallery/PicturePicker.xml"));
+    services->AddComponent<Skins::PicturePicker>()->Document = document;
 }
 
 std::string CharacterPickSceneName(CharacterName character) { return "CharacterPick" + std::string(ToString(character)); }

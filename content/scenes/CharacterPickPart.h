@@ -23,8 +23,9 @@ inline constexpr float CAROUSEL_STEP = 2.0f;
 
 // Fills `carousel` (left as it is, active or not): the stages, the looks and the camera.
 void BuildCharacterPickScene(Engine::GameObject& carousel);
-// The "CharacterServices" object: the lobby's character spawner with every character's template and
-// the texture controller with every custom skin's material.
+// The "CharacterServices" object: the lobby's character spawner with every character's template,
+// the texture controller with every custom skin's material, and the list of pictures to pick from
+// where the desktop has no file chooser.
 void BuildCharacterServices();
 
 std::string CharacterPickSceneName(Types::CharacterName character);

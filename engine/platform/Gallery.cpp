@@ -127,6 +127,7 @@ void Gallery::SetHeadless(bool headless) { State().headless = headless; }
 bool Gallery::headless() { return State().headless; }
 void Gallery::SetPicturesFolder(std::filesystem::path folder) { State().folder = std::move(folder); }
 void Gallery::SetPicker(Picker picker) { State().picker = std::move(picker); }
+bool Gallery::HasDesktopChooser() { return ChooserCommand(PicturesFolder()).has_value(); }
 
 void Gallery::ResetForTests() {
     PickState& state = State();

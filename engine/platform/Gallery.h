@@ -59,6 +59,8 @@ public:
     // or a test's answer); it answers through `done`, at once or later. Null goes back to the chooser.
     using Picker = std::function<void(const std::filesystem::path& folder, PickCallback done)>;
     static void SetPicker(Picker picker);
+    // Whether the desktop has a file chooser the gallery can open (zenity or kdialog on PATH).
+    static bool HasDesktopChooser();
     // Tests: headless again, the user's folder, no picker of the game's, no pick open.
     static void ResetForTests();
 };
