@@ -139,7 +139,7 @@ GameObject* Ballie(GameObject& skin, const Style& style) {
     Part(*ball, SPHERE, "Pupil", Dark(), {0, 0.1f, 0.46f}, {0.17f, 0.19f, 0.1f});
     Part(*ball, SPHERE, "Shine", Glow(Color(1, 1, 1), Color(0.6f, 0.6f, 0.6f)), {0.05f, 0.16f, 0.5f},
          Vector3::One() * 0.05f);
-    Smile(*ball, {0, -0.18f, 0.43f}, 0.16f);
+    Smile(*ball, {0, -0.17f, 0.455f}, 0.18f);
     for (const float side : {1.0f, -1.0f}) {
         Part(*ball, CAPSULE, "Horn", Paint(Color(1, 0.92f, 0.55f)), {side * 0.2f, 0.44f, 0}, {0.09f, 0.08f, 0.09f},
              {0, 0, -side * 25});
@@ -308,7 +308,7 @@ Skeleton Celestia(GameObject& skin, const Style& style) {
         Part(*s.body, CYLINDER, "Gown", style.main, {0, y, 0}, {w, 0.09f, w});
     }
     Part(*s.body, CAPSULE, "Bodice", style.main, {0, 0.8f, 0}, {0.3f, 0.14f, 0.26f});
-    Part(*s.body, BOX, "Cape", Paint(Color(0.18f, 0.2f, 0.55f)), {0, 0.55f, -0.24f}, {0.52f, 0.7f, 0.04f}, {-8, 0, 0});
+    Part(*s.body, BOX, "Cape", Paint(Color(0.18f, 0.2f, 0.55f)), {0, 0.52f, -0.26f}, {0.4f, 0.74f, 0.04f}, {-10, 0, 0});
     const MaterialPtr star = Glow(Color(1, 1, 0.9f), Color(0.8f, 0.8f, 0.6f));
     for (const Vector3 at : {Vector3{0.2f, 0.3f, 0.25f}, Vector3{-0.15f, 0.45f, 0.22f}, Vector3{0.05f, 0.2f, 0.3f}}) {
         Part(*s.body, SPHERE, "Star", star, at, Vector3::One() * 0.05f);
