@@ -5,6 +5,7 @@
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
+#include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
 
 #include "engine/core/GameObject.h"
@@ -30,6 +31,7 @@ void RegisterTemplates() {
     RegisterFloorObjectTemplates();
     RegisterRoomTemplates();
     RegisterExitTemplates();
+    RegisterAlteredTemplates();
 }
 
 }  // namespace Content
