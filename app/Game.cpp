@@ -10,6 +10,7 @@
 
 #include "app/Boot.h"
 #include "app/FrameTiming.h"
+#include "app/CharacterSteps.h"
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
@@ -219,6 +220,7 @@ int RunGame(const Options& options) {
     }
     Scenario scenario;
     RegisterGameSteps(scenario);
+    RegisterCharacterSteps(scenario);
     if (options.scenario) {
         if (Engine::Status loaded = scenario.Load(*options.scenario); !loaded.IsOk()) {
             return Fail(EXIT_BAD_INPUT, loaded.Error());
