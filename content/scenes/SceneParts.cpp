@@ -16,6 +16,7 @@
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 
 namespace Content {
@@ -50,6 +51,20 @@ UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& setti
     return play;
 }
 
+// The screen's own component where it has one, else the screen base.
+UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, const ScreenSettings& settings) {
+    switch (ui) {
+        case Types::UIName::Play:
+            return AddPlay(screen, settings);
+        case Types::UIName::SaveOil:
+            return screen.AddComponent<UIComponents::SaveOilComponent>();
+        case Types::UIName::LoseOil:
+            return screen.AddComponent<UIComponents::LoseOilComponent>();
+        default:
+            return screen.AddComponent<UI::UIComponent>();
+    }
+}
+
 }  // namespace
 
 Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
@@ -63,8 +78,7 @@ Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
         const std::string name(Engine::ToString(ui));
         GameObject* screen = GameObject::Create(name, &root->transform());
         // The screen's component goes before the document so that its show action sees the fresh tree.
-        UI::UIComponent* component =
-            ui == Types::UIName::Play ? AddPlay(*screen, settings) : screen->AddComponent<UI::UIComponent>();
+        UI::UIComponent* component = AddComponent(*screen, ui, settings);
         component->UIName = ui;
         auto* document = screen->AddComponent<Engine::UI::UIDocument>();
         document->SetPanel(ui == Types::UIName::Play ? playPanel : panel);

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/scenes/BankingScreenScene.h"
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
@@ -204,6 +205,7 @@ void RegisterAll() {
     RegisterRoomsScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
+    RegisterBankingScreenScenes();
 }
 
 }  // namespace Content
