@@ -123,6 +123,14 @@ Frame Begin(GameObject& root) {
     return frame;
 }
 
+// A pair of arms, out of step; `shoulder` is the right one's (its x mirrored for the left).
+void Arms(Frame& f, Vector3 shoulder, float length, float thickness, const MaterialPtr& hide, float swing = 30) {
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* arm = Arm(*f.body, Vector3(side * shoulder.x, shoulder.y, shoulder.z), length, thickness, hide);
+        f.model.pose->Arms.push_back(Limb{arm, side > 0 ? 0.5f : 0.0f, swing});
+    }
+}
+
 void Walker(Frame& f, float hipHeight, float hipWidth, float thickness, const MaterialPtr& hide) {
     for (float side : {-1.0f, 1.0f}) {
         f.model.pose->Legs.push_back(
@@ -143,10 +151,7 @@ AlteredModel Vexlo(GameObject& root) {
     Spikes(*head, Vector3(0, 0.2f, -0.12f), Vector3(0, 0.08f, -0.26f), 3, 0.16f, Paint(CLAW));
     Eyes(*head, Vector3(0, 0.05f, 0.19f), 0.2f, 0.11f, RED_EYE);
     f.model.pose->Jaw = Mouth(*head, Vector3(0, -0.1f, 0.2f), 0.3f, hide->color(), 6);
-    for (float side : {-1.0f, 1.0f}) {
-        f.model.pose->Arms.push_back(
-            Limb{Arm(*f.body, Vector3(side * 0.27f, 1.38f, 0.04f), 0.8f, 0.1f, hide), side > 0 ? 0.5f : 0, 35});
-    }
+    Arms(f, Vector3(0.27f, 1.38f, 0.04f), 0.8f, 0.1f, hide, 35);
     f.model.eyeHeight = 1.65f;
     return f.model;
 }
@@ -194,10 +199,7 @@ AlteredModel Suk(GameObject& root) {
     f.model.pose->Jaw = Pivot(*head, "Jaw", Vector3(0, -0.2f, 0.08f));
     Part(*f.model.pose->Jaw, P::Box, "Flap", slime, Vector3(0, -0.03f, 0.06f), Vector3(0.3f, 0.06f, 0.14f));
     Eyes(*f.body, Vector3(0, 1.32f, 0.36f), 0.3f, 0.12f, GREEN_EYE);
-    for (float side : {-1.0f, 1.0f}) {
-        f.model.pose->Arms.push_back(
-            Limb{Arm(*f.body, Vector3(side * 0.48f, 0.95f, 0.1f), 0.45f, 0.09f, slime), side > 0 ? 0.5f : 0, 40});
-    }
+    Arms(f, Vector3(0.48f, 0.95f, 0.1f), 0.45f, 0.09f, slime, 40);
     f.model.eyeHeight = 1.3f;
     return f.model;
 }
@@ -296,10 +298,7 @@ AlteredModel Razzy(GameObject& root) {
     }
     Eyes(*head, Vector3(0, 0.04f, 0.2f), 0.17f, 0.09f, AMBER_EYE);
     f.model.pose->Jaw = Mouth(*head, Vector3(0, -0.1f, 0.17f), 0.24f, fur->color(), 6);
-    for (float side : {-1.0f, 1.0f}) {
-        f.model.pose->Arms.push_back(
-            Limb{Arm(*f.body, Vector3(side * 0.24f, 1.08f, 0.04f), 0.5f, 0.08f, fur), side > 0 ? 0.5f : 0});
-    }
+    Arms(f, Vector3(0.24f, 1.08f, 0.04f), 0.5f, 0.08f, fur);
     // The disguise stands on the root, so the body's pose never moves it.
     GameObject* crate = Pivot(root, "Disguise", Vector3::Zero());
     Part(*crate, P::Box, "Crate", Paint(Color(0.62f, 0.42f, 0.2f)), Vector3(0, 0.3f, 0), Vector3(0.6f, 0.6f, 0.6f));
@@ -362,10 +361,7 @@ AlteredModel Sam(GameObject& root, GameObject*& flameOut) {
     Part(*flame, P::Sphere, "Tip", Glow(Color(1, 0.9f, 0.3f), Color(1, 0.85f, 0.2f)), Vector3(0, 0.35f, 0),
          Vector3(0.14f, 0.3f, 0.14f));
     flameOut = flame;
-    for (float side : {-1.0f, 1.0f}) {
-        f.model.pose->Arms.push_back(
-            Limb{Arm(*f.body, Vector3(side * 0.48f, 1.3f, 0), 0.7f, 0.16f, coal), side > 0 ? 0.5f : 0, 30});
-    }
+    Arms(f, Vector3(0.48f, 1.3f, 0), 0.7f, 0.16f, coal, 30);
     f.model.eyeHeight = 1.6f;
     return f.model;
 }
@@ -381,10 +377,7 @@ AlteredModel Ssanik(GameObject& root) {
     Part(*head, P::Sphere, "Skull", scales, Vector3::Zero(), Vector3(0.34f, 0.3f, 0.46f));
     Eyes(*head, Vector3(0, 0.07f, 0.15f), 0.2f, 0.09f, RED_EYE);
     f.model.pose->Jaw = Mouth(*head, Vector3(0, -0.07f, 0.2f), 0.26f, scales->color(), 5);
-    for (float side : {-1.0f, 1.0f}) {
-        f.model.pose->Arms.push_back(
-            Limb{Arm(*f.body, Vector3(side * 0.2f, 0.8f, 0.18f), 0.35f, 0.07f, scales), side > 0 ? 0.5f : 0, 40});
-    }
+    Arms(f, Vector3(0.2f, 0.8f, 0.18f), 0.35f, 0.07f, scales, 40);
     f.model.eyeHeight = 0.95f;
     return f.model;
 }
