@@ -84,11 +84,15 @@ TEST_F(AlteredLookTest, TheBodyActionAndTheAnimatorsPace) {
 
 TEST_F(AlteredLookTest, TheLeanTakesTheTurnTheShortWayRound) {
     GameObject* go = GameObject::Create("Leaner");
+    // Placed facing anywhere, it starts upright: the first step is no turn.
+    go->transform().SetLocalEulerAngles({0, 200, 0});
     GameObject* target = GameObject::Create("Lean", &go->transform());
     auto* tilt = go->AddComponent<AlteredTraits::TiltBehavior>();
     tilt->TiltTarget = target;
     tilt->AngleM = 0.5f;
     tilt->AngleT = 1;
+    Frames();
+    EXPECT_NEAR(tilt->DiffY(), 0.0f, 1e-3f);
     struct Case {
         float from;
         float to;
