@@ -6,6 +6,7 @@
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
 #include "content/templates/characters/Characters.h"
+#include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
 
 #include "engine/core/GameObject.h"
@@ -32,6 +33,7 @@ void RegisterTemplates() {
     RegisterRoomTemplates();
     RegisterExitTemplates();
     RegisterCharacterTemplates();
+    RegisterAlteredTemplates();
 }
 
 }  // namespace Content
