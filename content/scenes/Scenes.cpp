@@ -156,7 +156,7 @@ void BuildMultiplayer() {
     BuildView();
     BuildSound();
     BuildEffects();
-    BuildScreens({.playersEnabled = true});
+    BuildScreens({.playersEnabled = true, .isMultiplayer = true});
     BuildStateMachine(true);
 }
 
