@@ -4,6 +4,7 @@
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/RoomsScene.h"
+#include "content/scenes/RunScreensScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/TestScenes.h"
 
@@ -204,6 +205,7 @@ void RegisterAll() {
     RegisterRoomsScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
+    RegisterRunScreensScenes();
 }
 
 }  // namespace Content
