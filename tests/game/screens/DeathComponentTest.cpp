@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/screens/UIComponents/MenuStates.h"
 #include "game/core/Common/Helper.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
@@ -120,4 +121,27 @@ TEST_F(DeathComponentTest, ARespawnGivesBackFullHeartsWhateverTheyFellToOrRorosT
         EXPECT_FLOAT_EQ(Game().RoroTime, c.time);
         ShowOther();
     }
+}
+
+TEST_F(DeathComponentTest, EachDeathOfARunCostsOneMoreAndTheStoreAndBackKeepsThePrice) {
+    UIComponents::MenuStates::Register();  // the store
+    Content::BuildStateMachine(true);
+    Build();
+    Step();  // the state machine starts listening
+    Game().SetSpSessionsCount(3);
+    Core::EventEmitter::EmitStateChange(Types::State::Play);
+    Core::EventEmitter::EmitStateChange(Types::State::Death);
+    ASSERT_EQ(UI::UIController::Current()->Shown(), screen);
+    EXPECT_EQ(Text("RespawnPriceLabel"), "1");
+    Tap("Plus");
+    EXPECT_EQ(Game().state, Types::State::Store);
+    Core::EventEmitter::EmitStateChange(Types::State::Death);
+    EXPECT_EQ(Text("RespawnPriceLabel"), "1") << "back from the store, the same death";
+    Game().SetCoins(1);
+    Tap("Respawn");
+    EXPECT_EQ(Requests().back(), "Revive");
+    // Revived, the run goes on until the next scare.
+    Core::EventEmitter::EmitStateChange(Types::State::Play);
+    Core::EventEmitter::EmitStateChange(Types::State::Death);
+    EXPECT_EQ(Text("RespawnPriceLabel"), "2") << "the next death costs one more";
 }
