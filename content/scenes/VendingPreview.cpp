@@ -1,5 +1,6 @@
 #include "content/scenes/VendingPreview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Render.h"
+#include "game/core/Core/GameState.h"
 #include "game/core/Types/Items.h"
 #include "game/world/Vexlos/VendingCamera.h"
 
@@ -18,6 +20,24 @@ using Engine::GameObject;
 using Engine::PrimitiveType;
 using Engine::Vector3;
 using Types::Items;
+
+// The preview camera follows the browsing only through the bus, so a part reactivated after an
+// earlier visit would still look at the item browsed to last; the vending state opens on the item
+// it sets, and this puts the camera there each time the part comes on.
+class StartOnPreviewItem : public Engine::Component {
+protected:
+    void OnEnable() override {
+        const Core::GameState* game = Core::GameState::Current();
+        const auto* follow = GetComponent<Vexlos::VendingCamera>();
+        if (!game || !follow) return;
+        const auto it = std::find(follow->ItemsList.begin(), follow->ItemsList.end(), game->PreviewItem);
+        const auto index = static_cast<size_t>(it - follow->ItemsList.begin());
+        if (index >= follow->OffsetList.size()) return;
+        Vector3 position = transform().localPosition();
+        position.x = follow->OffsetList[index];
+        transform().SetLocalPosition(position);
+    }
+};
 
 // Far below the floors, so that nothing of a floor stands in the shelf's light or view.
 constexpr Vector3 STAGE{0, -60, 0};
@@ -124,6 +144,7 @@ GameObject* BuildVendingPreview(Engine::Transform* parent) {
     // Over the main camera: the floor is not drawn through the preview.
     lens->depth = 10;
     auto* follow = camera->AddComponent<Vexlos::VendingCamera>();
+    camera->AddComponent<StartOnPreviewItem>();
 
     for (size_t i = 0; i < items.size(); ++i) {
         const float x = ITEM_SPACING * static_cast<float>(i);

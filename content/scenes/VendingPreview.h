@@ -11,7 +11,8 @@ class Transform;
 namespace Content {
 
 // A "VendingScene" object under `parent` (a root object when null), inactive as authored: the
-// vending state activates it. The camera starts on the item the state opens on (Beans).
+// vending state activates it. Each time it comes on, its camera starts on GameState::PreviewItem
+// (the item the state opens on), then follows the browsing.
 Engine::GameObject* BuildVendingPreview(Engine::Transform* parent = nullptr);
 
 }  // namespace Content
