@@ -17,8 +17,8 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/UI/SafeAreaContainer.h"
-#include "game/core/UI/UIController.h"
 #include "game/core/UI/UIComponent.h"
+#include "game/core/UI/UIController.h"
 #include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace {

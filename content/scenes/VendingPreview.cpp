@@ -50,8 +50,8 @@ std::shared_ptr<Engine::Material> Lit(Color color) {
     return material;
 }
 
-GameObject* Part(PrimitiveType type, const char* name, GameObject* parent, Color color, Vector3 position,
-                 Vector3 scale, Vector3 euler = {}) {
+GameObject* Part(PrimitiveType type, const char* name, GameObject* parent, Color color, Vector3 position, Vector3 scale,
+                 Vector3 euler = {}) {
     GameObject* part = Engine::CreatePrimitive(type, name, &parent->transform(), Lit(color));
     part->transform().SetLocalPosition(position);
     part->transform().SetLocalScale(scale);

@@ -29,12 +29,15 @@ void Restore(Core::GameState& game) {
         return;
     }
     // Set, not added: a last hit can leave the hearts well below zero.
-    game.Hearts = Common::Helper::GET_HEARTS()[game.Character] + Cards::CardsModifiers::GetHeartsModifier(game.StackCards);
+    game.Hearts =
+        Common::Helper::GET_HEARTS()[game.Character] + Cards::CardsModifiers::GetHeartsModifier(game.StackCards);
 }
 
 }  // namespace
 
-DeathComponent::DeathComponent() { SetAfterEnable([this] { OnShow(); }); }
+DeathComponent::DeathComponent() {
+    SetAfterEnable([this] { OnShow(); });
+}
 
 void DeathComponent::OnShow() {
     ScreenElements::OnClick(*this, "GiveUp", [] { EventEmitter::EmitStateChange(State::ScoreboardInit); });

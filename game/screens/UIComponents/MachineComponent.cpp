@@ -101,8 +101,8 @@ void MachineComponent::HandleGrade(int grade, int oilBonus, int /*progressBonus*
 void MachineComponent::HandleCounter(Types::Counter key) {
     ScreenElements::SetText(*this, "CounterLabel", Core::CountersController::GetString(key, false, 0));
     ToggleClass(Find(*this, "Counter"), "active", true);
-    StartRoutine(Common::Coroutines::WithDelay([this] { ToggleClass(Find(*this, "Counter"), "active", false); },
-                                               COUNTER_TIME));
+    StartRoutine(
+        Common::Coroutines::WithDelay([this] { ToggleClass(Find(*this, "Counter"), "active", false); }, COUNTER_TIME));
 }
 
 }  // namespace UIComponents

@@ -37,8 +37,9 @@ void Give(const char* event) {
 int VendingComponent::Price(Items item, int roomIndex) {
     const std::int64_t base = Attributes::ItemsStats::PRICE[item];
     const int doublings = std::max(roomIndex, 0);
-    // Past 62 doublings the shift itself would overflow; any positive base is far past the cap.
-    if (base <= 0) return static_cast<int>(std::max<std::int64_t>(base, 0));
+    // A price below zero would pay oil out; none is authored, and none is charged.
+    if (base <= 0) return 0;
+    // Past 62 doublings the shift itself would overflow; any positive base is past the cap by then.
     if (doublings >= 62 || base > (std::int64_t{MAX_PRICE} >> doublings)) return MAX_PRICE;
     return static_cast<int>(base << doublings);
 }
@@ -73,7 +74,8 @@ void VendingComponent::Browse(int step) {
     if (!game) return;
     constexpr auto count = static_cast<std::int64_t>(Engine::EnumNames<Items>::COUNT);
     const auto index = static_cast<std::int64_t>(Engine::EnumNames<Items>::IndexOf(game->PreviewItem));
-    game->PreviewItem = Engine::EnumNames<Items>::Values()[static_cast<size_t>(((index + step) % count + count) % count)];
+    game->PreviewItem =
+        Engine::EnumNames<Items>::Values()[static_cast<size_t>(((index + step) % count + count) % count)];
     EventEmitter::EmitPreviewItemSet();
     FillPrice();
 }

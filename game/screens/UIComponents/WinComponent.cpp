@@ -18,8 +18,8 @@ using Types::State;
 namespace {
 
 int Saturated(std::int64_t value) {
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // `factor` times the unbanked oil, as the labels show it and the banking adds it.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "game/screens/UIComponents/MenuStates.h"
 #include "game/core/Common/Helper.h"
 #include "game/screens/UIComponents/DeathComponent.h"
+#include "game/screens/UIComponents/MenuStates.h"
 #include "tests/game/screens/RunScreenSupport.h"
 
 using Types::CharacterName;
@@ -70,8 +70,8 @@ TEST_F(DeathComponentTest, ARespawnCostsThePriceAndOneCoinShortShakesTheWayToThe
         bool respawns;
         int coinsAfter;
     };
-    for (Case c : {Case{1, 1, true, 0}, Case{3, 3, true, 0}, Case{3, 5, true, 2}, Case{1, 0, false, 0},
-                   Case{3, 2, false, 2}}) {
+    for (Case c :
+         {Case{1, 1, true, 0}, Case{3, 3, true, 0}, Case{3, 5, true, 2}, Case{1, 0, false, 0}, Case{3, 2, false, 2}}) {
         SCOPED_TRACE(std::to_string(c.coins) + " coins for a price of " + std::to_string(c.price));
         LaterRunDeath(c.price, c.coins);
         Show();

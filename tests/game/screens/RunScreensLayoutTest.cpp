@@ -38,8 +38,8 @@ protected:
         if (!button) return "missing";
         const Engine::UI::Rect box = button->worldBound();
         constexpr float SLACK = 0.5f;
-        if (box.xMin() < area.xMin() - SLACK || box.yMin() < area.yMin() - SLACK ||
-            box.xMax() > area.xMax() + SLACK || box.yMax() > area.yMax() + SLACK) {
+        if (box.xMin() < area.xMin() - SLACK || box.yMin() < area.yMin() - SLACK || box.xMax() > area.xMax() + SLACK ||
+            box.yMax() > area.yMax() + SLACK) {
             return Engine::Format("out of the area: {0}, {1} to {2}, {3}", box.xMin(), box.yMin(), box.xMax(),
                                   box.yMax());
         }

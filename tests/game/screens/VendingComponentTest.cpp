@@ -154,8 +154,7 @@ TEST_F(VendingComponentTest, TheAdGivesTheItemOnceRewardedAndOnlyWhileStillAtThe
     FinishAd(true);
     EXPECT_EQ(Held(Items::HorseMilk), 1);
     EXPECT_EQ(Requests(), std::vector<std::string>{"Play"});
-    EXPECT_EQ(Analytics(),
-              (std::vector<std::string>{"ad_request_rewarded", "get_vending_item_by_ad(item=HorseMilk)"}));
+    EXPECT_EQ(Analytics(), (std::vector<std::string>{"ad_request_rewarded", "get_vending_item_by_ad(item=HorseMilk)"}));
 
     // The player walked away before the ad ended: the reward would request a state from Play.
     Show();

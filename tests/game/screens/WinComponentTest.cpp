@@ -26,9 +26,7 @@ protected:
         int oil, animationUnsafeOil, animationHomeOil, unsafeOil;
         friend bool operator==(const Banked&, const Banked&) = default;
     };
-    static Banked Now() {
-        return {Game().Oil(), Game().AnimationUnsafeOil, Game().AnimationHomeOil, Game().UnsafeOil};
-    }
+    static Banked Now() { return {Game().Oil(), Game().AnimationUnsafeOil, Game().AnimationHomeOil, Game().UnsafeOil}; }
 };
 
 }  // namespace
