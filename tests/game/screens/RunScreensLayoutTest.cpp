@@ -1,14 +1,20 @@
-// The run's overlay and end screens laid out on the screens a phone or a tablet gives, with and
-// without a notch's safe-area insets: every button lies inside the safe area and on the panel,
-// nothing covers it (its middle picks the button itself), and the authored tree holds back what
-// the code brings in (the grade, the counter, the cards' entrance).
+// The run's overlay and end screens in the scene: each run state shows its own screen on the
+// in-run display's panel; laid out on the screens a phone or a tablet gives, with and without a
+// notch's safe-area insets, every button lies inside the safe area, nothing covers it (its middle
+// picks the button itself); and the authored tree holds back what the code brings in (the grade,
+// the counter, the cards' entrance).
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/ui/Panel.h"
 #include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/DeathComponent.h"
+#include "game/screens/UIComponents/MachineComponent.h"
+#include "game/screens/UIComponents/WinComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
 
 using Types::UIName;
@@ -72,6 +78,28 @@ const std::vector<ScreenButtons> SCREENS = {
 };
 
 }  // namespace
+
+TEST_F(RunScreensLayoutTest, EachRunStateShowsItsOwnScreenOnTheInRunDisplaysPanel) {
+    Content::BuildStateMachine(true);
+    Step();  // the state machine starts listening
+    const Engine::UI::Panel* runPanel = UI::UIController::Current()->Find(UIName::Play)->document->panel();
+    EXPECT_EQ(runPanel->settings().referenceResolution, (Engine::Vector2{720, 1280}));
+    struct Case {
+        Types::State state;
+        const std::type_info& screen;
+    };
+    for (const Case& c : {Case{Types::State::Machine, typeid(UIComponents::MachineComponent)},
+                          Case{Types::State::Death, typeid(UIComponents::DeathComponent)},
+                          Case{Types::State::Win, typeid(UIComponents::WinComponent)}}) {
+        SCOPED_TRACE(Engine::ToString(c.state));
+        Core::EventEmitter::EmitStateChange(Types::State::Play);
+        Core::EventEmitter::EmitStateChange(c.state);
+        UI::UIComponent* now = UI::UIController::Current()->Shown();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*now)), std::type_index(c.screen)) << "its own component, not the stand-in";
+        EXPECT_EQ(now->document->panel(), runPanel);
+    }
+}
 
 TEST_F(RunScreensLayoutTest, EveryButtonIsInsideTheSafeAreaAndUncoveredOnPhonesAndTablets) {
     struct Size {
