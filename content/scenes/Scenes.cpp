@@ -7,6 +7,7 @@
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/RoomsScene.h"
+#include "content/scenes/RunScreensScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/TestScenes.h"
 #include "content/templates/characters/Characters.h"
@@ -167,7 +168,7 @@ void BuildMultiplayer() {
     BuildView();
     BuildSound();
     BuildEffects();
-    BuildScreens({.playersEnabled = true});
+    BuildScreens({.playersEnabled = true, .isMultiplayer = true});
     BuildStateMachine(true);
 }
 
@@ -218,6 +219,7 @@ void RegisterAll() {
     RegisterCardsScreenScene();
     RegisterBankingScreenScenes();
     RegisterCharacterPickScenes();
+    RegisterRunScreensScenes();
 }
 
 }  // namespace Content
