@@ -10,6 +10,7 @@
 #include "content/templates/FloorObjects.h"
 #include "content/templates/Modeling.h"
 #include "content/templates/RunItems.h"
+#include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
@@ -230,7 +231,8 @@ Level::LevelController* BuildFloor(GameObject& ride, const Department& departmen
     controller->BarrelTemplate = BARREL_TEMPLATE;
     controller->SwitchPoint = switchPoint;
     controller->NavMeshList = {navigation};
-    // The altered characters come with their own templates; until then a floor places none.
+    controller->AlteredsNames = AlteredKinds();
+    controller->AlteredsTemplates = AlteredTemplates();
     controller->SpawnPoints = {start};
     return controller;
 }

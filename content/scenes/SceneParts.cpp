@@ -18,7 +18,11 @@
 #include "game/core/UI/UIController.h"
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
+#include "game/screens/UIComponents/DeathComponent.h"
+#include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
+#include "game/screens/UIComponents/VendingComponent.h"
+#include "game/screens/UIComponents/WinComponent.h"
 
 namespace Content {
 
@@ -43,24 +47,47 @@ UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& setti
     return play;
 }
 
-// The screen's own component where it has one, else the screen base.
-UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, const ScreenSettings& settings) {
+UI::UIComponent* AddMachine(Engine::GameObject& screen) {
+    auto* machine = screen.AddComponent<UIComponents::MachineComponent>();
+    for (const char* grade : {"f", "c", "b", "a"}) {
+        machine->GradesSprites.push_back(Picture(std::string("images/grade-") + grade + ".svg"));
+    }
+    return machine;
+}
+
+// The screen's own component, or the screen base for those that have none yet.
+UI::UIComponent* AddComponent(Types::UIName ui, Engine::GameObject& screen, const ScreenSettings& settings) {
     switch (ui) {
         case Types::UIName::Play:
             return AddPlay(screen, settings);
+        case Types::UIName::Machine:
+            return AddMachine(screen);
+        case Types::UIName::Death:
+            return screen.AddComponent<UIComponents::DeathComponent>();
+        case Types::UIName::Win:
+            return screen.AddComponent<UIComponents::WinComponent>();
         case Types::UIName::Cards:
             return screen.AddComponent<UIComponents::CardsComponent>();
         case Types::UIName::SaveOil:
             return screen.AddComponent<UIComponents::SaveOilComponent>();
         case Types::UIName::LoseOil:
             return screen.AddComponent<UIComponents::LoseOilComponent>();
+        case Types::UIName::Vending: {
+            auto* vending = screen.AddComponent<UIComponents::VendingComponent>();
+            vending->IsMultiplayer = settings.isMultiplayer;
+            return vending;
+        }
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
 }
 
-// Laid out on the smaller panel: the in-run display and the screens shown between its floors.
-bool OnPlayPanel(Types::UIName ui) { return ui == Types::UIName::Play || ui == Types::UIName::Cards; }
+// The screens drawn on the 720 x 1280 panel: the run's own, laid over the 3D view.
+bool OnRunPanel(Types::UIName ui) {
+    using Types::UIName;
+    return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
+           ui == UIName::Vending || ui == UIName::Cards;
+}
 
 }  // namespace
 
@@ -77,17 +104,17 @@ Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
     using Engine::GameObject;
     GameObject* root = GameObject::Create("Screens");
     // The screens are designed on a 1080 x 1920 panel and scaled to whatever the window is; the
-    // in-run display and the cards on a 720 x 1280 one, where buttons come out thumb-sized.
+    // run's own screens and the cards on a 720 x 1280 one, where sticks and buttons come out thumb-sized.
     std::shared_ptr<Engine::UI::Panel> panel = FittedPanel({1080.0f, 1920.0f});
     std::shared_ptr<Engine::UI::Panel> playPanel = FittedPanel({720.0f, 1280.0f});
     for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) {
         const std::string name(Engine::ToString(ui));
         GameObject* screen = GameObject::Create(name, &root->transform());
         // The screen's component goes before the document so that its show action sees the fresh tree.
-        UI::UIComponent* component = AddComponent(*screen, ui, settings);
+        UI::UIComponent* component = AddComponent(ui, *screen, settings);
         component->UIName = ui;
         auto* document = screen->AddComponent<Engine::UI::UIDocument>();
-        document->SetPanel(OnPlayPanel(ui) ? playPanel : panel);
+        document->SetPanel(OnRunPanel(ui) ? playPanel : panel);
         document->SetSource(Path("ui/screens/" + name + ".xml"));
         component->document = document;
     }

@@ -19,6 +19,7 @@ namespace Content {
 // What differs between the scenes' copies of the screens.
 struct ScreenSettings {
     bool playersEnabled = false;  // the in-run display counts the players present (online)
+    bool isMultiplayer = false;   // the online scene's copies: the vending screen offers no ad
 };
 
 // A "Screens" object holding the screen manager and the screens' audio listener and, under it, one

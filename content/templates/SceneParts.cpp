@@ -5,6 +5,8 @@
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
+#include "content/templates/characters/Characters.h"
+#include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
 
 #include "engine/core/GameObject.h"
@@ -30,6 +32,8 @@ void RegisterTemplates() {
     RegisterFloorObjectTemplates();
     RegisterRoomTemplates();
     RegisterExitTemplates();
+    RegisterCharacterTemplates();
+    RegisterAlteredTemplates();
 }
 
 }  // namespace Content
