@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/templates/characters/Abilities.h"
 #include "content/templates/characters/CameraRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Renderer.h"
@@ -147,6 +148,7 @@ CharacterTraits AddCharacterTraits(Engine::GameObject& character, Types::Charact
     character.AddComponent<Traits::TraceBehavior>()->StateBehavior = traits.State;
     AddLocomotion(character, name, traits);
     AddWorldTraits(character, name, traits);
+    AddAbilities(character, name, traits);
     return traits;
 }
 

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "content/templates/characters/Abilities.h"
 #include "content/templates/characters/CharacterLooks.h"
 #include "content/templates/characters/CharacterTraits.h"
 #include "engine/animation/Animator.h"
@@ -216,6 +217,7 @@ void RegisterCharacterTemplates() {
         Templates::Register(CharacterTemplateName(character), [character](GameObject& root) {
             const CharacterTraits traits = AddCharacterTraits(root, character);
             const CharacterLook look = BuildCharacterLook(root, character);
+            AddAbilityLooks(root, character, look);
             AddDriver(root, traits, look, character);
         });
     }
