@@ -31,7 +31,7 @@
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
-#include "tests/game/core/ProfileTestSupport.h"
+#include "tests/game/characters/AbilityFixture.h"
 #include "tests/support/BusRecorder.h"
 
 using Core::EventEmitter;
@@ -41,31 +41,9 @@ using Engine::Vector3;
 
 namespace {
 
-constexpr float STEP = 0.02f;
-
-// A state access of a peer that only watches the character.
-class WatchingState : public Traits::SpStateBehavior {
-public:
-    bool HasAccess() const override { return false; }
-};
-
-class AbilityFixture : public Testing::ProfileFixture {
-protected:
-    void SetUp() override {
-        ProfileFixture::SetUp();
-        game = MakeGameState();
-        game->state = Types::State::Play;
-        character = GameObject::Create("Character");
-        state = character->AddComponent<Traits::SpStateBehavior>();
-    }
-    // Whole fixed steps of the default length, one per frame.
-    static void Seconds(float seconds) { Step(static_cast<int>(seconds / STEP + 0.5f), STEP); }
-    int Id() const { return character->GetInstanceID(); }
-
-    Core::GameState* game = nullptr;
-    GameObject* character = nullptr;
-    Traits::SpStateBehavior* state = nullptr;
-};
+using Testing::AbilityFixture;
+using Testing::WatchingState;
+constexpr float STEP = AbilityFixture::STEP;
 
 // --- Celestia -----------------------------------------------------------------------------------
 
@@ -403,11 +381,7 @@ protected:
     }
     // Builds the scene anew; the cases of a table reset the engine between them.
     void Build() {
-        if (!Core::GameState::Current()) {
-            game = MakeGameState();
-            game->state = Types::State::Play;
-            character = GameObject::Create("Character");
-        }
+        if (!Core::GameState::Current()) BuildCharacter();
         GameObject* registries = GameObject::Create("Registries");
         registries->AddComponent<Registries::AlteredRegistry>();
         registries->AddComponent<Registries::CameraRegistry>();
