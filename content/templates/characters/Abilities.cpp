@@ -157,6 +157,8 @@ void AddRoro(GameObject& character, CharacterTraits& traits) {
 }
 
 void AddSsanik(GameObject& character, CharacterTraits& traits) {
+    // Both thumbs drive the legs: the camera turns as the walker veers, never by a drag.
+    if (traits.Camera) traits.Camera->StandartInput = false;
     auto* left = character.AddComponent<Traits::SsanikLegBehavior>();
     left->LegSide = Traits::SsanikLegBehavior::Leg::Left;
     auto* right = character.AddComponent<Traits::SsanikLegBehavior>();
