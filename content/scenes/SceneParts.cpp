@@ -16,6 +16,8 @@
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/CardsComponent.h"
+#include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 
 namespace Content {
@@ -31,15 +33,6 @@ std::shared_ptr<Engine::UI::Panel> FittedPanel(Engine::Vector2 reference) {
     return Engine::UI::Panel::Create(settings);
 }
 
-Engine::UI::PictureRef Picture(const std::string& relative) {
-    auto picture = Engine::UI::Picture::FromFile(Path(relative));
-    if (!picture.IsOk()) {
-        Engine::Log::Error("screens: the picture " + relative + " did not load: " + picture.Error());
-        return nullptr;
-    }
-    return std::move(picture).Value();
-}
-
 UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& settings) {
     auto* play = screen.AddComponent<UIComponents::PlayComponent>();
     play->PlayersEnabled = settings.playersEnabled;
@@ -50,24 +43,51 @@ UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& setti
     return play;
 }
 
+// The screen's own component where it has one, else the screen base.
+UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, const ScreenSettings& settings) {
+    switch (ui) {
+        case Types::UIName::Play:
+            return AddPlay(screen, settings);
+        case Types::UIName::Cards:
+            return screen.AddComponent<UIComponents::CardsComponent>();
+        case Types::UIName::SaveOil:
+            return screen.AddComponent<UIComponents::SaveOilComponent>();
+        case Types::UIName::LoseOil:
+            return screen.AddComponent<UIComponents::LoseOilComponent>();
+        default:
+            return screen.AddComponent<UI::UIComponent>();
+    }
+}
+
+// Laid out on the smaller panel: the in-run display and the screens shown between its floors.
+bool OnPlayPanel(Types::UIName ui) { return ui == Types::UIName::Play || ui == Types::UIName::Cards; }
+
 }  // namespace
+
+Engine::UI::PictureRef Picture(const std::string& relative) {
+    auto picture = Engine::UI::Picture::FromFile(Path(relative));
+    if (!picture.IsOk()) {
+        Engine::Log::Error("screens: the picture " + relative + " did not load: " + picture.Error());
+        return nullptr;
+    }
+    return std::move(picture).Value();
+}
 
 Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
     using Engine::GameObject;
     GameObject* root = GameObject::Create("Screens");
     // The screens are designed on a 1080 x 1920 panel and scaled to whatever the window is; the
-    // in-run display on a 720 x 1280 one, where its sticks and buttons come out thumb-sized.
+    // in-run display and the cards on a 720 x 1280 one, where buttons come out thumb-sized.
     std::shared_ptr<Engine::UI::Panel> panel = FittedPanel({1080.0f, 1920.0f});
     std::shared_ptr<Engine::UI::Panel> playPanel = FittedPanel({720.0f, 1280.0f});
     for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) {
         const std::string name(Engine::ToString(ui));
         GameObject* screen = GameObject::Create(name, &root->transform());
         // The screen's component goes before the document so that its show action sees the fresh tree.
-        UI::UIComponent* component =
-            ui == Types::UIName::Play ? AddPlay(*screen, settings) : screen->AddComponent<UI::UIComponent>();
+        UI::UIComponent* component = AddComponent(*screen, ui, settings);
         component->UIName = ui;
         auto* document = screen->AddComponent<Engine::UI::UIDocument>();
-        document->SetPanel(ui == Types::UIName::Play ? playPanel : panel);
+        document->SetPanel(OnPlayPanel(ui) ? playPanel : panel);
         document->SetSource(Path("ui/screens/" + name + ".xml"));
         component->document = document;
     }

@@ -1,4 +1,6 @@
 #include "content/Content.h"
+#include "content/scenes/BankingScreenScene.h"
+#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/CharacterPickPart.h"
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
@@ -139,6 +141,7 @@ void BuildMainScene(Types::State initialState) {
     Engine::Light* sun = BuildView();
     BuildSound();
     BuildEffects();
+    BuildCards();
     BuildScreens();
     Core::CoreReducer* reducer = BuildStateMachine(false);
     reducer->InitialState = initialState;
@@ -212,6 +215,8 @@ void RegisterAll() {
     RegisterRoomsScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
+    RegisterCardsScreenScene();
+    RegisterBankingScreenScenes();
     RegisterCharacterPickScenes();
 }
 
