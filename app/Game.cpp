@@ -10,6 +10,7 @@
 
 #include "app/Boot.h"
 #include "app/FrameTiming.h"
+#include "app/CharacterSteps.h"
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
@@ -23,6 +24,7 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "game/characters/Traits/CharacterTrace.h"
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -75,6 +77,7 @@ void RegisterTraceCategories() {
     UI::UIController::RegisterTrace();
     Core::CoreReducer::RegisterTrace();
     Level::Generator::RegisterTrace();
+    Traits::RegisterCharacterTrace();
 }
 
 // Switches the categories on; fails naming the first that is not registered.
@@ -219,6 +222,7 @@ int RunGame(const Options& options) {
     }
     Scenario scenario;
     RegisterGameSteps(scenario);
+    RegisterCharacterSteps(scenario);
     if (options.scenario) {
         if (Engine::Status loaded = scenario.Load(*options.scenario); !loaded.IsOk()) {
             return Fail(EXIT_BAD_INPUT, loaded.Error());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/templates/FloorObjects.h"
+#include "content/templates/Modeling.h"
 #include "content/templates/RunItems.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
@@ -20,6 +21,7 @@
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/BarrelPointRegistry.h"
+#include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/DiscPointRegistry.h"
@@ -85,6 +87,8 @@ void AddRegistries(GameObject& ride) {
     ride.AddComponent<Registries::CharactersRegistry>();
     ride.AddComponent<Registries::LiveCharactersRegistry>();
     ride.AddComponent<Registries::ControlledCharacterRegistry>();
+    // The player character's camera registers here; hits and the snapshot look for it.
+    ride.AddComponent<Registries::CameraRegistry>();
 }
 
 std::vector<Level::Generator*> BuildGenerators(GameObject& ride) {
@@ -124,6 +128,49 @@ void BuildLight(GameObject& ride, Engine::Light* sun) {
     SetUpRoomLights(*light);
     light->SkyboxDefault = Sky(Color(0.42f, 0.62f, 0.86f), Color(0.86f, 0.9f, 0.94f), Color(0.55f, 0.55f, 0.6f));
     light->SkyboxBattlepass = Sky(Color(0.05f, 0.04f, 0.12f), Color(0.16f, 0.12f, 0.3f), Color(0.04f, 0.03f, 0.08f));
+}
+
+// Far below the floors, out of every floor's view; only its own camera sees it.
+constexpr Engine::Vector3 VENDING_POSITION{0, -200, 0};
+
+// The vending machine the vending screen is laid over, lit up, its shelves stocked with the run items it
+// sells, seen from close in front. Its camera draws over the scene's own while it is shown.
+GameObject* BuildVendingScene() {
+    using Engine::PrimitiveType;
+    using Modeling::Glow;
+    using Modeling::Paint;
+    using Modeling::Part;
+    GameObject* root = GameObject::Create("VendingScene", nullptr, false);
+    root->transform().SetPosition(VENDING_POSITION);
+    GameObject& scene = *root;
+    Part(scene, PrimitiveType::Box, "Backdrop", Paint(Color(0.16f, 0.12f, 0.26f)), {0, 1.2f, 1.2f}, {8, 5, 0.2f});
+    Part(scene, PrimitiveType::Box, "Floor", Paint(Color(0.3f, 0.28f, 0.34f)), {0, -0.05f, 0}, {8, 0.1f, 4});
+    Part(scene, PrimitiveType::Box, "Body", Paint(Color(0.1f, 0.55f, 0.6f)), {0, 1.1f, 0.4f}, {1.6f, 2.2f, 0.9f});
+    Part(scene, PrimitiveType::Box, "Window", Glow(Color(0.75f, 0.9f, 1.0f), Color(0.35f, 0.45f, 0.5f)),
+         {-0.15f, 1.25f, -0.06f}, {1.05f, 1.55f, 0.02f});
+    Part(scene, PrimitiveType::Box, "Panel", Glow(Color(0.95f, 0.8f, 0.25f), Color(0.6f, 0.45f, 0.1f)),
+         {0.6f, 1.4f, -0.06f}, {0.25f, 0.5f, 0.02f});
+    Part(scene, PrimitiveType::Box, "Tray", Paint(Color(0.06f, 0.08f, 0.1f)), {-0.15f, 0.25f, -0.06f},
+         {1.05f, 0.25f, 0.02f});
+    // Three shelves: beans cans, bananas, milk bottles.
+    const Color stock[] = {Color(0.85f, 0.3f, 0.2f), Color(1.0f, 0.85f, 0.2f), Color(0.95f, 0.95f, 0.92f)};
+    for (int shelf = 0; shelf < 3; ++shelf) {
+        const float y = 0.7f + 0.5f * static_cast<float>(shelf);
+        Part(scene, PrimitiveType::Box, "Shelf", Paint(Color(0.55f, 0.6f, 0.65f)), {-0.15f, y - 0.12f, -0.02f},
+             {1.0f, 0.03f, 0.2f});
+        for (int slot = 0; slot < 4; ++slot) {
+            const float x = -0.52f + 0.25f * static_cast<float>(slot);
+            Part(scene, PrimitiveType::Cylinder, "Item", Paint(stock[shelf]), {x, y, -0.02f}, {0.14f, 0.1f, 0.14f});
+        }
+    }
+    GameObject* view = GameObject::Create("VendingCamera", &root->transform());
+    view->transform().SetLocalPosition({0, 1.3f, -3.2f});
+    view->transform().SetLocalRotation(Engine::Quaternion::Euler(4, 0, 0));
+    auto* camera = view->AddComponent<Engine::Camera>();
+    camera->depth = 2;
+    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.1f, 0.08f, 0.16f);
+    return root;
 }
 
 // Until the player character's camera comes, a floor is seen from above the elevator, looking down
@@ -217,6 +264,7 @@ GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
     rooms->BpRoomWithState = {BpRoomName::ZurezorChallenge, BpRoomName::Lobby};
     rooms->States = {Types::State::ZurezorChallengeInit, Types::State::LobbyInit};
     machine.SceneObjects[Level::RunStates::BP_ROOM_CONTROLLER] = &rooms->gameObject();
+    machine.SceneObjects[Level::RunStates::VENDING_SCENE] = BuildVendingScene();
     return ride;
 }
 

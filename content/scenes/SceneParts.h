@@ -2,6 +2,10 @@
 // machine, and the scene-part templates.
 #pragma once
 
+#include <string>
+
+#include "engine/ui/StyleProperties.h"
+
 namespace Engine {
 class GameObject;
 }
@@ -22,6 +26,9 @@ struct ScreenSettings {
 // screen object per UIName over a UI document with the screen's document: the screen's own
 // component where it has one, else the screen base.
 Engine::GameObject* BuildScreens(const ScreenSettings& settings = {});
+
+// The picture at `relative` under the content folder; null, logged, when it does not load.
+Engine::UI::PictureRef Picture(const std::string& relative);
 
 // A "CoreReducer" object with the state machine; `manual` scenes request their own first state.
 Core::CoreReducer* BuildStateMachine(bool manual);

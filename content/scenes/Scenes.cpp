@@ -1,4 +1,6 @@
 #include "content/Content.h"
+#include "content/scenes/BankingScreenScene.h"
+#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
@@ -134,6 +136,7 @@ void BuildMainScene(Types::State initialState) {
     Engine::Light* sun = BuildView();
     BuildSound();
     BuildEffects();
+    BuildCards();
     BuildScreens();
     Core::CoreReducer* reducer = BuildStateMachine(false);
     reducer->InitialState = initialState;
@@ -206,6 +209,8 @@ void RegisterAll() {
     RegisterTestScenes();
     RegisterPlayScreenScene();
     RegisterRunScreensScenes();
+    RegisterCardsScreenScene();
+    RegisterBankingScreenScenes();
 }
 
 }  // namespace Content

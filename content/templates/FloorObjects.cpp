@@ -1,21 +1,149 @@
-// Registers the floor objects' templates: each is its model as built by its Build…Model.
+// Registers the floor objects' templates: each is its model as built by its Build…Model with the
+// behaviours wired to its parts. What the floor controller spawns goes back through the spawner
+// (SpSpawnable); each interactable brings its single-player shared state and the runner that gives
+// it its simulation ticks, since the floor's own runner knows nothing of what is spawned later.
 #include "content/templates/FloorObjects.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextLabel.h"
+#include "game/core/Common/SpRunner.h"
+#include "game/core/Registries/MachineRegisterBehavior.h"
+#include "game/world/Interactable/Disc.h"
+#include "game/world/Interactable/ItemBox.h"
+#include "game/world/Interactable/SpSwitchState.h"
+#include "game/world/Interactable/SpTVState.h"
+#include "game/world/Interactable/Switch.h"
+#include "game/world/Interactable/TV.h"
+#include "game/world/Level/DoubleReturnTrigger.h"
+#include "game/world/Level/NextLevelTrigger.h"
+#include "game/world/Level/ReturnTrigger.h"
+#include "game/world/Level/SpSpawnable.h"
+#include "game/world/Machines/BarCheck.h"
+#include "game/world/Machines/Machine.h"
+#include "game/world/Machines/SpMachineState.h"
 
 namespace Content {
+namespace {
+
+using Engine::GameObject;
+
+// A spawned floor object that the runner on its root ticks.
+void Spawnable(GameObject& root, Common::IRunnerBehavior* ticked) {
+    root.AddComponent<Level::SpSpawnable>();
+    root.AddComponent<Common::SpRunner>()->Behaviors = {ticked};
+}
+
+void BuildMachine(GameObject& root) {
+    const MachineParts parts = BuildMachineModel(root);
+    auto* machine = root.AddComponent<Machines::Machine>();
+    machine->MachineState = root.AddComponent<Machines::SpMachineState>();
+    machine->OilRenderer = parts.oil;
+    machine->Source = parts.source;
+    machine->Handle = parts.handle;
+    machine->Steam = parts.steam;
+    root.AddComponent<Registries::MachineRegisterBehavior>();
+    Spawnable(root, machine);
+
+    const MachineParts::Dial& dial = parts.dial;
+    auto* check = dial.dial->AddComponent<Machines::BarCheck>();
+    check->Machine = machine;
+    check->Scene = dial.scene;
+    check->Bar = dial.bar;
+    check->Pointer = dial.pointer;
+    check->Hit = dial.hit;
+    check->PointerFromAngles = check->HitFromAngles = dial.fromAngles;
+    check->PointerToAngles = check->HitToAngles = dial.toAngles;
+    check->ParticleSystem = dial.particles;
+    check->SuccessClip = dial.successClip;
+    check->FailClip = dial.failClip;
+    check->Source = dial.source;
+}
+
+void BuildItemBox(GameObject& root) {
+    const ItemBoxParts parts = BuildItemBoxModel(root);
+    auto* box = root.AddComponent<Interactable::ItemBox>();
+    for (Types::Items item : Engine::EnumNames<Types::Items>::Values()) box->ItemsList.push_back(item);
+    for (Types::Debuff debuff : Engine::EnumNames<Types::Debuff>::Values()) box->DebuffList.push_back(debuff);
+    box->BoxRenderer = static_cast<Engine::Renderer*>(parts.box);
+    box->OutlineRenderer = parts.outline;
+    box->Effect = parts.effect;
+    box->EffectRenderers.assign(parts.effectRenderers.begin(), parts.effectRenderers.end());
+    Spawnable(root, box);
+}
+
+void BuildDisc(GameObject& root) {
+    const DiscParts parts = BuildDiscModel(root);
+    auto* disc = root.AddComponent<Interactable::Disc>();
+    disc->DickRenderer = static_cast<Engine::Renderer*>(parts.disc);
+    disc->Effect = parts.effect;
+    Spawnable(root, disc);
+}
+
+void BuildTV(GameObject& root) {
+    const TVParts parts = BuildTVModel(root);
+    auto* tv = root.AddComponent<Interactable::TV>();
+    tv->State = root.AddComponent<Interactable::SpTVState>();
+    tv->RendererList.assign(parts.screens.begin(), parts.screens.end());
+    tv->MaterialList = parts.pictures;
+    tv->BrokenMaterial = parts.broken;
+    tv->MindEmitterObj = parts.mindEmitter;
+    tv->Sound = parts.sound;
+    Spawnable(root, tv);
+}
+
+void BuildSwitch(GameObject& root) {
+    const SwitchParts parts = BuildSwitchModel(root);
+    auto* lightSwitch = root.AddComponent<Interactable::Switch>();
+    lightSwitch->State = root.AddComponent<Interactable::SpSwitchState>();
+    lightSwitch->Handle = parts.handle;
+    lightSwitch->LightOnAngles = parts.lightOnAngles;
+    lightSwitch->LightOffAngles = parts.lightOffAngles;
+    Spawnable(root, lightSwitch);
+}
+
+void BuildBarrel(GameObject& root) {
+    BuildBarrelModel(root);
+    root.AddComponent<Level::SpSpawnable>();
+}
+
+// The elevator is kept from floor to floor of a ride; its exits serve each floor in turn.
+void BuildElevator(GameObject& root) {
+    const ElevatorParts parts = BuildElevatorModel(root);
+    auto* next = parts.nextLevel.trigger->AddComponent<Level::NextLevelTrigger>();
+    next->Display = parts.nextLevel.display.display;
+    next->Text = parts.nextLevel.display.text;
+
+    const ElevatorParts::Return& home = parts.returnExit;
+    auto* back = home.trigger->AddComponent<Level::ReturnTrigger>();
+    back->ReturnDisplay = home.returnDisplay.display;
+    back->ReturnText = home.returnDisplay.text;
+    back->EarlyReturnDisplay = home.earlyReturnDisplay.display;
+    back->EarlyReturnText = home.earlyReturnDisplay.text;
+
+    const ElevatorParts::DoubleReturn& twice = parts.doubleReturn;
+    auto* doubled = twice.trigger->AddComponent<Level::DoubleReturnTrigger>();
+    doubled->ReturnDisplay = twice.returnDisplay.display;
+    doubled->ReturnText = twice.returnDisplay.text;
+    doubled->FloorDisplay = twice.floorDisplay.display;
+    doubled->FloorText = twice.floorDisplay.text;
+}
+
+}  // namespace
 
 void RegisterFloorObjectTemplates() {
-    using Engine::GameObject;
     using Engine::Templates;
-    Templates::Register(MACHINE_TEMPLATE, [](GameObject& root) { BuildMachineModel(root); });
-    Templates::Register(ITEM_BOX_TEMPLATE, [](GameObject& root) { BuildItemBoxModel(root); });
-    Templates::Register(DISC_TEMPLATE, [](GameObject& root) { BuildDiscModel(root); });
-    Templates::Register(TV_TEMPLATE, [](GameObject& root) { BuildTVModel(root); });
-    Templates::Register(SWITCH_TEMPLATE, [](GameObject& root) { BuildSwitchModel(root); });
-    Templates::Register(BARREL_TEMPLATE, BuildBarrelModel);
-    Templates::Register(ELEVATOR_TEMPLATE, [](GameObject& root) { BuildElevatorModel(root); });
+    Templates::Register(MACHINE_TEMPLATE, BuildMachine);
+    Templates::Register(ITEM_BOX_TEMPLATE, BuildItemBox);
+    Templates::Register(DISC_TEMPLATE, BuildDisc);
+    Templates::Register(TV_TEMPLATE, BuildTV);
+    Templates::Register(SWITCH_TEMPLATE, BuildSwitch);
+    Templates::Register(BARREL_TEMPLATE, BuildBarrel);
+    Templates::Register(ELEVATOR_TEMPLATE, BuildElevator);
 }
 
 }  // namespace Content

@@ -7,7 +7,9 @@
 // about 1.3 m tall. The root of each interactable carries
 // the tag "Interactable" and the trigger volume that brings it in reach; solid parts block on a child.
 // The Build…Model functions build one model under `root` and give back its parts; the registered
-// templates are those models.
+// templates are those models with their behaviours wired to the parts (the machine, the item box,
+// the disc, the TV and the switch answer the interaction protocol; the elevator's pads are the
+// floor's three exits).
 #pragma once
 
 #include <memory>
@@ -112,8 +114,7 @@ TVParts BuildTVModel(Engine::GameObject& root);
 struct SwitchParts {
     // The lever, turned about its local x: up with the lights on, down with them off.
     Engine::GameObject* handle = nullptr;
-    // The lever's world angles with the switch unturned at the world's axes; a behaviour that sets world
-    // angles adds the turn of the point the switch stands at.
+    // The lever's local angles: its rotation in the switch's frame, however the switch is turned.
     Engine::Vector3 lightOnAngles;
     Engine::Vector3 lightOffAngles;
 };

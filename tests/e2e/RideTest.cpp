@@ -1,6 +1,9 @@
 // A ride started as a player starts one, by the real executable: from the menu to the lobby and its
 // elevator, through the ride's start to play on a floor with machines, with the world trace telling
-// each step of the floor's build and nothing logged as an error on the way.
+// each step of the floor's build and nothing logged as an error on the way; and a ride played down to
+// its second floor and back to the banking screen, which leads through the leaderboard check to the
+// statistics, from where the player leaves; and the cards screen's own Go taking the ride one floor
+// down, once however often it is pressed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +17,10 @@ using Testing::RunResult;
 
 namespace {
 
-class RideTest : public Testing::RunFixture {};
+class RideTest : public Testing::RunFixture {
+protected:
+    std::vector<nlohmann::json> Play(const std::string& scenario, const std::string& trace, int steps);
+};
 
 std::vector<nlohmann::json> Traced(const std::vector<nlohmann::json>& lines, const std::string& category,
                                    const std::string& event) {
@@ -41,20 +47,27 @@ std::vector<std::string> Errors(const std::string& text) {
 
 }  // namespace
 
-TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
+// Plays tests/e2e/scenarios/`scenario` headless with `trace`, expecting its `steps` steps all done and
+// nothing logged as an error; the printed lines.
+std::vector<nlohmann::json> RideTest::Play(const std::string& scenario, const std::string& trace, int steps) {
     const std::string errors = (dir / "errors.txt").string();
-    RunResult run =
-        Execute("--headless --trace state,world --scenario tests/e2e/scenarios/LobbyToFloor.json " + Profile(), errors);
+    const RunResult run = Execute(
+        "--headless --trace " + trace + " --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
     const auto lines = JsonLines(run.out);
-    int steps = 0;
+    int done = 0;
     for (const auto& line : lines) {
         if (line.contains("cat")) continue;
-        ++steps;
+        ++done;
         EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
     }
-    EXPECT_EQ(steps, 11);
+    EXPECT_EQ(done, steps);
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(Errors(Testing::ReadText(errors)), std::vector<std::string>{});
+    return lines;
+}
+
+TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
+    const auto lines = Play("LobbyToFloor.json", "state,world", 11);
 
     // The lobby's elevator goes through BpNext straight to the ride's start, which plays six jobs later.
     const auto transitions = Traced(lines, "state", "transition");
@@ -68,7 +81,7 @@ TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
 
     // The floor: started, laid, built from pieces, filled job by job, navigable, ready with its machines.
     const auto starts = Traced(lines, "world", "floor_start");
-    ASSERT_EQ(starts.size(), 1u) << run.out;
+    ASSERT_EQ(starts.size(), 1u);
     EXPECT_EQ(starts[0]["floor"], 1);
     EXPECT_EQ(starts[0]["theme"], "Museum") << "the first run plays the fourth theme";
     EXPECT_EQ(Traced(lines, "world", "map").size(), 1u);
@@ -86,4 +99,53 @@ TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
     const auto ready = Traced(lines, "world", "floor_ready");
     ASSERT_EQ(ready.size(), 1u);
     EXPECT_EQ(ready[0]["machines"], machines);
+}
+
+// No character walks yet, so the scenario asks for the states the exits ask for: the next-floor exit's
+// cards, then the return exit's banking.
+TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
+    const auto lines = Play("RideToBanking.json", "state,analytics", 20);
+
+    std::vector<std::string> states;
+    std::vector<int> frames;
+    for (const auto& line : Traced(lines, "state", "transition")) {
+        states.push_back(line["state"]);
+        frames.push_back(line["frame"].get<int>());
+    }
+    ASSERT_EQ(states,
+              (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play", "Cards",
+                                        "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats", "TutorialV3Init"}));
+    // The banking screen counts for about a second and a half of its own before the check, which
+    // answers within a few frames.
+    EXPECT_GE(frames[10] - frames[9], 85);
+    EXPECT_LE(frames[10] - frames[9], 100);
+    EXPECT_LE(frames[11] - frames[10], 4);
+
+    std::vector<std::string> events;
+    for (const auto& line : lines) {
+        if (line.value("cat", "") == "analytics") events.push_back(line["event"]);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"config_var", "sp_enter", "save_oil"}));
+}
+
+// The first ride is the tutorial's, with no coin to redraw: the cards drawn on the way from the floor
+// are taken with Go, pressed twice, and the ride goes on to the second floor only.
+TEST_F(RideTest, TheCardsScreensGoLeadsOneFloorDownHoweverOftenItIsPressed) {
+    const auto lines = Play("CardsToNextFloor.json", "state,analytics", 17);
+
+    std::vector<std::string> states;
+    std::vector<int> frames;
+    for (const auto& line : Traced(lines, "state", "transition")) {
+        states.push_back(line["state"]);
+        frames.push_back(line["frame"].get<int>());
+    }
+    ASSERT_EQ(states, (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play", "Cards",
+                                                "NextRoom", "Play"}));
+    // The hand slides onto the stack for about a second before the next floor is asked for.
+    EXPECT_GE(frames[7] - frames[6], 55);
+    for (const auto& line : lines) {
+        if (line.value("cat", "") == "analytics") {
+            EXPECT_NE(line["event"], "cards_redraw") << "nothing to pay with";
+        }
+    }
 }

@@ -438,6 +438,38 @@ def fire():
     return out
 
 
+
+def step(seed, centre):
+    # A soft footfall: a low thud of filtered noise with a short scuff on top.
+    n = samples(0.12)
+    noise = Noise(seed)
+    thud = LowPass(0.08)
+    scuff = BandPass(q=1.2)
+    out = []
+    level = 1.0
+    d = decay_factor(0.025)
+    for i in range(n):
+        x = noise.next()
+        out.append(level * (1.4 * thud.run(x) + 0.25 * scuff.run(x, centre)))
+        level *= d
+    return out
+
+
+def water_step(seed, centre):
+    # A step in shallow water: a splash of bright noise with a falling bubble under it.
+    n = samples(0.22)
+    noise = Noise(seed)
+    splash = BandPass(q=1.0)
+    out = []
+    level = 1.0
+    d = decay_factor(0.06)
+    for i in range(n):
+        t = i / RATE
+        bubble = sin(TAU * (centre * 0.25) * t * (1.0 - 1.5 * t)) * 0.3
+        out.append(level * (splash.run(noise.next(), centre) + bubble))
+        level *= d
+    return out
+
 CLIPS = {
     # The sound player's clips.
     "LightsOff": lights_off,
@@ -463,6 +495,11 @@ CLIPS = {
     # A TV's programme and a fire barrel's burning.
     "TVShow": tv_show,
     "Fire": fire,
+    # A walking character's footsteps, on the ground and in water.
+    "Step1": lambda: step(131, 900.0),
+    "Step2": lambda: step(137, 1200.0),
+    "WaterStep1": lambda: water_step(139, 1600.0),
+    "WaterStep2": lambda: water_step(149, 2000.0),
 }
 
 

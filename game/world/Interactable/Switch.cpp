@@ -34,7 +34,7 @@ void Switch::HandleLightToggle() {
     if (!Handle) return;
     const Core::GameState* game = Core::GameState::Current();
     const bool on = !game || game->IsLightOn;
-    Handle->transform().SetEulerAngles(on ? LightOnAngles : LightOffAngles);
+    Handle->transform().SetLocalEulerAngles(on ? LightOnAngles : LightOffAngles);
 }
 
 }  // namespace Interactable

@@ -546,7 +546,8 @@ void LevelController::GeneratorCleanup() {
 }
 
 void LevelController::Despawn(GameObject* object) {
-    if (!object) return;
+    // Every floor controller of a scene hears OnDespawn: the first takes the object, the rest find it going.
+    if (!object || object->IsBeingDestroyed()) return;
     ISpawner* spawner = LiveSpawner("Despawn");
     if (!spawner) return;
     if (Engine::Trace::Enabled(TRACE)) {

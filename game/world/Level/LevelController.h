@@ -119,7 +119,7 @@ public:
     void CleanupCharacter();
     // Only the current generator's rooms.
     void GeneratorCleanup();
-    // Takes a floor object away through the spawner.
+    // Takes a floor object away through the spawner; one already going away is left to go.
     void Despawn(Engine::GameObject* object);
     // The finished-machine count, as the networked machine listener reports it.
     void SetFinishedMachines(int value);

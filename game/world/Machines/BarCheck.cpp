@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/world/Machines/Machine.h"
 
 namespace Machines {
 
@@ -59,8 +60,10 @@ void BarCheck::HandleStateChange(Types::State state) {
     if (state != Types::State::Machine && state != Types::State::Hint && Scene) Scene->SetActive(false);
 }
 
+bool BarCheck::IsOwnCheck() const { return !Machine || Machines::Machine::CheckRaiser() == Machine.Get(); }
+
 void BarCheck::HandleCheckToggle(Types::CheckType check, bool isEnabled) {
-    if (check != Types::CheckType::Bar) return;
+    if (check != Types::CheckType::Bar || !IsOwnCheck()) return;
     if (Scene) Scene->SetActive(isEnabled);
     ResetBar();
     if (!isEnabled) return;
@@ -70,7 +73,7 @@ void BarCheck::HandleCheckToggle(Types::CheckType check, bool isEnabled) {
 }
 
 void BarCheck::HandleCheckEffect(Types::CheckType check, int chainI, bool success) {
-    if (check != Types::CheckType::Bar) return;
+    if (check != Types::CheckType::Bar || !IsOwnCheck()) return;
     if (success) {
         const bool chained = chainI >= 1 && chainI <= static_cast<int>(CHAIN_PITCH.size());
         Play(SuccessClip, chained ? CHAIN_PITCH[static_cast<size_t>(chainI - 1)] : 1.0f);

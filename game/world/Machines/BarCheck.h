@@ -4,6 +4,10 @@
 // of the chain) with a burst of particles, a failure the fail sound and a decaying shake of the bar.
 // Leaving the machine (any state but Machine and Hint) hides it.
 //
+// Every machine carries a dial of its own: with Machine set, the dial answers the check events of
+// that machine's checks alone (Machine::CheckRaiser), so working one machine shows no other's dial.
+// Without it, the dial answers every bar check.
+//
 // The dial is switched by Scene's active flag, so this component must not sit on Scene or inside
 // it. Angles are local Euler angles in degrees, interpolated component by component.
 #pragma once
@@ -25,6 +29,8 @@ class ParticleSystem;
 }  // namespace Engine
 
 namespace Machines {
+
+class Machine;
 
 class BarCheck : public Common::TimerBehaviour {
 public:
@@ -50,6 +56,7 @@ public:
     Engine::AudioClipPtr SuccessClip;
     Engine::AudioClipPtr FailClip;
     Engine::Ref<Engine::AudioSource> Source;
+    Engine::Ref<Machines::Machine> Machine;  // whose checks this dial shows; every machine's when empty
 
 protected:
     void Awake() override;
@@ -58,6 +65,8 @@ protected:
     void FixedUpdate() override;
 
 private:
+    // The check event being delivered comes from the machine this dial shows.
+    bool IsOwnCheck() const;
     void HandleStateChange(Types::State state);
     void HandleCheckToggle(Types::CheckType check, bool isEnabled);
     void HandleCheckEffect(Types::CheckType check, int chainI, bool success);

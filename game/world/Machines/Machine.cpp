@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Format.h"
@@ -173,10 +174,23 @@ void Machine::StopCheck() {
     _check = {};
     _checkRunning = false;
     if (Core::GameState* game = Core::GameState::Current()) game->CheckClicked = false;
-    EventEmitter::EmitCheckToggle(CheckType::Bar, false);
+    RaiseCheckToggle(false);
     EventEmitter::EmitCheckGradeReset();
     Interactable::Trace("check_stopped", {Engine::Field("object", name())});
     SetState(State::NONE);
+}
+
+void Machine::RaiseCheckToggle(bool isEnabled) {
+    // Restored, not cleared: a listener may set off another machine's raise inside this one.
+    const Machine* outer = std::exchange(s_checkRaiser, this);
+    EventEmitter::EmitCheckToggle(CheckType::Bar, isEnabled);
+    s_checkRaiser = outer;
+}
+
+void Machine::RaiseCheckEffect(int chainI, bool success) {
+    const Machine* outer = std::exchange(s_checkRaiser, this);
+    EventEmitter::EmitCheckEffect(CheckType::Bar, chainI, success);
+    s_checkRaiser = outer;
 }
 
 bool Machine::CheckCheck() {
@@ -218,7 +232,7 @@ Engine::Routine Machine::ReactionCheck() {
                                             Engine::Field("speed", speed)});
     }
     EventEmitter::EmitCheckGradeReset();
-    EventEmitter::EmitCheckToggle(CheckType::Bar, true);
+    RaiseCheckToggle(true);
 
     // The bar trembles at its start before the pointer sets off.
     const int shakeFrames = _random.Range(20, 30);
@@ -247,7 +261,7 @@ Engine::Routine Machine::ReactionCheck() {
                     checkGradeF = 0;
                     EventEmitter::EmitWarning(transform().position());
                 }
-                EventEmitter::EmitCheckEffect(CheckType::Bar, CHAIN_CHECKS_COUNT - chainedChecks, success);
+                RaiseCheckEffect(CHAIN_CHECKS_COUNT - chainedChecks, success);
                 const auto grade = static_cast<size_t>(checkGradeF);
                 if (Interactable::Tracing()) {
                     Interactable::Trace("check_tap",
@@ -267,7 +281,7 @@ Engine::Routine Machine::ReactionCheck() {
         }
         if (!game->CheckClicked) {
             // The pointer left the bar untouched: the chain ends with what the earlier taps earned.
-            EventEmitter::EmitCheckEffect(CheckType::Bar, CHAIN_CHECKS_COUNT - chainedChecks, false);
+            RaiseCheckEffect(CHAIN_CHECKS_COUNT - chainedChecks, false);
             EventEmitter::EmitWarning(transform().position());
             Interactable::Trace("check_run_out", {Engine::Field("object", name()),
                                                   Engine::Field("check", CHAIN_CHECKS_COUNT - chainedChecks)});
@@ -285,7 +299,7 @@ Engine::Routine Machine::ReactionCheck() {
                 Interactable::Trace("check_next", {Engine::Field("object", name()), Engine::Field("target", target),
                                                    Engine::Field("speed", speed)});
             }
-            EventEmitter::EmitCheckToggle(CheckType::Bar, true);
+            RaiseCheckToggle(true);
         }
     }
     co_await Engine::WaitForSeconds(CHECK_END_WAIT);
@@ -293,7 +307,7 @@ Engine::Routine Machine::ReactionCheck() {
     const auto grade = static_cast<size_t>(checkGradeF);
     _progressD = bonus * (1 + static_cast<float>(CheckProgressBonus[grade]) / 100);
     _checksOilBonus += CheckOilBonus[grade] * GetMachineOil();
-    EventEmitter::EmitCheckToggle(CheckType::Bar, false);
+    RaiseCheckToggle(false);
     if (grade == 0) Core::CountersController::Inc(Types::Counter::FGrade);
     if (grade == 3) Core::CountersController::Inc(Types::Counter::AGrade);
     EventEmitter::EmitCheckGradeReset();

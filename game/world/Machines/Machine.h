@@ -111,6 +111,10 @@ public:
     State GetState() const { return _state; }
     // A check routine of this machine is running.
     bool IsChecking() const { return _checkRunning; }
+    // The machine whose check raises the check event (OnCheckToggle, OnCheckEffect) being delivered
+    // now; null outside such a raise. The bus events name no machine, and every machine carries its
+    // own dial: a dial asks this to answer only its own machine's check.
+    static const Machine* CheckRaiser() { return s_checkRaiser; }
 
 protected:
     void Start() override;
@@ -120,6 +124,8 @@ private:
     bool CheckCheck();
     Engine::Routine ReactionCheck();
     void StopCheck();
+    void RaiseCheckToggle(bool isEnabled);
+    void RaiseCheckEffect(int chainI, bool success);
     void SetState(State state);
     void UpdateDisplay();
 
@@ -139,6 +145,8 @@ private:
     std::vector<bool> _manualChecksPassed;
     Engine::RoutineHandle _check;
     bool _checkRunning = false;
+
+    static inline const Machine* s_checkRaiser = nullptr;
 };
 
 }  // namespace Machines

@@ -468,6 +468,19 @@ TEST_F(SwitchTest, TheLightsGoOffForFifteenSecondsAndComeBackExactlyWhenTheTimeR
     EXPECT_EQ(Analytics().size(), 2u);
 }
 
+// A switch stands on a wall turned any way: the lever keeps its angles in the switch's own frame.
+TEST_F(SwitchTest, TheLeverTurnsInTheFrameOfTheSwitchItIsPartOf) {
+    lightSwitch->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+    lever->transform().SetParent(&lightSwitch->transform(), false);
+    trait->Press();
+    const Engine::Vector3 off = lever->transform().localEulerAngles();
+    EXPECT_NEAR(off.x, 0, 0.01);
+    EXPECT_NEAR(off.y, 0, 0.01);
+    EXPECT_NEAR(off.z, 330, 0.01);
+    // Turned with its switch: the lever tips toward world -x where an unturned one tips toward +x.
+    EXPECT_LT(lever->transform().up().x, -0.4f);
+}
+
 TEST_F(SwitchTest, TheSharedStateSwitchesOnlyAtItsEdges) {
     struct Write {
         float value;

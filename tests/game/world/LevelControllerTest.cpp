@@ -569,6 +569,14 @@ TEST_F(LevelControllerTest, OnDespawnTakesAnObjectAwayWhileTheControllerIsEnable
     controller->SetEnabled(false);
     EventEmitter::EmitDespawn(discs[1]);
     EXPECT_FALSE(discs[1]->IsDestroying());
+
+    // A scene holds a controller for each of its floors, and all of them hear the event: the object
+    // is taken away once.
+    controller->SetEnabled(true);
+    MakeController();
+    EventEmitter::EmitDespawn(discs[1]);
+    EXPECT_TRUE(discs[1]->IsDestroying());
+    EXPECT_EQ(TracedField("despawn", "kind"), (std::vector<std::string>{"Disc", "Disc"}));
 }
 
 TEST_F(LevelControllerTest, ThePlayerCharacterStandsAtTheSpawnPointItsIndexWrapsTo) {

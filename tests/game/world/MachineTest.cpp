@@ -951,6 +951,37 @@ TEST_F(BarCheckTest, SuccessesRingHigherAlongTheChainAndAFailureShakesTheBar) {
     EXPECT_EQ(dial->Bar->transform().localPosition(), Vector3::Zero());
 }
 
+// Every machine has its dial: working one shows its own check, and no other dial stirs.
+TEST_F(BarCheckTest, AMachinesDialAnswersOnlyThatMachinesChecks) {
+    GameObject* idle = GameObject::Create("Idle Machine", nullptr, false);
+    auto* idleMachine = idle->AddComponent<Machine>();
+    idleMachine->MachineState = idle->AddComponent<Machines::SpMachineState>();
+    idle->SetActive(true);
+    GameObject* otherScene = GameObject::Create("Other Dial", nullptr, false);
+    GameObject* otherHolder = GameObject::Create("Other Holder", nullptr, false);
+    auto* other = otherHolder->AddComponent<Machines::BarCheck>();
+    other->Scene = otherScene;
+    other->Source = otherHolder->AddComponent<Engine::AudioSource>();
+    other->FailClip = dial->FailClip;
+    other->Machine = idleMachine;
+    otherHolder->SetActive(true);
+
+    Machine* worked = MakeCheckedMachine();
+    dial->Machine = worked;
+    EventEmitter::EmitCheckToggle(CheckType::Bar, true);
+    EXPECT_FALSE(dial->Scene->activeSelf() || other->Scene->activeSelf()) << "a check of no machine";
+
+    trait->Press();
+    RunUntil([&] { return worked->IsChecking(); }, 10);
+    EXPECT_TRUE(dial->Scene->activeSelf());
+    EXPECT_FALSE(other->Scene->activeSelf());
+    // Untapped, the bar runs out: the fail sound comes from the worked machine's dial alone.
+    RunUntil([&] { return dial->Source->isPlaying(); }, 2000);
+    EXPECT_EQ(dial->Source->clip(), dial->FailClip);
+    EXPECT_FALSE(other->Source->isPlaying());
+    EXPECT_EQ(Machine::CheckRaiser(), nullptr) << "only while a check event is delivered";
+}
+
 TEST_F(BarCheckTest, ADialInsideItsOwnSceneIsRefused) {
     ExpectLogError("put it on an object outside the dial");
     GameObject* scene = GameObject::Create("Dial", nullptr, false);

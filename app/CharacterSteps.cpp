@@ -1,0 +1,249 @@
+#include "app/CharacterSteps.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/StepFields.h"
+#include "engine/core/Format.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMesh.h"
+#include "engine/physics/Collider.h"
+#include "game/characters/Traits/InteractBehavior.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/Registries/CameraRegistry.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/world/Interactable/Disc.h"
+#include "game/world/Interactable/ItemBox.h"
+#include "game/world/Interactable/Switch.h"
+#include "game/world/Interactable/TV.h"
+#include "game/world/Interactable/Vending.h"
+#include "game/world/Level/DoubleReturnTrigger.h"
+#include "game/world/Level/NextLevelTrigger.h"
+#include "game/world/Level/ReturnTrigger.h"
+#include "game/world/Machines/Machine.h"
+
+namespace App {
+namespace {
+
+using Engine::GameObject;
+using Engine::Vector3;
+
+constexpr double MAX_WITHIN = 600.0;
+constexpr float CORNER_REACHED = 0.35f;  // metres to a path corner before steering to the next
+constexpr float EXIT_REACHED = 0.5f;     // metres to an exit's centre: inside its volume
+constexpr float NEAR_ENOUGH = 0.9f;      // metres to an interactable whose reach the trait missed
+constexpr double STUCK_WINDOW = 1.5;     // seconds over which the character must make progress
+constexpr float STUCK_PROGRESS = 0.15f;  // metres of progress in that window
+constexpr float SAMPLE_REACH = 3.0f;     // metres from an object to the walkable floor beside it
+
+struct Kind {
+    const char* name;
+    bool exit;
+    std::vector<GameObject*> (*find)();
+};
+
+template <class T>
+std::vector<GameObject*> FindAll() {
+    std::vector<GameObject*> found;
+    for (T* component : Engine::World::Current().FindObjectsOfType<T>()) {
+        if (component->isActiveAndEnabled()) found.push_back(&component->gameObject());
+    }
+    return found;
+}
+
+const Kind KINDS[] = {
+    {"Machine", false, FindAll<Machines::Machine>},
+    {"ItemBox", false, FindAll<Interactable::ItemBox>},
+    {"Disc", false, FindAll<Interactable::Disc>},
+    {"TV", false, FindAll<Interactable::TV>},
+    {"Switch", false, FindAll<Interactable::Switch>},
+    {"Vending", false, FindAll<Interactable::Vending>},
+    {"NextLevelTrigger", true, FindAll<Level::NextLevelTrigger>},
+    {"ReturnTrigger", true, FindAll<Level::ReturnTrigger>},
+    {"DoubleReturnTrigger", true, FindAll<Level::DoubleReturnTrigger>},
+};
+
+const Kind* FindKind(const std::string& name) {
+    for (const Kind& kind : KINDS) {
+        if (name == kind.name) return &kind;
+    }
+    return nullptr;
+}
+
+std::string KindNames() {
+    std::string names;
+    for (const Kind& kind : KINDS) names += (names.empty() ? "" : ", ") + std::string(kind.name);
+    return names;
+}
+
+Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
+float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
+
+std::string Where(Vector3 at) { return Engine::Format("({0:F1}, {1:F1})", at.x, at.z); }
+
+bool MovementState(Types::State state) {
+    return state == Types::State::Play || state == Types::State::Lobby || state == Types::State::Prologue ||
+           state == Types::State::TutorialV3;
+}
+
+Types::State CurrentState() {
+    Core::GameState* game = Core::GameState::Current();
+    return game ? game->state : Types::State::None;
+}
+
+// Pushes the stick towards `direction` (world, flattened) as the camera rig sees it.
+void Push(Vector3 direction) {
+    Vector3 forward{0, 0, 1};
+    Vector3 right{1, 0, 0};
+    if (GameObject* camera = Registries::CameraRegistry::First()) {
+        const Vector3 f = Flat(camera->transform().forward());
+        if (f.SqrMagnitude() > 1e-6f) {
+            forward = f.Normalized();
+            right = Vector3::Cross(Vector3::Up(), forward);
+        }
+    }
+    const Vector3 d = direction.SqrMagnitude() > 1e-8f ? direction.Normalized() : Vector3::Zero();
+    Core::EventEmitter::EmitMovement({Vector3::Dot(d, right), 0.0f, Vector3::Dot(d, forward)});
+}
+
+// One walk: the chosen target, the path to it and the progress watch.
+struct Walk {
+    const Kind* kind = nullptr;
+    Engine::Ref<GameObject> character;
+    Engine::Ref<GameObject> target;
+    Vector3 goal;
+    std::vector<Vector3> corners;
+    size_t next = 0;
+    Types::State startState = Types::State::None;
+    double end = 0;
+    double watchSince = 0;
+    Vector3 watchFrom;
+    int stalls = 0;
+
+    // The nearest reachable object of the kind, and the path to it; an error saying why not.
+    std::string Plan() {
+        const Vector3 from = character->transform().position();
+        std::vector<GameObject*> candidates = kind->find();
+        if (candidates.empty()) return std::string("no ") + kind->name + " on this floor";
+        float best = 0.0f;
+        target.Reset();
+        for (GameObject* candidate : candidates) {
+            Engine::NavMeshHit hit;
+            const Vector3 at = candidate->transform().position();
+            if (!Engine::NavMesh::SamplePosition(at, SAMPLE_REACH, hit)) continue;
+            Engine::NavMeshPath path;
+            if (!Engine::NavMesh::CalculatePath(from, hit.position, path) ||
+                path.status != Engine::NavMeshPathStatus::PathComplete) {
+                continue;
+            }
+            float length = 0.0f;
+            for (size_t i = 1; i < path.corners.size(); ++i)
+                length += (path.corners[i] - path.corners[i - 1]).Magnitude();
+            if (target.IsAlive() && length >= best) continue;
+            best = length;
+            target = candidate;
+            goal = hit.position;
+            corners = path.corners;
+        }
+        if (!target.IsAlive()) return std::string("no path from ") + Where(from) + " to any " + kind->name;
+        next = corners.size() > 1 ? 1 : 0;
+        return "";
+    }
+
+    bool Reached() const {
+        GameObject& self = *character;
+        const Vector3 at = self.transform().position();
+        if (kind->exit) {
+            return CurrentState() != startState || FlatDistance(at, target->transform().position()) <= EXIT_REACHED;
+        }
+        if (auto* interact = self.GetComponent<Traits::InteractBehavior>()) {
+            if (Interactable::IInteractable* held = interact->Held(); held && &held->gameObject() == target.Get()) {
+                return true;
+            }
+        }
+        return !self.GetComponent<Traits::InteractBehavior>() && FlatDistance(at, goal) <= NEAR_ENOUGH;
+    }
+
+    App::StepStatus Tick() {
+        if (!character.IsAlive() || !character->activeInHierarchy()) return Stop("the character is gone");
+        if (!target.IsAlive()) return Stop(std::string("the ") + kind->name + " is gone");
+        if (Reached()) {
+            Push(Vector3::Zero());
+            return StepStatus::Done({{"target", target->name()}, {"at", Where(character->transform().position())}});
+        }
+        const Types::State state = CurrentState();
+        if (!MovementState(state)) return Stop("wrong state " + std::string(Engine::ToString(state)));
+        const double now = Engine::Time::unscaledTime();
+        const Vector3 at = character->transform().position();
+        if (now > end) {
+            return Stop(std::string("did not reach the ") + kind->name + " in time: at " + Where(at) + ", " +
+                        Engine::Format("{0:F1}", FlatDistance(at, goal)) + " m away");
+        }
+        if (now - watchSince >= STUCK_WINDOW) {
+            if (FlatDistance(at, watchFrom) < STUCK_PROGRESS) {
+                if (++stalls >= 2) return Stop("stuck at " + Where(at));
+                if (std::string error = Plan(); !error.empty()) return Stop(error);
+            } else {
+                stalls = 0;
+            }
+            watchSince = now;
+            watchFrom = at;
+        }
+        while (next + 1 < corners.size() && FlatDistance(at, corners[next]) <= CORNER_REACHED) ++next;
+        const Vector3 aim = next < corners.size() ? corners[next] : goal;
+        // The last stretch aims at the object itself, so its reach volume is entered.
+        Push(Flat((next + 1 >= corners.size() ? target->transform().position() : aim) - at));
+        return StepStatus::Running();
+    }
+
+    StepStatus Stop(std::string error) {
+        Push(Vector3::Zero());
+        return StepStatus::Failed("walk_to " + std::string(kind->name) + ": " + error);
+    }
+};
+
+}  // namespace
+
+void RegisterCharacterSteps(Scenario& scenario) {
+    scenario.Register("walk_to", [](StepFields& step) -> StepStart {
+        const std::string name = step.Text("walk_to");
+        const Kind* kind = FindKind(name);
+        if (!name.empty() && !kind) step.Fault("unknown kind '" + name + "' (one of " + KindNames() + ")");
+        const double within = step.Has("within") ? step.Number("within", 0, MAX_WITHIN) : 10.0;
+        return [kind, within] {
+            auto walk = std::make_shared<Walk>();
+            walk->kind = kind;
+            walk->character = Registries::ControlledCharacterRegistry::First();
+            walk->startState = CurrentState();
+            walk->end = Engine::Time::unscaledTime() + within;
+            walk->watchSince = Engine::Time::unscaledTime();
+            std::string error;
+            if (!walk->character.IsAlive()) {
+                error = "no controlled character";
+            } else {
+                walk->watchFrom = walk->character->transform().position();
+                error = walk->Plan();
+            }
+            return StepRun([walk, error] { return error.empty() ? walk->Tick() : walk->Stop(error); });
+        };
+    });
+    scenario.Register("interact", [](StepFields& step) -> StepStart {
+        (void)step.Flag("interact");
+        return [] {
+            return StepRun([] {
+                GameObject* character = Registries::ControlledCharacterRegistry::First();
+                if (!character) return StepStatus::Failed("interact: no controlled character");
+                Core::EventEmitter::EmitInteractWithId(character->GetInstanceID());
+                return StepStatus::Done({{"character", character->name()}});
+            });
+        };
+    });
+}
+
+}  // namespace App

@@ -1,0 +1,16 @@
+// Scenario steps that play the controlled character.
+#pragma once
+
+#include "app/Scenario.h"
+
+namespace App {
+
+// {"walk_to": "Machine", "within": 20} drives the movement input, as a stick would, along a
+// navigation path to the nearest object of that kind (Machine, ItemBox, Disc, TV, Switch, Vending,
+// NextLevelTrigger, ReturnTrigger, DoubleReturnTrigger); done once the character has it in reach
+// (an exit: once inside its volume), failed after "within" seconds (10 by default) naming what
+// stopped it: no character, nothing of that kind, no path, stuck, or a state without movement.
+// {"interact": true} presses Interact for the controlled character, as the in-run screen does.
+void RegisterCharacterSteps(Scenario& scenario);
+
+}  // namespace App

@@ -1,0 +1,21 @@
+// Registers the character this peer controls: the first entry of ControlledCharacterRegistry is
+// the one the in-run screen, the exits, the item boxes and the targeted sounds act for.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/characters/Traits/IStateBehavior.h"
+
+namespace Traits {
+
+class PointerBehavior : public Engine::Component {
+public:
+    Engine::Ref<IStateBehavior> StateBehavior;
+
+protected:
+    // Access is checked only here: a character gaining access later is not added.
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace Traits

@@ -1,0 +1,55 @@
+#include "game/characters/Traits/SeenBehavior.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "game/characters/Traits/CharacterTrace.h"
+#include "game/core/Core/CountersController.h"
+
+namespace Traits {
+
+using Core::EventEmitter;
+
+void SeenBehavior::OnEnable() { EventEmitter::OnEyesUpdate.Add(this, &SeenBehavior::HandleEyesUpdate); }
+
+void SeenBehavior::OnDisable() { EventEmitter::OnEyesUpdate.Remove(this, &SeenBehavior::HandleEyesUpdate); }
+
+void SeenBehavior::HandleEyesUpdate(int watcherId, const EventEmitter::TargetsMap& targets,
+                                    Types::AlteredName altered) {
+    const auto entry = targets.find(gameObject().GetInstanceID());
+    const bool sees = entry != targets.end() && entry->second;
+    _watchersMap[watcherId] = sees;
+    _alteredsMap[watcherId] = sees ? altered : Types::AlteredName::None;
+    EyesCount = static_cast<int>(
+        std::count_if(_watchersMap.begin(), _watchersMap.end(), [](const auto& watcher) { return watcher.second; }));
+    if (StateBehavior) StateBehavior->SetEyesCount(EyesCount);
+}
+
+void SeenBehavior::RunnerUpdate(float deltaTime) {
+    if (_evadeTime > 0.0f) _evadeTime -= deltaTime;
+    const bool seenBefore = _prevEyesCount > 0;
+    const bool seenNow = EyesCount > 0;
+    std::vector<Types::AlteredName> altereds;
+    altereds.reserve(_alteredsMap.size());
+    for (const auto& [id, name] : _alteredsMap) altereds.push_back(name);
+
+    if (!seenBefore && seenNow) {
+        _beenAttacked = false;
+        _evadeTime = EVADE_LIMIT;
+    } else if (seenBefore && !seenNow && _evadeTime <= 0.0f && !_beenAttacked) {
+        Core::CountersController::Inc(Types::Counter::Evade);
+        Trace(gameObject(), "evade");
+        std::vector<Types::AlteredName> told;
+        for (Types::AlteredName name : _prevAltereds) {
+            if (name == Types::AlteredName::None) continue;
+            if (std::find(altereds.begin(), altereds.end(), name) != altereds.end()) continue;
+            if (std::find(told.begin(), told.end(), name) != told.end()) continue;
+            told.push_back(name);
+            EventEmitter::EmitTryIncAlteredEvadeCounter(name);
+        }
+    }
+    _prevEyesCount = EyesCount;
+    _prevAltereds = std::move(altereds);
+}
+
+}  // namespace Traits
