@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/StepFields.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -211,6 +212,21 @@ struct Walk {
 }  // namespace
 
 void RegisterCharacterSteps(Scenario& scenario) {
+    // The character the next ride is played with, picked as the menu's carousel picks it.
+    scenario.Register("character", [](StepFields& step) -> StepStart {
+        const std::string name = step.Text("character");
+        const std::optional<Types::CharacterName> character = Engine::Parse<Types::CharacterName>(name);
+        if (!name.empty() && !character) step.Fault("'character' '" + name + "' is not a known name");
+        return [character] {
+            return StepRun([character] {
+                Core::GameState* game = Core::GameState::Current();
+                if (!game) return StepStatus::Failed("character: there is no GameState");
+                game->Character = character.value_or(game->Character);
+                Core::EventEmitter::EmitCharacterSet();
+                return StepStatus::Done({{"character", std::string(Engine::ToString(game->Character))}});
+            });
+        };
+    });
     scenario.Register("walk_to", [](StepFields& step) -> StepStart {
         const std::string name = step.Text("walk_to");
         const Kind* kind = FindKind(name);

@@ -1,0 +1,107 @@
+// The four specials played by the real executable on a ride's first floor, each through its button
+// on the in-run display: Chordy's chord charges its recharge after the strum, Razzy's berry charges
+// half a minute, Celestia saves her spot, walks to a machine and is taken back there, and Snappy's
+// snapshot shows the viewfinder and comes back to play with the snapshot spent; nothing is logged as
+// an error on the way.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "RunSupport.h"
+
+using Testing::Execute;
+using Testing::JsonLines;
+using Testing::RunResult;
+
+namespace {
+
+class AbilitiesRideTest : public Testing::RunFixture {
+protected:
+    // Plays tests/e2e/scenarios/`scenario` on a floor of a fixed seed, expecting its `steps` steps all
+    // done and no error; the printed lines.
+    std::vector<nlohmann::json> Play(const std::string& scenario, int steps) {
+        const std::string errors = (dir / "errors.txt").string();
+        ::setenv("HALVANE_SEED", "3", 1);
+        const RunResult run = Execute(
+            "--headless --trace character,bus --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
+        ::unsetenv("HALVANE_SEED");
+        const auto lines = JsonLines(run.out);
+        int done = 0;
+        for (const auto& line : lines) {
+            if (line.contains("cat")) continue;
+            ++done;
+            EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
+        }
+        EXPECT_EQ(done, steps);
+        EXPECT_EQ(run.code, 0);
+        EXPECT_EQ(Testing::ReadText(errors).find("[error]"), std::string::npos) << Testing::ReadText(errors);
+        return lines;
+    }
+};
+
+std::vector<nlohmann::json> Picked(const std::vector<nlohmann::json>& lines, const std::string& category,
+                                   const std::string& event) {
+    std::vector<nlohmann::json> picked;
+    for (const auto& line : lines) {
+        if (line.value("cat", "") == category && line.value("event", "") == event) picked.push_back(line);
+    }
+    return picked;
+}
+
+// The time of the first step of `kind` ("tap"), from its result line.
+double StepTime(const std::vector<nlohmann::json>& lines, const std::string& kind) {
+    for (const auto& line : lines) {
+        if (!line.contains("cat") && line.value("kind", "") == kind) return line["time"].get<double>();
+    }
+    return -1;
+}
+
+TEST_F(AbilitiesRideTest, ChordysButtonPlaysOneChordAQuarterSecondLater) {
+    const auto lines = Play("ChordOnAFloor.json", 12);
+    const auto chords = Picked(lines, "bus", "OnChordSound");
+    ASSERT_EQ(chords.size(), 1u);
+    EXPECT_NEAR(chords[0]["time"].get<double>() - StepTime(lines, "tap"), 0.25, 0.05);
+}
+
+TEST_F(AbilitiesRideTest, RazzysButtonTurnsHerIntoABerryAndChargesHalfAMinute) {
+    const auto lines = Play("BerryOnAFloor.json", 11);
+    // The display hears of the spent berry at the tap.
+    const double tap = StepTime(lines, "tap");
+    int told = 0;
+    for (const auto& raise : Picked(lines, "bus", "OnSpecialAvailableSet")) told += raise["time"].get<double>() >= tap;
+    EXPECT_EQ(told, 1);
+}
+
+TEST_F(AbilitiesRideTest, CelestiaIsTakenBackToHerSavedSpotFromTheMachine) {
+    const auto lines = Play("SaveAndReturnOnAFloor.json", 15);
+    const auto places = Picked(lines, "character", "position");
+    ASSERT_GE(places.size(), 4u);
+    const double saveTime = StepTime(lines, "tap");
+    const nlohmann::json* saved = nullptr;
+    double farthest = 0;
+    for (const auto& place : places) {
+        if (place["time"].get<double>() <= saveTime) saved = &place;
+        if (saved) {
+            farthest = std::max(farthest, std::hypot(place["x"].get<double>() - (*saved)["x"].get<double>(),
+                                                     place["z"].get<double>() - (*saved)["z"].get<double>()));
+        }
+    }
+    ASSERT_NE(saved, nullptr);
+    EXPECT_GT(farthest, 2.0) << "she walked away to the machine";
+    const auto& last = places.back();
+    EXPECT_NEAR(last["x"].get<double>(), (*saved)["x"].get<double>(), 0.01);
+    EXPECT_NEAR(last["z"].get<double>(), (*saved)["z"].get<double>(), 0.01);
+    EXPECT_NEAR(last["y"].get<double>(), (*saved)["y"].get<double>() + 0.05, 0.02) << "a little above the spot";
+}
+
+TEST_F(AbilitiesRideTest, SnappysButtonTakesOneSnapshotThroughTheViewfinder) {
+    const auto lines = Play("SnapshotOnAFloor.json", 12);
+    int snaps = 0;
+    for (const auto& sound : Picked(lines, "bus", "OnSound")) snaps += sound.value("value", "") == "Snap";
+    EXPECT_EQ(snaps, 1);
+}
+
+}  // namespace
