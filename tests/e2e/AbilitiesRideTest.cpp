@@ -13,8 +13,8 @@
 #include "RunSupport.h"
 
 using Testing::Execute;
-using Testing::JsonLines;
 using Testing::RunResult;
+using Testing::Traced;
 
 namespace {
 
@@ -28,28 +28,9 @@ protected:
         const RunResult run = Execute(
             "--headless --trace character,bus --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
         ::unsetenv("HALVANE_SEED");
-        const auto lines = JsonLines(run.out);
-        int done = 0;
-        for (const auto& line : lines) {
-            if (line.contains("cat")) continue;
-            ++done;
-            EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
-        }
-        EXPECT_EQ(done, steps);
-        EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(Testing::ReadText(errors).find("[error]"), std::string::npos) << Testing::ReadText(errors);
-        return lines;
+        return Testing::PassedScenario(run, steps, errors);
     }
 };
-
-std::vector<nlohmann::json> Picked(const std::vector<nlohmann::json>& lines, const std::string& category,
-                                   const std::string& event) {
-    std::vector<nlohmann::json> picked;
-    for (const auto& line : lines) {
-        if (line.value("cat", "") == category && line.value("event", "") == event) picked.push_back(line);
-    }
-    return picked;
-}
 
 // The time of the first step of `kind` ("tap"), from its result line.
 double StepTime(const std::vector<nlohmann::json>& lines, const std::string& kind) {
@@ -61,7 +42,7 @@ double StepTime(const std::vector<nlohmann::json>& lines, const std::string& kin
 
 TEST_F(AbilitiesRideTest, ChordysButtonPlaysOneChordAQuarterSecondLater) {
     const auto lines = Play("ChordOnAFloor.json", 12);
-    const auto chords = Picked(lines, "bus", "OnChordSound");
+    const auto chords = Traced(lines, "bus", "OnChordSound");
     ASSERT_EQ(chords.size(), 1u);
     EXPECT_NEAR(chords[0]["time"].get<double>() - StepTime(lines, "tap"), 0.25, 0.05);
 }
@@ -71,13 +52,13 @@ TEST_F(AbilitiesRideTest, RazzysButtonTurnsHerIntoABerryAndChargesHalfAMinute) {
     // The display hears of the spent berry at the tap.
     const double tap = StepTime(lines, "tap");
     int told = 0;
-    for (const auto& raise : Picked(lines, "bus", "OnSpecialAvailableSet")) told += raise["time"].get<double>() >= tap;
+    for (const auto& raise : Traced(lines, "bus", "OnSpecialAvailableSet")) told += raise["time"].get<double>() >= tap;
     EXPECT_EQ(told, 1);
 }
 
 TEST_F(AbilitiesRideTest, CelestiaIsTakenBackToHerSavedSpotFromTheMachine) {
     const auto lines = Play("SaveAndReturnOnAFloor.json", 15);
-    const auto places = Picked(lines, "character", "position");
+    const auto places = Traced(lines, "character", "position");
     ASSERT_GE(places.size(), 4u);
     const double saveTime = StepTime(lines, "tap");
     const nlohmann::json* saved = nullptr;
@@ -100,7 +81,7 @@ TEST_F(AbilitiesRideTest, CelestiaIsTakenBackToHerSavedSpotFromTheMachine) {
 TEST_F(AbilitiesRideTest, SnappysButtonTakesOneSnapshotThroughTheViewfinder) {
     const auto lines = Play("SnapshotOnAFloor.json", 12);
     int snaps = 0;
-    for (const auto& sound : Picked(lines, "bus", "OnSound")) snaps += sound.value("value", "") == "Snap";
+    for (const auto& sound : Traced(lines, "bus", "OnSound")) snaps += sound.value("value", "") == "Snap";
     EXPECT_EQ(snaps, 1);
 }
 

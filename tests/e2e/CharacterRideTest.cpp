@@ -11,7 +11,6 @@
 #include "RunSupport.h"
 
 using Testing::Execute;
-using Testing::JsonLines;
 using Testing::RunResult;
 
 namespace {
@@ -36,16 +35,7 @@ TEST_F(CharacterRideTest, TheCharacterWalksToAMachineWorksItAndWalksBackToTheExi
             "--headless --trace character --scenario tests/e2e/scenarios/WalkToMachineAndExit.json " + Profile(),
             errors);
         ::unsetenv("HALVANE_SEED");
-        const auto lines = JsonLines(run.out);
-        int done = 0;
-        for (const auto& line : lines) {
-            if (line.contains("cat")) continue;
-            ++done;
-            EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
-        }
-        EXPECT_EQ(done, 14);
-        EXPECT_EQ(run.code, 0);
-        EXPECT_EQ(Testing::ReadText(errors).find("[error]"), std::string::npos) << Testing::ReadText(errors);
+        const auto lines = Testing::PassedScenario(run, 14, errors);
 
         // The machine came within reach, was worked, and the overlay's exit ended the work.
         const auto starts = Picked(lines, "interact_start");

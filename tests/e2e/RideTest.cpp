@@ -12,8 +12,8 @@
 #include "RunSupport.h"
 
 using Testing::Execute;
-using Testing::JsonLines;
 using Testing::RunResult;
+using Testing::Traced;
 
 namespace {
 
@@ -21,29 +21,6 @@ class RideTest : public Testing::RunFixture {
 protected:
     std::vector<nlohmann::json> Play(const std::string& scenario, const std::string& trace, int steps);
 };
-
-std::vector<nlohmann::json> Traced(const std::vector<nlohmann::json>& lines, const std::string& category,
-                                   const std::string& event) {
-    std::vector<nlohmann::json> picked;
-    for (const auto& line : lines) {
-        if (line.value("cat", "") == category && line.value("event", "") == event) picked.push_back(line);
-    }
-    return picked;
-}
-
-// The console lines of standard error that report errors.
-std::vector<std::string> Errors(const std::string& text) {
-    std::vector<std::string> errors;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (line.starts_with("[error]")) errors.push_back(line);
-        start = end + 1;
-    }
-    return errors;
-}
 
 }  // namespace
 
@@ -53,17 +30,7 @@ std::vector<nlohmann::json> RideTest::Play(const std::string& scenario, const st
     const std::string errors = (dir / "errors.txt").string();
     const RunResult run = Execute(
         "--headless --trace " + trace + " --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
-    const auto lines = JsonLines(run.out);
-    int done = 0;
-    for (const auto& line : lines) {
-        if (line.contains("cat")) continue;
-        ++done;
-        EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
-    }
-    EXPECT_EQ(done, steps);
-    EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(Errors(Testing::ReadText(errors)), std::vector<std::string>{});
-    return lines;
+    return Testing::PassedScenario(run, steps, errors);
 }
 
 TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {

@@ -114,6 +114,33 @@ inline std::vector<nlohmann::json> JsonLines(const std::string& out) {
     return lines;
 }
 
+// The trace lines of one category and event ("state", "transition"), in the order printed.
+inline std::vector<nlohmann::json> Traced(const std::vector<nlohmann::json>& lines, const std::string& category,
+                                          const std::string& event) {
+    std::vector<nlohmann::json> picked;
+    for (const auto& line : lines) {
+        if (line.value("cat", "") == category && line.value("event", "") == event) picked.push_back(line);
+    }
+    return picked;
+}
+
+// The lines a scenario run printed, checked as a run that passed: every step's result line ok, `steps`
+// of them, exit code 0 and nothing logged as an error in `errors`.
+inline std::vector<nlohmann::json> PassedScenario(const RunResult& run, int steps, const std::filesystem::path& errors) {
+    const std::vector<nlohmann::json> lines = JsonLines(run.out);
+    int done = 0;
+    for (const auto& line : lines) {
+        if (line.contains("cat")) continue;
+        ++done;
+        EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
+    }
+    EXPECT_EQ(done, steps);
+    EXPECT_EQ(run.code, 0);
+    const std::string logged = ReadText(errors);
+    EXPECT_EQ(logged.find("[error]"), std::string::npos) << logged;
+    return lines;
+}
+
 // A fresh directory per test for the profile and any files the test writes.
 class RunFixture : public ::testing::Test {
 protected:

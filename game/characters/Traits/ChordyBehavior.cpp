@@ -63,10 +63,7 @@ void ChordyBehavior::ListenChordyPlaying(int id) {
     StartRoutine(PlayChordView());
 }
 
-Engine::Routine ChordyBehavior::PlayChord() {
-    _sequenceRunning = true;
-    if (ChordyStateBehavior) ChordyStateBehavior->SetIsPlaying(true);
-    _publishedPlaying = true;
+Engine::Routine ChordyBehavior::RaiseAndStrum() {
     PoseRightTarget(0);
     ExecuteAction(Id(Actions::StartChord));
     co_await Engine::WaitForSeconds(START_CHORD_TIME);
@@ -74,6 +71,14 @@ Engine::Routine ChordyBehavior::PlayChord() {
     EventEmitter::EmitChordSound();
     ExecuteAction(Id(Actions::PlayChord));
     co_await Engine::WaitForSeconds(PLAY_CHORD_TIME);
+}
+
+Engine::Routine ChordyBehavior::PlayChord() {
+    _sequenceRunning = true;
+    if (ChordyStateBehavior) ChordyStateBehavior->SetIsPlaying(true);
+    _publishedPlaying = true;
+    Engine::Routine strum = RaiseAndStrum();
+    co_await strum;
 
     if (Core::GameState* game = Core::GameState::Current()) game->ChordySpecialDelay = SPECIAL_DELAY;
     EventEmitter::EmitSpecialAvailableSet();
@@ -89,13 +94,8 @@ Engine::Routine ChordyBehavior::PlayChord() {
 
 Engine::Routine ChordyBehavior::PlayChordView() {
     _sequenceRunning = true;
-    PoseRightTarget(0);
-    ExecuteAction(Id(Actions::StartChord));
-    co_await Engine::WaitForSeconds(START_CHORD_TIME);
-
-    EventEmitter::EmitChordSound();
-    ExecuteAction(Id(Actions::PlayChord));
-    co_await Engine::WaitForSeconds(PLAY_CHORD_TIME);
+    Engine::Routine strum = RaiseAndStrum();
+    co_await strum;
 
     ExecuteAction(Id(Actions::EndChord));
     co_await Engine::WaitForSeconds(FINISH_CHORD_TIME);

@@ -51,6 +51,8 @@ protected:
 private:
     void ListenSpecial();
     void ListenChordyPlaying(int id);
+    // The arms coming up and the strum, which both sequences open with.
+    Engine::Routine RaiseAndStrum();
     // The sequence of the controlling peer: arms, chord, recharge and scanner.
     Engine::Routine PlayChord();
     // The same arms and chord for a peer that only watches.
