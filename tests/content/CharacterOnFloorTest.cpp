@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "content/templates/characters/CharacterTraits.h"
+#include "content/templates/characters/Characters.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "game/core/Registries/CameraRegistry.h"
@@ -28,7 +28,7 @@ TEST_F(CharacterOnFloorTest, TheFloorsCharacterStandsWalksAwayFromTheCameraAndOw
         Level::LevelController* level = Level::LevelController::Current();
         return State() == State::Play && level && level->IsInit();
     }));
-    // A capsule in place of the character's model.
+
     Engine::Templates::Register(
         "Walker", [](Engine::GameObject& root) { Content::AddCharacterTraits(root, Types::CharacterName::Rollie); });
     Level::LevelController& level = *Level::LevelController::Current();
