@@ -3,6 +3,8 @@
 // and the lobby are rooms without a floor of their own.
 #include "content/scenes/RidePart.h"
 
+#include "content/templates/characters/Characters.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,9 +208,12 @@ Level::LevelController* BuildFloor(GameObject& ride, const Department& departmen
     controller->State = go->AddComponent<Level::SpLevelState>();
     auto* spawner = go->AddComponent<Level::SpSpawner>();
     controller->Spawner = spawner;
-    // The player characters come with their own templates; until then the spawner knows none.
     auto* characters = go->AddComponent<Level::CharacterSpawner>();
     characters->Spawner = spawner;
+    for (Types::CharacterName character : PLAYABLE_CHARACTERS) {
+        characters->CharacterNames.push_back(character);
+        characters->CharacterTemplates.push_back(CharacterTemplateName(character));
+    }
     controller->CharacterSpawner = characters;
 
     controller->CardsEnabled = true;

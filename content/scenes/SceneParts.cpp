@@ -17,9 +17,9 @@
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/screens/UIComponents/CardsComponent.h"
-#include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
+#include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
@@ -55,8 +55,8 @@ UI::UIComponent* AddMachine(Engine::GameObject& screen) {
     return machine;
 }
 
-// The screen's own component, or the screen base for those that have none yet.
-UI::UIComponent* AddComponent(Types::UIName ui, Engine::GameObject& screen, const ScreenSettings& settings) {
+// The screen's own component where it has one, else the screen base.
+UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, const ScreenSettings& settings) {
     switch (ui) {
         case Types::UIName::Play:
             return AddPlay(screen, settings);
@@ -66,24 +66,25 @@ UI::UIComponent* AddComponent(Types::UIName ui, Engine::GameObject& screen, cons
             return screen.AddComponent<UIComponents::DeathComponent>();
         case Types::UIName::Win:
             return screen.AddComponent<UIComponents::WinComponent>();
+        case Types::UIName::Vending: {
+            auto* vending = screen.AddComponent<UIComponents::VendingComponent>();
+            vending->IsMultiplayer = settings.isMultiplayer;
+            return vending;
+        }
         case Types::UIName::Cards:
             return screen.AddComponent<UIComponents::CardsComponent>();
         case Types::UIName::SaveOil:
             return screen.AddComponent<UIComponents::SaveOilComponent>();
         case Types::UIName::LoseOil:
             return screen.AddComponent<UIComponents::LoseOilComponent>();
-        case Types::UIName::Vending: {
-            auto* vending = screen.AddComponent<UIComponents::VendingComponent>();
-            vending->IsMultiplayer = settings.isMultiplayer;
-            return vending;
-        }
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
 }
 
-// The screens drawn on the 720 x 1280 panel: the run's own, laid over the 3D view.
-bool OnRunPanel(Types::UIName ui) {
+// Laid out on the smaller panel: the in-run display, the run's overlay and end screens over the
+// 3D view, and the screens shown between its floors.
+bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
            ui == UIName::Vending || ui == UIName::Cards;
@@ -104,17 +105,17 @@ Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
     using Engine::GameObject;
     GameObject* root = GameObject::Create("Screens");
     // The screens are designed on a 1080 x 1920 panel and scaled to whatever the window is; the
-    // run's own screens and the cards on a 720 x 1280 one, where sticks and buttons come out thumb-sized.
+    // run's own screens and the cards on a 720 x 1280 one, where buttons come out thumb-sized.
     std::shared_ptr<Engine::UI::Panel> panel = FittedPanel({1080.0f, 1920.0f});
     std::shared_ptr<Engine::UI::Panel> playPanel = FittedPanel({720.0f, 1280.0f});
     for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) {
         const std::string name(Engine::ToString(ui));
         GameObject* screen = GameObject::Create(name, &root->transform());
         // The screen's component goes before the document so that its show action sees the fresh tree.
-        UI::UIComponent* component = AddComponent(ui, *screen, settings);
+        UI::UIComponent* component = AddComponent(*screen, ui, settings);
         component->UIName = ui;
         auto* document = screen->AddComponent<Engine::UI::UIDocument>();
-        document->SetPanel(OnRunPanel(ui) ? playPanel : panel);
+        document->SetPanel(OnPlayPanel(ui) ? playPanel : panel);
         document->SetSource(Path("ui/screens/" + name + ".xml"));
         component->document = document;
     }

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "content/templates/characters/CharacterTraits.h"
-#include "content/templates/characters/Characters.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "game/core/Registries/CameraRegistry.h"
@@ -28,13 +28,7 @@ TEST_F(CharacterOnFloorTest, TheFloorsCharacterStandsWalksAwayFromTheCameraAndOw
         Level::LevelController* level = Level::LevelController::Current();
         return State() == State::Play && level && level->IsInit();
     }));
-
-    Engine::Templates::Register(
-        "Walker", [](Engine::GameObject& root) { Content::AddCharacterTraits(root, Types::CharacterName::Rollie); });
-    Level::LevelController& level = *Level::LevelController::Current();
-    level.CharacterSpawner->CharacterNames = {Types::CharacterName::Rollie};
-    level.CharacterSpawner->CharacterTemplates = {"Walker"};
-    level.SpawnCharacter(Types::CharacterName::Rollie, 0);
+    // The floor puts the run's character at its spawn point.
     Frames(30);
 
     Engine::GameObject* character = Registries::ControlledCharacterRegistry::First();

@@ -19,7 +19,9 @@
 #include "game/characters/Traits/AnimateBirdBehavior.h"
 #include "game/characters/Traits/AnimateHumanoidBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
+#include "game/characters/Traits/FallBehavior.h"
 #include "game/characters/Traits/IStateBehavior.h"
+#include "game/characters/Traits/MoveBehavior.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/GameState.h"
@@ -107,6 +109,19 @@ TEST_F(CharactersTest, EachTemplateIsACharacterWithItsDriverAndEverySkinSlot) {
     }
     EXPECT_EQ(Content::BodyOf(CharacterName::Pigi), Content::BodyKind::Bird);
     EXPECT_EQ(Content::BodyOf(CharacterName::Ballie), Content::BodyKind::Ball);
+}
+
+TEST_F(CharactersTest, TheDriverChoosesFromTheWalkingTraits) {
+    GameObject* rollie = Engine::Templates::Instantiate(Content::CharacterTemplateName(CharacterName::Rollie));
+    auto* state = rollie->GetComponent<Traits::IStateBehavior>();
+    Step(3);
+    EXPECT_EQ(state->GetHumanoidAnimationAction(), Types::HumanoidAnimationAction::Idle);
+    rollie->GetComponent<Traits::MoveBehavior>()->InputMovement = {0, 0, 1};
+    Step(3);
+    EXPECT_EQ(state->GetHumanoidAnimationAction(), Types::HumanoidAnimationAction::Forward);
+    rollie->GetComponent<Traits::FallBehavior>()->HasFallen = true;
+    Step(3);
+    EXPECT_EQ(state->GetHumanoidAnimationAction(), Types::HumanoidAnimationAction::Fall);
 }
 
 // As on a peer that does not control the characters: only the shared action, written here, drives them.

@@ -114,6 +114,39 @@ void BuildSkin(CharacterLook& look, GameObject& skin, CharacterName character, i
     look.balls.push_back(nullptr);
 }
 
+// The capsule a character moves in: about its look's height, the ball as round as it is.
+struct BodySize {
+    float height;
+    float radius;
+};
+
+BodySize SizeOf(CharacterName character) {
+    if (BodyOf(character) == BodyKind::Ball) return {0.96f, 0.46f};
+    return {1.3f, 0.35f};
+}
+
+// What the driver reads of the walking traits, through weak handles: a trait that is gone reads as
+// standing still, on its feet, at normal speed.
+Traits::AnimateInputs LocomotionOf(const CharacterTraits& traits) {
+    Traits::AnimateInputs inputs;
+    if (traits.Move) {
+        Ref<Traits::MoveBehavior> move = traits.Move;
+        inputs.InputMovement = [move] {
+            const Traits::MoveBehavior* walker = move.Get();
+            return walker ? Vector2{walker->InputMovement.x, walker->InputMovement.z} : Vector2::Zero();
+        };
+    }
+    if (traits.Fall) {
+        Ref<Traits::FallBehavior> fall = traits.Fall;
+        inputs.HasFallen = [fall] { return fall.Get() && fall->HasFallen; };
+    }
+    if (traits.Speed) {
+        Ref<Traits::SpeedBehavior> speed = traits.Speed;
+        inputs.SpeedModifier = [speed] { return speed.Get() ? speed->GetSpeedModifier() : 1.0f; };
+    }
+    return inputs;
+}
+
 // The animation driver of the character's body, and each skin's toggler pointing it at that skin.
 void AddDriver(GameObject& root, const CharacterTraits& traits, const CharacterLook& look, CharacterName character) {
     Common::IRunnerBehavior* driver = nullptr;
@@ -121,6 +154,7 @@ void AddDriver(GameObject& root, const CharacterTraits& traits, const CharacterL
         case BodyKind::Ball: {
             auto* ball = root.AddComponent<Traits::AnimateBallBehavior>();
             ball->StateBehavior = traits.State;
+            ball->Locomotion = LocomotionOf(traits);
             ball->BallStateBehavior = dynamic_cast<Traits::IBallStateBehavior*>(traits.OwnState);
             ball->MeshObject = look.balls.front();
             ball->NormalPosition = ball->RestPosition = look.balls.front()->transform().localPosition();
@@ -139,7 +173,8 @@ void AddDriver(GameObject& root, const CharacterTraits& traits, const CharacterL
         case BodyKind::Bird: {
             auto* bird = root.AddComponent<Traits::AnimateBirdBehavior>();
             bird->StateBehavior = traits.State;
-            bird->Controller = root.GetComponent<CharacterController>();
+            bird->Locomotion = LocomotionOf(traits);
+            bird->Controller = traits.Controller;
             bird->Animator = look.animators.front();
             for (size_t i = 0; i < look.skins.size(); ++i) {
                 auto* toggler = look.skins[i]->AddComponent<Traits::PigiToggler>();
@@ -152,6 +187,7 @@ void AddDriver(GameObject& root, const CharacterTraits& traits, const CharacterL
         case BodyKind::Humanoid: {
             auto* humanoid = root.AddComponent<Traits::AnimateHumanoidBehavior>();
             humanoid->StateBehavior = traits.State;
+            humanoid->Locomotion = LocomotionOf(traits);
             humanoid->Animator = look.animators.front();
             for (size_t i = 0; i < look.skins.size(); ++i) {
                 auto* toggler = look.skins[i]->AddComponent<Traits::AnimatorToggler>();
@@ -214,8 +250,15 @@ CharacterLook BuildCharacterLook(GameObject& root, CharacterName character) {
 void RegisterCharacterTemplates() {
     for (CharacterName character : PLAYABLE_CHARACTERS) {
         Templates::Register(CharacterTemplateName(character), [character](GameObject& root) {
-            const CharacterTraits traits = AddCharacterTraits(root, character);
+            // The model first: the camera rig takes the renderers it finds under the character.
             const CharacterLook look = BuildCharacterLook(root, character);
+            const BodySize size = SizeOf(character);
+            auto* controller = root.AddComponent<CharacterController>();
+            controller->SetHeight(size.height);
+            controller->SetRadius(size.radius);
+            // The controller's capsule is centred on the character's origin; the looks stand on theirs.
+            for (GameObject* skin : look.skins) skin->transform().SetLocalPosition({0, -size.height / 2, 0});
+            const CharacterTraits traits = AddCharacterTraits(root, character);
             AddDriver(root, traits, look, character);
         });
     }
