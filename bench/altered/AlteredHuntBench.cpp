@@ -6,8 +6,10 @@
 // Counters: agents moving, sight rays cast and heap allocations, per frame. The players are stand-ins
 // (a capsule with the character's state access and registration) until their templates exist.
 //
-// Allocations are counted by replacing the global operator new for this whole executable.
+// Allocations are counted by bench/support/CountingNew.cpp, linked into the whole executable.
 #include <benchmark/benchmark.h>
+
+#include "../support/CountingNew.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -39,22 +41,6 @@
 #include "game/vector/SVGRenderer/SVGElement.h"
 #include "game/world/Level/LevelController.h"
 
-namespace {
-
-size_t g_allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -171,12 +157,12 @@ void Run(benchmark::State& state, bool altereds) {
                                          });
     const size_t players = Registries::LiveCharactersRegistry::Current()->MainList.size();
     const int agents = MovingAgents();
-    const size_t allocationsBefore = g_allocations;
+    const size_t allocationsBefore = Bench::Allocations();
     for (auto _ : state) world.RunFrame(step);
     const double frames = static_cast<double>(state.iterations());
     state.counters["agents"] = agents;
     state.counters["rays/frame"] = static_cast<double>(looks * players) / frames;
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations - allocationsBefore) / frames;
+    state.counters["allocs/frame"] = static_cast<double>(Bench::Allocations() - allocationsBefore) / frames;
     Core::EventEmitter::OnEyesUpdate.Remove(Engine::ListenerId::Of(&looks, nullptr));
     EndFloor(floor);
 }
