@@ -126,7 +126,8 @@ inline std::vector<nlohmann::json> Traced(const std::vector<nlohmann::json>& lin
 
 // The lines a scenario run printed, checked as a run that passed: every step's result line ok, `steps`
 // of them, exit code 0 and nothing logged as an error in `errors`.
-inline std::vector<nlohmann::json> PassedScenario(const RunResult& run, int steps, const std::filesystem::path& errors) {
+inline std::vector<nlohmann::json> PassedScenario(const RunResult& run, int steps,
+                                                  const std::filesystem::path& errors) {
     const std::vector<nlohmann::json> lines = JsonLines(run.out);
     int done = 0;
     for (const auto& line : lines) {

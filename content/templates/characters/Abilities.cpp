@@ -86,8 +86,9 @@ void AddCelestia(GameObject& character, const CharacterTraits& traits) {
     // A lens on her chest, closed by its shutter while a spot is saved.
     constexpr Vector3 OPEN{0, 1.02f, 0.22f};
     constexpr Vector3 CLOSED{0, 0.9f, 0.23f};
-    Modeling::Part(character, PrimitiveType::Cylinder, "Lens", Modeling::Glow(Color(0.6f, 0.8f, 1), Color(0.3f, 0.4f, 0.6f)),
-                   CLOSED - Vector3{0, 0, 0.01f}, {0.1f, 0.01f, 0.1f}, {90, 0, 0});
+    Modeling::Part(character, PrimitiveType::Cylinder, "Lens",
+                   Modeling::Glow(Color(0.6f, 0.8f, 1), Color(0.3f, 0.4f, 0.6f)), CLOSED - Vector3{0, 0, 0.01f},
+                   {0.1f, 0.01f, 0.1f}, {90, 0, 0});
     GameObject* shutter = Modeling::Part(character, PrimitiveType::Box, "Shutter", Paint(Color(0.25f, 0.2f, 0.4f)),
                                          OPEN, {0.13f, 0.13f, 0.01f});
     auto* celestia = character.AddComponent<Traits::CelestiaSpecialBehavior>();
@@ -185,7 +186,8 @@ void AddSsanik(GameObject& character, CharacterTraits& traits) {
     sound->Rolls = Clips({"BallRoll"});
     sound->WaterSteps = Clips({"WaterStep1", "WaterStep2"});
     // The pushes fade before the mover reads them, and the body turns to where they led.
-    for (Common::IRunnerBehavior* behavior : std::initializer_list<Common::IRunnerBehavior*>{left, right, move, rotate}) {
+    for (Common::IRunnerBehavior* behavior :
+         std::initializer_list<Common::IRunnerBehavior*>{left, right, move, rotate}) {
         traits.Runner->Behaviors.emplace_back(behavior);
     }
 }
@@ -223,7 +225,8 @@ void WireRazzySkins(GameObject& character, const CharacterLook& look) {
         }
     }
     // The look shown first was enabled before its toggler existed.
-    if (!look.skins.empty()) razzy->CharacterRenderers = look.skins.front()->GetComponent<Traits::RazzyToggler>()->CharacterRenderers;
+    if (!look.skins.empty())
+        razzy->CharacterRenderers = look.skins.front()->GetComponent<Traits::RazzyToggler>()->CharacterRenderers;
 }
 
 void WireSsanikRig(GameObject& character, const CharacterLook& look) {
@@ -248,22 +251,43 @@ void WireSsanikRig(GameObject& character, const CharacterLook& look) {
 
 void AddAbilities(GameObject& character, CharacterName name, CharacterTraits& traits) {
     switch (name) {
-        case CharacterName::Celestia: AddCelestia(character, traits); break;
-        case CharacterName::Chordy: AddChordy(character, traits); break;
-        case CharacterName::Razzy: AddRazzy(character, traits); break;
-        case CharacterName::Snappy: AddSnappy(character); break;
-        case CharacterName::Sam: AddSam(character, traits); break;
-        case CharacterName::Roro: AddRoro(character, traits); break;
-        case CharacterName::Ssanik: AddSsanik(character, traits); break;
-        default: break;
+        case CharacterName::Celestia:
+            AddCelestia(character, traits);
+            break;
+        case CharacterName::Chordy:
+            AddChordy(character, traits);
+            break;
+        case CharacterName::Razzy:
+            AddRazzy(character, traits);
+            break;
+        case CharacterName::Snappy:
+            AddSnappy(character);
+            break;
+        case CharacterName::Sam:
+            AddSam(character, traits);
+            break;
+        case CharacterName::Roro:
+            AddRoro(character, traits);
+            break;
+        case CharacterName::Ssanik:
+            AddSsanik(character, traits);
+            break;
+        default:
+            break;
     }
 }
 
 void AddAbilityLooks(GameObject& character, CharacterName name, const CharacterLook& look) {
     switch (name) {
-        case CharacterName::Chordy: WireChordySkins(character, look); break;
-        case CharacterName::Razzy: WireRazzySkins(character, look); break;
-        case CharacterName::Ssanik: WireSsanikRig(character, look); break;
+        case CharacterName::Chordy:
+            WireChordySkins(character, look);
+            break;
+        case CharacterName::Razzy:
+            WireRazzySkins(character, look);
+            break;
+        case CharacterName::Ssanik:
+            WireSsanikRig(character, look);
+            break;
         case CharacterName::Sam:
             if (auto* sam = character.GetComponent<Traits::SamMatBehavior>(); sam && !look.skins.empty()) {
                 if (GameObject* body = Child(*look.skins.front(), {"Body", "BodyMesh"})) {
@@ -276,7 +300,8 @@ void AddAbilityLooks(GameObject& character, CharacterName name, const CharacterL
                 roro->Bone = Child(*look.skins.front(), {"Body", "Bone"});
             }
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -89,7 +89,8 @@ void AnimateSsanikBehavior::SetRightMoving(bool moving) {
 // The thumbs of this device are not the watched walker's: only its flags are.
 void AnimateSsanikBehavior::HandleLeftLegMoving(int id) {
     if (!State || State->HasAccess() || id != gameObject().GetInstanceID() || !SsanikStateBehavior) return;
-    _leftTargetVec = SsanikStateBehavior->GetIsLeftLegMoving() ? Vector2{-STROKE_POSE.x, STROKE_POSE.y} : Vector2::Zero();
+    _leftTargetVec =
+        SsanikStateBehavior->GetIsLeftLegMoving() ? Vector2{-STROKE_POSE.x, STROKE_POSE.y} : Vector2::Zero();
 }
 
 void AnimateSsanikBehavior::HandleRightLegMoving(int id) {

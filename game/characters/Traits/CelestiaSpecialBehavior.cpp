@@ -23,7 +23,8 @@ std::string Id(CelestiaSpecialBehavior::Actions action) { return std::string(Eng
 // Registered on waking, not at the first frame: a button press may come before it.
 void CelestiaSpecialBehavior::Awake() {
     AddTimerAction(
-        Id(Actions::ShutterMove), [this](float t) { PlaceShutter(Engine::Mathf::Clamp01(Curve.Evaluate(Engine::Mathf::Clamp01(t)))); },
+        Id(Actions::ShutterMove),
+        [this](float t) { PlaceShutter(Engine::Mathf::Clamp01(Curve.Evaluate(Engine::Mathf::Clamp01(t)))); },
         [this] { PlaceShutter(0); }, SHUTTER_MOVE_TIME, false, [this] { PlaceShutter(0); });
     AddTimerAction(
         Id(Actions::LoadStart), [this](float t) { SetFov(_cameraOriginalFov * (1.0f - Engine::Mathf::Clamp01(t))); },

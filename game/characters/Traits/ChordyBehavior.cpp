@@ -20,12 +20,13 @@ std::string Id(ChordyBehavior::Actions action) { return std::string(Engine::ToSt
 }  // namespace
 
 void ChordyBehavior::Awake() {
-    AddTimerAction(Id(Actions::StartChord), [this](float t) { SetWeights(t); }, [this] { SetWeights(1); },
-                   START_CHORD_TIME);
-    AddTimerAction(Id(Actions::PlayChord), [this](float t) { PoseRightTarget(t); }, [this] { PoseRightTarget(1); },
-                   PLAY_CHORD_TIME);
-    AddTimerAction(Id(Actions::EndChord), [this](float t) { SetWeights(1.0f - t); }, [this] { SetWeights(0); },
-                   FINISH_CHORD_TIME);
+    AddTimerAction(
+        Id(Actions::StartChord), [this](float t) { SetWeights(t); }, [this] { SetWeights(1); }, START_CHORD_TIME);
+    AddTimerAction(
+        Id(Actions::PlayChord), [this](float t) { PoseRightTarget(t); }, [this] { PoseRightTarget(1); },
+        PLAY_CHORD_TIME);
+    AddTimerAction(
+        Id(Actions::EndChord), [this](float t) { SetWeights(1.0f - t); }, [this] { SetWeights(0); }, FINISH_CHORD_TIME);
 }
 
 void ChordyBehavior::OnEnable() {

@@ -21,7 +21,8 @@ const std::string& SpecialId() {
 }  // namespace
 
 void RazzyBehavior::Awake() {
-    AddTimerAction(SpecialId(), nullptr, [this] { TurnBack(); }, BERRY_TIME, false, [this] { TurnBerry(); });
+    AddTimerAction(
+        SpecialId(), nullptr, [this] { TurnBack(); }, BERRY_TIME, false, [this] { TurnBerry(); });
 }
 
 void RazzyBehavior::OnEnable() {

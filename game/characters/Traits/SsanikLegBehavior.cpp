@@ -19,7 +19,9 @@ std::string Id(SsanikLegBehavior::Actions action) { return std::string(Engine::T
 void SsanikLegBehavior::Awake() {
     AddTimerAction(
         Id(Actions::LeftLegMove),
-        [](float) { EventEmitter::EmitLeftJoystickMovementNorm({-KEY_STROKE.x, KEY_STROKE.y}); },
+        [](float) {
+            EventEmitter::EmitLeftJoystickMovementNorm({-KEY_STROKE.x, KEY_STROKE.y});
+        },
         [this] {
             _isLeftLegMoving = false;
             EventEmitter::EmitLeftUntap();

@@ -34,7 +34,8 @@ void SsanikSoundBehavior::FixedUpdate() {
         if (!clips.empty()) {
             const bool running = SpeedBehavior && SpeedBehavior->IsRunning();
             Source->SetClip(clips[_random.Next(static_cast<int>(clips.size()))]);
-            Source->SetPitch((running ? RUN_PITCH : WALK_PITCH) + PITCH_SPREAD * static_cast<float>(_random.NextDouble()));
+            Source->SetPitch((running ? RUN_PITCH : WALK_PITCH) +
+                             PITCH_SPREAD * static_cast<float>(_random.NextDouble()));
             Source->Play();
         }
     }

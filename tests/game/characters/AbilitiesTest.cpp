@@ -397,8 +397,8 @@ protected:
     }
     void BuildScreens() {
         Engine::UI::Diagnostics diagnostics;
-        auto asset = Engine::UI::DocumentAsset::Parse("<Document><Label name=\"Title\"/></Document>", "screen.xml",
-                                                      ".", diagnostics);
+        auto asset = Engine::UI::DocumentAsset::Parse("<Document><Label name=\"Title\"/></Document>", "screen.xml", ".",
+                                                      diagnostics);
         GameObject* screens = GameObject::Create("Screens", nullptr, false);
         for (Types::UIName name : {Types::UIName::Play, Types::UIName::Viewfinder, Types::UIName::Dialog}) {
             GameObject* go = GameObject::Create(std::string(Engine::ToString(name)), &screens->transform());
@@ -476,12 +476,9 @@ TEST_F(SnappyTest, OnlyAlteredCharactersInFrontInSightAndWithinReachPay) {
         int least, most;
     };
     const std::vector<Case> cases = {
-        {"one in front", {{0, 1, 6}}, false, 10, 29},
-        {"two in front", {{-2, 1, 6}, {2, 1, 8}}, false, 20, 58},
-        {"behind the camera", {{0, 1, -6}}, false, 0, 0},
-        {"behind a wall", {{0, 1, 6}}, true, 0, 0},
-        {"farther than 100 m", {{0, 1, 104}}, false, 0, 0},
-        {"none at all", {}, false, 0, 0},
+        {"one in front", {{0, 1, 6}}, false, 10, 29},       {"two in front", {{-2, 1, 6}, {2, 1, 8}}, false, 20, 58},
+        {"behind the camera", {{0, 1, -6}}, false, 0, 0},   {"behind a wall", {{0, 1, 6}}, true, 0, 0},
+        {"farther than 100 m", {{0, 1, 104}}, false, 0, 0}, {"none at all", {}, false, 0, 0},
     };
     for (const Case& c : cases) {
         ResetEngine();

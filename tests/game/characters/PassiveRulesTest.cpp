@@ -159,16 +159,17 @@ TEST_F(RoroTimeTest, TheTimeRunsInPlayAtMachinesAndInTheWardrobeAndSlowerOnAFrid
         float melted;  // seconds of time gone in one second
     };
     const std::vector<Case> cases = {
-        {State::Play, Types::Rooms::Library, 1},   {State::Machine, Types::Rooms::Library, 1},
+        {State::Play, Types::Rooms::Library, 1},     {State::Machine, Types::Rooms::Library, 1},
         {State::Wardrobe, Types::Rooms::Library, 1}, {State::Play, Types::Rooms::Fridge, 0.5f},
-        {State::Lobby, Types::Rooms::Library, 0},  {State::Menu, Types::Rooms::Library, 0},
+        {State::Lobby, Types::Rooms::Library, 0},    {State::Menu, Types::Rooms::Library, 0},
     };
     for (const Case& c : cases) {
         game->state = c.state;
         game->Room = c.room;
         game->RoroTime = 100;
         Seconds(1);
-        EXPECT_NEAR(100 - game->RoroTime, c.melted, 1e-3) << Engine::ToString(c.state) << " " << Engine::ToString(c.room);
+        EXPECT_NEAR(100 - game->RoroTime, c.melted, 1e-3)
+            << Engine::ToString(c.state) << " " << Engine::ToString(c.room);
     }
 }
 
@@ -223,9 +224,7 @@ protected:
         hit->FallBehavior = fall;
         game->Hearts = 3;
     }
-    void Hit(int target = 0) {
-        EventEmitter::EmitAttack(0, target ? target : Id(), Types::AttackType::Normal, 2);
-    }
+    void Hit(int target = 0) { EventEmitter::EmitAttack(0, target ? target : Id(), Types::AttackType::Normal, 2); }
 
     Traits::FallBehavior* fall = nullptr;
     Traits::RoroAttackedBehavior* hit = nullptr;
@@ -258,9 +257,15 @@ TEST_F(RoroHitTest, AHitAndABananaPeelMakeOneFallThatLastsFromTheLaterOfThem) {
         BuildCharacter();
         AddTraits();
         // The peel's fall is the fall trait's own.
-        if (c.hitFirst) Hit(); else fall->Fall();
+        if (c.hitFirst)
+            Hit();
+        else
+            fall->Fall();
         Seconds(3);
-        if (c.hitFirst) fall->Fall(); else Hit();
+        if (c.hitFirst)
+            fall->Fall();
+        else
+            Hit();
         Seconds(3);
         EXPECT_TRUE(fall->HasFallen) << c.what << ": the first one's end does not get her up";
         Seconds(1.9f);

@@ -78,16 +78,25 @@ TEST_F(WalkerTest, StrokesPushTheirOwnLegOutwardAndForwardAndABigStepRolls) {
         {"left thumb out and up at once", true, {{-0.6f, 0.8f}}, {0.6f, 0.8f}, 1},
         {"right thumb out and up at once", false, {{0.6f, 0.8f}}, {0.6f, 0.8f}, 1},
         {"left thumb inward pushes nothing", true, {{0.6f, 0.8f}}, {0, 0.8f}, 1},
-        {"swept round in small steps", true, {{0, 1}, {-0.2f, 0.98f}, {-0.39f, 0.92f}, {-0.56f, 0.83f}}, {0.56f, 0.83f}, 1},
+        {"swept round in small steps",
+         true,
+         {{0, 1}, {-0.2f, 0.98f}, {-0.39f, 0.92f}, {-0.56f, 0.83f}},
+         {0.56f, 0.83f},
+         1},
         {"drawn back takes the push away", true, {{-0.6f, 0.8f}, {0, 0}}, {0, 0}, 2},
     };
     for (const Case& c : cases) {
         Push({}, {});
         Testing::BusRecorder bus(EventEmitter::OnRoll);
-        if (c.leftThumb) EventEmitter::EmitLeftTap({300, 900}); else EventEmitter::EmitRightTap({800, 900});
+        if (c.leftThumb)
+            EventEmitter::EmitLeftTap({300, 900});
+        else
+            EventEmitter::EmitRightTap({800, 900});
         for (Vector2 stroke : c.strokes) {
-            if (c.leftThumb) EventEmitter::EmitLeftJoystickMovementNorm(stroke);
-            else EventEmitter::EmitRightJoystickMovementNorm(stroke);
+            if (c.leftThumb)
+                EventEmitter::EmitLeftJoystickMovementNorm(stroke);
+            else
+                EventEmitter::EmitRightJoystickMovementNorm(stroke);
         }
         SsanikLegBehavior* pushed = c.leftThumb ? left : right;
         SsanikLegBehavior* other = c.leftThumb ? right : left;
@@ -96,7 +105,10 @@ TEST_F(WalkerTest, StrokesPushTheirOwnLegOutwardAndForwardAndABigStepRolls) {
         ExpectNear(push, c.push, c.what);
         ExpectNear(other->Impulse, {0, 0}, std::string(c.what) + ": the other leg");
         EXPECT_EQ(bus.Entries().size(), c.rolls) << c.what;
-        if (c.leftThumb) EventEmitter::EmitLeftUntap(); else EventEmitter::EmitRightUntap();
+        if (c.leftThumb)
+            EventEmitter::EmitLeftUntap();
+        else
+            EventEmitter::EmitRightUntap();
     }
 }
 
