@@ -1,6 +1,7 @@
 // Registers the floor objects' templates: each is its model as built by its Build…Model.
 #include "content/templates/FloorObjects.h"
 
+#include "content/templates/rooms/Rooms.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 
@@ -15,7 +16,10 @@ void RegisterFloorObjectTemplates() {
     Templates::Register(TV_TEMPLATE, [](GameObject& root) { BuildTVModel(root); });
     Templates::Register(SWITCH_TEMPLATE, [](GameObject& root) { BuildSwitchModel(root); });
     Templates::Register(BARREL_TEMPLATE, BuildBarrelModel);
-    Templates::Register(ELEVATOR_TEMPLATE, [](GameObject& root) { BuildElevatorModel(root); });
+    Templates::Register(ELEVATOR_TEMPLATE, [](GameObject& root) {
+        BuildElevatorModel(root);
+        MakeEntrancePiece(root);
+    });
 }
 
 }  // namespace Content

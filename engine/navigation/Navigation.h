@@ -28,6 +28,7 @@
 #include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshIgnore.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"

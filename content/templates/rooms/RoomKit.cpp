@@ -8,6 +8,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshBlock.h"
+#include "engine/navigation/NavMeshIgnore.h"
+#include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -110,10 +113,13 @@ void AddColliders(GameObject& go, const std::vector<Cuboid>& boxes) {
 
 float YawTowardCentre(Vector3 from) { return std::atan2(-from.x, -from.z) * Engine::Mathf::RAD2DEG; }
 
-// The diagonal spots in turn round the room, for the objects the floor spawns.
+// The diagonal spots in turn round the room, for the smaller objects the floor spawns.
 constexpr std::array<Vector3, 4> DIAGONALS = {Vector3{DIAGONAL, 0, DIAGONAL}, Vector3{-DIAGONAL, 0, DIAGONAL},
                                               Vector3{-DIAGONAL, 0, -DIAGONAL}, Vector3{DIAGONAL, 0, -DIAGONAL}};
-constexpr std::array<Marker, 4> SPAWNED = {Marker::Machine, Marker::ItemBox, Marker::TV, Marker::Barrel};
+constexpr std::array<Marker, 3> SPAWNED = {Marker::ItemBox, Marker::TV, Marker::Barrel};
+
+void PassageStructure(Sketch& sketch);
+void ClosedStructure(Sketch& sketch);
 
 Blueprint BuildRoom(const Theme& theme, Code code) {
     const RoomPlan plan = PlanOf(code);
@@ -127,41 +133,63 @@ Blueprint BuildRoom(const Theme& theme, Code code) {
         theme.Prop(sketch, plan, slot);
     }
 
-    const int turn = static_cast<int>(code);
-    for (size_t i = 0; i < DIAGONALS.size(); ++i) {
-        sketch.Point(SPAWNED[(i + static_cast<size_t>(turn)) % SPAWNED.size()], DIAGONALS[i],
-                     YawTowardCentre(DIAGONALS[i]));
+    const std::optional<Side> machineWall = plan.MachineWall();
+    if (machineWall) {
+        const Vector3 out = Outward(*machineWall);
+        sketch.Point(Marker::Machine, out * (INNER - MACHINE_OFFSET), YawTowardCentre(out));
+    }
+    size_t turn = static_cast<size_t>(code);
+    for (const Vector3& spot : DIAGONALS) {
+        // Beside the machine there is no room to pass between it and an object.
+        if (machineWall && Vector3::Dot(spot, Outward(*machineWall)) > 0) continue;
+        // Square to the walls, so that no corner reaches toward a doorway's lane.
+        sketch.Point(SPAWNED[turn++ % SPAWNED.size()], spot, YawTowardCentre({0, 0, spot.z}));
     }
     sketch.Point(Marker::Disc, Vector3::Zero(), 0);
     sketch.Point(Marker::Walk, Vector3::Zero(), 0);
-    Side quiet = Side::Up;
+    // Altered characters start away from the doorways, toward a closed wall other than the machine's,
+    // or nearer the middle in front of the machine.
+    std::optional<Side> quiet;
     for (Side side : SIDES) {
         if (plan.Opens(side)) {
             sketch.Point(Marker::Walk, Outward(side) * 1.4f, YawTowardCentre(Outward(side)));
-        } else if (plan.Opens(quiet)) {
+        } else if (side != machineWall) {
             quiet = side;
         }
     }
-    // Altered characters start away from the doorways where the room has a closed wall.
-    sketch.Point(Marker::Spawn, Outward(quiet) * 0.8f, YawTowardCentre(Outward(quiet)));
-    return sketch.Take();
+    const Vector3 start = quiet ? Outward(*quiet) * 0.8f : Outward(machineWall.value_or(Side::Up)) * 0.4f;
+    sketch.Point(Marker::Spawn, start, YawTowardCentre(start));
+    Blueprint blueprint = sketch.Take();
+    blueprint.room = true;
+    for (Side side : SIDES) SideWalls(blueprint.navigation, side, plan.Opens(side));
+    return blueprint;
+}
+
+// The solid parts of a passage or a closed side in the passage's own frame (along x, centred on the
+// line between the rooms), shared by the passage pieces and the rooms' navigation.
+void PassageStructure(Sketch& sketch) {
+    const float width = WALL_REACH - DOOR_HALF_WIDTH;
+    for (float x : {-1.0f, 1.0f}) {
+        sketch.Structure({x * (DOOR_HALF_WIDTH + width / 2), WALL_HEIGHT / 2, 0}, {width, WALL_HEIGHT, WALL_THICKNESS});
+    }
+    const float lintel = WALL_HEIGHT - DOOR_HEIGHT;
+    sketch.Structure({0, DOOR_HEIGHT + lintel / 2, 0}, {2 * DOOR_HALF_WIDTH, lintel, WALL_THICKNESS});
+    // The sill bridges the seam between the two floors (or the elevator's landing) under the
+    // doorway, its plate a step over them as it is drawn.
+    sketch.Structure({0, SILL_TOP - 0.06f, 0}, {2 * DOOR_HALF_WIDTH, 0.12f, WALL_THICKNESS + 0.3f});
+}
+
+void ClosedStructure(Sketch& sketch) {
+    sketch.Structure({0, WALL_HEIGHT / 2, 0}, {2 * WALL_REACH, WALL_HEIGHT, WALL_THICKNESS});
 }
 
 Blueprint BuildPassage(const Theme& theme) {
     Sketch sketch;
     sketch.MarkAlongEdge();
     const float width = WALL_REACH - DOOR_HALF_WIDTH;
-    for (float x : {-1.0f, 1.0f}) {
-        const float x0 = x < 0 ? -WALL_REACH : DOOR_HALF_WIDTH;
-        theme.Wall(sketch, x0, x0 + width, 0, WALL_HEIGHT);
-        sketch.Structure({x * (DOOR_HALF_WIDTH + width / 2), WALL_HEIGHT / 2, 0}, {width, WALL_HEIGHT, WALL_THICKNESS});
-    }
+    for (float x0 : {-WALL_REACH, DOOR_HALF_WIDTH}) theme.Wall(sketch, x0, x0 + width, 0, WALL_HEIGHT);
     theme.Wall(sketch, -DOOR_HALF_WIDTH, DOOR_HALF_WIDTH, DOOR_HEIGHT, WALL_HEIGHT);
-    const float lintel = WALL_HEIGHT - DOOR_HEIGHT;
-    sketch.Structure({0, DOOR_HEIGHT + lintel / 2, 0}, {2 * DOOR_HALF_WIDTH, lintel, WALL_THICKNESS});
-    // The sill bridges the seam between the two floors (or the elevator's) under the doorway, flush
-    // with them: a step of a few centimetres there can cut the navigation at the doorway.
-    sketch.Structure({0, -0.06f, 0}, {2 * DOOR_HALF_WIDTH, 0.12f, WALL_THICKNESS + 0.3f});
+    PassageStructure(sketch);
     theme.Doorway(sketch);
     return sketch.Take();
 }
@@ -170,7 +198,7 @@ Blueprint BuildWall(const Theme& theme) {
     Sketch sketch;
     sketch.MarkAlongEdge();
     theme.Wall(sketch, -WALL_REACH, WALL_REACH, 0, WALL_HEIGHT);
-    sketch.Structure({0, WALL_HEIGHT / 2, 0}, {2 * WALL_REACH, WALL_HEIGHT, WALL_THICKNESS});
+    ClosedStructure(sketch);
     return sketch.Take();
 }
 
@@ -444,9 +472,18 @@ std::vector<Slot> RoomPlan::Slots() const {
             slots.push_back({upright ? Slot::Flank : Slot::Short, side, sign * (DOOR_LANE + length / 2), length,
                              BAND_DEPTH, base + index++});
         }
-        if (!Opens(side)) slots.push_back({Slot::Middle, side, 0, 2 * DOOR_LANE, BAND_DEPTH, base + index++});
+        // The machine's wall keeps its middle free for it.
+        if (!Opens(side) && side != MachineWall())
+            slots.push_back({Slot::Middle, side, 0, 2 * DOOR_LANE, BAND_DEPTH, base + index++});
     }
     return slots;
+}
+
+std::optional<Side> RoomPlan::MachineWall() const {
+    for (Side side : SIDES) {
+        if (!Opens(side)) return side;
+    }
+    return std::nullopt;
 }
 
 RoomPlan PlanOf(Code code) {
@@ -504,8 +541,41 @@ const Blueprint& BlueprintOf(const Theme& theme, Code code) {
     return *entry;
 }
 
+void SideWalls(std::vector<Cuboid>& out, Side side, bool open) {
+    Sketch sketch;
+    {
+        auto frame = sketch.At(Outward(side) * HALF, RoomPlan::FacingIn(side));
+        if (open) {
+            PassageStructure(sketch);
+        } else {
+            ClosedStructure(sketch);
+        }
+    }
+    const Blueprint walls = sketch.Take();
+    out.insert(out.end(), walls.structure.begin(), walls.structure.end());
+}
+
+Engine::NavMeshBlock* MakeNavigationPiece(GameObject& root, const std::vector<Cuboid>& walls) {
+    auto* piece = root.AddComponent<Engine::NavMeshBlock>();
+    piece->width = 2 * HALF;
+    piece->depth = 2 * HALF;
+    GameObject* navigation = Child(root, "Navigation");
+    for (const Cuboid& wall : walls) {
+        auto* box = navigation->AddComponent<Engine::NavMeshObstacleBox>();
+        box->center = wall.center;
+        box->size = wall.size;
+        // Walked under and round, never on; the sill (a step over the floor) is floor.
+        box->walkable = wall.center.y + wall.size.y / 2 < SILL_TOP + 0.05f;
+    }
+    return piece;
+}
+
 void Realise(GameObject& root, const Blueprint& blueprint) {
-    if (blueprint.alongEdge) root.AddComponent<AlongEdge>();
+    if (blueprint.alongEdge) {
+        root.AddComponent<AlongEdge>();
+        root.AddComponent<Engine::NavMeshIgnore>();
+    }
+    if (blueprint.room) MakeNavigationPiece(root, blueprint.navigation);
     if (blueprint.solid) AddDrawn(root, "Look", blueprint.solid, SolidMaterial());
     if (blueprint.glow) {
         Engine::MeshRenderer* lamps = AddDrawn(root, "Lamps", blueprint.glow, GlowMaterial(true));

@@ -11,9 +11,12 @@
 //
 // Inside a room (metres from its centre, walls' inner faces at INNER): the doorways keep a lane of
 // DOOR_LANE either side of the room's axes clear; props stand in a band of BAND_DEPTH along the
-// walls; the spawned objects (machines, item boxes, TVs, barrels) get the four diagonal spots at
-// DIAGONAL; the centre stays open for walking. So every marker is on the walkable floor, reachable
-// from every doorway with room for an agent of half a metre's radius.
+// walls; a machine, too large for anywhere else, stands in the middle of the first closed wall's
+// band in place of a prop there (a room open on all sides has none); the smaller spawned objects
+// (item boxes, TVs, barrels) get the diagonal spots at DIAGONAL, square to the walls, but for the two
+// beside the machine; the centre stays open for walking. So every marker is on the walkable floor,
+// and with every spot taken each doorway is still reachable from every other by an agent of half a
+// metre's radius.
 //
 // Each piece becomes one blueprint, built once per process on its first use and shared by every
 // copy: one opaque mesh coloured per vertex (one draw for the whole piece), one of glowing parts
@@ -23,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +38,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class NavMeshBlock;
+}  // namespace Engine
 
 namespace Content::Rooms {
 
@@ -52,7 +57,10 @@ inline constexpr float DOOR_HALF_WIDTH = 0.9f;
 inline constexpr float DOOR_HEIGHT = 2.2f;
 inline constexpr float DOOR_LANE = 1.0f;
 inline constexpr float BAND_DEPTH = 0.6f;
-inline constexpr float DIAGONAL = 1.1f;
+inline constexpr float DIAGONAL = 1.2f;
+// How far a machine's spot stands out from its wall's inner face: half the machine's depth and a
+// little.
+inline constexpr float MACHINE_OFFSET = 0.6f;
 // The camera rig's rays stop at this layer (mask 256): floors, walls and caps are on it.
 inline constexpr int STRUCTURE_LAYER = 8;
 
@@ -89,8 +97,13 @@ struct Blueprint {
         float yaw;  // degrees about y; the spawned object faces along the turned +z
     };
     std::vector<Point> markers;
-    // A passage piece: turned on waking to run across the line between its two rooms.
+    // A passage piece: turned on waking to run across the line between its two rooms. Navigation
+    // leaves passages out: the rooms on either side carry their walls (`navigation`).
     bool alongEdge = false;
+    // A room: the piece navigation is built from (its 5 x 5 m square), with the walls round it as
+    // the passage pieces on its four sides stand them.
+    bool room = false;
+    std::vector<Cuboid> navigation;
 };
 
 // Collects a piece: primitives (sizes are full extents in metres: a box's edges, a ball's and a
@@ -180,6 +193,8 @@ struct RoomPlan {
     std::array<bool, 4> open;  // by Side
 
     bool Opens(Side side) const { return open[static_cast<size_t>(side)]; }
+    // The wall a machine stands against: the first closed side; none when every side opens.
+    std::optional<Side> MachineWall() const;
     std::vector<Slot> Slots() const;
     // Turns a frame at the middle of `side`'s inner face so that +z points into the room.
     static float FacingIn(Side side);
@@ -230,6 +245,12 @@ const Theme& OfficeTheme();
 const Blueprint& BlueprintOf(const Theme& theme, Code code);
 // Makes a blueprint's objects under `root`: the meshes, the colliders, the volumes and the markers.
 void Realise(Engine::GameObject& root, const Blueprint& blueprint);
+// The walls of a passage (`open`) or a closed side on `side` of a room, as the passage piece there
+// stands them, in the room's space; navigation only, so they need no theme.
+void SideWalls(std::vector<Cuboid>& out, Side side, bool open);
+// Makes `root` the piece a floor's navigation is built from over its cell's 5 x 5 m square, with
+// `walls` (from SideWalls) standing round it for navigation alone.
+Engine::NavMeshBlock* MakeNavigationPiece(Engine::GameObject& root, const std::vector<Cuboid>& walls);
 
 // Shared dressing the themes build from.
 namespace Dress {

@@ -352,3 +352,32 @@ TEST_F(NavMeshBlockTest, AgentsWalkFromPieceToPiece) {
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
     EXPECT_LT(Vector3::Distance(go->transform().position(), Cell(4, 0)), 0.05f);
 }
+
+// A doorway whose sill stands a centimetre or two over the floors it joins, between low benches
+// whose tops are just over the climb from the floor (and so just within it from the sill): the sill
+// is walked over, built from the pieces or in full.
+TEST_F(NavMeshBlockTest, ASillJustOverTheFloorBesideLowBoxesKeepsItsDoorwayOpen) {
+    for (float sill : {0.005f, 0.015f, 0.03f}) {
+        for (NavMeshBuildMode mode : {NavMeshBuildMode::Pieces, NavMeshBuildMode::Full}) {
+            SCOPED_TRACE("sill " + std::to_string(sill) + (mode == NavMeshBuildMode::Full ? " full" : " pieces"));
+            const std::vector<GameObject*> rooms = MakeCorridor();
+            NavMeshSurface* surface = PieceSurface();
+            surface->settings.agentRadius = 0.5f;
+            surface->buildMode = mode;
+            Transform& first = rooms[0]->transform();
+            Box("Sill", Cell(0, 0) + Vector3{ROOM * 0.5f, sill / 2, 0}, {0.7f, sill, DOOR}, &first);
+            // Along the walls either side of the door, in both rooms.
+            for (float side : {-1.0f, 1.0f}) {
+                for (size_t room = 0; room < 2; ++room) {
+                    Box("Bench", Cell(0, 0) + Vector3{room ? 2.8f : 2.2f, 0.25f, side * 1.05f}, {0.4f, 0.5f, 0.5f},
+                        &rooms[room]->transform());
+                }
+            }
+            ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+            EXPECT_EQ(surface->lastBuild().fromPieces, mode == NavMeshBuildMode::Pieces);
+            NavMeshPath path;
+            EXPECT_TRUE(NavMesh::CalculatePath(Cell(0, 0), Cell(4, 0), path)) << "the doorway is cut";
+            ResetEngine();
+        }
+    }
+}
