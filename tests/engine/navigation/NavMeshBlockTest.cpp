@@ -296,6 +296,30 @@ TEST_F(NavMeshBlockTest, EachKindOfPieceIsBuiltOnceAndAgainWhenItsGeometryChange
     build("another agent radius", {4, 0});
 }
 
+// A floor's pieces can be built ahead, a few kinds at a time, and the build then only assembles them;
+// what is left out of the build is left out of the pieces too.
+TEST_F(NavMeshBlockTest, PiecesBuiltAheadLeaveTheBuildOnlyToAssembleThem) {
+    NavMeshSurface* surface = PieceSurface();
+    EXPECT_EQ(surface->WarmPieces(1), -1) << "no pieces: nothing to build ahead";
+    std::vector<GameObject*> rooms = MakeCorridor();
+    // A wall across the middle room and a door shut between two rooms, left out: the way stays open.
+    Box("Wall", Cell(2, 0) + Vector3{0, 1, 0}, {0.2f, 2, ROOM}, &rooms[2]->transform())->AddComponent<NavMeshIgnore>();
+    Box("Door", Cell(0, 0) + Vector3{ROOM * 0.5f, 1, 0}, {0.1f, 2, DOOR})->AddComponent<NavMeshIgnore>();
+    EXPECT_EQ(surface->WarmPieces(1), 2) << "three kinds: one built, two left";
+    EXPECT_EQ(surface->WarmPieces(5), 0);
+    EXPECT_EQ(surface->WarmPieces(5), 0) << "nothing left to build";
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+    EXPECT_EQ(surface->lastBuild().kindsBuilt, 0);
+    EXPECT_EQ(surface->lastBuild().kindsReused, 3);
+    EXPECT_EQ(surface->lastBuild().carvedTiles, 0);
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(Cell(0, 0), Cell(4, 0), path));
+
+    // A full build never uses pieces.
+    surface->buildMode = NavMeshBuildMode::Full;
+    EXPECT_EQ(surface->WarmPieces(1), -1);
+}
+
 TEST_F(NavMeshBlockTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
     struct Case {
         const char* what;
