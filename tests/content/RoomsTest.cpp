@@ -26,6 +26,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/Core/GameState.h"
 #include "game/world/Level/BarrelPoint.h"
@@ -38,6 +39,8 @@
 #include "game/world/Level/SpawnPoint.h"
 #include "game/world/Level/TVPoint.h"
 #include "game/world/Level/WalkPoint.h"
+#include "game/world/Props/Carousel.h"
+#include "game/world/Props/CarouselHorse.h"
 #include "tests/support/EngineFixture.h"
 
 using Engine::GameObject;
@@ -246,6 +249,39 @@ TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
             Step();
         }
         for (const MarkerKind& kind : MarkerKinds()) EXPECT_GE(counts[kind.name], 8) << Name(theme) << " " << kind.name;
+    }
+}
+
+// The themes whose rooms have moving props (a turning globe, fish round their column, a vase on a
+// turntable, a toy carousel whose horses rise and fall) show them moving by the simulation tick, and
+// nothing moves where it stands still.
+TEST_F(RoomsTest, MovingPropsTurnAndBobOnTheirOwn) {
+    const std::set<Rooms> moving = {Rooms::Library, Rooms::Aqua, Rooms::Museum, Rooms::Circus};
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        SCOPED_TRACE(Name(theme));
+        int turning = 0, bobbing = 0;
+        for (Code code : Content::RoomPieceCodes()) {
+            GameObject* piece = Engine::Templates::Instantiate(Content::RoomTemplateName(theme, code));
+            std::vector<std::pair<Engine::Transform*, Engine::Quaternion>> turns;
+            std::vector<std::pair<Engine::Transform*, Vector3>> bobs;
+            for (Props::Carousel* part : piece->GetComponentsInChildren<Props::Carousel>())
+                turns.emplace_back(&part->transform(), part->transform().localRotation());
+            for (Props::CarouselHorse* part : piece->GetComponentsInChildren<Props::CarouselHorse>())
+                bobs.emplace_back(&part->transform(), part->transform().localPosition());
+            const Engine::Quaternion still = piece->transform().rotation();
+            Step(20);
+            for (const auto& [t, before] : turns) {
+                EXPECT_GT(Engine::Quaternion::Angle(before, t->localRotation()), 1.0f) << "a part that does not turn";
+                EXPECT_NE(t->gameObject().GetComponent<Engine::MeshRenderer>(), nullptr) << "a turning part unseen";
+            }
+            for (const auto& [t, before] : bobs) EXPECT_GT(std::fabs(t->localPosition().y - before.y), 0.005f);
+            EXPECT_LT(Engine::Quaternion::Angle(still, piece->transform().rotation()), 0.01f) << "the piece turned";
+            turning += static_cast<int>(turns.size());
+            bobbing += static_cast<int>(bobs.size());
+            Clear();
+        }
+        EXPECT_EQ(turning > 0, moving.count(theme) > 0);
+        EXPECT_EQ(bobbing > 0, theme == Rooms::Circus);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Common/SpRunner.h"
 #include "game/world/Level/BarrelPoint.h"
 #include "game/world/Level/DiscPoint.h"
 #include "game/world/Level/ItemBoxPoint.h"
@@ -22,6 +23,8 @@
 #include "game/world/Level/TVPoint.h"
 #include "game/world/Level/WalkPoint.h"
 #include "game/world/Props/BulbLamp.h"
+#include "game/world/Props/Carousel.h"
+#include "game/world/Props/CarouselHorse.h"
 
 namespace Content::Rooms {
 namespace {
@@ -349,8 +352,39 @@ Vector3 Outward(Side side) {
 void Sketch::Add(Engine::PrimitiveType type, Vector3 center, Vector3 scale, Vector3 euler, Color color,
                  Rooms::Finish finish) {
     const Pose& pose = _frames.back();
-    _parts.push_back(
-        {type, pose.origin + pose.rotation * center, scale, pose.rotation * Quaternion::Euler(euler), color, finish});
+    _parts.push_back({type, pose.origin + pose.rotation * center, scale, pose.rotation * Quaternion::Euler(euler),
+                      color, finish, pose.moving});
+}
+
+Sketch::Frame Sketch::OpenMoving(Vector3 pivot, Quaternion turn, Blueprint::Moving motion) {
+    const Pose& pose = _frames.back();
+    const Vector3 origin = pose.origin + pose.rotation * pivot;
+    const Quaternion rotation = pose.rotation * turn;
+    motion.parent = pose.moving;
+    // Kept in the space of the part it rides on.
+    const Pose parent = pose.moving < 0 ? Pose{} : _movingPoses[static_cast<size_t>(pose.moving)];
+    const Quaternion back = Quaternion::Inverse(parent.rotation);
+    motion.pivot = back * (origin - parent.origin);
+    motion.rotation = back * rotation;
+    _blueprint.moving.push_back(std::move(motion));
+    const int index = static_cast<int>(_blueprint.moving.size()) - 1;
+    _movingPoses.push_back({origin, rotation, index});
+    _frames.push_back({origin, rotation, index});
+    return Frame(*this);
+}
+
+Sketch::Frame Sketch::Spinning(Vector3 pivot, float degreesPerTick, Vector3 euler) {
+    Blueprint::Moving motion;
+    motion.degreesPerTick = degreesPerTick;
+    return OpenMoving(pivot, Quaternion::Euler(euler), motion);
+}
+
+Sketch::Frame Sketch::Bobbing(Vector3 pivot, float height, float period, int sign) {
+    Blueprint::Moving motion;
+    motion.bobHeight = height;
+    motion.bobPeriod = period;
+    motion.bobSign = sign;
+    return OpenMoving(pivot, Quaternion::Identity(), motion);
 }
 
 void Sketch::Box(Vector3 center, Vector3 size, Color color, Vector3 euler, Rooms::Finish finish) {
@@ -400,7 +434,8 @@ void Sketch::Point(Marker kind, Vector3 position, float yaw) {
 
 Sketch::Frame Sketch::At(Vector3 origin, float yaw) {
     const Pose& pose = _frames.back();
-    _frames.push_back({pose.origin + pose.rotation * origin, pose.rotation * Quaternion::Euler(0, yaw, 0)});
+    _frames.push_back(
+        {pose.origin + pose.rotation * origin, pose.rotation * Quaternion::Euler(0, yaw, 0), pose.moving});
     return Frame(*this);
 }
 
@@ -410,38 +445,52 @@ Sketch::Frame::~Frame() {
 
 Blueprint Sketch::Take() {
     std::array<MeshBuffers, 3> buffers;
+    // Moving parts are drawn solid, each about its own pivot.
+    std::vector<MeshBuffers> movingBuffers(_blueprint.moving.size());
     for (const Part& part : _parts) {
         // The unit shapes are 1 m across; pills and tubes 2 m tall.
         const float tall =
             part.type == Engine::PrimitiveType::Box || part.type == Engine::PrimitiveType::Sphere ? 1 : 2;
         const Shape& shape = ShapeOf(part.type, std::max({part.scale.x, part.scale.y * tall, part.scale.z}));
-        MeshBuffers& out = buffers[static_cast<size_t>(part.finish)];
+        MeshBuffers& out = part.moving < 0 ? buffers[static_cast<size_t>(part.finish)]
+                                           : movingBuffers[static_cast<size_t>(part.moving)];
+        Pose local;
+        if (part.moving >= 0) local = _movingPoses[static_cast<size_t>(part.moving)];
+        const Quaternion back = Quaternion::Inverse(local.rotation);
+        const Vector3 center = back * (part.center - local.origin);
+        const Quaternion rotation = back * part.rotation;
         const uint32_t base = static_cast<uint32_t>(out.vertices.size());
         const std::vector<Vector3>& vertices = shape.vertices;
         const std::vector<Vector3>& normals = shape.normals;
         for (size_t i = 0; i < vertices.size(); ++i) {
-            out.vertices.push_back(part.center + part.rotation * Vector3::Scale(vertices[i], part.scale));
+            out.vertices.push_back(center + rotation * Vector3::Scale(vertices[i], part.scale));
             // Normals go through the inverse scale so that squashed shapes still shade right.
             const Vector3 n = normals[i];
             const Vector3 inverse{n.x / std::max(part.scale.x, 1e-4f), n.y / std::max(part.scale.y, 1e-4f),
                                   n.z / std::max(part.scale.z, 1e-4f)};
-            out.normals.push_back((part.rotation * inverse).Normalized());
+            out.normals.push_back((rotation * inverse).Normalized());
             out.colors.push_back(part.color);
         }
         for (uint32_t index : shape.triangles) out.triangles.push_back(base + index);
     }
+    auto make = [](const char* name, MeshBuffers& from) {
+        auto mesh = Engine::Mesh::Create(name);
+        mesh->SetVertices(std::move(from.vertices));
+        mesh->SetNormals(std::move(from.normals));
+        mesh->SetColors(std::move(from.colors));
+        mesh->SetTriangles(std::move(from.triangles));
+        return mesh;
+    };
     const char* names[] = {"RoomSolid", "RoomGlow", "RoomGlass"};
     std::array<std::shared_ptr<Engine::Mesh>*, 3> targets = {&_blueprint.solid, &_blueprint.glow, &_blueprint.glass};
     for (size_t i = 0; i < buffers.size(); ++i) {
-        if (buffers[i].vertices.empty()) continue;
-        auto mesh = Engine::Mesh::Create(names[i]);
-        mesh->SetVertices(std::move(buffers[i].vertices));
-        mesh->SetNormals(std::move(buffers[i].normals));
-        mesh->SetColors(std::move(buffers[i].colors));
-        mesh->SetTriangles(std::move(buffers[i].triangles));
-        *targets[i] = std::move(mesh);
+        if (!buffers[i].vertices.empty()) *targets[i] = make(names[i], buffers[i]);
+    }
+    for (size_t i = 0; i < movingBuffers.size(); ++i) {
+        if (!movingBuffers[i].vertices.empty()) _blueprint.moving[i].mesh = make("RoomMoving", movingBuffers[i]);
     }
     _parts.clear();
+    _movingPoses.clear();
     return std::exchange(_blueprint, {});
 }
 
@@ -585,6 +634,30 @@ void Realise(GameObject& root, const Blueprint& blueprint) {
         bulb->LightOffMaterial = GlowMaterial(false);
     }
     if (blueprint.glass) AddDrawn(root, "Glass", blueprint.glass, GlassMaterial());
+    std::vector<GameObject*> moving;
+    for (const Blueprint::Moving& part : blueprint.moving) {
+        GameObject& parent = part.parent < 0 ? root : *moving[static_cast<size_t>(part.parent)];
+        GameObject* go = Child(parent, "Moving");
+        go->transform().SetLocalPosition(part.pivot);
+        go->transform().SetLocalRotation(part.rotation);
+        if (part.mesh) {
+            go->AddComponent<Engine::MeshFilter>(part.mesh);
+            go->AddComponent<Engine::MeshRenderer>(SolidMaterial());
+        }
+        if (part.degreesPerTick != 0) {
+            // Its own runner ticks it: nothing else on a floor knows the pieces' parts.
+            auto* turn = go->AddComponent<Props::Carousel>();
+            turn->D = part.degreesPerTick;
+            go->AddComponent<Common::SpRunner>()->Behaviors.emplace_back(turn);
+        }
+        if (part.bobHeight != 0) {
+            auto* bob = go->AddComponent<Props::CarouselHorse>();
+            bob->D_Y = part.bobHeight;
+            bob->TIME = part.bobPeriod;
+            bob->Sign = part.bobSign;
+        }
+        moving.push_back(go);
+    }
     GameObject* structure = Child(root, "Structure");
     structure->SetLayer(STRUCTURE_LAYER);
     AddColliders(*structure, blueprint.structure);

@@ -97,6 +97,19 @@ struct Blueprint {
         float yaw;  // degrees about y; the spawned object faces along the turned +z
     };
     std::vector<Point> markers;
+    // Parts that move, each drawn in a mesh of its own about its pivot: turned a fixed angle every
+    // simulation tick about its own y axis, or bobbed up and down. `parent` is the index of the
+    // moving part it rides on, or -1.
+    struct Moving {
+        int parent = -1;
+        Vector3 pivot;  // in the parent's space (the piece's for -1)
+        Engine::Quaternion rotation;
+        float degreesPerTick = 0;
+        float bobHeight = 0, bobPeriod = 1;
+        int bobSign = 1;
+        std::shared_ptr<Engine::Mesh> mesh;
+    };
+    std::vector<Moving> moving;
     // A passage piece: turned on waking to run across the line between its two rooms. Navigation
     // leaves passages out: the rooms on either side carry their walls (`navigation`).
     bool alongEdge = false;
@@ -144,6 +157,13 @@ public:
         Sketch& _sketch;
     };
     [[nodiscard]] Frame At(Vector3 origin, float yaw = 0);
+    // Until the guard goes, what is drawn is a part of its own that turns `degreesPerTick` every
+    // simulation tick about the y axis of a frame at `pivot` turned by `euler` (in the current frame);
+    // the frame moves there, so colliders and markers belong before or after it (they never move).
+    [[nodiscard]] Frame Spinning(Vector3 pivot, float degreesPerTick, Vector3 euler = Vector3::Zero());
+    // The same for a part that bobs `height` metres up and down once every `period` seconds (`sign`
+    // -1 sinks first).
+    [[nodiscard]] Frame Bobbing(Vector3 pivot, float height, float period, int sign = 1);
 
     void MarkAlongEdge() { _blueprint.alongEdge = true; }
     Blueprint Take();
@@ -152,6 +172,8 @@ private:
     struct Pose {
         Vector3 origin;
         Engine::Quaternion rotation;
+        // The moving part drawn into (-1: the still piece).
+        int moving = -1;
     };
     struct Part {
         Engine::PrimitiveType type;
@@ -159,7 +181,11 @@ private:
         Engine::Quaternion rotation;
         Color color;
         Rooms::Finish finish;
+        int moving;
     };
+    Frame OpenMoving(Vector3 pivot, Engine::Quaternion turn, Blueprint::Moving motion);
+    // Where the moving parts' pivots stand and how they are turned, in the piece's space.
+    std::vector<Pose> _movingPoses;
     void Add(Engine::PrimitiveType type, Vector3 center, Vector3 scale, Vector3 euler, Color color,
              Rooms::Finish finish);
     Cuboid Place(Vector3 center, Vector3 size) const;
