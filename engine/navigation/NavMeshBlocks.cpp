@@ -725,6 +725,12 @@ int WarmNavMeshPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuild
     return static_cast<int>(later.size());
 }
 
+bool NavMeshBlockCacheHolds(const std::string& key, const NavMeshBuildSettings& settings) {
+    const auto& pieces = Cache().pieces;
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&](const auto& p) { return p->key == key && p->settings == settings; });
+}
+
 void ClearNavMeshBlockCache() {
     Cache().pieces.clear();
     Cache().bytes = 0;

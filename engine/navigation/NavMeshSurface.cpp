@@ -86,7 +86,8 @@ void NavMeshSurface::Collect(const NavMeshCollectRequest& request, NavMeshSource
     for (auto& c : collectors) c.fn(request, source);
 }
 
-bool NavMeshSurface::CollectPieces(std::vector<PlacedPiece>& placed, std::vector<const Transform*>& roots) const {
+bool NavMeshSurface::CollectPieces(std::vector<PlacedPiece>& placed, std::vector<const Transform*>& roots,
+                                   const std::function<bool(const std::string&)>& skip) const {
     // A piece counts on any layer, but not under an ignored root.
     NavMeshCollectRequest whole = FullRequest();
     whole.layerMask = ~0;
@@ -99,12 +100,15 @@ bool NavMeshSurface::CollectPieces(std::vector<PlacedPiece>& placed, std::vector
     for (const NavMeshBlock* piece : found) roots.push_back(&piece->transform());
     std::sort(roots.begin(), roots.end(), std::less<const Transform*>());
 
-    placed.assign(found.size(), {});
-    for (size_t i = 0; i < found.size(); ++i) {
-        const NavMeshBlock& piece = *found[i];
+    placed.clear();
+    placed.reserve(found.size());
+    for (const NavMeshBlock* block : found) {
+        const NavMeshBlock& piece = *block;
+        std::string key = piece.CacheKey();
+        if (skip && skip(key)) continue;
         const Transform& t = piece.transform();
-        PlacedPiece& p = placed[i];
-        p.key = piece.CacheKey();
+        PlacedPiece& p = placed.emplace_back();
+        p.key = std::move(key);
         p.name = piece.gameObject().name();
         p.baseY = t.position().y;
         p.footprint = {INFINITY, -INFINITY, INFINITY, -INFINITY};
@@ -158,7 +162,10 @@ int NavMeshSurface::WarmPieces(int maxKinds) {
     FindIgnored();
     std::vector<PlacedPiece> placed;
     std::vector<const Transform*> roots;
-    if (!CollectPieces(placed, roots)) return -1;
+    // Kinds the cache holds are taken as built without measuring their geometry: building ahead is
+    // only a head start, and a piece that changed is built by the build that finds it changed.
+    if (!CollectPieces(placed, roots, [this](const std::string& key) { return NavMeshBlockCacheHolds(key, settings); }))
+        return -1;
     std::string problem;
     return WarmNavMeshPieces(placed, settings, maxKinds, problem);
 }

@@ -109,8 +109,9 @@ public:
     // disabled the mesh is kept but not used, until it is enabled.
     Status BuildNavMesh();
     // Builds, without assembling a mesh, up to `maxKinds` of the kinds of piece the surface would
-    // collect now that the cache does not hold yet, so that a later BuildNavMesh finds them built:
-    // a floor's pieces can be built over several frames before the frame that assembles them.
+    // collect now whose key the cache does not hold yet, so that a later BuildNavMesh finds them
+    // built: a floor's pieces can be built over several frames before the frame that assembles them.
+    // Only the pieces of keys not held are measured, so a call with nothing left to build is cheap.
     // Returns how many kinds are still missing (0: a build from pieces now only assembles); -1
     // when a build would not be made from pieces (none found, or they do not fit one grid).
     int WarmPieces(int maxKinds);
@@ -141,8 +142,10 @@ private:
     NavMeshCollectRequest FullRequest() const;
     // The subtrees a NavMeshIgnore leaves out of this surface's builds, found anew.
     void FindIgnored();
-    // The enabled pieces this surface collects, and their placed form; false when there are none.
-    bool CollectPieces(std::vector<PlacedPiece>& placed, std::vector<const Transform*>& roots) const;
+    // The enabled pieces this surface collects, and their placed form (leaving out those whose key
+    // `skip` accepts); false when there are none at all.
+    bool CollectPieces(std::vector<PlacedPiece>& placed, std::vector<const Transform*>& roots,
+                       const std::function<bool(const std::string&)>& skip = {}) const;
     // Nothing when a build from pieces did not go ahead (no pieces, or a layout problem, logged);
     // else the mesh or why there is none.
     std::optional<Result<std::shared_ptr<NavMeshData>>> BuildFromPieces();

@@ -48,6 +48,9 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
 int WarmNavMeshPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuildSettings& settings, int maxKinds,
                       std::string& layoutProblem);
 
+// Whether the cache holds a piece of kind `key` built with `settings`, whatever its geometry.
+bool NavMeshBlockCacheHolds(const std::string& key, const NavMeshBuildSettings& settings);
+
 // Drops every cached piece.
 void ClearNavMeshBlockCache();
 // Bytes the cached pieces hold (their tile layers and tile data); kept under PIECE_CACHE_BUDGET by
