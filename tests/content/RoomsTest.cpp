@@ -41,6 +41,7 @@
 #include "game/world/Level/WalkPoint.h"
 #include "game/world/Props/Carousel.h"
 #include "game/world/Props/CarouselHorse.h"
+#include "tests/content/FloorPoints.h"
 #include "tests/support/EngineFixture.h"
 
 using Engine::GameObject;
@@ -362,21 +363,6 @@ TEST_F(RoomsTest, GrownFloorsHaveNoPassageIntoNothingAndNoMissingWall) {
     }
 }
 
-// Horizontal distance from `p` to the nearest solid box collider of `object` (its turned rectangle).
-float DistanceToSolid(const GameObject& object, Vector3 p) {
-    float nearest = INFINITY;
-    for (Engine::BoxCollider* box : object.GetComponentsInChildren<Engine::BoxCollider>()) {
-        if (box->isTrigger()) continue;
-        const Engine::Transform& t = box->transform();
-        const Vector3 local = Engine::Quaternion::Inverse(t.rotation()) * (p - t.TransformPoint(box->center()));
-        const Vector3 half = Vector3::Scale(box->size(), t.lossyScale()) * 0.5f;
-        const float dx = std::max(std::fabs(local.x) - std::fabs(half.x), 0.0f);
-        const float dz = std::max(std::fabs(local.z) - std::fabs(half.z), 0.0f);
-        nearest = std::min(nearest, std::hypot(dx, dz));
-    }
-    return nearest;
-}
-
 // Every floor of every theme, with the elevator on its entrance and an object on every point the
 // floor spawns one on, as the ride builds its navigation (from the pieces, the objects carved out):
 // from the player's start in the elevator, walkers reach every walk, spawn and disc point, and come
@@ -410,12 +396,9 @@ TEST_F(RoomsTest, TheNavigationOfEveryFloorReachesEveryPointFromThePlayersStart)
                 SCOPED_TRACE(std::string(kind->name) + " point at " + std::to_string(point->position().x) + ", " +
                              std::to_string(point->position().z));
                 // Walkers stand on a point, or in front of the object spawned there, a radius off it.
-                Vector3 target = point->position();
                 const auto object = objects.find(point);
-                if (object != objects.end()) {
-                    while (DistanceToSolid(*object->second, target) < radius + 0.05f)
-                        target += point->forward() * 0.05f;
-                }
+                const Vector3 target =
+                    object == objects.end() ? point->position() : Testing::FrontOf(*object->second, radius);
                 Engine::NavMeshPath path;
                 ASSERT_TRUE(Engine::NavMesh::CalculatePath(Content::ELEVATOR_START, target, path))
                     << "cannot be reached";
