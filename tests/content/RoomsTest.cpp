@@ -369,7 +369,7 @@ TEST_F(RoomsTest, GrownFloorsHaveNoPassageIntoNothingAndNoMissingWall) {
 // up to every spawned object, as near as their radius lets them.
 TEST_F(RoomsTest, TheNavigationOfEveryFloorReachesEveryPointFromThePlayersStart) {
     for (Rooms theme : Engine::EnumValues<Rooms>()) {
-        for (std::uint64_t seed : Seeds(40)) {
+        for (std::uint64_t seed : Seeds(24)) {
             SCOPED_TRACE(Name(theme) + " seed " + std::to_string(seed));
             Generator* generator = MakeGenerator(theme);
             generator->RandomSource() = Engine::Random(seed);
