@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/world/Level/LevelController.h"
 #include "tests/content/FloorPoints.h"
 #include "tests/support/GameHarness.h"
@@ -33,11 +34,13 @@ TEST_F(RideFloorTest, EveryObjectOfAStartedFloorCanBeWalkedUpToFromThePlayersSta
     ASSERT_FALSE(level.SpawnPoints.empty());
     const Vector3 start = level.SpawnPoints.front()->transform().position();
     ASSERT_EQ(level.NavMeshList.size(), 1u);
-    const Engine::NavMeshSurface& surface = *level.NavMeshList.front();
+    Engine::NavMeshSurface& surface = *level.NavMeshList.front();
     EXPECT_TRUE(surface.lastBuild().fromPieces);
     EXPECT_EQ(surface.lastBuild().kindsBuilt, 0) << "the floor's pieces were not all built ahead";
     EXPECT_GT(surface.lastBuild().pieces, 4);
     const float radius = surface.settings.agentRadius;
+    Engine::NavMeshHit hit;
+    EXPECT_FALSE(Engine::NavMesh::SamplePosition(start + Vector3{0, 3, 0}, 0.3f, hit)) << "walkers on the car's roof";
 
     Engine::World& world = Engine::World::Current();
     int objects = 0;
@@ -66,6 +69,13 @@ TEST_F(RideFloorTest, EveryObjectOfAStartedFloorCanBeWalkedUpToFromThePlayersSta
     }
     EXPECT_EQ(machines, level.MachinesCount) << "the floor spawned another number of machines";
     EXPECT_GT(objects, machines) << "no item boxes or discs";
+
+    // The next floors are built while the car's doors are shut: they are no wall to its navigation.
+    Core::EventEmitter::EmitDoorClose();
+    Frames(90);
+    ASSERT_TRUE(surface.BuildNavMesh().IsOk());
+    Engine::NavMeshPath path;
+    EXPECT_TRUE(Engine::NavMesh::CalculatePath(start, start + Vector3{0, 0, -4}, path)) << "shut in the car";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "content/templates/rooms/RoomKit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "content/templates/Modeling.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Templates.h"
 #include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/NavMeshIgnore.h"
+#include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/world/Level/LightController.h"
@@ -78,8 +80,19 @@ void MakeEntrancePiece(Engine::GameObject& root) {
     floor->SetLayer(Rooms::STRUCTURE_LAYER);
     floor->AddComponent<Engine::BoxCollider>();
     // The doors slide shut while the next floor is built; walkers go through once they open.
-    for (Props::ElevatorDoor* door : root.GetComponentsInChildren<Props::ElevatorDoor>())
+    for (Props::ElevatorDoor* door : root.GetComponentsInChildren<Props::ElevatorDoor>(true))
         door->gameObject().AddComponent<Engine::NavMeshIgnore>();
+    // Nothing is walked on top of the car.
+    float top = 0;
+    for (Engine::BoxCollider* box : root.GetComponentsInChildren<Engine::BoxCollider>(true)) {
+        if (box->isTrigger()) continue;
+        const Engine::Transform& t = box->transform();
+        top = std::max(top, t.TransformPoint(box->center()).y + std::fabs(box->size().y * t.lossyScale().y) / 2);
+    }
+    auto* roof = root.transform().Find("Navigation")->gameObject().AddComponent<Engine::NavMeshObstacleBox>();
+    roof->center = {0, top, 0};
+    roof->size = {2 * Rooms::INNER, 0.04f, 2 * Rooms::INNER};
+    roof->walkable = false;
 }
 
 void SetUpRoomNavigation(Engine::NavMeshSurface& surface) {
