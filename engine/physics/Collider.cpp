@@ -57,6 +57,7 @@ Vector3 Collider::WorldCenter() const { return transform().TransformPoint(_cente
 void Collider::MarkPlaced(Vector3 position, Quaternion rotation) {
     _placedPosition = position;
     _placedRotation = rotation;
+    _placedPass = PhysicsWorld::Get().nextCollisionPass();
 }
 
 Vector3 Collider::ShapeScale() const {

@@ -7,6 +7,7 @@
 // step, so objects moved by code are where their transforms are when the simulation runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -94,6 +95,8 @@ private:
     Rigidbody* _carrier = nullptr;
     Vector3 _placedPosition;
     Quaternion _placedRotation;
+    // The collision pass that first sees the last placement.
+    uint64_t _placedPass = 0;
 };
 
 }  // namespace Engine

@@ -25,6 +25,7 @@ PhysicsWorld::PhysicsWorld()
     // Sleeping static geometry is refreshed by the sync when it moves; only awake objects need
     // their boxes recomputed at every step.
     _world->setForceUpdateAllAabbs(false);
+    _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
 }
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
@@ -107,10 +108,37 @@ void PhysicsWorld::Step(float seconds) {
     for (Rigidbody* body : _bodies) body->BeforeStep(seconds);
     // One Bullet step of exactly the fixed step: the frame loop already does the fixed-step
     // accounting, so Bullet must neither subdivide nor interpolate.
+    ++_collisionPass;
     _world->stepSimulation(seconds, 0, seconds);
     for (Rigidbody* body : _bodies) body->AfterStep();
     CollectTriggerContacts();
     _triggers.Dispatch();
+}
+
+bool PhysicsWorld::StillSince(const btCollisionObject* object) const {
+    // Only a collider's own static object (a trigger or solid geometry) keeps the pose its
+    // collider last gave it; bodies and controllers move inside the step.
+    if (object->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT) return false;
+    const int flags = object->getCollisionFlags();
+    if ((flags & btCollisionObject::CF_STATIC_OBJECT) == 0 || (flags & btCollisionObject::CF_KINEMATIC_OBJECT) != 0) {
+        return false;
+    }
+    const Collider* collider = ColliderOf(object);
+    return collider && collider->_placedPass < _collisionPass;
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    // Two static objects that have not moved since their pair was last compared would give the
+    // same contacts again: their manifold already holds them. A pair that has never been compared
+    // has no algorithm yet; a shape, trigger or membership change re-adds the object, and with
+    // it the pair.
+    const PhysicsWorld& world = Get();
+    if (pair.m_algorithm && world.StillSince(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+        world.StillSince(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 void PhysicsWorld::CollectTriggerContacts() {

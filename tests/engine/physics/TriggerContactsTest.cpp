@@ -104,6 +104,61 @@ TEST_F(TriggerContactsTest, EitherSideLeavingEndsThePairWithAnExitToBoth) {
     }
 }
 
+TEST_F(TriggerContactsTest, StaticPairsWhoseBoxesStillOverlapHearEveryMoveOfEitherSide) {
+    // A ball sunk into the zone's corner: after each move the two boxes around them still overlap,
+    // so the pair lives on and only comparing the shapes again tells that the contact ended.
+    struct Case {
+        const char* name;
+        std::function<void(GameObject* zone, GameObject* ball)> part;
+        std::function<void(GameObject* zone, GameObject* ball)> rejoin;
+    };
+    const Case cases[] = {
+        {"the ball's transform",
+         [](GameObject*, GameObject* b) {
+             b->transform().SetPosition({1.8f, 1.8f, 0});
+         },
+         [](GameObject*, GameObject* b) {
+             b->transform().SetPosition({1.6f, 1.6f, 0});
+         }},
+        {"the zone's transform",
+         [](GameObject* z, GameObject*) {
+             z->transform().SetPosition({-0.2f, -0.2f, 0});
+         },
+         [](GameObject* z, GameObject*) {
+             z->transform().SetPosition({0, 0, 0});
+         }},
+        {"the zone turned", [](GameObject* z, GameObject*) { z->transform().SetRotation(Quaternion::Euler(0, 0, 45)); },
+         [](GameObject* z, GameObject*) { z->transform().SetRotation(Quaternion::Identity()); }},
+        {"the ball's centre",
+         [](GameObject*, GameObject* b) {
+             b->GetComponent<Collider>()->SetCenter({0.2f, 0.2f, 0});
+         },
+         [](GameObject*, GameObject* b) {
+             b->GetComponent<Collider>()->SetCenter({0, 0, 0});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        journal.Clear();
+        GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+        zone->AddComponent<ContactRecorder>(&journal, "Zone");
+        GameObject* ball = GameObject::Create("Ball");
+        ball->transform().SetPosition({1.6f, 1.6f, 0});
+        ball->AddComponent<SphereCollider>(1.0f);
+        FixedSteps(3);
+        EXPECT_THAT(journal.entries, ElementsAre("Zone Enter Ball", "Zone Stay Ball", "Zone Stay Ball"));
+        journal.Clear();
+        c.part(zone, ball);
+        FixedSteps(2);
+        EXPECT_THAT(journal.entries, ElementsAre("Zone Exit Ball"));
+        journal.Clear();
+        c.rejoin(zone, ball);
+        FixedSteps(2);
+        EXPECT_THAT(journal.entries, ElementsAre("Zone Enter Ball", "Zone Stay Ball"));
+    }
+}
+
 TEST_F(TriggerContactsTest, CharacterControllerWalksIntoAndOutOfATaggedVolume) {
     Floor();
     GameObject* water = Box("Water", {0, 0.5f, 3}, {2, 1, 2}, 0, true);
