@@ -97,6 +97,9 @@ private:
     Quaternion _placedRotation;
     // The collision pass that first sees the last placement.
     uint64_t _placedPass = 0;
+    // The transform's pose stamp when the sync last found the own object at its pose; 0 when
+    // the pose or centre has since been set another way.
+    uint64_t _syncedStamp = 0;
 };
 
 }  // namespace Engine
