@@ -19,6 +19,7 @@
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
+#include "game/screens/UIComponents/MenuComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
@@ -71,6 +72,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             vending->IsMultiplayer = settings.isMultiplayer;
             return vending;
         }
+        case Types::UIName::Menu:
+            return screen.AddComponent<UIComponents::MenuComponent>();
         case Types::UIName::Cards:
             return screen.AddComponent<UIComponents::CardsComponent>();
         case Types::UIName::SaveOil:

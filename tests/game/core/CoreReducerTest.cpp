@@ -448,7 +448,7 @@ TEST_F(MainSceneStartTest, EmptyProfileStartsInTheMenuOnTheThirdFrameOfTheMainSc
     EXPECT_EQ(Game().Var(), var) << "a second start keeps the variant";
 }
 
-TEST_F(MainSceneStartTest, MenuButtonsAreTappableAndTheCarouselShowsOnlyOnMenuScreens) {
+TEST_F(MainSceneStartTest, MenuButtonsAreTappablePlayLeadsToTheLobbyAndTheCarouselShowsOnlyOnMenuScreens) {
     Boot();
     ASSERT_TRUE(FramesUntil([] { return State() == State::Menu; }));
     auto* carousel = [] {
@@ -459,8 +459,11 @@ TEST_F(MainSceneStartTest, MenuButtonsAreTappableAndTheCarouselShowsOnlyOnMenuSc
     }();
     ASSERT_NE(carousel, nullptr);
     EXPECT_TRUE(carousel->activeSelf());
-    for (const char* button : {"Play", "Skins", "Unlock", "Store"}) EXPECT_TRUE(Tap(button)) << button;
+    for (const char* button : {"Skins", "Unlock", "Store"}) EXPECT_TRUE(Tap(button)) << button;
     EXPECT_FALSE(Tap("NoSuchButton"));
+    // Play goes into the game, by way of the lobby.
+    EXPECT_TRUE(Tap("Play"));
+    EXPECT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
     Request(State::Store);
     EXPECT_FALSE(carousel->activeSelf());
     EXPECT_EQ(ShownName(), "Store");
