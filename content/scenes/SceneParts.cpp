@@ -16,6 +16,7 @@
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/DialogComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 
@@ -60,6 +61,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::SaveOilComponent>();
         case Types::UIName::LoseOil:
             return screen.AddComponent<UIComponents::LoseOilComponent>();
+        case Types::UIName::Dialog:
+            return screen.AddComponent<UIComponents::DialogComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }

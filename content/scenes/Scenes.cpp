@@ -1,6 +1,7 @@
 #include "content/Content.h"
 #include "content/scenes/BankingScreenScene.h"
 #include "content/scenes/FloorObjectsScene.h"
+#include "content/scenes/LobbyPart.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/RidePart.h"
@@ -203,6 +204,7 @@ void RegisterAll() {
     RegisterRenderTestScene();
     RegisterFloorObjectsScenes();
     RegisterRoomsScenes();
+    RegisterLobbyScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
     RegisterBankingScreenScenes();

@@ -1,6 +1,7 @@
 // The templates of the scene parts the state machine makes behind the menu, lobby and pass
 // screens, and of the pooled effect sprites. The parts whose own content is not built yet are
 // empty objects under their names, so every state that makes one works end to end.
+#include "content/scenes/LobbyPart.h"
 #include "content/scenes/SceneParts.h"
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
@@ -18,7 +19,7 @@ void RegisterTemplates() {
     using Engine::GameObject;
     using Engine::Templates;
     for (const char* name :
-         {"Lobby", "SettingsScene", "CharacterIntro", "BattlepassScene", "BpRoomsScene", "RabubuScene"}) {
+         {"SettingsScene", "CharacterIntro", "BattlepassScene", "BpRoomsScene", "RabubuScene"}) {
         Templates::Register(name, [](GameObject&) {});
     }
     Templates::Register("EffectSprite", [](GameObject& root) {
@@ -30,6 +31,7 @@ void RegisterTemplates() {
     RegisterFloorObjectTemplates();
     RegisterRoomTemplates();
     RegisterExitTemplates();
+    RegisterLobbyTemplates();
 }
 
 }  // namespace Content
