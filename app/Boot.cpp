@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/World.h"
 #include "engine/platform/Browser.h"
+#include "engine/platform/Gallery.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/OverlayPresenter.h"
@@ -22,6 +23,7 @@ Engine::Status Boot(const BootSettings& settings) {
 
     Engine::Audio::SetHeadless(settings.headless);
     Engine::Browser::SetHeadless(settings.headless);
+    Engine::Gallery::SetHeadless(settings.headless);
     if (settings.headless) Engine::Input::SetScreenSize(settings.screenWidth, settings.screenHeight);
     Engine::Input::Install();
     Engine::Graphics::Install();

@@ -26,6 +26,7 @@
 #include "game/world/Level/DoubleReturnTrigger.h"
 #include "game/world/Level/NextLevelTrigger.h"
 #include "game/world/Level/ReturnTrigger.h"
+#include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
 
 namespace App {
@@ -57,8 +58,19 @@ std::vector<GameObject*> FindAll() {
     return found;
 }
 
+// A finished machine refuses the character: the walk goes to one still to be worked.
+std::vector<GameObject*> UnfinishedMachines() {
+    std::vector<GameObject*> found;
+    for (Machines::Machine* machine : Engine::World::Current().FindObjectsOfType<Machines::Machine>()) {
+        if (!machine->isActiveAndEnabled()) continue;
+        if (machine->MachineState.IsAlive() && machine->MachineState->GetIsFinished()) continue;
+        found.push_back(&machine->gameObject());
+    }
+    return found;
+}
+
 const Kind KINDS[] = {
-    {"Machine", false, FindAll<Machines::Machine>},
+    {"Machine", false, UnfinishedMachines},
     {"ItemBox", false, FindAll<Interactable::ItemBox>},
     {"Disc", false, FindAll<Interactable::Disc>},
     {"TV", false, FindAll<Interactable::TV>},

@@ -24,6 +24,7 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "game/characters/Traits/CharacterTrace.h"
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -76,6 +77,7 @@ void RegisterTraceCategories() {
     UI::UIController::RegisterTrace();
     Core::CoreReducer::RegisterTrace();
     Level::Generator::RegisterTrace();
+    Traits::RegisterCharacterTrace();
 }
 
 // Switches the categories on; fails naming the first that is not registered.

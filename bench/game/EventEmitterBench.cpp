@@ -1,8 +1,9 @@
 // Cost of a bus raise with 0, 1 and 10 listeners, and the heap allocations it makes (expected: none).
 //
-// Allocations are counted by replacing the global operator new for this whole executable, so no other
-// file of bench_game may replace it too.
+// Allocations are counted by bench/support/CountingNew.cpp, linked into the whole executable.
 #include <benchmark/benchmark.h>
+
+#include "../support/CountingNew.h"
 
 #include <cstdlib>
 #include <new>
@@ -10,23 +11,6 @@
 
 #include "game/core/Core/EventEmitter.h"
 
-namespace {
-
-size_t g_allocations = 0;
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* memory = std::malloc(size ? size : 1)) return memory;
-    throw std::bad_alloc();
-}
-// GCC takes these for a mismatch: it does not know operator new above is what hands the memory out.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -43,9 +27,9 @@ void BM_EmitMovement(benchmark::State& state) {
     for (Mover& mover : movers) EventEmitter::OnMovement.Add(&mover, &Mover::OnMovement);
     const Engine::Vector3 input(0.5f, 0, -0.25f);
 
-    const size_t before = g_allocations;
+    const size_t before = Bench::Allocations();
     for (auto _ : state) EventEmitter::EmitMovement(input);
-    const size_t allocations = g_allocations - before;
+    const size_t allocations = Bench::Allocations() - before;
 
     for (Mover& mover : movers) {
         EventEmitter::OnMovement.Remove(&mover, &Mover::OnMovement);
@@ -68,9 +52,9 @@ void BM_EmitBpItemUnlocked(benchmark::State& state) {
     for (Stand& stand : stands) EventEmitter::OnBpItemUnlock.Add(&stand, &Stand::OnUnlock);
     const Types::BpItem item{3, Types::BpType::Skin, Types::CharacterName::Ballie, Types::Skin::GlitterBallie, {}};
 
-    const size_t before = g_allocations;
+    const size_t before = Bench::Allocations();
     for (auto _ : state) EventEmitter::EmitBpItemUnlocked(item);
-    const size_t allocations = g_allocations - before;
+    const size_t allocations = Bench::Allocations() - before;
 
     for (Stand& stand : stands) {
         EventEmitter::OnBpItemUnlock.Remove(&stand, &Stand::OnUnlock);

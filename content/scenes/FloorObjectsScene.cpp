@@ -4,8 +4,10 @@
 
 #include "content/templates/FloorObjects.h"
 #include "content/templates/Modeling.h"
+#include "content/templates/altered/Altereds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
 #include "engine/render/Render.h"
 
 namespace Content {
@@ -122,11 +124,40 @@ void BuildElevatorCar() {
     car.doubleReturn.floorDisplay.display->SetActive(false);
 }
 
+void BuildAltereds() {
+    BuildStage({0, 3.4f, 8.2f}, {0, 0.8f, -0.2f});
+    // Two rows facing the camera, the tall ones at the back; and Razzy once more, disguised as a box.
+    struct Spot {
+        Types::AlteredName kind;
+        Vector3 at;
+    };
+    using K = Types::AlteredName;
+    const Spot spots[] = {
+        {K::Vexlo, {-2.4f, 0, -1.4f}}, {K::Sam, {-1.2f, 0, -1.6f}},   {K::Chordy, {0, 0, -1.4f}},
+        {K::Suk, {1.2f, 0, -1.6f}},    {K::Edgar, {2.4f, 0, -1.4f}},  {K::Rollie, {-2.2f, 0, 0.9f}},
+        {K::Eg, {-1.1f, 0, 1.0f}},     {K::Ballie, {0, 0, 1.1f}},     {K::Razzy, {1.1f, 0, 1.0f}},
+        {K::Ssanik, {2.2f, 0, 0.9f}},  {K::Razzy, {1.7f, 0, 2.6f}},
+    };
+    bool disguised = false;
+    for (const Spot& spot : spots) {
+        const Quaternion facing = Quaternion::Euler(0, -8 * spot.at.x, 0);
+        GameObject* altered = Templates::Instantiate(AlteredTemplate(spot.kind));
+        altered->transform().SetPositionAndRotation(spot.at, facing);
+        if (spot.kind != K::Razzy) continue;
+        if (disguised) {
+            altered->transform().Find("Lean")->gameObject().SetActive(false);
+            altered->transform().Find("Disguise")->gameObject().SetActive(true);
+        }
+        disguised = true;
+    }
+}
+
 }  // namespace
 
 void RegisterFloorObjectsScenes() {
     SceneManager::Register("FloorObjects", BuildFloorObjects);
     SceneManager::Register("ElevatorCar", BuildElevatorCar);
+    SceneManager::Register("Altereds", BuildAltereds);
 }
 
 }  // namespace Content

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/TextLabel.h"
+#include "game/characters/Vexlos/CharacterSpawner.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/progression/Battlepass/BpItemList.h"
@@ -68,14 +69,16 @@ protected:
     }
 };
 
+// The lobby's character comes from the scene's character spawner, which replaces it when the player
+// picks another character or skin there.
 GameObject* SpawnLobbyCharacter(Types::CharacterName character, Vector3 position, Quaternion rotation,
                                 Transform* parent) {
-    const std::string name = "Character" + std::string(ToString(character));
-    if (!Templates::Exists(name)) {
-        Log::Warning("lobby: no template " + name + " for the chosen character; the platform rides empty");
+    Vexlos::CharacterSpawner* spawner = Vexlos::CharacterSpawner::Current();
+    if (!spawner) {
+        Log::Warning("lobby: no character spawner in the scene; the platform rides empty");
         return nullptr;
     }
-    return Templates::Instantiate(name, position, rotation, parent);
+    return spawner->Spawn(character, position, rotation, parent);
 }
 
 void BuildView(GameObject& root) {

@@ -42,8 +42,9 @@ protected:
     }
 };
 
-// A stretch of lab corridor for the in-run display to sit over.
-void BuildCorridor() {
+}  // namespace
+
+void BuildLabCorridor() {
     Engine::RenderSettings::SetAmbientSkyColor(Color(0.5f, 0.55f, 0.62f));
     Engine::RenderSettings::SetAmbientEquatorColor(Color(0.38f, 0.38f, 0.42f));
     Engine::RenderSettings::SetAmbientGroundColor(Color(0.2f, 0.18f, 0.16f));
@@ -82,6 +83,8 @@ void BuildCorridor() {
     Registries::ControlledCharacterRegistry::Add(player);
 }
 
+namespace {
+
 // The main scene's in-run display as a run shows it, over a corridor, for screenshots and by eye.
 void BuildPlayScreen() {
     UI::SafeAreaContainer::RegisterElementTypes();
@@ -89,7 +92,7 @@ void BuildPlayScreen() {
     GameObject* state = GameObject::Create("GameState");
     state->AddComponent<Core::GameState>();
     GameObject::Create("ControlledCharacterRegistry")->AddComponent<Registries::ControlledCharacterRegistry>();
-    BuildCorridor();
+    BuildLabCorridor();
     BuildScreens();
     BuildStateMachine(true);
     GameObject::Create("Run")->AddComponent<PlayScreenRun>();

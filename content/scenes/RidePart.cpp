@@ -3,6 +3,8 @@
 // and the lobby are rooms without a floor of their own.
 #include "content/scenes/RidePart.h"
 
+#include "content/templates/characters/Characters.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "content/templates/FloorObjects.h"
 #include "content/templates/Modeling.h"
 #include "content/templates/RunItems.h"
+#include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
@@ -21,6 +24,7 @@
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/BarrelPointRegistry.h"
+#include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/DiscPointRegistry.h"
@@ -86,6 +90,8 @@ void AddRegistries(GameObject& ride) {
     ride.AddComponent<Registries::CharactersRegistry>();
     ride.AddComponent<Registries::LiveCharactersRegistry>();
     ride.AddComponent<Registries::ControlledCharacterRegistry>();
+    // The player character's camera registers here; hits and the snapshot look for it.
+    ride.AddComponent<Registries::CameraRegistry>();
 }
 
 std::vector<Level::Generator*> BuildGenerators(GameObject& ride) {
@@ -202,9 +208,12 @@ Level::LevelController* BuildFloor(GameObject& ride, const Department& departmen
     controller->State = go->AddComponent<Level::SpLevelState>();
     auto* spawner = go->AddComponent<Level::SpSpawner>();
     controller->Spawner = spawner;
-    // The player characters come with their own templates; until then the spawner knows none.
     auto* characters = go->AddComponent<Level::CharacterSpawner>();
     characters->Spawner = spawner;
+    for (Types::CharacterName character : PLAYABLE_CHARACTERS) {
+        characters->CharacterNames.push_back(character);
+        characters->CharacterTemplates.push_back(CharacterTemplateName(character));
+    }
     controller->CharacterSpawner = characters;
 
     controller->CardsEnabled = true;
@@ -227,7 +236,8 @@ Level::LevelController* BuildFloor(GameObject& ride, const Department& departmen
     controller->BarrelTemplate = BARREL_TEMPLATE;
     controller->SwitchPoint = switchPoint;
     controller->NavMeshList = {navigation};
-    // The altered characters come with their own templates; until then a floor places none.
+    controller->AlteredsNames = AlteredKinds();
+    controller->AlteredsTemplates = AlteredTemplates();
     controller->SpawnPoints = {start};
     return controller;
 }

@@ -16,9 +16,14 @@
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/CardsComponent.h"
+#include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
+#include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
+#include "game/screens/UIComponents/VendingComponent.h"
+#include "game/screens/UIComponents/WinComponent.h"
 
 namespace Content {
 
@@ -33,15 +38,6 @@ std::shared_ptr<Engine::UI::Panel> FittedPanel(Engine::Vector2 reference) {
     return Engine::UI::Panel::Create(settings);
 }
 
-Engine::UI::PictureRef Picture(const std::string& relative) {
-    auto picture = Engine::UI::Picture::FromFile(Path(relative));
-    if (!picture.IsOk()) {
-        Engine::Log::Error("screens: the picture " + relative + " did not load: " + picture.Error());
-        return nullptr;
-    }
-    return std::move(picture).Value();
-}
-
 UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& settings) {
     auto* play = screen.AddComponent<UIComponents::PlayComponent>();
     play->PlayersEnabled = settings.playersEnabled;
@@ -52,11 +48,32 @@ UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& setti
     return play;
 }
 
+UI::UIComponent* AddMachine(Engine::GameObject& screen) {
+    auto* machine = screen.AddComponent<UIComponents::MachineComponent>();
+    for (const char* grade : {"f", "c", "b", "a"}) {
+        machine->GradesSprites.push_back(Picture(std::string("images/grade-") + grade + ".svg"));
+    }
+    return machine;
+}
+
 // The screen's own component where it has one, else the screen base.
 UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, const ScreenSettings& settings) {
     switch (ui) {
         case Types::UIName::Play:
             return AddPlay(screen, settings);
+        case Types::UIName::Machine:
+            return AddMachine(screen);
+        case Types::UIName::Death:
+            return screen.AddComponent<UIComponents::DeathComponent>();
+        case Types::UIName::Win:
+            return screen.AddComponent<UIComponents::WinComponent>();
+        case Types::UIName::Vending: {
+            auto* vending = screen.AddComponent<UIComponents::VendingComponent>();
+            vending->IsMultiplayer = settings.isMultiplayer;
+            return vending;
+        }
+        case Types::UIName::Cards:
+            return screen.AddComponent<UIComponents::CardsComponent>();
         case Types::UIName::SaveOil:
             return screen.AddComponent<UIComponents::SaveOilComponent>();
         case Types::UIName::LoseOil:
@@ -68,13 +85,30 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
     }
 }
 
+// Laid out on the smaller panel: the in-run display, the run's overlay and end screens over the
+// 3D view, and the screens shown between its floors.
+bool OnPlayPanel(Types::UIName ui) {
+    using Types::UIName;
+    return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
+           ui == UIName::Vending || ui == UIName::Cards;
+}
+
 }  // namespace
+
+Engine::UI::PictureRef Picture(const std::string& relative) {
+    auto picture = Engine::UI::Picture::FromFile(Path(relative));
+    if (!picture.IsOk()) {
+        Engine::Log::Error("screens: the picture " + relative + " did not load: " + picture.Error());
+        return nullptr;
+    }
+    return std::move(picture).Value();
+}
 
 Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
     using Engine::GameObject;
     GameObject* root = GameObject::Create("Screens");
     // The screens are designed on a 1080 x 1920 panel and scaled to whatever the window is; the
-    // in-run display on a 720 x 1280 one, where its sticks and buttons come out thumb-sized.
+    // run's own screens and the cards on a 720 x 1280 one, where buttons come out thumb-sized.
     std::shared_ptr<Engine::UI::Panel> panel = FittedPanel({1080.0f, 1920.0f});
     std::shared_ptr<Engine::UI::Panel> playPanel = FittedPanel({720.0f, 1280.0f});
     for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) {
@@ -84,7 +118,7 @@ Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
         UI::UIComponent* component = AddComponent(*screen, ui, settings);
         component->UIName = ui;
         auto* document = screen->AddComponent<Engine::UI::UIDocument>();
-        document->SetPanel(ui == Types::UIName::Play ? playPanel : panel);
+        document->SetPanel(OnPlayPanel(ui) ? playPanel : panel);
         document->SetSource(Path("ui/screens/" + name + ".xml"));
         component->document = document;
     }

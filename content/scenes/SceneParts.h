@@ -2,6 +2,10 @@
 // machine, and the scene-part templates.
 #pragma once
 
+#include <string>
+
+#include "engine/ui/StyleProperties.h"
+
 namespace Engine {
 class GameObject;
 }
@@ -15,12 +19,16 @@ namespace Content {
 // What differs between the scenes' copies of the screens.
 struct ScreenSettings {
     bool playersEnabled = false;  // the in-run display counts the players present (online)
+    bool isMultiplayer = false;   // the online scene's copies: the vending screen offers no ad
 };
 
 // A "Screens" object holding the screen manager and the screens' audio listener and, under it, one
 // screen object per UIName over a UI document with the screen's document: the screen's own
 // component where it has one, else the screen base.
 Engine::GameObject* BuildScreens(const ScreenSettings& settings = {});
+
+// The picture at `relative` under the content folder; null, logged, when it does not load.
+Engine::UI::PictureRef Picture(const std::string& relative);
 
 // A "CoreReducer" object with the state machine; `manual` scenes request their own first state.
 Core::CoreReducer* BuildStateMachine(bool manual);

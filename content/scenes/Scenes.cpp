@@ -1,13 +1,17 @@
 #include "content/Content.h"
 #include "content/scenes/BankingScreenScene.h"
+#include "content/scenes/CardsScreenScene.h"
+#include "content/scenes/CharacterPickPart.h"
 #include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/LobbyPart.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/RoomsScene.h"
+#include "content/scenes/RunScreensScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/TestScenes.h"
+#include "content/templates/characters/Characters.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,7 +64,11 @@ void BuildKeptServices() {
     GameObject* state = GameObject::Create("GameState");
     state->AddComponent<Core::GameState>();
     state->AddComponent<Core::PersistenceController>();
-    GameObject::Create("MaterialResetter")->AddComponent<Skins::MaterialResetter>();
+    auto* resetter = GameObject::Create("MaterialResetter")->AddComponent<Skins::MaterialResetter>();
+    for (const CustomSkin& custom : CustomSkins()) {
+        resetter->Materials.push_back(custom.material);
+        resetter->Textures.push_back(custom.shipped);
+    }
     GameObject::Create("StatsListener")->AddComponent<Stats::StatsListener>();
     GameObject::Create("AuthController")->AddComponent<External::AuthController>();
     GameObject::Create("LeaderboardController")->AddComponent<External::LeaderboardController>();
@@ -135,11 +143,14 @@ void BuildMainScene(Types::State initialState) {
     Engine::Light* sun = BuildView();
     BuildSound();
     BuildEffects();
+    BuildCards();
     BuildScreens();
     Core::CoreReducer* reducer = BuildStateMachine(false);
     reducer->InitialState = initialState;
     // The character carousel behind the menu screens; shown only while one of them is.
     GameObject* carousel = GameObject::Create("CharacterPickScene", nullptr, false);
+    BuildCharacterPickScene(*carousel);
+    BuildCharacterServices();
     reducer->SceneObjects[UIComponents::MenuStates::CHARACTER_PICK_SCENE] = carousel;
     BuildRide(*reducer, sun);
 }
@@ -158,7 +169,7 @@ void BuildMultiplayer() {
     BuildView();
     BuildSound();
     BuildEffects();
-    BuildScreens({.playersEnabled = true});
+    BuildScreens({.playersEnabled = true, .isMultiplayer = true});
     BuildStateMachine(true);
 }
 
@@ -207,7 +218,10 @@ void RegisterAll() {
     RegisterLobbyScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
+    RegisterCardsScreenScene();
     RegisterBankingScreenScenes();
+    RegisterCharacterPickScenes();
+    RegisterRunScreensScenes();
 }
 
 }  // namespace Content

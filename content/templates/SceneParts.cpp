@@ -6,6 +6,8 @@
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
+#include "content/templates/characters/Characters.h"
+#include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
 
 #include "engine/core/GameObject.h"
@@ -31,6 +33,8 @@ void RegisterTemplates() {
     RegisterFloorObjectTemplates();
     RegisterRoomTemplates();
     RegisterExitTemplates();
+    RegisterCharacterTemplates();
+    RegisterAlteredTemplates();
     RegisterLobbyTemplates();
 }
 

@@ -2,7 +2,8 @@
 // elevator, through the ride's start to play on a floor with machines, with the world trace telling
 // each step of the floor's build and nothing logged as an error on the way; and a ride played down to
 // its second floor and back to the banking screen, which leads through the leaderboard check to the
-// statistics, from where the player leaves.
+// statistics, from where the player leaves; and the cards screen's own Go taking the ride one floor
+// down, once however often it is pressed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -125,4 +126,26 @@ TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
         if (line.value("cat", "") == "analytics") events.push_back(line["event"]);
     }
     EXPECT_EQ(events, (std::vector<std::string>{"config_var", "sp_enter", "save_oil"}));
+}
+
+// The first ride is the tutorial's, with no coin to redraw: the cards drawn on the way from the floor
+// are taken with Go, pressed twice, and the ride goes on to the second floor only.
+TEST_F(RideTest, TheCardsScreensGoLeadsOneFloorDownHoweverOftenItIsPressed) {
+    const auto lines = Play("CardsToNextFloor.json", "state,analytics", 17);
+
+    std::vector<std::string> states;
+    std::vector<int> frames;
+    for (const auto& line : Traced(lines, "state", "transition")) {
+        states.push_back(line["state"]);
+        frames.push_back(line["frame"].get<int>());
+    }
+    ASSERT_EQ(states, (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play", "Cards",
+                                                "NextRoom", "Play"}));
+    // The hand slides onto the stack for about a second before the next floor is asked for.
+    EXPECT_GE(frames[7] - frames[6], 55);
+    for (const auto& line : lines) {
+        if (line.value("cat", "") == "analytics") {
+            EXPECT_NE(line["event"], "cards_redraw") << "nothing to pay with";
+        }
+    }
 }

@@ -22,6 +22,7 @@
 #endif
 #if HALVANE_LINKS_ENGINE_PLATFORM
 #include "engine/platform/Browser.h"
+#include "engine/platform/Gallery.h"
 #endif
 #if HALVANE_LINKS_ENGINE_AUDIO
 #include "engine/audio/Audio.h"
@@ -133,6 +134,7 @@ inline void ResetAll() {
 #if HALVANE_LINKS_ENGINE_PLATFORM
     // Headless: no test opens a browser unless it asks for one.
     Engine::Browser::ResetForTests();
+    Engine::Gallery::ResetForTests();
 #endif
     Engine::Trace::DisableAll();
     Engine::Trace::SetOutput(nullptr);

@@ -438,6 +438,104 @@ def fire():
     return out
 
 
+
+def step(seed, centre):
+    # A soft footfall: a low thud of filtered noise with a short scuff on top.
+    n = samples(0.12)
+    noise = Noise(seed)
+    thud = LowPass(0.08)
+    scuff = BandPass(q=1.2)
+    out = []
+    level = 1.0
+    d = decay_factor(0.025)
+    for i in range(n):
+        x = noise.next()
+        out.append(level * (1.4 * thud.run(x) + 0.25 * scuff.run(x, centre)))
+        level *= d
+    return out
+
+
+def water_step(seed, centre):
+    # A step in shallow water: a splash of bright noise with a falling bubble under it.
+    n = samples(0.22)
+    noise = Noise(seed)
+    splash = BandPass(q=1.0)
+    out = []
+    level = 1.0
+    d = decay_factor(0.06)
+    for i in range(n):
+        t = i / RATE
+        bubble = sin(TAU * (centre * 0.25) * t * (1.0 - 1.5 * t)) * 0.3
+        out.append(level * (splash.run(noise.next(), centre) + bubble))
+        level *= d
+    return out
+
+def altered_step(seed, freq):
+    # A heavy clawed footfall: a dull low knock with a scrape of grit after it.
+    def make():
+        n = samples(0.16)
+        noise = Noise(seed)
+        lp = LowPass(0.3)
+        out = []
+        phase = 0.0
+        level = 1.0
+        grit = 0.5
+        d = decay_factor(0.035)
+        dg = decay_factor(0.02)
+        for i in range(n):
+            p = i / n
+            phase += TAU * (freq * (1.0 - 0.4 * p)) / RATE
+            out.append(level * sin(phase) + grit * lp.run(noise.next()))
+            level *= d
+            grit *= dg
+        return out
+    return make
+
+
+def altered_splash():
+    # A foot slapping into shallow water: a wet burst of band-passed noise rising and falling.
+    n = samples(0.22)
+    noise = Noise(211)
+    bp = BandPass(1.5)
+    out = []
+    level = 1.0
+    d = decay_factor(0.05)
+    for i in range(n):
+        p = i / n
+        out.append(level * bp.run(noise.next(), 700.0 + 1800.0 * sin(PI * p)))
+        level *= d
+    return out
+
+
+def altered_bite():
+    # Jaws snapping shut: a growl that swells, then a hard clack of teeth.
+    n = samples(0.45)
+    out = [0.0] * n
+    noise = Noise(223)
+    lp = LowPass(0.12)
+    phase = 0.0
+    growl = samples(0.3)
+    for i in range(growl):
+        p = i / growl
+        phase += TAU * (90.0 + 25.0 * sin(TAU * 9 * p)) / RATE
+        rough = 0.6 + 0.4 * lp.run(noise.next())
+        out[i] = 0.7 * p * (sin(phase) + 0.4 * sin(3 * phase)) * rough
+    mix_into(out, tick(0.12, 1400.0, 0.012, 227, 1.0), growl, 1.2)
+    return out
+
+
+def ball_roll():
+    # A heavy ball rolling on a hard floor, 1.5 s to loop: a low rumble that wobbles once a turn.
+    n = samples(1.5)
+    noise = Noise(229)
+    rumble = LowPass(0.02)
+    out = []
+    for i in range(n):
+        p = i / n
+        out.append(1.5 * rumble.run(noise.next()) * (0.75 + 0.25 * sin(TAU * 4 * p)))
+    return out
+
+
 CLIPS = {
     # The sound player's clips.
     "LightsOff": lights_off,
@@ -463,6 +561,17 @@ CLIPS = {
     # A TV's programme and a fire barrel's burning.
     "TVShow": tv_show,
     "Fire": fire,
+    # A walking character's footsteps, on the ground and in water.
+    "Step1": lambda: step(131, 900.0),
+    "Step2": lambda: step(137, 1200.0),
+    "WaterStep1": lambda: water_step(139, 1600.0),
+    "WaterStep2": lambda: water_step(149, 2000.0),
+    # The altered characters' footfalls (two for variety), splashes, bite and the ball's roll.
+    "AlteredStep1": altered_step(233, 70.0),
+    "AlteredStep2": altered_step(239, 58.0),
+    "AlteredSplash": altered_splash,
+    "AlteredBite": altered_bite,
+    "BallRoll": ball_roll,
 }
 
 

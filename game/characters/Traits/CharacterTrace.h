@@ -1,4 +1,5 @@
-// `--trace character`: what happens to the character this peer controls.
+// `--trace character`: what happens to the character this peer controls (state access changes,
+// falls, resets, hits, interactions, and its position once a second), one JSON line each.
 #pragma once
 
 #include <string_view>
@@ -12,6 +13,9 @@
 namespace Traits {
 
 inline constexpr const char* CHARACTER_TRACE = "character";
+
+// Call once at start-up, before trace categories are switched on.
+void RegisterCharacterTrace();
 
 // Whether `character` is the controlled one and the channel is on.
 inline bool Tracing(const Engine::GameObject& character) {

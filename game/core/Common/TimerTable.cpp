@@ -65,6 +65,11 @@ float TimerTable::TimeLeft(const std::string& id) const {
 }
 
 void TimerTable::Tick(float deltaTime) {
+    // Most tables are idle most ticks: nothing to run, nothing to copy.
+    const bool anyRunning = std::any_of(_entries.begin(), _entries.end(), [](const auto& item) {
+        return item.second->timeLeft > 0.0f || item.second->loop;
+    });
+    if (!anyRunning) return;
     // Walk a copy of the ids and hold each entry while its actions run: actions are not meant to
     // change the table, but one that does (removing its own timer, say) must neither break the
     // walk nor free itself mid-call.

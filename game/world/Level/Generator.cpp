@@ -43,7 +43,8 @@ void Generator::RegisterTrace() {
     Engine::Trace::Register(TRACE,
                             "floors: maps as stored, room pieces built, start jobs, spawns and despawns, "
                             "navigation builds, clean-ups; interactions, skill checks, yields, pickups, "
-                            "presses and exit entries");
+                            "presses and exit entries; altered characters' sightings, chase and follow targets, "
+                            "attacks, falls, hiding, dashes, the ball's wind-up and leap, and flights");
 }
 
 IGeneratorState* Generator::LiveState(const char* operation) const {

@@ -1,6 +1,6 @@
 // The executable's --screenshot of a started floor under Xvfb: the main scene gone straight into a ride
-// shows the first run's museum from above the elevator, its carpet and marble floor at the bottom of the
-// picture, the gallery's walls above them and the sky over the far rooms, the right way up.
+// shows the run's character from behind, standing in the elevator car, and the first run's museum
+// ahead of it: the carpet runner and the gallery's walls, the right way up.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -16,28 +16,25 @@ using namespace Testing;
 namespace {
 
 bool CarpetRed(Rgb p) { return p.r > 180 && p.g < 90 && p.b < 100; }
-bool Marble(Rgb p) {
-    const int low = std::min({p.r, p.g, p.b}), high = std::max({p.r, p.g, p.b});
-    return low > 185 && high - low < 40;
-}
-// The ivory walls take the warm light: red above blue.
+// Rollie's cap: a clear blue.
+bool CapBlue(Rgb p) { return p.b > p.r + 90 && p.b > 180; }
+// The elevator car's floor: a cool light grey.
+bool CarFloor(Rgb p) { return p.b > p.r + 15 && p.Luminance() > 140 && p.Luminance() < 200; }
+// The gallery's walls take the warm light: red above blue.
 bool Ivory(Rgb p) { return p.r > p.b + 12 && p.Luminance() > 120 && p.Luminance() < 235; }
-// The sky's horizon is a cool pale grey: blue above red, and no wall's warmth.
-bool Sky(Rgb p) { return p.b > p.r + 8 && p.Luminance() > 140 && p.Luminance() < 230; }
 
 // The in-run display is drawn over the floor: the probes keep clear of its boxes, sticks and buttons
 // and of the theme's name that is shown a second into the floor.
 const std::vector<Probe> PROBES = {
-    {"the carpet across the doorway at the bottom edge", {0.05, 0.975, 0.3, 0.99}, CarpetRed, 0.9},
-    {"the carpet runner down the first room", {0.46, 0.87, 0.54, 0.92}, CarpetRed, 0.9},
-    {"the marble floor beside the runner", {0.64, 0.93, 0.72, 0.955}, Marble, 0.9},
-    {"the ivory wall across the first room's far side", {0.1, 0.545, 0.9, 0.56}, Ivory},
-    {"the sky over the far rooms", {0.1, 0.14, 0.9, 0.22}, Sky},
+    {"the character's cap in the middle of the view", {0.45, 0.395, 0.55, 0.425}, CapBlue},
+    {"the carpet runner ahead of the character", {0.47, 0.24, 0.53, 0.26}, CarpetRed},
+    {"the elevator car's floor beside the character", {0.03, 0.70, 0.18, 0.76}, CarFloor},
+    {"the gallery wall beside the first doorway", {0.13, 0.19, 0.17, 0.21}, Ivory, 0.8},
 };
 
 }  // namespace
 
-TEST(FloorScreenshot, AStartedFloorShowsItsFloorWallsAndSky) {
+TEST(FloorScreenshot, AStartedFloorShowsTheCharacterInTheElevatorAndTheRoomAhead) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the floor screenshot was not checked";
     ASSERT_TRUE(std::filesystem::exists(Binary()))
         << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";

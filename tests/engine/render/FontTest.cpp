@@ -17,6 +17,7 @@
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace Engine;
 
@@ -54,29 +55,7 @@ private:
     std::filesystem::path _dir;
 };
 
-// Sets an environment variable for one scope, and puts back what was there.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (_old) {
-            ::setenv(_name, _old->c_str(), 1);
-        } else {
-            ::unsetenv(_name);
-        }
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using Testing::ScopedEnv;
 
 }  // namespace
 

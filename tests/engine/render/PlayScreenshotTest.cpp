@@ -4,9 +4,6 @@
 // the document puts it, in its colours, the right way up.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "tests/engine/render/ScreenshotSupport.h"
@@ -48,20 +45,6 @@ const std::vector<Probe> PROBES = {
 
 TEST(PlayScreenshot, TheInRunDisplayIsDrawnOverTheView) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the in-run display was not checked";
-    ASSERT_TRUE(std::filesystem::exists(Binary()))
-        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
-    auto dir = std::filesystem::temp_directory_path() / ("halvane-play-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto png = dir / "Play.png";
     // 0.8 s of game time: the pop-ups have eased in and none has come down yet.
-    std::string command =
-        ScreenshotCommand(UNDER_XVFB, "--frames 40 --fixed-dt 0.02 --scene PlayScreen", png, dir / "profile");
-    ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
-    auto shot = Engine::Texture::FromPngFile(png.string());
-    ASSERT_TRUE(shot) << "no readable PNG at " << png;
-    EXPECT_LT(shot->width(), shot->height()) << "a portrait window";
-    EXPECT_EQ(FailedProbes(*shot, PROBES), std::vector<std::string>{});
-    EXPECT_NE(FailedProbes(*UpsideDown(*shot), PROBES), std::vector<std::string>{})
-        << "the probes tell an upside-down frame";
-    std::filesystem::remove_all(dir);
+    ExpectPortraitScreenshot("play-shot", "--frames 40 --fixed-dt 0.02 --scene PlayScreen", PROBES);
 }

@@ -1,7 +1,10 @@
 // Runs the executable to take a screenshot and probes what the picture shows where.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +115,27 @@ inline std::shared_ptr<Engine::Texture> UpsideDown(const Engine::Texture& shot) 
         }
     }
     return Engine::Texture::FromPixels(shot.width(), shot.height(), std::move(rgba));
+}
+
+// Runs the executable under Xvfb with `options` (the scene and its frames), then checks that the PNG
+// it wrote is portrait, that every probe holds on it, and that the probes tell it from the same frame
+// upside down. `name` names the temporary folder, removed afterwards.
+inline void ExpectPortraitScreenshot(const std::string& name, const std::string& options,
+                                     const std::vector<Probe>& probes) {
+    ASSERT_TRUE(std::filesystem::exists(Binary()))
+        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
+    auto dir = std::filesystem::temp_directory_path() / ("halvane-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto png = dir / (name + ".png");
+    std::string command = ScreenshotCommand(UNDER_XVFB, options, png, dir / "profile");
+    ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
+    auto shot = Engine::Texture::FromPngFile(png.string());
+    ASSERT_TRUE(shot) << "no readable PNG at " << png;
+    EXPECT_LT(shot->width(), shot->height()) << "a portrait window";
+    EXPECT_EQ(FailedProbes(*shot, probes), std::vector<std::string>{});
+    EXPECT_NE(FailedProbes(*UpsideDown(*shot), probes), std::vector<std::string>{})
+        << "the probes tell an upside-down frame";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace Testing

@@ -217,18 +217,65 @@ TEST_F(ProgressionQueriesTest, CardQueriesCountTheStack) {
         std::vector<Card> stack;
         int oil;
         float complexity;
-        int boxes, discs, altereds, hearts, tv;
-        bool blizzard;
+        int boxes, discs, altereds, hearts;
+        // GetCardsCount of TV, TechPlus, CheckSpeed, AlteredAttackPlus, SpeedPlus, AlteredSpeedPlus.
+        std::vector<int> counts;
+        // HasCard of Blizzard, BeingSmall, AlteredsCoordination.
+        std::vector<bool> has;
     };
     using enum Card;
     const Case cases[] = {
-        {{}, 10, 0.0f, 0, 0, 0, 0, 0, false},
-        {{NeuthPlus}, 20, 0.0f, 0, 0, 0, 0, 0, false},
-        {{NeuthPlus, NeuthPlus, MachineComplexityPlus}, 30, 0.25f, 0, 0, 0, 0, 0, false},
-        {{MachineComplexityPlus, MachineComplexityPlus, MachineComplexityPlus}, 10, 0.75f, 0, 0, 0, 0, 0, false},
-        {{BoxPlus, DiscPlus, AlteredPlus, HeartPlus, BoxPlus, TV, Blizzard}, 10, 0.0f, 2, 1, 1, 1, 1, true},
-        {{TV, NeuthPlus, Blizzard, TV}, 20, 0.0f, 0, 0, 0, 0, 2, true},
+        {{}, 10, 0.0f, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}, {false, false, false}},
+        {{NeuthPlus}, 20, 0.0f, 0, 0, 0, 0, {0, 0, 0, 0, 0, 0}, {false, false, false}},
+        {{NeuthPlus, NeuthPlus, MachineComplexityPlus},
+         30,
+         0.25f,
+         0,
+         0,
+         0,
+         0,
+         {0, 0, 0, 0, 0, 0},
+         {false, false, false}},
+        {{MachineComplexityPlus, MachineComplexityPlus, MachineComplexityPlus},
+         10,
+         0.75f,
+         0,
+         0,
+         0,
+         0,
+         {0, 0, 0, 0, 0, 0},
+         {false, false, false}},
+        {{BoxPlus, DiscPlus, AlteredPlus, HeartPlus, BoxPlus, TV, Blizzard},
+         10,
+         0.0f,
+         2,
+         1,
+         1,
+         1,
+         {1, 0, 0, 0, 0, 0},
+         {true, false, false}},
+        {{TV, NeuthPlus, Blizzard, TV}, 20, 0.0f, 0, 0, 0, 0, {2, 0, 0, 0, 0, 0}, {true, false, false}},
+        {{TechPlus, CheckSpeed, TechPlus, AlteredAttackPlus, SpeedPlus, AlteredSpeedPlus, AlteredSpeedPlus, CheckSpeed},
+         10,
+         0.0f,
+         0,
+         0,
+         0,
+         0,
+         {0, 2, 2, 1, 1, 2},
+         {false, false, false}},
+        {{BeingSmall, AlteredsCoordination, HeartPlus, HeartPlus},
+         10,
+         0.0f,
+         0,
+         0,
+         0,
+         2,
+         {0, 0, 0, 0, 0, 0},
+         {false, true, true}},
     };
+    const Card counted[] = {TV, TechPlus, CheckSpeed, AlteredAttackPlus, SpeedPlus, AlteredSpeedPlus};
+    const Card flagged[] = {Blizzard, BeingSmall, AlteredsCoordination};
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE("stack " + std::to_string(i));
@@ -238,9 +285,12 @@ TEST_F(ProgressionQueriesTest, CardQueriesCountTheStack) {
         EXPECT_EQ(CardsModifiers::GetDiscModifier(c.stack), c.discs);
         EXPECT_EQ(CardsModifiers::GetAlteredsModifier(c.stack), c.altereds);
         EXPECT_EQ(CardsModifiers::GetHeartsModifier(c.stack), c.hearts);
-        EXPECT_EQ(CardsModifiers::GetCardsCount(c.stack, TV), c.tv);
-        EXPECT_EQ(CardsModifiers::HasCard(c.stack, Blizzard), c.blizzard);
-        EXPECT_FALSE(CardsModifiers::HasCard(c.stack, BeingSmall));
+        std::vector<int> counts;
+        for (Card card : counted) counts.push_back(CardsModifiers::GetCardsCount(c.stack, card));
+        EXPECT_EQ(counts, c.counts);
+        std::vector<bool> has;
+        for (Card card : flagged) has.push_back(CardsModifiers::HasCard(c.stack, card));
+        EXPECT_EQ(has, c.has);
     }
 }
 

@@ -1,6 +1,7 @@
 // The scene's own screens (Content::BuildScreens, with the authored documents and pictures) over
-// a saved profile, on a screen of 1080 x 1920 pixels unless a test picks another: the in-run
-// display's 720 x 1280 panel then runs at 1.5 screen pixels per panel unit.
+// a saved profile, on a screen of 1080 x 1920 pixels unless a test picks another: the run's
+// screens' 720 x 1280 panel then runs at 1.5 screen pixels per panel unit. ScreenFixture reads and
+// presses the elements of the screen under test (`shown`); PlayScreenFixture shows the in-run display.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@
 
 namespace Testing {
 
-class PlayScreenFixture : public ProfileFixture {
+class ScreenFixture : public ProfileFixture {
 protected:
     using Element = Engine::UI::VisualElement;
 
@@ -37,17 +38,11 @@ protected:
         Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
     }
 
-    // The screens as a scene builds them; `online` as the online scene's copy.
-    void Build(bool online = false) {
-        Engine::GameObject* screens = Content::BuildScreens({.playersEnabled = online});
-        play = screens->GetComponentInChildren<UIComponents::PlayComponent>(true);
-        ASSERT_NE(play, nullptr);
-    }
-    // Builds the screens when not done yet and renders the in-run display, as entering Play does.
-    void Show(bool online = false) {
-        if (!play) Build(online);
-        UI::UIController::Current()->Render(Types::UIName::Play);
-        ASSERT_EQ(UI::UIController::Current()->Shown(), play);
+    // Renders the screen under test, as entering its state does.
+    void Render() {
+        ASSERT_NE(shown, nullptr);
+        UI::UIController::Current()->Render(shown->UIName);
+        ASSERT_EQ(UI::UIController::Current()->Shown(), shown);
         // As the panel does before it hands a touch over.
         Panel().Layout();
     }
@@ -65,10 +60,10 @@ protected:
     }
 
     static Core::GameState& Game() { return *Core::GameState::Current(); }
-    Engine::UI::Panel& Panel() const { return *play->document->panel(); }
+    Engine::UI::Panel& Panel() const { return *shown->document->panel(); }
 
     Element* E(std::string_view name) const {
-        Element* root = play->Root();
+        Element* root = shown->Root();
         Element* e = root ? root->Q(name) : nullptr;
         EXPECT_NE(e, nullptr) << "no element " << name;
         return e;
@@ -118,10 +113,29 @@ protected:
         ASSERT_NE(Panel().Tap(e), nullptr) << name << " cannot be tapped";
     }
 
-    UIComponents::PlayComponent* play = nullptr;
+    // The screen the helpers read and press.
+    UI::UIComponent* shown = nullptr;
 
 private:
     Engine::GameObject* _controlled = nullptr;
+};
+
+class PlayScreenFixture : public ScreenFixture {
+protected:
+    // The screens as a scene builds them; `online` as the online scene's copy.
+    void Build(bool online = false) {
+        Engine::GameObject* screens = Content::BuildScreens({.playersEnabled = online});
+        play = screens->GetComponentInChildren<UIComponents::PlayComponent>(true);
+        ASSERT_NE(play, nullptr);
+        shown = play;
+    }
+    // Builds the screens when not done yet and renders the in-run display, as entering Play does.
+    void Show(bool online = false) {
+        if (!play) Build(online);
+        Render();
+    }
+
+    UIComponents::PlayComponent* play = nullptr;
 };
 
 }  // namespace Testing

@@ -1,0 +1,290 @@
+// What each altered character carries. Every one wanders, looks, bites, dashes, falls on peels,
+// hears warnings, leans into turns, steps audibly, scares and resets; on top of that:
+//   Vexlo   the plain stalker, swaying as it chases
+//   Rollie  a quick hound that dashes often
+//   Suk     steals oil instead of biting
+//   Eg      slow, pulsing
+//   Ballie  rolls, winds up and leaps
+//   Chordy  plays the slowing chord
+//   Razzy   walks the item boxes and hides as one
+//   Edgar   swoops
+//   Sam     hits harder with every hit
+//   Ssanik  fast, swaying and swooping
+#include "content/templates/altered/Altereds.h"
+
+#include <functional>
+
+#include "content/Content.h"
+#include "content/templates/Modeling.h"
+#include "content/templates/altered/AlteredModels.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/characters/AlteredTraits/AlteredSound.h"
+#include "game/characters/AlteredTraits/AnimateBallBehavior.h"
+#include "game/characters/AlteredTraits/AnimateEgBehavior.h"
+#include "game/characters/AlteredTraits/AnimateHumanoidBehavior.h"
+#include "game/characters/AlteredTraits/AttackBehavior.h"
+#include "game/characters/AlteredTraits/BallSoundBehavior.h"
+#include "game/characters/AlteredTraits/BallSpeedBehavior.h"
+#include "game/characters/AlteredTraits/DashBehavior.h"
+#include "game/characters/AlteredTraits/FallBehavior.h"
+#include "game/characters/AlteredTraits/FlyBehavior.h"
+#include "game/characters/AlteredTraits/NameBehavior.h"
+#include "game/characters/AlteredTraits/OilAttackBehavior.h"
+#include "game/characters/AlteredTraits/RazzyHideBehavior.h"
+#include "game/characters/AlteredTraits/RazzyMoveBehavior.h"
+#include "game/characters/AlteredTraits/RegisterBehavior.h"
+#include "game/characters/AlteredTraits/ResetBehavior.h"
+#include "game/characters/AlteredTraits/SamBehavior.h"
+#include "game/characters/AlteredTraits/ScareBehavior.h"
+#include "game/characters/AlteredTraits/SearchBehavior.h"
+#include "game/characters/AlteredTraits/SlowDebuffAttackBehavior.h"
+#include "game/characters/AlteredTraits/SpAlteredState.h"
+#include "game/characters/AlteredTraits/SpeedBehavior.h"
+#include "game/characters/AlteredTraits/TiltBehavior.h"
+#include "game/characters/AlteredTraits/WardrobeBehavior.h"
+#include "game/characters/AlteredTraits/WarningBehavior.h"
+#include "game/core/Common/SpRunner.h"
+#include "game/world/Level/SpSpawnable.h"
+
+namespace Content {
+namespace {
+
+using namespace Engine;
+using namespace AlteredTraits;
+using K = Types::AlteredName;
+
+// The tuning of one kind.
+struct Kind {
+    K name;
+    float speed;          // units per second on the first floor
+    bool oil = false;     // steals oil instead of biting
+    bool wiggle = false;  // sways from side to side as it chases
+    bool flies = false;
+    float dashDelay = 10;
+};
+
+constexpr Kind KINDS[] = {
+    {K::Vexlo, 1.1f, false, true},   {K::Rollie, 1.3f, false, false, false, 6}, {K::Suk, 1.0f, true},
+    {K::Eg, 0.9f},                   {K::Ballie, 1.2f},                          {K::Chordy, 1.0f},
+    {K::Razzy, 1.2f},                {K::Edgar, 1.0f, false, false, true},       {K::Sam, 1.0f},
+    {K::Ssanik, 1.5f, false, true, true, 8},
+};
+
+void SetLayer(GameObject& object, int layer) {
+    object.SetLayer(layer);
+    for (Transform* child : object.transform().children()) SetLayer(child->gameObject(), layer);
+}
+
+AudioClipPtr Clip(const char* name) { return AudioClip::Load(Path(name)); }
+
+AudioSource* Source(GameObject& parent, const char* name, float volume) {
+    auto* source = GameObject::Create(name, &parent.transform())->AddComponent<AudioSource>();
+    source->SetSpatial(true);
+    source->SetPlayOnAwake(false);
+    source->SetVolume(volume);
+    return source;
+}
+
+void BuildAltered(GameObject& root, const Kind& kind) {
+    const AlteredModel model = BuildAlteredModel(root, kind.name);
+    root.AddComponent<Level::SpSpawnable>();
+    auto* runner = root.AddComponent<Common::SpRunner>();
+    auto* state = root.AddComponent<SpAlteredState>();
+    root.AddComponent<RegisterBehavior>();
+    auto* name = root.AddComponent<NameBehavior>();
+    name->SelfName = kind.name;
+
+    auto* agent = root.AddComponent<NavMeshAgent>();
+    agent->SetStoppingDistance(0.3f);
+    agent->SetAngularSpeed(360);
+    agent->SetAcceleration(12);
+    // The trigger that meets players, peels, water, wardrobes and reset volumes.
+    auto* trigger = root.AddComponent<CapsuleCollider>(0.4f, 1.5f, CapsuleCollider::Axis::Y, Vector3(0, 0.75f, 0));
+    trigger->SetIsTrigger(true);
+
+    auto* fall = root.AddComponent<FallBehavior>();
+    auto* dash = root.AddComponent<DashBehavior>();
+    dash->FullAccelerationDelay = kind.dashDelay;
+    auto* search = root.AddComponent<SearchBehavior>();
+    search->NameBehavior = name;
+    search->WiggleEnabled = kind.wiggle;
+    dash->SearchBehavior = search;
+
+    SpeedBehavior* speed = nullptr;
+    BallSpeedBehavior* ball = nullptr;
+    if (kind.name == K::Ballie) {
+        speed = ball = root.AddComponent<BallSpeedBehavior>();
+        ball->SearchBehavior = search;
+    } else {
+        speed = root.AddComponent<SpeedBehavior>();
+    }
+    speed->BaseSpeed = kind.speed;
+    speed->DashBehavior = dash;
+
+    MoveBehavior* move = nullptr;
+    if (kind.name == K::Razzy) {
+        auto* razzy = root.AddComponent<RazzyMoveBehavior>();
+        auto* hide = root.AddComponent<RazzyHideBehavior>();
+        hide->State = state;
+        hide->VisibleForm = model.lean;
+        hide->HiddenForm = model.disguise;
+        razzy->SearchBehavior = search;
+        razzy->HideBehavior = hide;
+        move = razzy;
+    } else {
+        move = root.AddComponent<MoveBehavior>();
+    }
+    move->Agent = agent;
+    move->SpeedBehavior = speed;
+    move->FallBehavior = fall;
+    search->MoveBehavior = move;
+
+    AttackBehavior* attack = kind.oil ? root.AddComponent<OilAttackBehavior>() : root.AddComponent<AttackBehavior>();
+    attack->MoveBehavior = move;
+    attack->SearchBehavior = search;
+    attack->FallBehavior = fall;
+    if (ball) ball->AttackBehavior = attack;
+
+    auto* warning = root.AddComponent<WarningBehavior>();
+    warning->AlteredState = state;
+    warning->MoveBehavior = move;
+    root.AddComponent<ResetBehavior>()->Agent = agent;
+    auto* wardrobe = root.AddComponent<WardrobeBehavior>();
+    wardrobe->SearchBehavior = search;
+
+    auto* animate = root.AddComponent<AnimateHumanoidBehavior>();
+    animate->AlteredState = state;
+    animate->Animator = model.body->GetComponent<Animator>();
+    animate->FallBehavior = fall;
+    animate->AttackBehavior = attack;
+    animate->SpeedBehavior = speed;
+
+    auto* tilt = root.AddComponent<TiltBehavior>();
+    tilt->TiltTarget = model.lean;
+    tilt->AngleM = 1.5f;
+    tilt->AngleT = 0.1f;
+
+    auto* steps = root.AddComponent<AlteredSound>();
+    steps->Source = Source(root, "Steps", 0.5f);
+    steps->Steps = {Clip("sounds/AlteredStep1.wav"), Clip("sounds/AlteredStep2.wav")};
+    steps->WaterSteps = {Clip("sounds/AlteredSplash.wav")};
+    steps->AttackBehavior = attack;
+    steps->SpeedBehavior = speed;
+    steps->FallBehavior = fall;
+    steps->MoveBehavior = move;
+
+    // The bite's snarl plays whenever the body takes the bite action, on every peer alike.
+    model.pose->BiteSource = Source(root, "Bite", 0.8f);
+    model.pose->BiteSource->SetClip(Clip("sounds/AlteredBite.wav"));
+
+    GameObject* scare = GameObject::Create("ScareCamera", &root.transform());
+    scare->transform().SetLocalPosition(Vector3(0, model.eyeHeight, 1.1f));
+    scare->transform().SetLocalEulerAngles(Vector3(5, 180, 0));
+    auto* camera = scare->AddComponent<Camera>();
+    camera->depth = 50;
+    scare->SetActive(false);
+    root.AddComponent<ScareBehavior>()->Camera = camera;
+
+    FlyBehavior* fly = nullptr;
+    if (kind.flies) {
+        fly = root.AddComponent<FlyBehavior>();
+        fly->SearchBehavior = search;
+        fly->Agent = agent;
+        fly->FallBehavior = fall;
+        fly->AttackBehavior = attack;
+        // Out fast, a moment over the prey, back a little slower.
+        fly->Curve = AnimationCurve({{0, 0}, {0.35f, 1}, {0.5f, 1}, {1, 0}});
+        fly->AnimateHumanoidBehavior = animate;
+        fly->SoundBehavior = steps;
+    }
+
+    switch (kind.name) {
+        case K::Ballie: {
+            auto* roll = model.ball->AddComponent<AnimateBallBehavior>();
+            roll->SpeedBehavior = speed;
+            auto* rolling = root.AddComponent<BallSoundBehavior>();
+            rolling->Source = Source(root, "Rolling", 0.6f);
+            rolling->Source->SetClip(Clip("sounds/BallRoll.wav"));
+            rolling->Source->SetLoop(true);
+            rolling->SpeedBehavior = speed;
+            // A ball makes no footfalls.
+            steps->Steps.clear();
+            break;
+        }
+        case K::Eg: {
+            auto* pulse = root.AddComponent<AnimateEgBehavior>();
+            pulse->AnimationTime = 1.2f;
+            pulse->Curve = AnimationCurve({{0, 0}, {0.4f, 1}, {1, 0}});
+            pulse->BackBody = model.backBody;
+            pulse->FrontBody = model.frontBody;
+            pulse->Head = model.head;
+            pulse->BackBodyScaleTo = Vector3(1.08f, 1.05f, 1.12f);
+            pulse->FrontBodyScaleTo = Vector3(1.06f, 1.04f, 0.9f);
+            pulse->HeadPosFrom = model.head->transform().localPosition();
+            pulse->HeadPosTo = pulse->HeadPosFrom + Vector3(0, 0.02f, 0.12f);
+            break;
+        }
+        case K::Chordy: {
+            auto* chord = root.AddComponent<SlowDebuffAttackBehavior>();
+            chord->SearchBehavior = search;
+            chord->AudioSource = Source(root, "Chord", 0.9f);
+            chord->AudioSource->SetClip(Clip("sounds/Chord.wav"));
+            chord->RightTarget = model.strumHand;
+            chord->PlayFromPos = model.strumHand->transform().localPosition() + Vector3(0, 0.15f, 0);
+            chord->PlayToPos = model.strumHand->transform().localPosition() - Vector3(0, 0.15f, 0);
+            chord->PlayFromRot = Quaternion::Euler(0, 0, 20);
+            chord->PlayToRot = Quaternion::Euler(0, 0, -20);
+            break;
+        }
+        case K::Sam: {
+            auto* sam = root.AddComponent<SamBehavior>();
+            sam->AttackBehavior = attack;
+            sam->Flame = model.flame;
+            sam->FlameScaleFrom = Vector3(0.8f, 0.8f, 0.8f);
+            sam->FlameScaleTo = Vector3(1.4f, 2.0f, 1.4f);
+            sam->Renderer = model.skin;
+            sam->Source = Modeling::LoopingSound(*model.flame, "sounds/Fire.wav", 0.1f);
+            break;
+        }
+        default: break;
+    }
+
+    // What the character's simulation tick steps, in the order each reads the last.
+    runner->Behaviors = {search, move, attack, dash, fall, warning, animate};
+    if (fly) runner->Behaviors.emplace_back(fly);
+    SetLayer(root, ALTERED_LAYER);
+}
+
+}  // namespace
+
+std::string AlteredTemplate(Types::AlteredName kind) { return "Altered" + std::string(Engine::ToString(kind)); }
+
+std::vector<Types::AlteredName> AlteredKinds() {
+    std::vector<Types::AlteredName> kinds;
+    for (const Kind& kind : KINDS) kinds.push_back(kind.name);
+    return kinds;
+}
+
+std::vector<std::string> AlteredTemplates() {
+    std::vector<std::string> names;
+    for (const Kind& kind : KINDS) names.push_back(AlteredTemplate(kind.name));
+    return names;
+}
+
+void RegisterAlteredTemplates() {
+    for (const Kind& kind : KINDS) {
+        Templates::Register(AlteredTemplate(kind.name), [&kind](GameObject& root) { BuildAltered(root, kind); });
+    }
+}
+
+}  // namespace Content

@@ -1,0 +1,57 @@
+#include "game/characters/AlteredTraits/AttackBehavior.h"
+
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "game/characters/AlteredTraits/AlteredTrace.h"
+#include "game/characters/AlteredTraits/FallBehavior.h"
+#include "game/characters/AlteredTraits/IMoveBehavior.h"
+#include "game/characters/AlteredTraits/SearchBehavior.h"
+#include "game/core/Attributes/AlteredsStats.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
+
+namespace AlteredTraits {
+
+bool AttackBehavior::InWorkingState() {
+    const Core::GameState* state = Core::GameState::Current();
+    if (!state) return false;
+    return state->state == Types::State::Play || state->state == Types::State::Prologue ||
+           state->state == Types::State::TutorialV3;
+}
+
+void AttackBehavior::Awake() {
+    Common::TimerActionArgs args;
+    args.id = ATTACK;
+    args.time = Attributes::AlteredsStats::ATTACK_DELAY;
+    args.StartAction = [this] {
+        DelayEnabled = true;
+        IsAttackingInner = true;
+        if (StopsAgent() && MoveBehavior) MoveBehavior->ToggleAgent(false);
+    };
+    args.FinalAction = [this] {
+        DelayEnabled = false;
+        IsAttackingInner = false;
+        if (StopsAgent() && MoveBehavior) MoveBehavior->ToggleAgent(true);
+    };
+    args.Condition = [this] { return StateAllows(); };
+    AddTimerAction(std::move(args));
+}
+
+void AttackBehavior::TryAttack(Engine::Collider& other) {
+    if (!StateAllows() || !Enabled() || IsAttackingInner || DelayEnabled) return;
+    if (FallBehavior && FallBehavior->HasFallen) return;
+    if (!other.CompareTag("Player") || !SearchBehavior || !SearchBehavior->SeePlayer) return;
+    const int targetId = other.gameObject().GetInstanceID();
+    const Types::AttackType type = Type();
+    const int amount = Amount();
+    if (Tracing()) {
+        TraceAltered(gameObject(), "altered_attack",
+                     {Engine::Field("type", Engine::ToString(type)), Engine::Field("amount", amount),
+                      Engine::Field("target", targetId)});
+    }
+    Core::EventEmitter::EmitAttack(gameObject().GetInstanceID(), targetId, type, amount);
+    ExecuteAction(ATTACK);
+}
+
+}  // namespace AlteredTraits

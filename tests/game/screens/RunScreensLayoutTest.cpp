@@ -1,0 +1,152 @@
+// The run's overlay and end screens in the scene: each run state shows its own screen on the
+// in-run display's panel; laid out on the screens a phone or a tablet gives, with and without a
+// notch's safe-area insets, every button lies inside the safe area, nothing covers it (its middle
+// picks the button itself); and the authored tree holds back what the code brings in (the grade,
+// the counter, the cards' entrance).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/ui/Panel.h"
+#include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/DeathComponent.h"
+#include "game/screens/UIComponents/MachineComponent.h"
+#include "game/screens/UIComponents/WinComponent.h"
+#include "tests/game/screens/RunScreenSupport.h"
+
+using Types::UIName;
+
+namespace {
+
+class RunScreensLayoutTest : public Testing::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        Content::BuildScreens();
+        // Every way on offered: a player past the first run.
+        Game().SetSpSessionsCount(3);
+    }
+    void TearDown() override {
+        Engine::UI::Panel::ResetSafeArea();
+        ScreenFixture::TearDown();
+    }
+    void ShowScreen(UIName ui) {
+        shown = UI::UIController::Current()->Find(ui);
+        Render();
+    }
+
+    // Empty when the button is inside `area` (panel units) and its middle picks it.
+    std::string Misplaced(std::string_view name, const Engine::UI::Rect& area) {
+        Element* button = E(name);
+        if (!button) return "missing";
+        const Engine::UI::Rect box = button->worldBound();
+        constexpr float SLACK = 0.5f;
+        if (box.xMin() < area.xMin() - SLACK || box.yMin() < area.yMin() - SLACK || box.xMax() > area.xMax() + SLACK ||
+            box.yMax() > area.yMax() + SLACK) {
+            return Engine::Format("out of the area: {0}, {1} to {2}, {3}", box.xMin(), box.yMin(), box.xMax(),
+                                  box.yMax());
+        }
+        for (Element* hit = Panel().Pick(box.center()); hit; hit = hit->parent()) {
+            if (hit == button) return {};
+        }
+        return "covered";
+    }
+    // The safe area as the screen's SafeAreaContainer keeps it: its box less the insets.
+    Engine::UI::Rect SafeBox() {
+        Element* safe = E("Safe");
+        const Engine::UI::Rect box = safe->worldBound();
+        const auto& style = safe->resolvedStyle();
+        return {box.x + style.borderLeftWidth, box.y + style.borderTopWidth,
+                box.width - style.borderLeftWidth - style.borderRightWidth,
+                box.height - style.borderTopWidth - style.borderBottomWidth};
+    }
+};
+
+struct ScreenButtons {
+    UIName ui;
+    std::vector<const char*> buttons;
+};
+
+const std::vector<ScreenButtons> SCREENS = {
+    {UIName::Machine, {"Exit"}},
+    {UIName::Death, {"Respawn", "GiveUp", "Plus"}},
+    {UIName::Win, {"NextRoom", "ReturnAd", "Return"}},
+    {UIName::Vending, {"Back", "Prev", "Next", "PayByOil", "PayByCoin", "PayByAd"}},
+};
+
+}  // namespace
+
+TEST_F(RunScreensLayoutTest, EachRunStateShowsItsOwnScreenOnTheInRunDisplaysPanel) {
+    Content::BuildStateMachine(true);
+    Step();  // the state machine starts listening
+    const Engine::UI::Panel* runPanel = UI::UIController::Current()->Find(UIName::Play)->document->panel();
+    EXPECT_EQ(runPanel->settings().referenceResolution, (Engine::Vector2{720, 1280}));
+    struct Case {
+        Types::State state;
+        const std::type_info& screen;
+    };
+    for (const Case& c : {Case{Types::State::Machine, typeid(UIComponents::MachineComponent)},
+                          Case{Types::State::Death, typeid(UIComponents::DeathComponent)},
+                          Case{Types::State::Win, typeid(UIComponents::WinComponent)}}) {
+        SCOPED_TRACE(Engine::ToString(c.state));
+        Core::EventEmitter::EmitStateChange(Types::State::Play);
+        Core::EventEmitter::EmitStateChange(c.state);
+        UI::UIComponent* now = UI::UIController::Current()->Shown();
+        ASSERT_NE(now, nullptr);
+        EXPECT_EQ(std::type_index(typeid(*now)), std::type_index(c.screen)) << "its own component, not the stand-in";
+        EXPECT_EQ(now->document->panel(), runPanel);
+    }
+}
+
+TEST_F(RunScreensLayoutTest, EveryButtonIsInsideTheSafeAreaAndUncoveredOnPhonesAndTablets) {
+    struct Size {
+        const char* what;
+        int width, height;
+        Engine::UI::Rect safeArea;  // screen pixels; empty for the whole screen
+    };
+    const Size sizes[] = {
+        {"the design's own 720 x 1280", 720, 1280, {}},
+        {"a tall phone with a notch and a home bar", 1080, 2400, {0, 90, 1080, 2400 - 90 - 130}},
+        {"a tablet", 1536, 2048, {}},
+        {"a phone held with a notch at the side", 1080, 1920, {96, 0, 1080 - 96 - 48, 1920}},
+    };
+    for (const Size& size : sizes) {
+        Engine::Input::SetScreenSize(size.width, size.height);
+        if (size.safeArea.width > 0) {
+            Engine::UI::Panel::SetSafeArea(size.safeArea);
+        } else {
+            Engine::UI::Panel::ResetSafeArea();
+        }
+        for (const ScreenButtons& screen : SCREENS) {
+            SCOPED_TRACE(std::string(size.what) + ", " + std::string(Engine::ToString(screen.ui)));
+            ShowScreen(screen.ui);
+            const Engine::UI::Rect safe = SafeBox();
+            const Engine::UI::Rect panel = shown->Root()->worldBound();
+            EXPECT_GT(safe.width, 0);
+            if (size.safeArea.width > 0) {
+                EXPECT_LT(safe.width * safe.height, panel.width * panel.height) << "the insets are kept clear";
+            }
+            for (const char* button : screen.buttons) EXPECT_EQ(Misplaced(button, safe), "") << button;
+        }
+        // The tap area is the whole view, insets included.
+        ShowScreen(UIName::Machine);
+        EXPECT_EQ(Misplaced("SkillCheck", shown->Root()->worldBound()), "") << size.what;
+    }
+}
+
+TEST_F(RunScreensLayoutTest, AuthoredTreesHoldBackWhatTheScreensBringIn) {
+    ShowScreen(UIName::Machine);
+    EXPECT_FALSE(Displayed("MachineEffect")) << "no grade before the first tap";
+    EXPECT_TRUE(HasClass("Splashes", "from"));
+    EXPECT_FALSE(HasClass("Counter", "active"));
+    for (UIName ui : {UIName::Death, UIName::Win}) {
+        SCOPED_TRACE(Engine::ToString(ui));
+        ShowScreen(ui);
+        EXPECT_TRUE(HasClass("Card", "from")) << "the card starts above its place";
+        Step();
+        EXPECT_FALSE(HasClass("Card", "from")) << "and falls in after the first frame";
+    }
+}
