@@ -14,6 +14,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -66,6 +67,20 @@ protected:
     void LateUpdate() override {
         const bool alone = Registries::CameraRegistry::First() == nullptr;
         if (View && View->enabled() != alone) View->SetEnabled(alone);
+    }
+};
+
+// The hub's floors are walked along a navigation mesh of their own, built once everything in the lobby
+// has woken (the platform at its floor, the barriers of the closed locks standing).
+class LobbyNavigation : public Component {
+public:
+    Ref<NavMeshSurface> Surface;
+
+protected:
+    void Start() override {
+        if (!Surface) return;
+        const Status built = Surface->BuildNavMesh();
+        if (!built.IsOk()) Log::Error("lobby: the navigation mesh was not built: " + built.Error());
     }
 };
 
@@ -209,6 +224,9 @@ void BuildLobby(GameObject& root) {
     BuildRunElevator(root);
     BuildEncounter(root);
     BuildGuide(root, locks.front());
+    auto* navigation = root.AddComponent<NavMeshSurface>();
+    navigation->collectObjects = NavMeshCollectObjects::Children;
+    root.AddComponent<LobbyNavigation>()->Surface = navigation;
     // Last, so that every lock has looked at its level before the newest one is raised.
     root.AddComponent<::Lobby::FloorUnlockController>();
 }
