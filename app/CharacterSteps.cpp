@@ -24,10 +24,10 @@
 #include "game/world/Interactable/TV.h"
 #include "game/world/Interactable/Vending.h"
 #include "game/world/Level/DoubleReturnTrigger.h"
-#include "game/world/Lobby/ElEnterTrigger.h"
-#include "game/world/Lobby/ElExitTrigger.h"
 #include "game/world/Level/NextLevelTrigger.h"
 #include "game/world/Level/ReturnTrigger.h"
+#include "game/world/Lobby/ElEnterTrigger.h"
+#include "game/world/Lobby/ElExitTrigger.h"
 #include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
 

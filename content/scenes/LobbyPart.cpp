@@ -48,8 +48,7 @@ struct StandPlace {
     float x;
 };
 constexpr StandPlace STANDS[] = {
-    {0, 0, 3.2f},  {1, 1, 3.3f},  {1, 4, 5.4f},  {2, 7, 3.3f},
-    {2, 8, 5.4f},  {3, 13, 3.3f}, {3, 15, 5.4f},
+    {0, 0, 3.2f}, {1, 1, 3.3f}, {1, 4, 5.4f}, {2, 7, 3.3f}, {2, 8, 5.4f}, {3, 13, 3.3f}, {3, 15, 5.4f},
 };
 constexpr float STAND_Z = 0.9f;
 // The figure waits at the front of the ground floor, right of the shaft.
@@ -163,12 +162,12 @@ void BuildRunElevator(GameObject& root) {
     GameObject* car = GameObject::Create("RunElevator", &root.transform());
     car->transform().SetPosition(RUN_ELEVATOR);
     ElevatorParts parts = BuildElevatorModel(*car);
-    for (ElevatorParts::Door* door : {&parts.left, &parts.right}) door->leaf->transform().SetLocalPosition(door->openPos);
+    for (ElevatorParts::Door* door : {&parts.left, &parts.right})
+        door->leaf->transform().SetLocalPosition(door->openPos);
     parts.nextLevel.display.display->SetActive(true);
     parts.nextLevel.display.text->SetText("Ride down");
-    for (ElevatorParts::Display* display :
-         {&parts.returnExit.returnDisplay, &parts.returnExit.earlyReturnDisplay, &parts.doubleReturn.returnDisplay,
-          &parts.doubleReturn.floorDisplay}) {
+    for (ElevatorParts::Display* display : {&parts.returnExit.returnDisplay, &parts.returnExit.earlyReturnDisplay,
+                                            &parts.doubleReturn.returnDisplay, &parts.doubleReturn.floorDisplay}) {
         display->display->SetActive(false);
     }
     auto* sign = GameObject::Create("Sign", &car->transform())->AddComponent<TextLabel>("ELEVATOR");

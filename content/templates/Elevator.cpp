@@ -42,13 +42,6 @@ struct ElevatorLook {
     MaterialPtr arrow = Glow(Color(1.0f, 0.7f, 0.2f), Color(0.9f, 0.5f, 0.05f));
 };
 
-// A solid part of the car: it is drawn and it blocks.
-GameObject* Solid(GameObject& parent, const char* name, const MaterialPtr& paint, Vector3 position, Vector3 size) {
-    GameObject* part = Part(parent, PrimitiveType::Box, name, paint, position, size);
-    part->AddComponent<BoxCollider>();
-    return part;
-}
-
 void BuildShell(GameObject& root, const ElevatorLook& look) {
     GameObject* shell = GameObject::Create("Shell", &root.transform());
     Solid(*shell, "Floor", look.tread, {0, STEP - 0.11f, 0}, {2 * HALF, 0.22f, 2 * HALF});

@@ -123,10 +123,12 @@ TEST_F(LobbyPartTest, TheLevelARunReachedOpensItsLockOnceTheLobbyIsShownAndStays
     EXPECT_TRUE(LockOf(1)->IsUnlocked);
     EXPECT_FALSE(LockOf(5)->IsUnlocked);
     std::vector<std::string> shown;
-    ASSERT_TRUE(FramesUntil([&shown] {
-        if (shown.empty() || shown.back() != ShownName()) shown.push_back(ShownName());
-        return LockOf(3)->IsUnlocked;
-    }, 300));
+    ASSERT_TRUE(FramesUntil(
+        [&shown] {
+            if (shown.empty() || shown.back() != ShownName()) shown.push_back(ShownName());
+            return LockOf(3)->IsUnlocked;
+        },
+        300));
     EXPECT_EQ(shown, (std::vector<std::string>{"LobbyNew", "LobbyUnlock", "LobbyNew"}));
     EXPECT_FALSE(LockOf(5)->IsUnlocked);
     EXPECT_EQ(All<Encounters::EncounterController>().size(), 1u);

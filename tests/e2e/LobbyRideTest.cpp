@@ -19,8 +19,8 @@ class LobbyRideTest : public Testing::RunFixture {};
 
 TEST_F(LobbyRideTest, TheCharacterWalksOutOfTheRunElevatorAndBackInAndTheRideBegins) {
     const std::string errors = (dir / "errors.txt").string();
-    const RunResult run = Execute(
-        "--headless --trace state --scenario tests/e2e/scenarios/LobbyRunElevator.json " + Profile(), errors);
+    const RunResult run =
+        Execute("--headless --trace state --scenario tests/e2e/scenarios/LobbyRunElevator.json " + Profile(), errors);
     const auto lines = JsonLines(run.out);
     std::vector<nlohmann::json> steps;
     std::vector<std::string> transitions;

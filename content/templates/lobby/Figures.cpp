@@ -38,22 +38,22 @@ constexpr Figure FIGURES[] = {
      1.0f},
     {Encounter::Eggbert, Color(0.97f, 0.95f, 0.86f), Color(1.0f, 0.98f, 0.9f), Color(0.95f, 0.75f, 0.2f),
      Feature::Crown, 0.8f},
-    {Encounter::Zurezor, Color(0.3f, 0.75f, 0.4f), Color(0.4f, 0.85f, 0.5f), Color(0.9f, 0.9f, 0.95f),
-     Feature::Antenna, 0.85f},
-    {Encounter::Marco, Color(0.85f, 0.2f, 0.25f), Color(0.95f, 0.78f, 0.6f), Color(0.15f, 0.15f, 0.2f),
-     Feature::Beret, 0.95f},
-    {Encounter::Razzy, Color(0.55f, 0.25f, 0.75f), Color(0.65f, 0.35f, 0.85f), Color(1.0f, 0.9f, 0.3f),
-     Feature::Horns, 0.9f},
+    {Encounter::Zurezor, Color(0.3f, 0.75f, 0.4f), Color(0.4f, 0.85f, 0.5f), Color(0.9f, 0.9f, 0.95f), Feature::Antenna,
+     0.85f},
+    {Encounter::Marco, Color(0.85f, 0.2f, 0.25f), Color(0.95f, 0.78f, 0.6f), Color(0.15f, 0.15f, 0.2f), Feature::Beret,
+     0.95f},
+    {Encounter::Razzy, Color(0.55f, 0.25f, 0.75f), Color(0.65f, 0.35f, 0.85f), Color(1.0f, 0.9f, 0.3f), Feature::Horns,
+     0.9f},
     {Encounter::Picasso, Color(0.96f, 0.96f, 0.98f), Color(0.98f, 0.8f, 0.7f), Color(0.2f, 0.45f, 0.95f),
      Feature::Goggles, 1.05f},
     {Encounter::Sam, Color(0.25f, 0.45f, 0.9f), Color(0.95f, 0.8f, 0.65f), Color(0.95f, 0.95f, 0.3f), Feature::Visor,
      0.95f},
-    {Encounter::Spike, Color(0.2f, 0.55f, 0.95f), Color(0.3f, 0.65f, 1.0f), Color(0.95f, 0.95f, 1.0f),
-     Feature::Spikes, 0.85f},
+    {Encounter::Spike, Color(0.2f, 0.55f, 0.95f), Color(0.3f, 0.65f, 1.0f), Color(0.95f, 0.95f, 1.0f), Feature::Spikes,
+     0.85f},
     {Encounter::Roro, Color(0.95f, 0.85f, 0.3f), Color(1.0f, 0.9f, 0.45f), Color(0.9f, 0.35f, 0.3f), Feature::Bow,
      0.9f},
-    {Encounter::Celestia, Color(0.9f, 0.7f, 0.95f), Color(0.98f, 0.85f, 1.0f), Color(1.0f, 0.92f, 0.5f),
-     Feature::Halo, 1.0f},
+    {Encounter::Celestia, Color(0.9f, 0.7f, 0.95f), Color(0.98f, 0.85f, 1.0f), Color(1.0f, 0.92f, 0.5f), Feature::Halo,
+     1.0f},
 };
 
 const std::map<Encounter, std::vector<std::string>>& Lines() {
@@ -67,18 +67,15 @@ const std::map<Encounter, std::vector<std::string>>& Lines() {
         {Encounter::George,
          {"I once sucked up a whole box of discs. Do not tell the lab.",
           "If something chases you, find a corner and breathe."}},
-        {Encounter::Eggbert,
-         {"Walking is resting, if you ask me.", "Oil first, questions later!"}},
-        {Encounter::Zurezor,
-         {"Rolling is just walking with more enthusiasm.", "Banana peels are my natural enemy."}},
+        {Encounter::Eggbert, {"Walking is resting, if you ask me.", "Oil first, questions later!"}},
+        {Encounter::Zurezor, {"Rolling is just walking with more enthusiasm.", "Banana peels are my natural enemy."}},
         {Encounter::Marco,
          {"Every floor has its own song. Listen for it.", "A good chord scares the worst of them away."}},
         {Encounter::Razzy,
          {"Lights off is the best time to be clever.", "I finished a floor blindfolded once. Almost."}},
         {Encounter::Picasso,
          {"Those TVs are not just for watching, you know.", "I painted half of this lobby. The better half."}},
-        {Encounter::Sam,
-         {"An A on every check. That is the only way.", "Precision, friend. Precision."}},
+        {Encounter::Sam, {"An A on every check. That is the only way.", "Precision, friend. Precision."}},
         {Encounter::Spike,
          {"Fast is good. Faster is better.", "Missed a check? Happens to the best of us. To me, mostly."}},
         {Encounter::Roro,
@@ -119,8 +116,7 @@ void AddFeature(GameObject& head, const Figure& figure) {
                  {0.28f, 0.06f, 0.28f});
             break;
         case Feature::Beret:
-            Part(head, PrimitiveType::Cylinder, "Beret", accent, {0.05f, 0.21f, 0}, {0.46f, 0.04f, 0.46f},
-                 {0, 0, -12});
+            Part(head, PrimitiveType::Cylinder, "Beret", accent, {0.05f, 0.21f, 0}, {0.46f, 0.04f, 0.46f}, {0, 0, -12});
             break;
         case Feature::Spikes:
             for (int i = 0; i < 3; ++i) {

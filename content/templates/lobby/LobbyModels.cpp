@@ -47,12 +47,6 @@ struct HubLook {
     MaterialPtr screen = Glow(Color(0.2f, 0.55f, 0.9f), Color(0.1f, 0.3f, 0.55f));
 };
 
-GameObject* Solid(GameObject& parent, const char* name, const MaterialPtr& paint, Vector3 position, Vector3 size) {
-    GameObject* part = Part(parent, PrimitiveType::Box, name, paint, position, size);
-    part->AddComponent<BoxCollider>();
-    return part;
-}
-
 TextLabel* Label(GameObject& parent, const char* name, const std::string& text, Vector3 position, float size,
                  Color color, Vector3 euler = Vector3::Zero()) {
     GameObject* object = GameObject::Create(name, &parent.transform());
@@ -138,11 +132,12 @@ void BuildWalls(GameObject& root, const HubLook& look) {
         Part(root, PrimitiveType::Box, "Stripe", Glow(color, color * 0.35f),
              {(WING_LEFT + WING_RIGHT) / 2 + 0.3f, y + 2.35f, BACK - 0.03f},
              {WING_RIGHT - WING_LEFT - 0.6f, 0.22f, 0.03f});
-        Label(root, "FloorNumber", floor == 0 ? "G" : std::to_string(floor), {4.35f, y + 1.75f, BACK - 0.05f},
-              0.9f, color);
+        Label(root, "FloorNumber", floor == 0 ? "G" : std::to_string(floor), {4.35f, y + 1.75f, BACK - 0.05f}, 0.9f,
+              color);
     }
     // The atrium's name across the top of its open front.
-    Part(root, PrimitiveType::Box, "Fascia", look.darkSteel, {middle, ROOF + 1.0f, FRONT - 0.45f}, {width + 0.4f, 1.4f, 0.3f});
+    Part(root, PrimitiveType::Box, "Fascia", look.darkSteel, {middle, ROOF + 1.0f, FRONT - 0.45f},
+         {width + 0.4f, 1.4f, 0.3f});
     Part(root, PrimitiveType::Box, "FasciaTrim", look.hazard, {middle, ROOF + 0.35f, FRONT - 0.62f},
          {width + 0.4f, 0.1f, 0.04f});
     Label(root, "Sign", "LAB LOBBY", {middle, ROOF + 1.05f, FRONT - 0.65f}, 1.0f, Color(1, 0.86f, 0.3f));
@@ -172,8 +167,7 @@ void BuildLabCorner(GameObject& root, const HubLook& look) {
         Solid(root, "Bench", look.bench, {x, 0.45f, BACK - 0.55f}, {1.3f, 0.9f, 0.7f});
         Part(root, PrimitiveType::Box, "BenchTop", look.benchTop, {x, 0.92f, BACK - 0.55f}, {1.4f, 0.05f, 0.8f});
         Part(root, PrimitiveType::Sphere, "Flask", look.flask, {x - 0.35f, 1.1f, BACK - 0.55f}, {0.28f, 0.28f, 0.28f});
-        Part(root, PrimitiveType::Cylinder, "Neck", look.glass, {x - 0.35f, 1.3f, BACK - 0.55f},
-             {0.08f, 0.1f, 0.08f});
+        Part(root, PrimitiveType::Cylinder, "Neck", look.glass, {x - 0.35f, 1.3f, BACK - 0.55f}, {0.08f, 0.1f, 0.08f});
         Part(root, PrimitiveType::Cylinder, "Tube", look.flask2, {x + 0.25f, 1.1f, BACK - 0.55f},
              {0.12f, 0.14f, 0.12f});
     }
@@ -330,8 +324,8 @@ LockParts BuildLockModel(GameObject& root, int level, Color color) {
     for (float z : {FRONT + 0.08f, BACK - 0.08f}) {
         Part(root, PrimitiveType::Box, "FramePost", frame, {0, 1.3f, z}, {0.16f, 2.6f, 0.16f});
     }
-    parts.block = Solid(root, "Barrier", Glass(Color(color.r, color.g, color.b, 0.3f)), {0, 1.3f, middle},
-                        {0.06f, 2.6f, depth});
+    parts.block =
+        Solid(root, "Barrier", Glass(Color(color.r, color.g, color.b, 0.3f)), {0, 1.3f, middle}, {0.06f, 2.6f, depth});
     parts.lockEffect = GameObject::Create("LockEffect", &root.transform());
     for (int i = 0; i < 5; ++i) {
         Part(*parts.lockEffect, PrimitiveType::Box, "Scan", Additive(Color(color.r, color.g, color.b, 0.55f)),

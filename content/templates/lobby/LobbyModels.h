@@ -58,11 +58,11 @@ UnlockEffectParts BuildUnlockEffect(Engine::GameObject& parent, Engine::Vector3 
 
 // A glass barrier across the landing of an upper floor with the padlock sign of its level on it.
 struct LockParts {
-    Engine::GameObject* block = nullptr;      // the barrier, solid
-    Engine::GameObject* sign = nullptr;       // the padlock and its level
-    Engine::GameObject* lockEffect = nullptr; // the barrier's humming field
+    Engine::GameObject* block = nullptr;       // the barrier, solid
+    Engine::GameObject* sign = nullptr;        // the padlock and its level
+    Engine::GameObject* lockEffect = nullptr;  // the barrier's humming field
     UnlockEffectParts unlock;
-    Engine::GameObject* camera = nullptr;     // looking at the barrier, off as built
+    Engine::GameObject* camera = nullptr;  // looking at the barrier, off as built
 };
 LockParts BuildLockModel(Engine::GameObject& root, int level, Engine::Color color);
 
@@ -70,7 +70,7 @@ LockParts BuildLockModel(Engine::GameObject& root, int level, Engine::Color colo
 struct StandParts {
     Engine::GameObject* lockEffect = nullptr;  // the dark case with its padlock
     UnlockEffectParts unlock;
-    Engine::GameObject* camera = nullptr;      // off as built
+    Engine::GameObject* camera = nullptr;  // off as built
 };
 StandParts BuildStandModel(Engine::GameObject& root, const Types::BpItem& item);
 

@@ -32,8 +32,8 @@ void EncounterBehavior::Speak() {
     const std::string& line = Lines[static_cast<size_t>(_random.Next(static_cast<int>(Lines.size())))];
     Core::EventEmitter::EmitSound(Types::SClip::SlideProjector);
     UI::UIContext context;
-    context.Strings = std::map<std::string, std::string>{
-        {std::string(Engine::ToString(Types::UIContextStrings::DialogLine)), line}};
+    context.Strings =
+        std::map<std::string, std::string>{{std::string(Engine::ToString(Types::UIContextStrings::DialogLine)), line}};
     if (UI::UIController* screens = UI::UIController::Current()) screens->Push(Types::UIName::Dialog, context);
 }
 

@@ -87,8 +87,7 @@ void EncounterController::SetEncounter() {
     std::vector<std::pair<double, size_t>> order;
     order.reserve(_encounterMap.size());
     for (size_t i = 0; i < _encounterMap.size(); ++i) order.emplace_back(_random.NextDouble(), i);
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [key, index] : order) {
         const auto& [encounter, figureTemplate] = _encounterMap[index];
         if (!Condition(encounter)) continue;

@@ -8,7 +8,6 @@
 #include "game/core/Common/Helper.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/UIController.h"
 #include "game/progression/Battlepass/BpItemList.h"
 #include "game/world/Lobby/internal/LobbyPlayer.h"
 #include "game/world/Lobby/internal/UnlockSequence.h"
@@ -57,19 +56,9 @@ void BpStand::HandleItemUnlock(Types::BpItem item) {
 }
 
 Engine::Routine BpStand::Unlock() {
-    UnlockTurn turn;
-    if (!turn.IsMine()) co_await Engine::WaitUntil([&turn] { return turn.IsMine(); });
-
-    CameraSwap cameras;
-    cameras.Begin(Camera);
-    if (UI::UIController* screens = UI::UIController::Current()) screens->Push(Types::UIName::LobbyUnlock);
-    co_await Engine::WaitForSeconds{PAUSE};
-    Engine::Routine effect = PlayUnlockEffect(LockEffect, UnlockEffect, UnlockEffectRenderer);
-    co_await effect;
-    co_await Engine::WaitForSeconds{PAUSE};
-    cameras.End();
-    SetShown(UnlockEffect, false);
-    if (UI::UIController* screens = UI::UIController::Current()) screens->Pop();
+    Engine::Routine sequence = PlayUnlockSequence({Camera, LockEffect, UnlockEffect, UnlockEffectRenderer}, nullptr,
+                                                  [this] { SetShown(UnlockEffect, false); });
+    co_await sequence;
     _sequence = {};
 }
 

@@ -18,8 +18,6 @@ namespace Lobby {
 
 class BpStand : public Engine::Component {
 public:
-    static constexpr float PAUSE = 0.3f;  // seconds before and after the effect
-
     // Authored.
     int BpItemIndex = 0;  // row of the battle-pass reward table
     Engine::Ref<Engine::GameObject> LockEffect;

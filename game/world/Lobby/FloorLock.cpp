@@ -4,7 +4,6 @@
 #include "engine/render/Renderer.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/UIController.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/world/Lobby/internal/UnlockSequence.h"
 
@@ -45,20 +44,14 @@ Engine::Routine FloorLock::Unlock() {
         return game && game->state == Types::State::Lobby;
     });
     co_await Engine::NextFrame{};
-    UnlockTurn turn;
-    if (!turn.IsMine()) co_await Engine::WaitUntil([&turn] { return turn.IsMine(); });
-
-    CameraSwap cameras;
-    cameras.Begin(Camera);
-    if (UI::UIController* screens = UI::UIController::Current()) screens->Push(Types::UIName::LobbyUnlock);
-    co_await Engine::WaitForSeconds{PAUSE};
-    Engine::Routine effect = PlayUnlockEffect(LockEffect, UnlockEffect, UnlockEffectRenderer);
-    co_await effect;
-    SetShown(SpriteObject, false);
-    SetShown(BlockCollider, false);
-    co_await Engine::WaitForSeconds{PAUSE};
-    cameras.End();
-    if (UI::UIController* screens = UI::UIController::Current()) screens->Pop();
+    Engine::Routine sequence = PlayUnlockSequence(
+        {Camera, LockEffect, UnlockEffect, UnlockEffectRenderer},
+        [this] {
+            SetShown(SpriteObject, false);
+            SetShown(BlockCollider, false);
+        },
+        nullptr);
+    co_await sequence;
     IsUnlocked = true;
     _sequence = {};
 }

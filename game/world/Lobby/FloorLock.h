@@ -16,8 +16,6 @@ namespace Lobby {
 
 class FloorLock : public Engine::Component {
 public:
-    static constexpr float PAUSE = 0.3f;  // seconds before and after the effect
-
     // Authored.
     int Floor = 0;  // the battle-pass level that opens it
     Engine::Ref<Engine::GameObject> Camera;

@@ -9,7 +9,8 @@ namespace Lobby {
 void FloorUnlockController::OnEnable() {
     const Core::GameState* game = Core::GameState::Current();
     const int level = Battlepass::BattlepassController::GetLevel();
-    if (Battlepass::BattlepassController::GetLevel(game ? game->PrevExp : 0) < level) StartRoutine(RaiseNewLevel(level));
+    if (Battlepass::BattlepassController::GetLevel(game ? game->PrevExp : 0) < level)
+        StartRoutine(RaiseNewLevel(level));
 }
 
 Engine::Routine FloorUnlockController::RaiseNewLevel(int level) {

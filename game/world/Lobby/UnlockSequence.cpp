@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Registries/CameraRegistry.h"
+#include "game/core/UI/UIController.h"
 
 namespace Lobby {
 namespace {
@@ -40,7 +41,8 @@ void CameraSwap::Begin(const Engine::Ref<Engine::GameObject>& camera) {
     if (_character) {
         _character->SetActive(false);
     } else {
-        Engine::Log::Warning("lobby: no camera in the camera registry to hand over from; the unlock camera shows alone");
+        Engine::Log::Warning(
+            "lobby: no camera in the camera registry to hand over from; the unlock camera shows alone");
     }
     _camera = camera;
     SetShown(_camera, true);
@@ -53,15 +55,27 @@ void CameraSwap::End() {
     _camera.Reset();
 }
 
-Engine::Routine PlayUnlockEffect(Engine::Ref<Engine::GameObject> lockEffect,
-                                 Engine::Ref<Engine::GameObject> unlockEffect, Engine::Ref<Engine::Renderer> renderer) {
-    SetShown(lockEffect, false);
-    SetShown(unlockEffect, true);
+Engine::Routine PlayUnlockSequence(UnlockLook look, std::function<void()> afterEffect,
+                                   std::function<void()> beforePop) {
+    UnlockTurn turn;
+    if (!turn.IsMine()) co_await Engine::WaitUntil([&turn] { return turn.IsMine(); });
+
+    CameraSwap cameras;
+    cameras.Begin(look.camera);
+    if (UI::UIController* screens = UI::UIController::Current()) screens->Push(Types::UIName::LobbyUnlock);
+    co_await Engine::WaitForSeconds{UNLOCK_PAUSE};
+    SetShown(look.lockEffect, false);
+    SetShown(look.unlockEffect, true);
     Core::EventEmitter::EmitSound(Types::SClip::Flute);
     for (int frame = 0; frame <= LAST_FRAME; ++frame) {
-        if (renderer) renderer->material()->SetInt("_Frame", frame);
+        if (look.renderer) look.renderer->material()->SetInt("_Frame", frame);
         co_await Engine::WaitForSeconds{FRAME_TIME};
     }
+    if (afterEffect) afterEffect();
+    co_await Engine::WaitForSeconds{UNLOCK_PAUSE};
+    cameras.End();
+    if (beforePop) beforePop();
+    if (UI::UIController* screens = UI::UIController::Current()) screens->Pop();
 }
 
 void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {

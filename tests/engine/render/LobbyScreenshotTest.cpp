@@ -58,9 +58,9 @@ std::vector<Probe> Join(std::vector<Probe> a, const std::vector<Probe>& b) {
 
 std::shared_ptr<Engine::Texture> Shoot(const std::string& scene, const std::filesystem::path& dir) {
     const auto png = dir / (scene + ".png");
-    const std::string command = ScreenshotCommand(std::string("HALVANE_SEED=3 ") + UNDER_XVFB,
-                                                  "--frames 5 --fixed-dt 0.02 --scene " + scene, png,
-                                                  dir / ("profile-" + scene));
+    const std::string command =
+        ScreenshotCommand(std::string("HALVANE_SEED=3 ") + UNDER_XVFB, "--frames 5 --fixed-dt 0.02 --scene " + scene,
+                          png, dir / ("profile-" + scene));
     EXPECT_TRUE(Succeeded(std::system(command.c_str()))) << command;
     auto shot = Engine::Texture::FromPngFile(png.string());
     EXPECT_TRUE(shot) << "no readable PNG at " << png;

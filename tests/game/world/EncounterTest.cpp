@@ -175,8 +175,8 @@ TEST_F(EncounterTest, AnEncounterListedTwiceIsRefusedAsTheControllerWakes) {
     controller->Templates = {Figure(Encounter::Tony), Figure(Encounter::Brummo), "Nowhere"};
     go->SetActive(true);
     using Entry = std::pair<Encounter, std::string>;
-    EXPECT_EQ(controller->EncounterMap(),
-              (std::vector<Entry>{{Encounter::Tony, Figure(Encounter::Tony)}, {Encounter::Brummo, Figure(Encounter::Brummo)}}));
+    EXPECT_EQ(controller->EncounterMap(), (std::vector<Entry>{{Encounter::Tony, Figure(Encounter::Tony)},
+                                                              {Encounter::Brummo, Figure(Encounter::Brummo)}}));
 }
 
 }  // namespace

@@ -237,11 +237,11 @@ TEST_F(LobbyTest, AStandLooksLockedUntilItsRewardIsOwned) {
         Types::BpItem item;
         bool owned;
     } cases[] = {
-        {BpItemList::ListNew[0], true},    // Rollie, free
-        {BpItemList::ListNew[4], false},   // Eg, not bought
-        {BpItemList::ListNew[18], true},   // Razzy, bought
-        {BpItemList::ListNew[8], false},   // the TonyCat skin
-        {BpItemList::ListNew[9], true},    // the ElephantGeorge skin, bought
+        {BpItemList::ListNew[0], true},   // Rollie, free
+        {BpItemList::ListNew[4], false},  // Eg, not bought
+        {BpItemList::ListNew[18], true},  // Razzy, bought
+        {BpItemList::ListNew[8], false},  // the TonyCat skin
+        {BpItemList::ListNew[9], true},   // the ElephantGeorge skin, bought
     };
     for (const Case& c : cases) {
         const auto row = static_cast<int>(std::find(BpItemList::ListNew.begin(), BpItemList::ListNew.end(), c.item) -

@@ -8,6 +8,8 @@
 // turn back as it goes.
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
@@ -42,10 +44,21 @@ private:
     Engine::Ref<Engine::GameObject> _camera;
 };
 
-// Hides the lock look, shows the unlock look, plays the flute and steps the effect's "_Frame" 0 to 7,
-// one every 0.1 s; ends 0.1 s after the last frame.
-Engine::Routine PlayUnlockEffect(Engine::Ref<Engine::GameObject> lockEffect,
-                                 Engine::Ref<Engine::GameObject> unlockEffect, Engine::Ref<Engine::Renderer> renderer);
+// What a sequence shows: the close-up camera, the lock and unlock looks, and the renderer whose
+// material's "_Frame" steps the unlock effect.
+struct UnlockLook {
+    Engine::Ref<Engine::GameObject> camera;
+    Engine::Ref<Engine::GameObject> lockEffect;
+    Engine::Ref<Engine::GameObject> unlockEffect;
+    Engine::Ref<Engine::Renderer> renderer;
+};
+
+// One whole unlock sequence, in its turn: the close-up camera in place of the character's, the unlock
+// overlay pushed, PAUSE, the lock look hidden and the unlock look shown with the flute, "_Frame" 0 to
+// 7 one every 0.1 s, then `afterEffect`, PAUSE, the character's camera back, `beforePop`, and the
+// overlay popped.
+inline constexpr float UNLOCK_PAUSE = 0.3f;  // seconds
+Engine::Routine PlayUnlockSequence(UnlockLook look, std::function<void()> afterEffect, std::function<void()> beforePop);
 
 // Shows or hides an authored object that may be missing.
 void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown);
