@@ -228,6 +228,9 @@ void BuildLobby(GameObject& root) {
     root.AddComponent<LobbyNavigation>()->Surface = navigation;
     // Last, so that every lock has looked at its level before the newest one is raised.
     root.AddComponent<::Lobby::FloorUnlockController>();
+    // Built facing -z, turned about the shaft so that it faces +z: the character's camera starts
+    // behind it looking along -z, and so looks into the hub.
+    root.transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
 }
 
 // A player at level 3 with the first characters bought: the first two upper floors open, the top one
@@ -262,7 +265,7 @@ protected:
 void BuildHubScene(bool dialog) {
     BuildProfile();
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform().SetRotation(Quaternion::Euler(45, 20, 0));
+    sun->transform().SetRotation(Quaternion::Euler(45, 200, 0));
     sun->AddComponent<Light>(LightType::Directional)->intensity = 0.55f;
     Templates::Instantiate(UIComponents::MenuStates::LOBBY);
     if (!dialog) return;

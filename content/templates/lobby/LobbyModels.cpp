@@ -157,7 +157,6 @@ void BuildShaft(GameObject& root, const HubLook& look) {
         Part(root, PrimitiveType::Box, "FrameLeft", look.darkSteel, {-c, y, 0}, {0.12f, 0.12f, 2 * c});
     }
     Part(root, PrimitiveType::Box, "Hoist", look.darkSteel, {0, ROOF - 0.35f, 0}, {1.4f, 0.5f, 1.4f});
-    Part(root, PrimitiveType::Cylinder, "Cable", look.steel, {0, ROOF / 2 + 0.3f, 0}, {0.05f, ROOF / 2 - 0.6f, 0.05f});
 }
 
 // A bench with glowing flasks on the ground floor and a wall screen over the run elevator, so the hub
@@ -294,7 +293,15 @@ PlatformParts BuildPlatformModel(GameObject& platform) {
         pad->AddComponent<BoxCollider>(Vector3{0.85f, 1.6f, 0.85f}, Vector3{0, 0.8f, 0})->SetIsTrigger(true);
         parts.pads.push_back(pad);
     }
-    parts.spawnPoint = Pivot(platform, "SpawnPoint", {0, 0, 0}, {0, 180, 0});
+    // A yoke over the back of the deck, where the hoist's cables would hold it.
+    for (float x : {-1.0f, 1.0f}) {
+        Part(platform, PrimitiveType::Box, "YokePost", look.darkSteel,
+             {x * (PLATFORM_HALF - 0.08f), 1.3f, PLATFORM_HALF - 0.08f}, {0.1f, 2.6f, 0.1f});
+    }
+    Part(platform, PrimitiveType::Box, "Yoke", look.hazard, {0, 2.6f, PLATFORM_HALF - 0.08f},
+         {2 * PLATFORM_HALF, 0.14f, 0.14f});
+    // Facing into the hub, so the camera behind the character looks at the floors.
+    parts.spawnPoint = Pivot(platform, "SpawnPoint", {0, 0, 0});
     return parts;
 }
 
