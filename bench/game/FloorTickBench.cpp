@@ -2,7 +2,8 @@
 // by the player, its skill check open on its dial), 9 item boxes, 9 discs, 3 TVs (one playing) and the
 // light switch, each ticked by the runner it brings, with the engine's fixed-step callbacks of those
 // objects (the machines' working display and steam, the dials, the TVs' screens, the check routine
-// waiting on the paused bar). Aim: under 20 µs (about 27 µs with the real templates: not met yet).
+// waiting on the paused bar). Aim: under 20 µs (about 4 µs on one core; it was 28 µs while every
+// trigger pair was compared anew and every collider re-read its pose at each step).
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -1,18 +1,11 @@
-// Cost of a floor's navigation: assembled from room pieces (with and without the pieces already
-// built), built from all its geometry for comparison, and the agents walking it.
-//
-// The floor is the size the game makes: about 40 room pieces of 5 m on the 2.5 m cells of a
-// 21 x 21 map, grown four rooms deep from the entrance, of a dozen kinds (a kind per set of open
-// sides), each a triangle mesh (a tiled floor, walls with doors, furniture), and the spawned
-// objects a floor holds (machines, item boxes, TVs, the light switch) as obstacles. A floor start
-// is measured on one core: each case pins itself (and so the build's workers) to the core it runs
-// on, and reports the CPU time of the whole process and the slowest single build (worst_ms), the
-// frame that build takes.
+// Agents walking a floor's navigation. The floor: about 40 room pieces of 5 m, grown four rooms deep
+// from the entrance, of a dozen kinds (a kind per set of open sides), each a triangle mesh (a tiled
+// floor, walls with doors, furniture), with obstacles where a floor's objects stand. How long a real
+// floor's navigation takes to build, inside the start of the floor, is bench/game/FloorStartBench.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,10 +14,6 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/navigation/Navigation.h"
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -39,33 +28,6 @@ constexpr int ROOMS = 40;
 constexpr int DEPTH = 4;
 // Open sides, one bit each: +x, -x, +z, -z.
 constexpr int SIDES[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-
-// Runs the calling thread on the one core it is on now, and back on its old set when done.
-class OneCore {
-public:
-    OneCore() {
-#if defined(__linux__)
-        _pinned = sched_getaffinity(0, sizeof(_old), &_old) == 0;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(std::max(0, sched_getcpu()), &one);
-        _pinned = _pinned && sched_setaffinity(0, sizeof(one), &one) == 0;
-#endif
-    }
-    ~OneCore() {
-#if defined(__linux__)
-        if (_pinned) sched_setaffinity(0, sizeof(_old), &_old);
-#endif
-    }
-    OneCore(const OneCore&) = delete;
-    OneCore& operator=(const OneCore&) = delete;
-
-private:
-#if defined(__linux__)
-    cpu_set_t _old;
-    bool _pinned = false;
-#endif
-};
 
 // Triangles of one mesh object, in its object's space.
 struct MeshBuilder {
@@ -213,70 +175,6 @@ NavMeshSurface* MakeFloor(const std::string& theme, unsigned seed) {
     Obstacle(floor->transform(), centres[pick(random)] + Vector3{2.2f, 1.1f, 0.5f}, {0.1f, 0.3f, 0.2f}, 0);
     return surface;
 }
-
-// Builds `surfaces` in turn, one per iteration, timing each build as the frame it takes.
-void RunBuilds(benchmark::State& state, const std::vector<NavMeshSurface*>& surfaces, bool coldPieces) {
-    OneCore pinned;
-    double worst = 0;
-    size_t next = 0;
-    NavMeshBuildStats last;
-    for (auto _ : state) {
-        if (coldPieces) {
-            state.PauseTiming();
-            NavMeshSurface::ClearPieceCache();
-            state.ResumeTiming();
-        }
-        NavMeshSurface* surface = surfaces[next++ % surfaces.size()];
-        const auto start = std::chrono::steady_clock::now();
-        if (!surface->BuildNavMesh().IsOk()) state.SkipWithError("build failed");
-        worst = std::max(worst,
-                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        last = surface->lastBuild();
-    }
-    state.counters["worst_ms"] = worst;
-    state.counters["pieces"] = last.pieces;
-    state.counters["built"] = last.kindsBuilt;
-    state.counters["tiles"] = last.tiles;
-    state.counters["carved"] = last.carvedTiles;
-    state.counters["polygons"] = surfaces.front()->polygonCount();
-}
-
-// A new floor of a theme whose pieces were built on an earlier floor: the usual floor start.
-void BM_FloorFromBuiltPieces(benchmark::State& state) {
-    World::Current().Reset();
-    NavMeshSurface::ClearPieceCache();
-    std::vector<NavMeshSurface*> floors;
-    for (unsigned seed : {11u, 12u, 13u, 14u}) floors.push_back(MakeFloor("Library", seed));
-    for (NavMeshSurface* floor : floors) static_cast<void>(floor->BuildNavMesh());
-    RunBuilds(state, floors, false);
-    World::Current().Reset();
-}
-BENCHMARK(BM_FloorFromBuiltPieces)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-// The first floor of a theme: every kind of piece built, then assembled.
-void BM_FloorFromNewPieces(benchmark::State& state) {
-    World::Current().Reset();
-    std::vector<NavMeshSurface*> floors{MakeFloor("Library", 11)};
-    RunBuilds(state, floors, true);
-    World::Current().Reset();
-}
-BENCHMARK(BM_FloorFromNewPieces)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-
-// The same floor built from all its geometry at once, for comparison, in tiles of the pieces'
-// size and of the default size (the argument, in cells).
-void BM_FloorFullBuild(benchmark::State& state) {
-    World::Current().Reset();
-    std::vector<NavMeshSurface*> floors{MakeFloor("Library", 11)};
-    floors.front()->buildMode = NavMeshBuildMode::Full;
-    floors.front()->settings.tileSize = static_cast<int>(state.range(0));
-    RunBuilds(state, floors, false);
-    World::Current().Reset();
-}
-BENCHMARK(BM_FloorFullBuild)
-    ->Arg(20)
-    ->Arg(NavMeshBuildSettings{}.tileSize)
-    ->Unit(benchmark::kMillisecond)
-    ->MeasureProcessCPUTime();
 
 // One frame in which 20 agents walk the floor between far rooms.
 void BM_TwentyAgentsOneFrame(benchmark::State& state) {

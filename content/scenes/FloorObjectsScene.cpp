@@ -9,6 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/render/Render.h"
+#include "game/world/Props/CameraLook.h"
+#include "game/world/Props/HoldBeforeCamera.h"
 
 namespace Content {
 namespace {
@@ -71,6 +73,10 @@ void BuildFloorObjects() {
     MachineParts machine = Place(BuildMachineModel, "Machine", {0, 0, -0.6f}, 0);
     machine.oil->material()->SetFloat("_Fill", 0.6f);
     machine.steam->SetActive(true);
+    // The showcase shows the dial over its machine, where in play it comes to the camera's side.
+    machine.dial.scene->GetComponent<Props::HoldBeforeCamera>()->SetEnabled(false);
+    machine.dial.scene->transform().SetLocalScale(Vector3::One());
+    machine.dial.scene->AddComponent<Props::CameraLook>();
     machine.dial.scene->SetActive(true);
     machine.dial.hit->transform().SetLocalEulerAngles(
         Vector3::Lerp(machine.dial.fromAngles, machine.dial.toAngles, 0.62f));
@@ -133,9 +139,9 @@ void BuildAltereds() {
     };
     using K = Types::AlteredName;
     const Spot spots[] = {
-        {K::Vexlo, {-2.4f, 0, -1.4f}}, {K::Sam, {-1.2f, 0, -1.6f}},   {K::Chordy, {0, 0, -1.4f}},
-        {K::Suk, {1.2f, 0, -1.6f}},    {K::Edgar, {2.4f, 0, -1.4f}},  {K::Rollie, {-2.2f, 0, 0.9f}},
-        {K::Eg, {-1.1f, 0, 1.0f}},     {K::Ballie, {0, 0, 1.1f}},     {K::Razzy, {1.1f, 0, 1.0f}},
+        {K::Vexlo, {-2.4f, 0, -1.4f}}, {K::Sam, {-1.2f, 0, -1.6f}},  {K::Chordy, {0, 0, -1.4f}},
+        {K::Suk, {1.2f, 0, -1.6f}},    {K::Edgar, {2.4f, 0, -1.4f}}, {K::Rollie, {-2.2f, 0, 0.9f}},
+        {K::Eg, {-1.1f, 0, 1.0f}},     {K::Ballie, {0, 0, 1.1f}},    {K::Razzy, {1.1f, 0, 1.0f}},
         {K::Ssanik, {2.2f, 0, 0.9f}},  {K::Razzy, {1.7f, 0, 2.6f}},
     };
     bool disguised = false;

@@ -253,6 +253,7 @@ GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
     BuildFloorView(*ride);
 
     auto* navigation = GameObject::Create("Navigation", &ride->transform())->AddComponent<Engine::NavMeshSurface>();
+    SetUpRoomNavigation(*navigation);
     GameObject* start = GameObject::Create("PlayerStart", &ride->transform());
     start->transform().SetPosition(ELEVATOR_START);
     start->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));

@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EnumNames.h"
+#include "content/templates/rooms/Rooms.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/MeshRenderer.h"
@@ -131,6 +132,7 @@ void BuildElevator(GameObject& root) {
     doubled->ReturnText = twice.returnDisplay.text;
     doubled->FloorDisplay = twice.floorDisplay.display;
     doubled->FloorText = twice.floorDisplay.text;
+    MakeEntrancePiece(root);
 }
 
 }  // namespace

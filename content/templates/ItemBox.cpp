@@ -121,8 +121,10 @@ ItemBoxParts BuildItemBoxModel(GameObject& root) {
     GameObject* effect = GameObject::Create("Effect", &root.transform(), false);
     // Centred over the crate's top, so the floor cuts off none of it.
     effect->transform().SetLocalPosition({0, SIDE, 0});
-    parts.effectRenderers.push_back(EffectSprite(*effect, "Dust", DustSheet(), 1.1f));
-    parts.effectRenderers.push_back(EffectSprite(*effect, "Burst", BurstSheet(), 1.0f));
+    // The sheets are painted once; each box keeps materials of its own, whose frame it steps.
+    static const std::shared_ptr<Texture> dust = DustSheet(), burst = BurstSheet();
+    parts.effectRenderers.push_back(EffectSprite(*effect, "Dust", dust, 1.1f));
+    parts.effectRenderers.push_back(EffectSprite(*effect, "Burst", burst, 1.0f));
     parts.effect = effect;
 
     root.AddComponent<BoxCollider>(Vector3{1.3f, 1.0f, 1.3f}, Vector3{0, 0.5f, 0})->SetIsTrigger(true);

@@ -12,7 +12,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/world/Props/CameraLook.h"
+#include "game/world/Props/HoldBeforeCamera.h"
 
 namespace Content {
 namespace {
@@ -178,8 +178,10 @@ void BuildDial(GameObject& root, MachineParts::Dial& parts) {
     const DialLook look;
     GameObject* dial = Pivot(root, "BarCheck", {0, 2.45f, 0.25f});
     GameObject* scene = GameObject::Create("Scene", &dial->transform(), false);
-    // The camera is somewhere behind the player: the face turns to it.
-    scene->AddComponent<Props::CameraLook>();
+    // While it is shown the dial hangs before the player's camera, facing it, so that no wall, ceiling
+    // or character comes between the player and the check.
+    scene->AddComponent<Props::HoldBeforeCamera>();
+    scene->transform().SetLocalScale({0.42f, 0.42f, 0.42f});
     GameObject* bar = Pivot(*scene, "Bar", {0, 0, 0});
     const Vector3 onZ{90, 0, 0};
     Part(*bar, PrimitiveType::Cylinder, "Rim", look.rim, {0, 0, -0.03f}, {0.98f, 0.02f, 0.98f}, onZ);

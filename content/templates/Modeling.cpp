@@ -12,6 +12,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/characters/Traits/CameraTargetBehavior.h"
 
 namespace Content::Modeling {
 
@@ -58,6 +59,7 @@ GameObject* Part(GameObject& parent, Engine::PrimitiveType type, const char* nam
 
 GameObject* Solid(GameObject& parent, const char* name, const MaterialPtr& paint, Vector3 position, Vector3 size) {
     GameObject* part = Part(parent, Engine::PrimitiveType::Box, name, paint, position, size);
+    part->SetLayer(Traits::CameraTargetBehavior::CAMERA_BLOCK_LAYER);
     part->AddComponent<Engine::BoxCollider>();
     return part;
 }

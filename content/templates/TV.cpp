@@ -161,14 +161,18 @@ TVParts BuildTVModel(GameObject& root) {
     }
 
     // The screen: the glass round the picture in the first slot, the picture in the second.
-    parts.pictures = {OilDrop(), Brain(), ColourBars(), Hill()};
-    parts.broken = Broken();
+    // Painted once and shared by every TV: behaviours only swap a renderer's materials, never change them.
+    static const std::vector<MaterialPtr> pictures = {OilDrop(), Brain(), ColourBars(), Hill()};
+    static const MaterialPtr broken = Broken();
+    static const MaterialPtr off = DarkGlass();
+    parts.pictures = pictures;
+    parts.broken = broken;
     GameObject* screen = GameObject::Create("Screen", &root.transform());
     screen->transform().SetLocalPosition({0.08f, y + 0.01f, 0.268f});
     MeshBuilder glass;
     // A quad faces -z as built: turned round to face the player, unmirrored.
     glass.Add(PrimitiveType::Quad, Paint(Color(0.08f, 0.1f, 0.1f)), {0, 0, 0}, {0.52f, 0.44f, 1}, {0, 180, 0});
-    glass.Add(PrimitiveType::Quad, DarkGlass(), {0, 0, 0.004f}, {0.46f, 0.36f, 1}, {0, 180, 0});
+    glass.Add(PrimitiveType::Quad, off, {0, 0, 0.004f}, {0.46f, 0.36f, 1}, {0, 180, 0});
     MeshRenderer* screenRenderer = glass.Build(*screen);
     parts.screens.push_back(screenRenderer);
 

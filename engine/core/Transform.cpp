@@ -15,6 +15,7 @@ void Transform::SetParentRaw(Transform* parent) {
     }
     _parent = parent;
     if (parent) parent->_children.push_back(this);
+    Touch();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -38,6 +39,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0.0f ? a / b : a; };
         _localScale = {div(worldScale.x, parentScale.x), div(worldScale.y, parentScale.y),
                        div(worldScale.z, parentScale.z)};
+        Touch();
     }
     // A child lifted to the root stays in the scene it was part of.
     if (!parent) go._scene = oldScene;
@@ -100,7 +102,10 @@ Vector3 Transform::TransformVector(Vector3 local) const {
 
 Vector3 Transform::position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
-void Transform::SetPosition(Vector3 p) { _localPosition = _parent ? _parent->InverseTransformPoint(p) : p; }
+void Transform::SetPosition(Vector3 p) {
+    _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
+    Touch();
+}
 
 Quaternion Transform::rotation() const {
     return _parent ? (_parent->rotation() * _localRotation).Normalized() : _localRotation;
@@ -108,10 +113,18 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion q) {
     _localRotation = _parent ? (Quaternion::Inverse(_parent->rotation()) * q).Normalized() : q.Normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
     return _parent ? Vector3::Scale(_parent->lossyScale(), _localScale) : _localScale;
+}
+
+uint64_t Transform::poseStamp() const {
+    // Stamps only rise, so a change anywhere up the chain raises the highest of them.
+    uint64_t stamp = _stamp;
+    for (const Transform* t = _parent; t; t = t->_parent) stamp = std::max(stamp, t->_stamp);
+    return stamp;
 }
 
 void Transform::LookAt(Vector3 target, Vector3 worldUp) {
@@ -126,6 +139,7 @@ void Transform::Rotate(Vector3 eulerDegrees, bool worldSpace) {
         SetRotation(r * rotation());
     } else {
         _localRotation = (_localRotation * r).Normalized();
+        Touch();
     }
 }
 

@@ -2,6 +2,7 @@
 // World values are computed through the parent chain on each read (hierarchies are shallow).
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,13 +29,25 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(Vector3 p) { _localPosition = p; }
+    void SetLocalPosition(Vector3 p) {
+        _localPosition = p;
+        Touch();
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(Quaternion q) { _localRotation = q.Normalized(); }
+    void SetLocalRotation(Quaternion q) {
+        _localRotation = q.Normalized();
+        Touch();
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(Vector3 s) { _localScale = s; }
+    void SetLocalScale(Vector3 s) {
+        _localScale = s;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
-    void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(Vector3 e) {
+        _localRotation = Quaternion::Euler(e);
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 p);
@@ -63,18 +76,28 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const { return Quaternion::Inverse(rotation()) * world; }
     Vector3 TransformVector(Vector3 local) const;
 
+    // Changes whenever the world pose may have: a local value or the parent of this transform or
+    // of one above it changed. An equal stamp means an equal world pose, so per-frame readers can
+    // keep what they computed from it.
+    uint64_t poseStamp() const;
+
 private:
     friend class GameObject;
     friend class World;
     Transform() = default;
     // Moves in the hierarchy without touching the pose or running activation callbacks.
     void SetParentRaw(Transform* parent);
+    // Every change of a local value or of the parent goes through here.
+    void Touch() { _stamp = ++s_lastStamp; }
+
+    static inline uint64_t s_lastStamp = 0;
 
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
+    uint64_t _stamp = ++s_lastStamp;
 };
 
 }  // namespace Engine

@@ -486,18 +486,25 @@ std::vector<Carve> MakeCarves(const NavMeshSource& obstacles, const NavMeshBuild
     return carves;
 }
 
+// The cache entry that matches the piece placed at `place`, or null.
+CachedPiece* Find(const PlacedPiece& piece, const Placement& place, const NavMeshBuildSettings& settings) {
+    for (auto& held : Cache().pieces) {
+        // Cheapest first: most entries differ in their key.
+        if (held->key == piece.key && held->tilesX == place.tilesX && held->tilesZ == place.tilesZ &&
+            held->settings == settings && SameGeometry(held->geometry, piece.geometry, place.origin))
+            return held.get();
+    }
+    return nullptr;
+}
+
 // The cache entry for the piece placed at `place`: the one held that matches it, or a new one, to
 // be built (`isNew`).
 CachedPiece* FindOrAdd(const PlacedPiece& piece, const Placement& place, const NavMeshBuildSettings& settings,
                        bool& isNew) {
     PieceCache& cache = Cache();
-    for (auto& held : cache.pieces) {
-        // Cheapest first: most entries differ in their key.
-        if (held->key == piece.key && held->tilesX == place.tilesX && held->tilesZ == place.tilesZ &&
-            held->settings == settings && SameGeometry(held->geometry, piece.geometry, place.origin)) {
-            isNew = false;
-            return held.get();
-        }
+    if (CachedPiece* held = Find(piece, place, settings)) {
+        isNew = false;
+        return held;
     }
     isNew = true;
     auto entry = std::make_unique<CachedPiece>();
@@ -679,6 +686,49 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
     stats.fromPieces = true;
     build = NavMeshBuildResult::Success(std::move(data));
     return result;
+}
+
+int WarmNavMeshPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuildSettings& settings, int maxKinds,
+                      std::string& layoutProblem) {
+    if (pieces.empty() || !settings.Validate().empty()) return 0;
+    std::vector<Placement> placements;
+    float gridX = 0, gridZ = 0;
+    layoutProblem = PlanLayout(pieces, settings, placements, gridX, gridZ);
+    if (!layoutProblem.empty()) return -1;
+    PieceCache& cache = Cache();
+    const uint64_t buildId = ++cache.builds;
+    std::vector<CachedPiece*> missing;
+    // Kinds left for later: one piece of each, to tell copies apart from other kinds.
+    std::vector<size_t> later;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        CachedPiece* held = Find(pieces[i], placements[i], settings);
+        if (!held && static_cast<int>(missing.size()) < maxKinds) {
+            bool isNew = false;
+            held = FindOrAdd(pieces[i], placements[i], settings, isNew);
+            missing.push_back(held);
+        }
+        if (held) {
+            held->lastUse = buildId;
+            continue;
+        }
+        const bool seen = std::any_of(later.begin(), later.end(), [&](size_t j) {
+            return pieces[j].key == pieces[i].key && placements[j].tilesX == placements[i].tilesX &&
+                   placements[j].tilesZ == placements[i].tilesZ &&
+                   SameGeometry(Localize(pieces[j].geometry, placements[j].origin), pieces[i].geometry,
+                                placements[i].origin);
+        });
+        if (!seen) later.push_back(i);
+    }
+    BuildPieces(missing);
+    std::erase_if(cache.pieces, [](const auto& p) { return !p->error.empty(); });
+    Evict(buildId);
+    return static_cast<int>(later.size());
+}
+
+bool NavMeshBlockCacheHolds(const std::string& key, const NavMeshBuildSettings& settings) {
+    const auto& pieces = Cache().pieces;
+    return std::any_of(pieces.begin(), pieces.end(),
+                       [&](const auto& p) { return p->key == key && p->settings == settings; });
 }
 
 void ClearNavMeshBlockCache() {

@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshIgnore.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/navigation/internal/ColliderSource.h"
 #include "engine/navigation/internal/NavMeshBlocks.h"
@@ -47,17 +48,33 @@ void CollectComponents(const NavMeshCollectRequest& request, NavMeshSource& sour
 bool NavMeshCollectRequest::Accepts(const Transform& transform, int layer) const {
     if (layer < 0 || layer > 31 || !(static_cast<unsigned>(layerMask) >> layer & 1u)) return false;
     if (root && !transform.IsChildOf(root)) return false;
-    if (pieces.empty()) return true;
+    if (pieces.empty() && ignored.empty()) return true;
+    auto holds = [](std::span<const Transform* const> sorted, const Transform* t) {
+        return std::binary_search(sorted.begin(), sorted.end(), t, std::less<const Transform*>());
+    };
+    const Transform* nearest = nullptr;
     for (const Transform* t = &transform; t; t = t->parent()) {
-        if (std::binary_search(pieces.begin(), pieces.end(), t, std::less<const Transform*>())) return t == piece;
+        if (holds(ignored, t)) return false;
+        if (!nearest && holds(pieces, t)) nearest = t;
     }
-    return piece == nullptr;
+    return nearest == piece;
 }
 
 NavMeshSurface::~NavMeshSurface() { NavMeshRegistry::Set(this, nullptr); }
 
 NavMeshCollectRequest NavMeshSurface::FullRequest() const {
-    return {*this, collectObjects == NavMeshCollectObjects::Children ? &transform() : nullptr, layerMask};
+    NavMeshCollectRequest request{*this, collectObjects == NavMeshCollectObjects::Children ? &transform() : nullptr,
+                                  layerMask};
+    request.ignored = _ignored;
+    return request;
+}
+
+void NavMeshSurface::FindIgnored() {
+    _ignored.clear();
+    for (const NavMeshIgnore* ignore : Candidates<NavMeshIgnore>(FullRequest().root)) {
+        if (ignore->isActiveAndEnabled()) _ignored.push_back(&ignore->transform());
+    }
+    std::sort(_ignored.begin(), _ignored.end(), std::less<const Transform*>());
 }
 
 void NavMeshSurface::Collect(const NavMeshCollectRequest& request, NavMeshSource& source) const {
@@ -69,32 +86,29 @@ void NavMeshSurface::Collect(const NavMeshCollectRequest& request, NavMeshSource
     for (auto& c : collectors) c.fn(request, source);
 }
 
-std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
-    const NavMeshCollectRequest whole = FullRequest();
+bool NavMeshSurface::CollectPieces(std::vector<PlacedPiece>& placed, std::vector<const Transform*>& roots,
+                                   const std::function<bool(const std::string&)>& skip) const {
+    // A piece counts on any layer, but not under an ignored root.
+    NavMeshCollectRequest whole = FullRequest();
+    whole.layerMask = ~0;
     std::vector<const NavMeshBlock*> found;
     for (const NavMeshBlock* piece : Candidates<NavMeshBlock>(whole.root)) {
-        if (piece->isActiveAndEnabled()) found.push_back(piece);
+        if (piece->isActiveAndEnabled() && whole.Accepts(piece->transform(), 0)) found.push_back(piece);
     }
-    if (found.empty()) {
-        if (buildMode == NavMeshBuildMode::Pieces) {
-            Log::Warning(
-                Format("NavMeshSurface '{0}': builds from pieces but found no enabled NavMeshBlock; "
-                       "built from all the geometry instead",
-                       name()));
-        }
-        return std::nullopt;
-    }
-    std::vector<const Transform*> roots;
-    roots.reserve(found.size());
+    if (found.empty()) return false;
+    roots.clear();
     for (const NavMeshBlock* piece : found) roots.push_back(&piece->transform());
     std::sort(roots.begin(), roots.end(), std::less<const Transform*>());
 
-    std::vector<PlacedPiece> placed(found.size());
-    for (size_t i = 0; i < found.size(); ++i) {
-        const NavMeshBlock& piece = *found[i];
+    placed.clear();
+    placed.reserve(found.size());
+    for (const NavMeshBlock* block : found) {
+        const NavMeshBlock& piece = *block;
+        std::string key = piece.CacheKey();
+        if (skip && skip(key)) continue;
         const Transform& t = piece.transform();
-        PlacedPiece& p = placed[i];
-        p.key = piece.CacheKey();
+        PlacedPiece& p = placed.emplace_back();
+        p.key = std::move(key);
         p.name = piece.gameObject().name();
         p.baseY = t.position().y;
         p.footprint = {INFINITY, -INFINITY, INFINITY, -INFINITY};
@@ -107,10 +121,29 @@ std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
                 p.footprint.maxZ = std::max(p.footprint.maxZ, corner.z);
             }
         }
-        Collect({*this, &t, layerMask, &t, roots}, p.geometry);
+        NavMeshCollectRequest request{*this, &t, layerMask, &t, roots};
+        request.ignored = _ignored;
+        Collect(request, p.geometry);
+    }
+    return true;
+}
+
+std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
+    std::vector<PlacedPiece> placed;
+    std::vector<const Transform*> roots;
+    if (!CollectPieces(placed, roots)) {
+        if (buildMode == NavMeshBuildMode::Pieces) {
+            Log::Warning(
+                Format("NavMeshSurface '{0}': builds from pieces but found no enabled NavMeshBlock; "
+                       "built from all the geometry instead",
+                       name()));
+        }
+        return std::nullopt;
     }
     NavMeshSource obstacles;
-    Collect({*this, whole.root, layerMask, nullptr, roots}, obstacles);
+    NavMeshCollectRequest rest{*this, FullRequest().root, layerMask, nullptr, roots};
+    rest.ignored = _ignored;
+    Collect(rest, obstacles);
 
     PieceBuildResult result = BuildNavMeshFromPieces(placed, obstacles, settings, _stats);
     if (!result.layoutProblem.empty()) {
@@ -124,8 +157,22 @@ std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
     return std::move(result.build);
 }
 
+int NavMeshSurface::WarmPieces(int maxKinds) {
+    if (buildMode == NavMeshBuildMode::Full) return -1;
+    FindIgnored();
+    std::vector<PlacedPiece> placed;
+    std::vector<const Transform*> roots;
+    // Kinds the cache holds are taken as built without measuring their geometry: building ahead is
+    // only a head start, and a piece that changed is built by the build that finds it changed.
+    if (!CollectPieces(placed, roots, [this](const std::string& key) { return NavMeshBlockCacheHolds(key, settings); }))
+        return -1;
+    std::string problem;
+    return WarmNavMeshPieces(placed, settings, maxKinds, problem);
+}
+
 Status NavMeshSurface::BuildNavMesh() {
     _stats = {};
+    FindIgnored();
     std::optional<NavMeshBuildResult> result;
     if (buildMode != NavMeshBuildMode::Full) result = BuildFromPieces();
     if (!result) {

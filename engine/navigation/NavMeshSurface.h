@@ -16,6 +16,7 @@ namespace Engine {
 
 class NavMeshData;
 class NavMeshSurface;
+struct PlacedPiece;
 class Transform;
 
 enum class NavMeshCollectObjects {
@@ -47,8 +48,11 @@ struct NavMeshCollectRequest {
     // and every piece of the build, sorted by address. Empty in a full build.
     const Transform* piece = nullptr;
     std::span<const Transform* const> pieces = {};
-    // Whether `layer` is collected, `transform` lies under the root (when there is one) and, in a
-    // build from pieces, its nearest enclosing piece (itself included) is `piece`.
+    // The roots of the subtrees a NavMeshIgnore leaves out, sorted by address.
+    std::span<const Transform* const> ignored = {};
+    // Whether `layer` is collected, `transform` lies under the root (when there is one) and under
+    // no ignored root, and, in a build from pieces, its nearest enclosing piece (itself included)
+    // is `piece`.
     bool Accepts(const Transform& transform, int layer) const;
 };
 
@@ -104,6 +108,13 @@ public:
     // was found or the build failed; the old mesh is dropped either way. While the surface is
     // disabled the mesh is kept but not used, until it is enabled.
     Status BuildNavMesh();
+    // Builds, without assembling a mesh, up to `maxKinds` of the kinds of piece the surface would
+    // collect now whose key the cache does not hold yet, so that a later BuildNavMesh finds them
+    // built: a floor's pieces can be built over several frames before the frame that assembles them.
+    // Only the pieces of keys not held are measured, so a call with nothing left to build is cheap.
+    // Returns how many kinds are still missing (0: a build from pieces now only assembles); -1
+    // when a build would not be made from pieces (none found, or they do not fit one grid).
+    int WarmPieces(int maxKinds);
     // Drops the mesh.
     void RemoveData();
 
@@ -129,9 +140,16 @@ protected:
 private:
     void Collect(const NavMeshCollectRequest& request, NavMeshSource& source) const;
     NavMeshCollectRequest FullRequest() const;
+    // The subtrees a NavMeshIgnore leaves out of this surface's builds, found anew.
+    void FindIgnored();
+    // The enabled pieces this surface collects, and their placed form (leaving out those whose key
+    // `skip` accepts); false when there are none at all.
+    bool CollectPieces(std::vector<PlacedPiece>& placed, std::vector<const Transform*>& roots,
+                       const std::function<bool(const std::string&)>& skip = {}) const;
     // Nothing when a build from pieces did not go ahead (no pieces, or a layout problem, logged);
     // else the mesh or why there is none.
     std::optional<Result<std::shared_ptr<NavMeshData>>> BuildFromPieces();
+    std::vector<const Transform*> _ignored;
     std::shared_ptr<NavMeshData> _data;
     NavMeshBuildStats _stats;
 };

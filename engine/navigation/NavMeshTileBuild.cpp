@@ -73,6 +73,47 @@ bool RasterizeBox(rcContext& ctx, const NavMeshSource::Box& box, unsigned char a
     return true;
 }
 
+// Marks walkable spans at a ledge unwalkable: those beside a drop of more than the climb (a
+// neighbour column with room to stand lower down, or none at all). Recast's own filter also drops
+// every span whose reachable neighbours differ by more than the climb between them, meant for steep
+// ground; on floors made of boxes it cut a doorway whose sill stood a centimetre or two over the
+// floor beside a box whose top was just over the climb from the floor (and so just within it from
+// the sill). Steep ground is already refused by the slope of its triangles.
+void FilterLedgeSpans(int walkableHeight, int walkableClimb, rcHeightfield& solid) {
+    const int w = solid.width, h = solid.height;
+    constexpr int MAX_HEIGHT = 0xffff;
+    for (int z = 0; z < h; ++z) {
+        for (int x = 0; x < w; ++x) {
+            for (rcSpan* s = solid.spans[x + z * w]; s; s = s->next) {
+                if (s->area == RC_NULL_AREA) continue;
+                const int bot = static_cast<int>(s->smax);
+                const int top = s->next ? static_cast<int>(s->next->smin) : MAX_HEIGHT;
+                int lowest = MAX_HEIGHT;
+                for (int dir = 0; dir < 4; ++dir) {
+                    const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+                    if (nx < 0 || nz < 0 || nx >= w || nz >= h) {
+                        lowest = std::min(lowest, -walkableClimb - bot);
+                        continue;
+                    }
+                    // The space below the column's first span, then above each of its spans.
+                    const rcSpan* first = solid.spans[nx + nz * w];
+                    int nbot = -walkableClimb;
+                    int ntop = first ? static_cast<int>(first->smin) : MAX_HEIGHT;
+                    if (std::min(top, ntop) - std::max(bot, nbot) > walkableHeight)
+                        lowest = std::min(lowest, nbot - bot);
+                    for (const rcSpan* n = first; n; n = n->next) {
+                        nbot = static_cast<int>(n->smax);
+                        ntop = n->next ? static_cast<int>(n->next->smin) : MAX_HEIGHT;
+                        if (std::min(top, ntop) - std::max(bot, nbot) > walkableHeight)
+                            lowest = std::min(lowest, nbot - bot);
+                    }
+                }
+                if (lowest < -walkableClimb) s->area = RC_NULL_AREA;
+            }
+        }
+    }
+}
+
 int ThreadsAvailable() {
 #if defined(__linux__)
     // A process pinned to some cores gains nothing from more threads than it may run at once.
@@ -204,7 +245,7 @@ rcCompactHeightfield* BuildCompactTile(rcContext& ctx, const rcConfig& cfg, cons
     }
     if (adjust && !adjust(ctx, *solid)) return fail("rasterisation");
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    FilterLedgeSpans(cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
     rcCompactHeightfield* chf = rcAllocCompactHeightfield();
     if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {

@@ -11,9 +11,10 @@
 // of piece is built once into tiles kept for the whole process (by its key and its geometry, so a
 // changed piece is built again), copies are placed at the pieces' grid positions, where Detour
 // joins neighbouring tiles, and the other geometry (objects put on the floor) is carved out of the
-// tiles it reaches. A floor of forty pieces whose kinds were built before assembles in about a
-// millisecond on one core; building its dozen kinds the first time costs some milliseconds, a
-// full build of the same floor ten or more (see bench/navigation).
+// tiles it reaches. A game floor whose kinds were built before assembles in a few tenths of a
+// millisecond on one core; its dozen kinds cost about a tenth of a millisecond each the first time,
+// and can be built ahead a few at a time (NavMeshSurface::WarmPieces). Geometry under a NavMeshIgnore
+// is left out of every build (see bench/game/FloorStartBench).
 //
 // Limits: one walkable area (no area costs or masks), no off-mesh links, no carving at run time
 // (a change of geometry needs a rebuild), no avoidance between agents. Queries and agents are for
@@ -28,6 +29,7 @@
 #include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/NavMeshBuildSettings.h"
 #include "engine/navigation/NavMeshGeometry.h"
+#include "engine/navigation/NavMeshIgnore.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"

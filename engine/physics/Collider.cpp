@@ -28,6 +28,7 @@ Collider::~Collider() {
 
 void Collider::SetCenter(Vector3 center) {
     _center = center;
+    _syncedStamp = 0;
     if (_carrier) {
         _carrier->Refresh(true);
     } else if (_objectInWorld) {
@@ -57,6 +58,8 @@ Vector3 Collider::WorldCenter() const { return transform().TransformPoint(_cente
 void Collider::MarkPlaced(Vector3 position, Quaternion rotation) {
     _placedPosition = position;
     _placedRotation = rotation;
+    _placedPass = PhysicsWorld::Get().nextCollisionPass();
+    _syncedStamp = 0;  // a pose given by other code than the sync is checked afresh
 }
 
 Vector3 Collider::ShapeScale() const {
@@ -156,6 +159,9 @@ void Collider::RefreshBody() {
 
 void Collider::SyncToTransform() {
     if (!_registered || _carrier) return;  // a carried shape moves with its body
+    // Most colliders sit still: nothing up their transform chain changed since the last sync.
+    const uint64_t stamp = transform().poseStamp();
+    if (_objectInWorld && stamp == _syncedStamp) return;
     if (ScaleChanged()) {
         Rebuild();
         return;
@@ -163,10 +169,12 @@ void Collider::SyncToTransform() {
     if (!_objectInWorld) return;
     Vector3 position = WorldCenter();
     Quaternion rotation = ShapeRotation();
-    if (SameVector(position, _placedPosition) && SameRotation(rotation, _placedRotation)) return;
-    _object->setWorldTransform(ToBullet(position, rotation));
-    PhysicsWorld::Get().bullet().updateSingleAabb(_object.get());
-    MarkPlaced(position, rotation);
+    if (!SameVector(position, _placedPosition) || !SameRotation(rotation, _placedRotation)) {
+        _object->setWorldTransform(ToBullet(position, rotation));
+        PhysicsWorld::Get().bullet().updateSingleAabb(_object.get());
+        MarkPlaced(position, rotation);
+    }
+    _syncedStamp = stamp;
 }
 
 }  // namespace Engine

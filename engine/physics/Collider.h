@@ -7,6 +7,7 @@
 // step, so objects moved by code are where their transforms are when the simulation runs.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -94,6 +95,11 @@ private:
     Rigidbody* _carrier = nullptr;
     Vector3 _placedPosition;
     Quaternion _placedRotation;
+    // The collision pass that first sees the last placement.
+    uint64_t _placedPass = 0;
+    // The transform's pose stamp when the sync last found the own object at its pose; 0 when
+    // the pose or centre has since been set another way.
+    uint64_t _syncedStamp = 0;
 };
 
 }  // namespace Engine

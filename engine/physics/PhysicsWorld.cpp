@@ -9,6 +9,34 @@
 
 namespace Engine {
 
+namespace {
+
+// A collider's own static object (a trigger or solid geometry): its pose and box change only
+// when its collider places it. Bodies and controllers move inside the step.
+bool PlacedByItsCollider(const btCollisionObject* object) {
+    if (object->getInternalType() != btCollisionObject::CO_COLLISION_OBJECT) return false;
+    const int flags = object->getCollisionFlags();
+    return (flags & btCollisionObject::CF_STATIC_OBJECT) != 0 && (flags & btCollisionObject::CF_KINEMATIC_OBJECT) == 0;
+}
+
+class ColliderWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    // The collider refreshes its object's box whenever it places it (and a trigger's when it
+    // joins), so Bullet recomputing the box of every awake trigger at each step would only find
+    // the same box again.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (PlacedByItsCollider(object)) continue;
+            if (m_forceUpdateAllAabbs || object->isActive()) updateSingleAabb(object);
+        }
+    }
+};
+
+}  // namespace
+
 PhysicsWorld& PhysicsWorld::Get() {
     static PhysicsWorld world;
     return world;
@@ -19,12 +47,13 @@ PhysicsWorld::PhysicsWorld()
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      _world(std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get())) {
+      _world(
+          std::make_unique<ColliderWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _configuration.get())) {
     _world->setGravity(ToBullet(_gravity));
     // Sleeping static geometry is refreshed by the sync when it moves; only awake objects need
     // their boxes recomputed at every step.
     _world->setForceUpdateAllAabbs(false);
+    _dispatcher->setNearCallback(&PhysicsWorld::NearCallback);
 }
 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
@@ -72,6 +101,9 @@ void PhysicsWorld::ReleaseHook() {
 
 void PhysicsWorld::AddObject(btCollisionObject* object, int group) {
     _world->addCollisionObject(object, group, PhysicsGroup::MaskFor(group));
+    // Adding gives the bare box, which Bullet's next step would widen by the contact threshold
+    // for an awake trigger; ColliderWorld leaves triggers to their colliders, so widen it now.
+    if (PlacedByItsCollider(object) && object->isActive()) _world->updateSingleAabb(object);
 }
 
 void PhysicsWorld::RemoveObject(btCollisionObject* object) { _world->removeCollisionObject(object); }
@@ -107,10 +139,31 @@ void PhysicsWorld::Step(float seconds) {
     for (Rigidbody* body : _bodies) body->BeforeStep(seconds);
     // One Bullet step of exactly the fixed step: the frame loop already does the fixed-step
     // accounting, so Bullet must neither subdivide nor interpolate.
+    ++_collisionPass;
     _world->stepSimulation(seconds, 0, seconds);
     for (Rigidbody* body : _bodies) body->AfterStep();
     CollectTriggerContacts();
     _triggers.Dispatch();
+}
+
+bool PhysicsWorld::StillSince(const btCollisionObject* object) const {
+    if (!PlacedByItsCollider(object)) return false;
+    const Collider* collider = ColliderOf(object);
+    return collider && collider->_placedPass < _collisionPass;
+}
+
+void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                const btDispatcherInfo& info) {
+    // Two static objects that have not moved since their pair was last compared would give the
+    // same contacts again: their manifold already holds them. A pair that has never been compared
+    // has no algorithm yet; a shape, trigger or membership change re-adds the object, and with
+    // it the pair.
+    const PhysicsWorld& world = Get();
+    if (pair.m_algorithm && world.StillSince(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject)) &&
+        world.StillSince(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject))) {
+        return;
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
 void PhysicsWorld::CollectTriggerContacts() {

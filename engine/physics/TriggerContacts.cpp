@@ -104,7 +104,10 @@ void TriggerContacts::DrainExits() {
 
 void TriggerContacts::Compact() {
     if (_delivering > 0 || _draining) return;
-    std::erase_if(_pairs, [](const Pair& p) { return p.ended; });
+    // Most steps end no pair: the index of the live ones is then already right.
+    auto ended = [](const Pair& p) { return p.ended; };
+    if (std::none_of(_pairs.begin(), _pairs.end(), ended)) return;
+    std::erase_if(_pairs, ended);
     _index.clear();
     for (size_t i = 0; i < _pairs.size(); ++i) _index[_pairs[i].key] = i;
 }

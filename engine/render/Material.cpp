@@ -65,21 +65,24 @@ void Material::SetShader(std::string_view shaderName) {
 
 namespace {
 
-// Sets `map[name] = value`, making the key string only when the name is new.
+// Sets `map[name] = value`, making the key string only when the name is new. False when the
+// property already had that value: per-frame code often sets what is already there, and the
+// version should then stay, or the renderer would upload the same uniforms again.
 template <class Map, class V>
-void Upsert(Map& map, std::string_view name, V&& value) {
+bool Upsert(Map& map, std::string_view name, V&& value) {
     if (auto it = map.find(name); it != map.end()) {
+        if (it->second == value) return false;
         it->second = std::forward<V>(value);
     } else {
         map.emplace(std::string(name), std::forward<V>(value));
     }
+    return true;
 }
 
 }  // namespace
 
 void Material::SetColor(std::string_view name, Color value) {
-    Upsert(_colors, name, value);
-    Touch();
+    if (Upsert(_colors, name, value)) Touch();
 }
 
 Color Material::GetColor(std::string_view name) const {
@@ -90,8 +93,7 @@ Color Material::GetColor(std::string_view name) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
-    Upsert(_numbers, name, static_cast<double>(value));
-    Touch();
+    if (Upsert(_numbers, name, static_cast<double>(value))) Touch();
 }
 
 float Material::GetFloat(std::string_view name) const {
@@ -101,8 +103,7 @@ float Material::GetFloat(std::string_view name) const {
 }
 
 void Material::SetInt(std::string_view name, int value) {
-    Upsert(_numbers, name, static_cast<double>(value));
-    Touch();
+    if (Upsert(_numbers, name, static_cast<double>(value))) Touch();
 }
 
 int Material::GetInt(std::string_view name) const {
@@ -117,8 +118,7 @@ int Material::GetInt(std::string_view name) const {
 }
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
-    Upsert(_textures, name, std::move(texture));
-    Touch();
+    if (Upsert(_textures, name, std::move(texture))) Touch();
 }
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
@@ -144,11 +144,13 @@ void Material::DisableKeyword(std::string_view keyword) {
 bool Material::IsKeywordEnabled(std::string_view keyword) const { return _keywords.count(keyword) > 0; }
 
 void Material::SetBlendMode(BlendMode mode) {
+    if (_blend == mode) return;
     _blend = mode;
     Touch();
 }
 
 void Material::SetDoubleSided(bool doubleSided) {
+    if (_doubleSided == doubleSided) return;
     _doubleSided = doubleSided;
     Touch();
 }

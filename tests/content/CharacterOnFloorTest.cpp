@@ -9,6 +9,9 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "game/characters/Traits/CameraTargetBehavior.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/world/Level/CharacterSpawner.h"
@@ -20,7 +23,19 @@ using Types::State;
 
 namespace {
 
-class CharacterOnFloorTest : public Testing::GameHarness {};
+class CharacterOnFloorTest : public Testing::GameHarness {
+protected:
+    // The run's character standing in the elevator of a started floor.
+    Engine::GameObject* StartFloor() {
+        Boot("Floor");
+        EXPECT_TRUE(FramesUntil([] {
+            Level::LevelController* level = Level::LevelController::Current();
+            return State() == State::Play && level && level->IsInit();
+        }));
+        Frames(30);
+        return Registries::ControlledCharacterRegistry::First();
+    }
+};
 
 TEST_F(CharacterOnFloorTest, TheFloorsCharacterStandsWalksAwayFromTheCameraAndOwnsTheView) {
     Boot("Floor");
@@ -51,6 +66,26 @@ TEST_F(CharacterOnFloorTest, TheFloorsCharacterStandsWalksAwayFromTheCameraAndOw
     // On the ground all along, up the elevator's sill at most.
     EXPECT_LT(std::fabs(walked.y), 0.1f);
     EXPECT_TRUE(move->IsGrounded());
+}
+
+TEST_F(CharacterOnFloorTest, TurnedTowardTheElevatorsWallThePlayersCameraComesInBeforeIt) {
+    Engine::GameObject* character = StartFloor();
+    ASSERT_NE(character, nullptr);
+    const auto* rig = character->GetComponent<Traits::MoveBehavior>()->CameraBehavior.Get();
+    const auto* occlusion = rig->GetComponent<Traits::CameraTargetBehavior>();
+    const Engine::Transform& camera = rig->Camera->transform();
+
+    // A full drag sideways swings the camera round toward the car's side wall, well within its reach.
+    Core::EventEmitter::EmitRotationStart();
+    Core::EventEmitter::EmitRotation({0, 1, 0});
+    Frames(3);
+    EXPECT_GT(camera.localPosition().z, occlusion->DefaultZ + 0.5f) << "pulled in before the wall";
+    Engine::RaycastHit hit;
+    const Vector3 pivot = rig->transform().position();
+    EXPECT_FALSE(Engine::Physics::Raycast(pivot, (camera.position() - pivot).Normalized(),
+                                          (camera.position() - pivot).Magnitude() - 0.01f, Engine::Physics::ALL_LAYERS,
+                                          hit))
+        << "the camera looks through " << hit.gameObject().name();
 }
 
 }  // namespace

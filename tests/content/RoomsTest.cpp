@@ -4,6 +4,7 @@
 // theme has its light colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "content/templates/FloorObjects.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
@@ -24,6 +26,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/Core/GameState.h"
 #include "game/world/Level/BarrelPoint.h"
@@ -36,6 +39,9 @@
 #include "game/world/Level/SpawnPoint.h"
 #include "game/world/Level/TVPoint.h"
 #include "game/world/Level/WalkPoint.h"
+#include "game/world/Props/Carousel.h"
+#include "game/world/Props/CarouselHorse.h"
+#include "tests/content/FloorPoints.h"
 #include "tests/support/EngineFixture.h"
 
 using Engine::GameObject;
@@ -59,14 +65,15 @@ int At(const std::vector<int>& map, int row, int column) { return map[static_cas
 bool IsRoom(int code) { return code >= static_cast<int>(Code::Cross); }
 
 // A marker kind, how near the walkable floor must come to its points, and how to find them under
-// an object. Walkers go onto walk and spawn points; the other points hold objects that walkers go
-// up to.
+// an object. Walkers go onto walk, spawn and disc points; the other points hold objects, in front of
+// which walkers stand. The floor's edge is a voxel's breadth and its outline's simplification off the
+// exact line.
 struct MarkerKind {
     const char* name;
     float reach;
     std::function<std::vector<Engine::Transform*>(const GameObject&)> find;
 };
-constexpr float ONTO = 0.3f, BESIDE = 0.5f;
+constexpr float ONTO = 0.2f, BESIDE = 0.4f;
 template <class Point>
 MarkerKind Kind(const char* name, float reach) {
     return {name, reach, [](const GameObject& root) {
@@ -78,7 +85,7 @@ MarkerKind Kind(const char* name, float reach) {
 const std::vector<MarkerKind>& MarkerKinds() {
     static const std::vector<MarkerKind> kinds = {
         Kind<Level::MachinePoint>("machine", BESIDE), Kind<Level::ItemBoxPoint>("item box", BESIDE),
-        Kind<Level::DiscPoint>("disc", BESIDE),       Kind<Level::TVPoint>("TV", BESIDE),
+        Kind<Level::DiscPoint>("disc", ONTO),         Kind<Level::TVPoint>("TV", BESIDE),
         Kind<Level::BarrelPoint>("barrel", BESIDE),   Kind<Level::SpawnPoint>("spawn", ONTO),
         Kind<Level::WalkPoint>("walk", ONTO)};
     return kinds;
@@ -92,6 +99,45 @@ std::vector<std::uint64_t> Seeds(int count) {
     for (int i = 1; i <= count; ++i) seeds.push_back(static_cast<std::uint64_t>(i));
     seeds.push_back(22);  // nineteen rooms, the widest floor of the first three hundred seeds
     return seeds;
+}
+
+// The spawned objects walkers go up to, by the marker they stand on; the other markers are walked onto.
+struct SpawnedKind {
+    const char* marker;
+    const char* object;
+};
+const SpawnedKind SPAWNED[] = {{"machine", Content::MACHINE_TEMPLATE},
+                               {"item box", Content::ITEM_BOX_TEMPLATE},
+                               {"TV", Content::TV_TEMPLATE},
+                               {"barrel", Content::BARREL_TEMPLATE}};
+
+// The template spawned on points of `marker`, or null.
+const char* SpawnedAt(const std::string& marker) {
+    for (const SpawnedKind& spawned : SPAWNED) {
+        if (marker == spawned.marker) return spawned.object;
+    }
+    return nullptr;
+}
+
+// Whether a solid box of `object` runs into any other collider: probed by small balls over each
+// box's footprint, a hand's breadth over the floor, where props and walls stand.
+bool Collides(const GameObject& object) {
+    for (Engine::BoxCollider* box : object.GetComponentsInChildren<Engine::BoxCollider>()) {
+        if (box->isTrigger()) continue;
+        const Engine::Transform& t = box->transform();
+        const Vector3 half = Vector3::Scale(box->size(), t.lossyScale()) * 0.5f;
+        for (float u = -1; u <= 1.01f; u += 0.25f) {
+            for (float v = -1; v <= 1.01f; v += 0.25f) {
+                const Vector3 local = box->center() + Vector3{u * (half.x - 0.1f), 0, v * (half.z - 0.1f)};
+                Vector3 probe = t.TransformPoint(local);
+                probe.y = 0.25f;
+                for (Engine::Collider* hit : Engine::Physics::OverlapSphere(probe, 0.08f)) {
+                    if (!hit->transform().IsChildOf(&object.transform())) return true;
+                }
+            }
+        }
+    }
+    return false;
 }
 
 class RoomsTest : public Testing::EngineFixture {
@@ -110,9 +156,13 @@ protected:
         return generator;
     }
 
-    // The floor scene's elevator stands on the entrance cell with a floor of its own.
-    static void ElevatorFloor() {
-        GameObject::Create("Elevator")->AddComponent<Engine::BoxCollider>(Vector3{5, 0.2f, 5}, Vector3{0, -0.1f, 0});
+    // The elevator stands on the entrance cell, and the floor's navigation is set up as the ride's.
+    static Engine::NavMeshSurface* ElevatorAndNavigation() {
+        Content::RegisterFloorObjectTemplates();
+        Engine::Templates::Instantiate(Content::ELEVATOR_TEMPLATE);
+        auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavMeshSurface>();
+        Content::SetUpRoomNavigation(*surface);
+        return surface;
     }
 
     // The pieces built by `generator`, by cell.
@@ -155,7 +205,9 @@ TEST_F(RoomsTest, EachThemeListsAPieceForEveryCodeTheStampsLeave) {
 }
 
 TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
+    Content::RegisterFloorObjectTemplates();
     for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        std::map<std::string, int> counts;
         for (Code code : Content::RoomPieceCodes()) {
             if (!IsRoom(static_cast<int>(code))) continue;
             SCOPED_TRACE(Content::RoomTemplateName(theme, code));
@@ -164,7 +216,14 @@ TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
             Engine::Physics::SyncTransforms();
             for (const MarkerKind& kind : MarkerKinds()) {
                 const std::vector<Engine::Transform*> points = kind.find(*piece);
-                EXPECT_FALSE(points.empty()) << "no " << kind.name << " point";
+                counts[kind.name] += static_cast<int>(points.size());
+                // The smaller objects share the spots a room has; a room open on all sides has no wall
+                // for a machine to stand against.
+                const std::string name = kind.name;
+                const bool shared = name == "item box" || name == "TV" || name == "barrel";
+                if (!shared) {
+                    EXPECT_EQ(points.empty(), code == Code::Cross && name == "machine") << name << " points";
+                }
                 for (Engine::Transform* point : points) {
                     const Vector3 p = point->position();
                     SCOPED_TRACE(std::string(kind.name) + " point at " + std::to_string(p.x) + ", " +
@@ -178,11 +237,52 @@ TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
                         << "stands on another piece's floor";
                     EXPECT_TRUE(Engine::Physics::OverlapSphere(p + Vector3{0, 0.6f, 0}, 0.45f).empty())
                         << "a prop stands on the point";
+                    const char* spawned = SpawnedAt(kind.name);
+                    if (!spawned) continue;
+                    GameObject* object = Engine::Templates::Instantiate(spawned, p, point->rotation());
+                    Engine::Physics::SyncTransforms();
+                    EXPECT_FALSE(Collides(*object)) << "the " << spawned << " spawned there runs into a prop or wall";
+                    Engine::Destroy(object);
+                    Step();
                 }
             }
             Engine::Destroy(piece);
             Step();
         }
+        for (const MarkerKind& kind : MarkerKinds()) EXPECT_GE(counts[kind.name], 8) << Name(theme) << " " << kind.name;
+    }
+}
+
+// The themes whose rooms have moving props (a turning globe, fish round their column, a vase on a
+// turntable, a toy carousel whose horses rise and fall) show them moving by the simulation tick, and
+// nothing moves where it stands still.
+TEST_F(RoomsTest, MovingPropsTurnAndBobOnTheirOwn) {
+    const std::set<Rooms> moving = {Rooms::Library, Rooms::Aqua, Rooms::Museum, Rooms::Circus};
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        SCOPED_TRACE(Name(theme));
+        int turning = 0, bobbing = 0;
+        for (Code code : Content::RoomPieceCodes()) {
+            GameObject* piece = Engine::Templates::Instantiate(Content::RoomTemplateName(theme, code));
+            std::vector<std::pair<Engine::Transform*, Engine::Quaternion>> turns;
+            std::vector<std::pair<Engine::Transform*, Vector3>> bobs;
+            for (Props::Carousel* part : piece->GetComponentsInChildren<Props::Carousel>())
+                turns.emplace_back(&part->transform(), part->transform().localRotation());
+            for (Props::CarouselHorse* part : piece->GetComponentsInChildren<Props::CarouselHorse>())
+                bobs.emplace_back(&part->transform(), part->transform().localPosition());
+            const Engine::Quaternion still = piece->transform().rotation();
+            Step(20);
+            for (const auto& [t, before] : turns) {
+                EXPECT_GT(Engine::Quaternion::Angle(before, t->localRotation()), 1.0f) << "a part that does not turn";
+                EXPECT_NE(t->gameObject().GetComponent<Engine::MeshRenderer>(), nullptr) << "a turning part unseen";
+            }
+            for (const auto& [t, before] : bobs) EXPECT_GT(std::fabs(t->localPosition().y - before.y), 0.005f);
+            EXPECT_LT(Engine::Quaternion::Angle(still, piece->transform().rotation()), 0.01f) << "the piece turned";
+            turning += static_cast<int>(turns.size());
+            bobbing += static_cast<int>(bobs.size());
+            Clear();
+        }
+        EXPECT_EQ(turning > 0, moving.count(theme) > 0);
+        EXPECT_EQ(bobbing > 0, theme == Rooms::Circus);
     }
 }
 
@@ -263,36 +363,49 @@ TEST_F(RoomsTest, GrownFloorsHaveNoPassageIntoNothingAndNoMissingWall) {
     }
 }
 
-// The floor's navigation, built over its pieces as the floor controller builds it, reaches every
-// marker from the elevator at the origin.
-TEST_F(RoomsTest, TheNavigationOfEveryFloorReachesEveryMarkerFromTheElevator) {
+// Every floor of every theme, with the elevator on its entrance and an object on every point the
+// floor spawns one on, as the ride builds its navigation (from the pieces, the objects carved out):
+// from the player's start in the elevator, walkers reach every walk, spawn and disc point, and come
+// up to every spawned object, as near as their radius lets them.
+TEST_F(RoomsTest, TheNavigationOfEveryFloorReachesEveryPointFromThePlayersStart) {
     for (Rooms theme : Engine::EnumValues<Rooms>()) {
-        for (std::uint64_t seed : Seeds(12)) {
+        for (std::uint64_t seed : Seeds(24)) {
             SCOPED_TRACE(Name(theme) + " seed " + std::to_string(seed));
             Generator* generator = MakeGenerator(theme);
             generator->RandomSource() = Engine::Random(seed);
             generator->Generate(Generator::MAX_DEPTH);
-            ElevatorFloor();
-            auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavMeshSurface>();
-            ASSERT_TRUE(surface->BuildNavMesh().IsOk());
-            int reached = 0;
+            Engine::NavMeshSurface* surface = ElevatorAndNavigation();
+            std::vector<std::pair<const MarkerKind*, Engine::Transform*>> points;
+            std::map<Engine::Transform*, GameObject*> objects;
             for (const auto& room : generator->Rooms()) {
                 for (const MarkerKind& kind : MarkerKinds()) {
                     for (Engine::Transform* point : kind.find(*room)) {
-                        const Vector3 target = point->position();
-                        Engine::NavMeshPath path;
-                        const bool complete = Engine::NavMesh::CalculatePath(Vector3::Zero(), target, path);
-                        ASSERT_TRUE(complete) << kind.name << " point of " << room->name() << " at " << target.x << ", "
-                                              << target.z << " cannot be reached";
-                        const Vector3 end = path.corners.back();
-                        EXPECT_LT(std::hypot(end.x - target.x, end.z - target.z), kind.reach)
-                            << kind.name << " point of " << room->name() << " at " << target.x << ", " << target.z
-                            << " is too far from the walkable floor";
-                        ++reached;
+                        points.emplace_back(&kind, point);
+                        for (const SpawnedKind& spawned : SPAWNED) {
+                            if (std::string(kind.name) != spawned.marker) continue;
+                            objects[point] =
+                                Engine::Templates::Instantiate(spawned.object, point->position(), point->rotation());
+                        }
                     }
                 }
             }
-            EXPECT_GT(reached, 0);
+            ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+            ASSERT_TRUE(surface->lastBuild().fromPieces);
+            const float radius = surface->settings.agentRadius;
+            for (const auto& [kind, point] : points) {
+                SCOPED_TRACE(std::string(kind->name) + " point at " + std::to_string(point->position().x) + ", " +
+                             std::to_string(point->position().z));
+                // Walkers stand on a point, or in front of the object spawned there, a radius off it.
+                const auto object = objects.find(point);
+                const Vector3 target =
+                    object == objects.end() ? point->position() : Testing::FrontOf(*object->second, radius);
+                Engine::NavMeshPath path;
+                ASSERT_TRUE(Engine::NavMesh::CalculatePath(Content::ELEVATOR_START, target, path))
+                    << "cannot be reached";
+                const Vector3 end = path.corners.back();
+                EXPECT_LT(std::hypot(end.x - target.x, end.z - target.z), kind->reach)
+                    << "too far from the walkable floor";
+            }
             Clear();
         }
     }
@@ -317,17 +430,19 @@ TEST_F(RoomsTest, APointerLeftOpenIsSealedOffFromTheRoomThatOpensOntoIt) {
         generator->State->ResetMap();
         generator->State->SetMap(map);
         generator->Construct();
-        ElevatorFloor();
+        Engine::NavMeshSurface* surface = ElevatorAndNavigation();
         Engine::Physics::SyncTransforms();
         const Vector3 room = CellPosition(8, 10), pointer = CellPosition(6, 10);
         Engine::RaycastHit hit;
         ASSERT_TRUE(Engine::Physics::Raycast(room + Vector3{0, EYE, 0}, pointer - room, 2 * STEP, STRUCTURE, hit));
         EXPECT_LT(hit.distance, STEP + 0.5f) << "the doorway opens onto nothing";
-        auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavMeshSurface>();
         ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+        EXPECT_TRUE(surface->lastBuild().fromPieces);
         Engine::NavMeshPath path;
-        EXPECT_TRUE(Engine::NavMesh::CalculatePath(Vector3::Zero(), CellPosition(8, 8), path)) << "the dead end";
-        EXPECT_FALSE(Engine::NavMesh::CalculatePath(Vector3::Zero(), pointer, path)) << "walkers get into the cap";
+        EXPECT_TRUE(Engine::NavMesh::CalculatePath(Content::ELEVATOR_START, CellPosition(8, 8), path))
+            << "the dead end";
+        EXPECT_FALSE(Engine::NavMesh::CalculatePath(Content::ELEVATOR_START, pointer, path))
+            << "walkers get into the cap";
         Clear();
     }
 }

@@ -60,8 +60,9 @@ void ColumnTank(Sketch& sketch, Vector3 at, float height, int seed) {
     for (int i = 0; i < 3; ++i) {
         const float y = 0.55f + (height - 0.4f) * Jitter(seed, i);
         const float yaw = 360.0f * Jitter(seed, i + 3);
-        auto orbit = sketch.At(at + Vector3{0, y, 0}, yaw);
-        Fish(sketch, {0.27f, 0, 0}, 0.55f, 0, Pick(FISH, seed + i));
+        // Each fish swims round the column at its own pace.
+        auto orbit = sketch.Spinning(at + Vector3{0, y, 0}, 0.9f + 0.6f * Jitter(seed, i + 6), {0, yaw, 0});
+        Fish(sketch, {0.17f, 0, 0}, 0.55f, 0, Pick(FISH, seed + i));
     }
     Weed(sketch, at + Vector3{0, 0.3f, 0}, height * 0.45f, 0.28f);
     sketch.Obstacle(at + Vector3{0, (0.38f + height) / 2, 0}, {0.62f, 0.38f + height, 0.62f});

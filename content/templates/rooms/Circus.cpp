@@ -52,6 +52,33 @@ void Cannon(Sketch& sketch, float length) {
     sketch.Obstacle({0, 0.6f, 0.3f}, {length, 1.2f, 0.6f});
 }
 
+// A toy carousel on a drum against the wall: its canopy and horses turn, each horse rising and
+// falling on its pole.
+void ToyCarousel(Sketch& sketch, int seed) {
+    const Vector3 at{0, 0, 0.3f};
+    sketch.Tube(at + Vector3{0, 0.2f, 0}, 0.58f, 0.4f, RED);
+    sketch.Tube(at + Vector3{0, 0.41f, 0}, 0.6f, 0.03f, GOLD);
+    auto turn = sketch.Spinning(at + Vector3{0, 0.42f, 0}, 1.2f);
+    sketch.Tube({0, 0.02f, 0}, 0.54f, 0.04f, CREAM);
+    sketch.Tube({0, 0.4f, 0}, 0.05f, 0.8f, GOLD);
+    sketch.Tube({0, 0.8f, 0}, 0.62f, 0.06f, RED);
+    for (int i = 0; i < 8; ++i) {
+        auto scallop = sketch.At({0, 0.76f, 0}, 45.0f * static_cast<float>(i));
+        sketch.Ball({0, 0, 0.3f}, {0.1f, 0.08f, 0.06f}, i % 2 ? CREAM : RED);
+    }
+    sketch.Ball({0, 0.92f, 0}, {0.3f, 0.22f, 0.3f}, Pick(BRIGHT, seed));
+    sketch.Ball({0, 1.06f, 0}, {0.07f, 0.07f, 0.07f}, GOLD);
+    for (int i = 0; i < 3; ++i) {
+        auto seat = sketch.At(Vector3::Zero(), 120.0f * static_cast<float>(i));
+        sketch.Tube({0, 0.4f, 0.2f}, 0.015f, 0.76f, GOLD);
+        auto bob = sketch.Bobbing({0, 0.3f, 0.2f}, 0.06f, 1.6f, i % 2 ? -1 : 1);
+        const Color coat = Pick(BRIGHT, seed + i + 1);
+        sketch.Box({0, 0, 0}, {0.07f, 0.09f, 0.2f}, coat);
+        sketch.Box({0, 0.07f, 0.09f}, {0.05f, 0.1f, 0.06f}, coat, {-30, 0, 0});
+        sketch.Box({0, 0.05f, -0.02f}, {0.08f, 0.02f, 0.07f}, GOLD);
+    }
+}
+
 void Popcorn(Sketch& sketch) {
     for (float x : {-0.3f, 0.3f}) {
         for (float z : {0.06f, 0.54f}) sketch.Tube({x, 0.16f, z}, 0.3f, 0.05f, IRON, {90, 0, 0});
@@ -167,14 +194,20 @@ public:
                 Pins(sketch, {-0.45f, 0.55f, 0.25f}, slot.variety);
                 return;
             case Slot::Middle:
-                if (slot.variety % 2) {
-                    Cannon(sketch, slot.length);
-                } else {
-                    Popcorn(sketch);
-                    Ball(sketch, {0.7f, 0, 0.3f}, 0.38f, slot.variety);
-                    sketch.Obstacle({0.7f, 0.2f, 0.3f}, {0.4f, 0.4f, 0.4f});
+                switch (slot.variety % 3) {
+                    case 0:
+                        Popcorn(sketch);
+                        Ball(sketch, {0.7f, 0, 0.3f}, 0.38f, slot.variety);
+                        sketch.Obstacle({0.7f, 0.2f, 0.3f}, {0.4f, 0.4f, 0.4f});
+                        return;
+                    case 1:
+                        Cannon(sketch, slot.length);
+                        return;
+                    default:
+                        ToyCarousel(sketch, slot.variety);
+                        sketch.Obstacle({0, 0.55f, 0.3f}, {0.64f, 1.1f, 0.64f});
+                        return;
                 }
-                return;
             case Slot::Short:
                 switch (slot.variety % 3) {
                     case 0:

@@ -56,11 +56,14 @@ void Globe(Sketch& sketch) {
         sketch.Box({0, 0.3f, 0.12f}, {0.04f, 0.6f, 0.04f}, DARK_WOOD, {-18, 0, 0});
     }
     sketch.Tube(at + Vector3{0, 0.62f, 0}, 0.5f, 0.04f, DARK_WOOD);
-    sketch.Ball(at + Vector3{0, 0.9f, 0}, {0.46f, 0.46f, 0.46f}, Color{0.2f, 0.42f, 0.72f});
-    sketch.Ball(at + Vector3{0.1f, 0.98f, -0.12f}, {0.22f, 0.18f, 0.14f}, Color{0.42f, 0.62f, 0.3f});
-    sketch.Ball(at + Vector3{-0.12f, 0.82f, -0.1f}, {0.16f, 0.2f, 0.14f}, Color{0.42f, 0.62f, 0.3f});
     sketch.Tube(at + Vector3{0, 0.9f, 0}, 0.03f, 0.56f, BRASS, {0, 0, 23});
     sketch.Obstacle(at + Vector3{0, 0.6f, 0}, {0.55f, 1.2f, 0.55f});
+    // The globe turns slowly on its tilted axis.
+    auto spin = sketch.Spinning(at + Vector3{0, 0.9f, 0}, 0.6f, {0, 0, 23});
+    sketch.Ball({0, 0, 0}, {0.46f, 0.46f, 0.46f}, Color{0.2f, 0.42f, 0.72f});
+    sketch.Ball({0.1f, 0.08f, -0.12f}, {0.22f, 0.18f, 0.14f}, Color{0.42f, 0.62f, 0.3f});
+    sketch.Ball({-0.12f, -0.08f, -0.1f}, {0.16f, 0.2f, 0.14f}, Color{0.42f, 0.62f, 0.3f});
+    sketch.Ball({0.05f, 0.02f, 0.15f}, {0.14f, 0.12f, 0.16f}, Color{0.78f, 0.66f, 0.4f});
 }
 
 void Armchair(Sketch& sketch) {

@@ -176,7 +176,9 @@ public:
                 Painting(sketch, 0.5f, 0.6f, 1.7f, slot.variety);
                 if (slot.variety % 3 == 0) {
                     Plinth(sketch, {0, 0, 0.3f}, 0.8f);
-                    Vase(sketch, {0, 0.84f, 0.3f});
+                    // On a turntable, to be seen from every side.
+                    auto turn = sketch.Spinning({0, 0.84f, 0.3f}, 0.5f);
+                    Vase(sketch, Vector3::Zero());
                 }
                 return;
         }

@@ -8,9 +8,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/navigation/NavMeshBlock.h"
+#include "engine/navigation/NavMeshIgnore.h"
+#include "engine/navigation/NavMeshObstacleBox.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/core/Common/SpRunner.h"
 #include "game/world/Level/BarrelPoint.h"
 #include "game/world/Level/DiscPoint.h"
 #include "game/world/Level/ItemBoxPoint.h"
@@ -19,6 +23,8 @@
 #include "game/world/Level/TVPoint.h"
 #include "game/world/Level/WalkPoint.h"
 #include "game/world/Props/BulbLamp.h"
+#include "game/world/Props/Carousel.h"
+#include "game/world/Props/CarouselHorse.h"
 
 namespace Content::Rooms {
 namespace {
@@ -110,10 +116,13 @@ void AddColliders(GameObject& go, const std::vector<Cuboid>& boxes) {
 
 float YawTowardCentre(Vector3 from) { return std::atan2(-from.x, -from.z) * Engine::Mathf::RAD2DEG; }
 
-// The diagonal spots in turn round the room, for the objects the floor spawns.
+// The diagonal spots in turn round the room, for the smaller objects the floor spawns.
 constexpr std::array<Vector3, 4> DIAGONALS = {Vector3{DIAGONAL, 0, DIAGONAL}, Vector3{-DIAGONAL, 0, DIAGONAL},
                                               Vector3{-DIAGONAL, 0, -DIAGONAL}, Vector3{DIAGONAL, 0, -DIAGONAL}};
-constexpr std::array<Marker, 4> SPAWNED = {Marker::Machine, Marker::ItemBox, Marker::TV, Marker::Barrel};
+constexpr std::array<Marker, 3> SPAWNED = {Marker::ItemBox, Marker::TV, Marker::Barrel};
+
+void PassageStructure(Sketch& sketch);
+void ClosedStructure(Sketch& sketch);
 
 Blueprint BuildRoom(const Theme& theme, Code code) {
     const RoomPlan plan = PlanOf(code);
@@ -127,41 +136,63 @@ Blueprint BuildRoom(const Theme& theme, Code code) {
         theme.Prop(sketch, plan, slot);
     }
 
-    const int turn = static_cast<int>(code);
-    for (size_t i = 0; i < DIAGONALS.size(); ++i) {
-        sketch.Point(SPAWNED[(i + static_cast<size_t>(turn)) % SPAWNED.size()], DIAGONALS[i],
-                     YawTowardCentre(DIAGONALS[i]));
+    const std::optional<Side> machineWall = plan.MachineWall();
+    if (machineWall) {
+        const Vector3 out = Outward(*machineWall);
+        sketch.Point(Marker::Machine, out * (INNER - MACHINE_OFFSET), YawTowardCentre(out));
+    }
+    size_t turn = static_cast<size_t>(code);
+    for (const Vector3& spot : DIAGONALS) {
+        // Beside the machine there is no room to pass between it and an object.
+        if (machineWall && Vector3::Dot(spot, Outward(*machineWall)) > 0) continue;
+        // Square to the walls, so that no corner reaches toward a doorway's lane.
+        sketch.Point(SPAWNED[turn++ % SPAWNED.size()], spot, YawTowardCentre({0, 0, spot.z}));
     }
     sketch.Point(Marker::Disc, Vector3::Zero(), 0);
     sketch.Point(Marker::Walk, Vector3::Zero(), 0);
-    Side quiet = Side::Up;
+    // Altered characters start away from the doorways, toward a closed wall other than the machine's,
+    // or nearer the middle in front of the machine.
+    std::optional<Side> quiet;
     for (Side side : SIDES) {
         if (plan.Opens(side)) {
             sketch.Point(Marker::Walk, Outward(side) * 1.4f, YawTowardCentre(Outward(side)));
-        } else if (plan.Opens(quiet)) {
+        } else if (side != machineWall) {
             quiet = side;
         }
     }
-    // Altered characters start away from the doorways where the room has a closed wall.
-    sketch.Point(Marker::Spawn, Outward(quiet) * 0.8f, YawTowardCentre(Outward(quiet)));
-    return sketch.Take();
+    const Vector3 start = quiet ? Outward(*quiet) * 0.8f : Outward(machineWall.value_or(Side::Up)) * 0.4f;
+    sketch.Point(Marker::Spawn, start, YawTowardCentre(start));
+    Blueprint blueprint = sketch.Take();
+    blueprint.room = true;
+    for (Side side : SIDES) SideWalls(blueprint.navigation, side, plan.Opens(side));
+    return blueprint;
+}
+
+// The solid parts of a passage or a closed side in the passage's own frame (along x, centred on the
+// line between the rooms), shared by the passage pieces and the rooms' navigation.
+void PassageStructure(Sketch& sketch) {
+    const float width = WALL_REACH - DOOR_HALF_WIDTH;
+    for (float x : {-1.0f, 1.0f}) {
+        sketch.Structure({x * (DOOR_HALF_WIDTH + width / 2), WALL_HEIGHT / 2, 0}, {width, WALL_HEIGHT, WALL_THICKNESS});
+    }
+    const float lintel = WALL_HEIGHT - DOOR_HEIGHT;
+    sketch.Structure({0, DOOR_HEIGHT + lintel / 2, 0}, {2 * DOOR_HALF_WIDTH, lintel, WALL_THICKNESS});
+    // The sill bridges the seam between the two floors (or the elevator's landing) under the
+    // doorway, its plate a step over them as it is drawn.
+    sketch.Structure({0, SILL_TOP - 0.06f, 0}, {2 * DOOR_HALF_WIDTH, 0.12f, WALL_THICKNESS + 0.3f});
+}
+
+void ClosedStructure(Sketch& sketch) {
+    sketch.Structure({0, WALL_HEIGHT / 2, 0}, {2 * WALL_REACH, WALL_HEIGHT, WALL_THICKNESS});
 }
 
 Blueprint BuildPassage(const Theme& theme) {
     Sketch sketch;
     sketch.MarkAlongEdge();
     const float width = WALL_REACH - DOOR_HALF_WIDTH;
-    for (float x : {-1.0f, 1.0f}) {
-        const float x0 = x < 0 ? -WALL_REACH : DOOR_HALF_WIDTH;
-        theme.Wall(sketch, x0, x0 + width, 0, WALL_HEIGHT);
-        sketch.Structure({x * (DOOR_HALF_WIDTH + width / 2), WALL_HEIGHT / 2, 0}, {width, WALL_HEIGHT, WALL_THICKNESS});
-    }
+    for (float x0 : {-WALL_REACH, DOOR_HALF_WIDTH}) theme.Wall(sketch, x0, x0 + width, 0, WALL_HEIGHT);
     theme.Wall(sketch, -DOOR_HALF_WIDTH, DOOR_HALF_WIDTH, DOOR_HEIGHT, WALL_HEIGHT);
-    const float lintel = WALL_HEIGHT - DOOR_HEIGHT;
-    sketch.Structure({0, DOOR_HEIGHT + lintel / 2, 0}, {2 * DOOR_HALF_WIDTH, lintel, WALL_THICKNESS});
-    // The sill bridges the seam between the two floors (or the elevator's) under the doorway, flush
-    // with them: a step of a few centimetres there can cut the navigation at the doorway.
-    sketch.Structure({0, -0.06f, 0}, {2 * DOOR_HALF_WIDTH, 0.12f, WALL_THICKNESS + 0.3f});
+    PassageStructure(sketch);
     theme.Doorway(sketch);
     return sketch.Take();
 }
@@ -170,7 +201,7 @@ Blueprint BuildWall(const Theme& theme) {
     Sketch sketch;
     sketch.MarkAlongEdge();
     theme.Wall(sketch, -WALL_REACH, WALL_REACH, 0, WALL_HEIGHT);
-    sketch.Structure({0, WALL_HEIGHT / 2, 0}, {2 * WALL_REACH, WALL_HEIGHT, WALL_THICKNESS});
+    ClosedStructure(sketch);
     return sketch.Take();
 }
 
@@ -321,8 +352,39 @@ Vector3 Outward(Side side) {
 void Sketch::Add(Engine::PrimitiveType type, Vector3 center, Vector3 scale, Vector3 euler, Color color,
                  Rooms::Finish finish) {
     const Pose& pose = _frames.back();
-    _parts.push_back(
-        {type, pose.origin + pose.rotation * center, scale, pose.rotation * Quaternion::Euler(euler), color, finish});
+    _parts.push_back({type, pose.origin + pose.rotation * center, scale, pose.rotation * Quaternion::Euler(euler),
+                      color, finish, pose.moving});
+}
+
+Sketch::Frame Sketch::OpenMoving(Vector3 pivot, Quaternion turn, Blueprint::Moving motion) {
+    const Pose& pose = _frames.back();
+    const Vector3 origin = pose.origin + pose.rotation * pivot;
+    const Quaternion rotation = pose.rotation * turn;
+    motion.parent = pose.moving;
+    // Kept in the space of the part it rides on.
+    const Pose parent = pose.moving < 0 ? Pose{} : _movingPoses[static_cast<size_t>(pose.moving)];
+    const Quaternion back = Quaternion::Inverse(parent.rotation);
+    motion.pivot = back * (origin - parent.origin);
+    motion.rotation = back * rotation;
+    _blueprint.moving.push_back(std::move(motion));
+    const int index = static_cast<int>(_blueprint.moving.size()) - 1;
+    _movingPoses.push_back({origin, rotation, index});
+    _frames.push_back({origin, rotation, index});
+    return Frame(*this);
+}
+
+Sketch::Frame Sketch::Spinning(Vector3 pivot, float degreesPerTick, Vector3 euler) {
+    Blueprint::Moving motion;
+    motion.degreesPerTick = degreesPerTick;
+    return OpenMoving(pivot, Quaternion::Euler(euler), motion);
+}
+
+Sketch::Frame Sketch::Bobbing(Vector3 pivot, float height, float period, int sign) {
+    Blueprint::Moving motion;
+    motion.bobHeight = height;
+    motion.bobPeriod = period;
+    motion.bobSign = sign;
+    return OpenMoving(pivot, Quaternion::Identity(), motion);
 }
 
 void Sketch::Box(Vector3 center, Vector3 size, Color color, Vector3 euler, Rooms::Finish finish) {
@@ -372,7 +434,8 @@ void Sketch::Point(Marker kind, Vector3 position, float yaw) {
 
 Sketch::Frame Sketch::At(Vector3 origin, float yaw) {
     const Pose& pose = _frames.back();
-    _frames.push_back({pose.origin + pose.rotation * origin, pose.rotation * Quaternion::Euler(0, yaw, 0)});
+    _frames.push_back(
+        {pose.origin + pose.rotation * origin, pose.rotation * Quaternion::Euler(0, yaw, 0), pose.moving});
     return Frame(*this);
 }
 
@@ -382,38 +445,52 @@ Sketch::Frame::~Frame() {
 
 Blueprint Sketch::Take() {
     std::array<MeshBuffers, 3> buffers;
+    // Moving parts are drawn solid, each about its own pivot.
+    std::vector<MeshBuffers> movingBuffers(_blueprint.moving.size());
     for (const Part& part : _parts) {
         // The unit shapes are 1 m across; pills and tubes 2 m tall.
         const float tall =
             part.type == Engine::PrimitiveType::Box || part.type == Engine::PrimitiveType::Sphere ? 1 : 2;
         const Shape& shape = ShapeOf(part.type, std::max({part.scale.x, part.scale.y * tall, part.scale.z}));
-        MeshBuffers& out = buffers[static_cast<size_t>(part.finish)];
+        MeshBuffers& out = part.moving < 0 ? buffers[static_cast<size_t>(part.finish)]
+                                           : movingBuffers[static_cast<size_t>(part.moving)];
+        Pose local;
+        if (part.moving >= 0) local = _movingPoses[static_cast<size_t>(part.moving)];
+        const Quaternion back = Quaternion::Inverse(local.rotation);
+        const Vector3 center = back * (part.center - local.origin);
+        const Quaternion rotation = back * part.rotation;
         const uint32_t base = static_cast<uint32_t>(out.vertices.size());
         const std::vector<Vector3>& vertices = shape.vertices;
         const std::vector<Vector3>& normals = shape.normals;
         for (size_t i = 0; i < vertices.size(); ++i) {
-            out.vertices.push_back(part.center + part.rotation * Vector3::Scale(vertices[i], part.scale));
+            out.vertices.push_back(center + rotation * Vector3::Scale(vertices[i], part.scale));
             // Normals go through the inverse scale so that squashed shapes still shade right.
             const Vector3 n = normals[i];
             const Vector3 inverse{n.x / std::max(part.scale.x, 1e-4f), n.y / std::max(part.scale.y, 1e-4f),
                                   n.z / std::max(part.scale.z, 1e-4f)};
-            out.normals.push_back((part.rotation * inverse).Normalized());
+            out.normals.push_back((rotation * inverse).Normalized());
             out.colors.push_back(part.color);
         }
         for (uint32_t index : shape.triangles) out.triangles.push_back(base + index);
     }
+    auto make = [](const char* name, MeshBuffers& from) {
+        auto mesh = Engine::Mesh::Create(name);
+        mesh->SetVertices(std::move(from.vertices));
+        mesh->SetNormals(std::move(from.normals));
+        mesh->SetColors(std::move(from.colors));
+        mesh->SetTriangles(std::move(from.triangles));
+        return mesh;
+    };
     const char* names[] = {"RoomSolid", "RoomGlow", "RoomGlass"};
     std::array<std::shared_ptr<Engine::Mesh>*, 3> targets = {&_blueprint.solid, &_blueprint.glow, &_blueprint.glass};
     for (size_t i = 0; i < buffers.size(); ++i) {
-        if (buffers[i].vertices.empty()) continue;
-        auto mesh = Engine::Mesh::Create(names[i]);
-        mesh->SetVertices(std::move(buffers[i].vertices));
-        mesh->SetNormals(std::move(buffers[i].normals));
-        mesh->SetColors(std::move(buffers[i].colors));
-        mesh->SetTriangles(std::move(buffers[i].triangles));
-        *targets[i] = std::move(mesh);
+        if (!buffers[i].vertices.empty()) *targets[i] = make(names[i], buffers[i]);
+    }
+    for (size_t i = 0; i < movingBuffers.size(); ++i) {
+        if (!movingBuffers[i].vertices.empty()) _blueprint.moving[i].mesh = make("RoomMoving", movingBuffers[i]);
     }
     _parts.clear();
+    _movingPoses.clear();
     return std::exchange(_blueprint, {});
 }
 
@@ -444,9 +521,18 @@ std::vector<Slot> RoomPlan::Slots() const {
             slots.push_back({upright ? Slot::Flank : Slot::Short, side, sign * (DOOR_LANE + length / 2), length,
                              BAND_DEPTH, base + index++});
         }
-        if (!Opens(side)) slots.push_back({Slot::Middle, side, 0, 2 * DOOR_LANE, BAND_DEPTH, base + index++});
+        // The machine's wall keeps its middle free for it.
+        if (!Opens(side) && side != MachineWall())
+            slots.push_back({Slot::Middle, side, 0, 2 * DOOR_LANE, BAND_DEPTH, base + index++});
     }
     return slots;
+}
+
+std::optional<Side> RoomPlan::MachineWall() const {
+    for (Side side : SIDES) {
+        if (!Opens(side)) return side;
+    }
+    return std::nullopt;
 }
 
 RoomPlan PlanOf(Code code) {
@@ -504,8 +590,41 @@ const Blueprint& BlueprintOf(const Theme& theme, Code code) {
     return *entry;
 }
 
+void SideWalls(std::vector<Cuboid>& out, Side side, bool open) {
+    Sketch sketch;
+    {
+        auto frame = sketch.At(Outward(side) * HALF, RoomPlan::FacingIn(side));
+        if (open) {
+            PassageStructure(sketch);
+        } else {
+            ClosedStructure(sketch);
+        }
+    }
+    const Blueprint walls = sketch.Take();
+    out.insert(out.end(), walls.structure.begin(), walls.structure.end());
+}
+
+Engine::NavMeshBlock* MakeNavigationPiece(GameObject& root, const std::vector<Cuboid>& walls) {
+    auto* piece = root.AddComponent<Engine::NavMeshBlock>();
+    piece->width = 2 * HALF;
+    piece->depth = 2 * HALF;
+    GameObject* navigation = Child(root, "Navigation");
+    for (const Cuboid& wall : walls) {
+        auto* box = navigation->AddComponent<Engine::NavMeshObstacleBox>();
+        box->center = wall.center;
+        box->size = wall.size;
+        // Walked under and round, never on; the sill (a step over the floor) is floor.
+        box->walkable = wall.center.y + wall.size.y / 2 < SILL_TOP + 0.05f;
+    }
+    return piece;
+}
+
 void Realise(GameObject& root, const Blueprint& blueprint) {
-    if (blueprint.alongEdge) root.AddComponent<AlongEdge>();
+    if (blueprint.alongEdge) {
+        root.AddComponent<AlongEdge>();
+        root.AddComponent<Engine::NavMeshIgnore>();
+    }
+    if (blueprint.room) MakeNavigationPiece(root, blueprint.navigation);
     if (blueprint.solid) AddDrawn(root, "Look", blueprint.solid, SolidMaterial());
     if (blueprint.glow) {
         Engine::MeshRenderer* lamps = AddDrawn(root, "Lamps", blueprint.glow, GlowMaterial(true));
@@ -515,6 +634,30 @@ void Realise(GameObject& root, const Blueprint& blueprint) {
         bulb->LightOffMaterial = GlowMaterial(false);
     }
     if (blueprint.glass) AddDrawn(root, "Glass", blueprint.glass, GlassMaterial());
+    std::vector<GameObject*> moving;
+    for (const Blueprint::Moving& part : blueprint.moving) {
+        GameObject& parent = part.parent < 0 ? root : *moving[static_cast<size_t>(part.parent)];
+        GameObject* go = Child(parent, "Moving");
+        go->transform().SetLocalPosition(part.pivot);
+        go->transform().SetLocalRotation(part.rotation);
+        if (part.mesh) {
+            go->AddComponent<Engine::MeshFilter>(part.mesh);
+            go->AddComponent<Engine::MeshRenderer>(SolidMaterial());
+        }
+        if (part.degreesPerTick != 0) {
+            // Its own runner ticks it: nothing else on a floor knows the pieces' parts.
+            auto* turn = go->AddComponent<Props::Carousel>();
+            turn->D = part.degreesPerTick;
+            go->AddComponent<Common::SpRunner>()->Behaviors.emplace_back(turn);
+        }
+        if (part.bobHeight != 0) {
+            auto* bob = go->AddComponent<Props::CarouselHorse>();
+            bob->D_Y = part.bobHeight;
+            bob->TIME = part.bobPeriod;
+            bob->Sign = part.bobSign;
+        }
+        moving.push_back(go);
+    }
     GameObject* structure = Child(root, "Structure");
     structure->SetLayer(STRUCTURE_LAYER);
     AddColliders(*structure, blueprint.structure);

@@ -11,9 +11,12 @@
 //
 // Inside a room (metres from its centre, walls' inner faces at INNER): the doorways keep a lane of
 // DOOR_LANE either side of the room's axes clear; props stand in a band of BAND_DEPTH along the
-// walls; the spawned objects (machines, item boxes, TVs, barrels) get the four diagonal spots at
-// DIAGONAL; the centre stays open for walking. So every marker is on the walkable floor, reachable
-// from every doorway with room for an agent of half a metre's radius.
+// walls; a machine, too large for anywhere else, stands in the middle of the first closed wall's
+// band in place of a prop there (a room open on all sides has none); the smaller spawned objects
+// (item boxes, TVs, barrels) get the diagonal spots at DIAGONAL, square to the walls, but for the two
+// beside the machine; the centre stays open for walking. So every marker is on the walkable floor,
+// and with every spot taken each doorway is still reachable from every other by an agent of half a
+// metre's radius.
 //
 // Each piece becomes one blueprint, built once per process on its first use and shared by every
 // copy: one opaque mesh coloured per vertex (one draw for the whole piece), one of glowing parts
@@ -23,6 +26,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +38,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class NavMeshBlock;
+}  // namespace Engine
 
 namespace Content::Rooms {
 
@@ -52,7 +57,10 @@ inline constexpr float DOOR_HALF_WIDTH = 0.9f;
 inline constexpr float DOOR_HEIGHT = 2.2f;
 inline constexpr float DOOR_LANE = 1.0f;
 inline constexpr float BAND_DEPTH = 0.6f;
-inline constexpr float DIAGONAL = 1.1f;
+inline constexpr float DIAGONAL = 1.2f;
+// How far a machine's spot stands out from its wall's inner face: half the machine's depth and a
+// little.
+inline constexpr float MACHINE_OFFSET = 0.6f;
 // The camera rig's rays stop at this layer (mask 256): floors, walls and caps are on it.
 inline constexpr int STRUCTURE_LAYER = 8;
 
@@ -89,8 +97,26 @@ struct Blueprint {
         float yaw;  // degrees about y; the spawned object faces along the turned +z
     };
     std::vector<Point> markers;
-    // A passage piece: turned on waking to run across the line between its two rooms.
+    // Parts that move, each drawn in a mesh of its own about its pivot: turned a fixed angle every
+    // simulation tick about its own y axis, or bobbed up and down. `parent` is the index of the
+    // moving part it rides on, or -1.
+    struct Moving {
+        int parent = -1;
+        Vector3 pivot;  // in the parent's space (the piece's for -1)
+        Engine::Quaternion rotation;
+        float degreesPerTick = 0;
+        float bobHeight = 0, bobPeriod = 1;
+        int bobSign = 1;
+        std::shared_ptr<Engine::Mesh> mesh;
+    };
+    std::vector<Moving> moving;
+    // A passage piece: turned on waking to run across the line between its two rooms. Navigation
+    // leaves passages out: the rooms on either side carry their walls (`navigation`).
     bool alongEdge = false;
+    // A room: the piece navigation is built from (its 5 x 5 m square), with the walls round it as
+    // the passage pieces on its four sides stand them.
+    bool room = false;
+    std::vector<Cuboid> navigation;
 };
 
 // Collects a piece: primitives (sizes are full extents in metres: a box's edges, a ball's and a
@@ -131,6 +157,13 @@ public:
         Sketch& _sketch;
     };
     [[nodiscard]] Frame At(Vector3 origin, float yaw = 0);
+    // Until the guard goes, what is drawn is a part of its own that turns `degreesPerTick` every
+    // simulation tick about the y axis of a frame at `pivot` turned by `euler` (in the current frame);
+    // the frame moves there, so colliders and markers belong before or after it (they never move).
+    [[nodiscard]] Frame Spinning(Vector3 pivot, float degreesPerTick, Vector3 euler = Vector3::Zero());
+    // The same for a part that bobs `height` metres up and down once every `period` seconds (`sign`
+    // -1 sinks first).
+    [[nodiscard]] Frame Bobbing(Vector3 pivot, float height, float period, int sign = 1);
 
     void MarkAlongEdge() { _blueprint.alongEdge = true; }
     Blueprint Take();
@@ -139,6 +172,8 @@ private:
     struct Pose {
         Vector3 origin;
         Engine::Quaternion rotation;
+        // The moving part drawn into (-1: the still piece).
+        int moving = -1;
     };
     struct Part {
         Engine::PrimitiveType type;
@@ -146,7 +181,11 @@ private:
         Engine::Quaternion rotation;
         Color color;
         Rooms::Finish finish;
+        int moving;
     };
+    Frame OpenMoving(Vector3 pivot, Engine::Quaternion turn, Blueprint::Moving motion);
+    // Where the moving parts' pivots stand and how they are turned, in the piece's space.
+    std::vector<Pose> _movingPoses;
     void Add(Engine::PrimitiveType type, Vector3 center, Vector3 scale, Vector3 euler, Color color,
              Rooms::Finish finish);
     Cuboid Place(Vector3 center, Vector3 size) const;
@@ -180,6 +219,8 @@ struct RoomPlan {
     std::array<bool, 4> open;  // by Side
 
     bool Opens(Side side) const { return open[static_cast<size_t>(side)]; }
+    // The wall a machine stands against: the first closed side; none when every side opens.
+    std::optional<Side> MachineWall() const;
     std::vector<Slot> Slots() const;
     // Turns a frame at the middle of `side`'s inner face so that +z points into the room.
     static float FacingIn(Side side);
@@ -230,6 +271,12 @@ const Theme& OfficeTheme();
 const Blueprint& BlueprintOf(const Theme& theme, Code code);
 // Makes a blueprint's objects under `root`: the meshes, the colliders, the volumes and the markers.
 void Realise(Engine::GameObject& root, const Blueprint& blueprint);
+// The walls of a passage (`open`) or a closed side on `side` of a room, as the passage piece there
+// stands them, in the room's space; navigation only, so they need no theme.
+void SideWalls(std::vector<Cuboid>& out, Side side, bool open);
+// Makes `root` the piece a floor's navigation is built from over its cell's 5 x 5 m square, with
+// `walls` (from SideWalls) standing round it for navigation alone.
+Engine::NavMeshBlock* MakeNavigationPiece(Engine::GameObject& root, const std::vector<Cuboid>& walls);
 
 // Shared dressing the themes build from.
 namespace Dress {

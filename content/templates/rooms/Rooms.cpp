@@ -1,9 +1,21 @@
 #include "content/templates/rooms/Rooms.h"
 
 #include "content/templates/rooms/RoomKit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/templates/Modeling.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/navigation/NavMeshBlock.h"
+#include "engine/navigation/NavMeshIgnore.h"
+#include "engine/navigation/NavMeshObstacleBox.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/world/Level/LightController.h"
+#include "game/world/Props/ElevatorDoor.h"
 
 namespace Content {
 
@@ -54,6 +66,38 @@ void SetUpRoomLights(Level::LightController& controller) {
         controller.ColorList.push_back(entry.light);
         controller.EquatorColorList.push_back(entry.equator);
     }
+}
+
+void MakeEntrancePiece(Engine::GameObject& root) {
+    std::vector<Rooms::Cuboid> walls;
+    for (Rooms::Side side : Rooms::SIDES) Rooms::SideWalls(walls, side, side == Rooms::Side::Up);
+    Rooms::MakeNavigationPiece(root, walls)->key = "Entrance";
+    // The landing: the floor between the car and the walls round the cell.
+    const Engine::Vector3 landing{2 * Rooms::HALF, 0.2f, 2 * Rooms::HALF};
+    Engine::GameObject* floor =
+        Modeling::Part(root, Engine::PrimitiveType::Box, "Landing", Modeling::Paint(Engine::Color(0.3f, 0.32f, 0.36f)),
+                       {0, -landing.y / 2, 0}, landing);
+    floor->SetLayer(Rooms::STRUCTURE_LAYER);
+    floor->AddComponent<Engine::BoxCollider>();
+    // The doors slide shut while the next floor is built; walkers go through once they open.
+    for (Props::ElevatorDoor* door : root.GetComponentsInChildren<Props::ElevatorDoor>(true))
+        door->gameObject().AddComponent<Engine::NavMeshIgnore>();
+    // Nothing is walked on top of the car.
+    float top = 0;
+    for (Engine::BoxCollider* box : root.GetComponentsInChildren<Engine::BoxCollider>(true)) {
+        if (box->isTrigger()) continue;
+        const Engine::Transform& t = box->transform();
+        top = std::max(top, t.TransformPoint(box->center()).y + std::fabs(box->size().y * t.lossyScale().y) / 2);
+    }
+    auto* roof = root.transform().Find("Navigation")->gameObject().AddComponent<Engine::NavMeshObstacleBox>();
+    roof->center = {0, top, 0};
+    roof->size = {2 * Rooms::INNER, 0.04f, 2 * Rooms::INNER};
+    roof->walkable = false;
+}
+
+void SetUpRoomNavigation(Engine::NavMeshSurface& surface) {
+    surface.buildMode = Engine::NavMeshBuildMode::Pieces;
+    surface.settings.tileSize = static_cast<int>(std::lround(2 * Rooms::HALF / surface.settings.cellSize));
 }
 
 void RegisterRoomTemplates() {

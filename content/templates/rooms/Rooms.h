@@ -14,6 +14,10 @@
 #include "game/core/Types/Rooms.h"
 #include "game/world/Level/Generator.h"
 
+namespace Engine {
+class GameObject;
+class NavMeshSurface;
+}  // namespace Engine
 namespace Level {
 class LightController;
 }
@@ -41,6 +45,15 @@ struct RoomLight {
 const std::vector<RoomLight>& RoomLights();
 // Fills the controller's RoomsList, ColorList and EquatorColorList from RoomLights.
 void SetUpRoomLights(Level::LightController& controller);
+
+// Makes `root`, the elevator car standing on the entrance cell at the origin, the piece the floor's
+// navigation is built from there: the cell's footprint, a landing round the car, flush with the
+// rooms' floors, and the walls of the entrance's sides (open up, toward the first room) as the
+// passage pieces stand them. The car's door leaves are the caller's to leave out of navigation.
+void MakeEntrancePiece(Engine::GameObject& root);
+
+// Sets a floor's navigation up to be assembled from the room pieces, one tile a piece.
+void SetUpRoomNavigation(Engine::NavMeshSurface& surface);
 
 // Registers every theme's piece templates (safe to call more than once).
 void RegisterRoomTemplates();

@@ -42,6 +42,15 @@ struct PieceBuildResult {
 PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, const NavMeshSource& obstacles,
                                         const NavMeshBuildSettings& settings, NavMeshBuildStats& stats);
 
+// Builds up to `maxKinds` of the pieces' kinds the cache lacks, without assembling anything, and
+// returns how many kinds are still missing; -1, with `layoutProblem` set, when the pieces do not
+// fit one grid. A kind that fails to build is not kept (the assembling build reports it).
+int WarmNavMeshPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuildSettings& settings, int maxKinds,
+                      std::string& layoutProblem);
+
+// Whether the cache holds a piece of kind `key` built with `settings`, whatever its geometry.
+bool NavMeshBlockCacheHolds(const std::string& key, const NavMeshBuildSettings& settings);
+
 // Drops every cached piece.
 void ClearNavMeshBlockCache();
 // Bytes the cached pieces hold (their tile layers and tile data); kept under PIECE_CACHE_BUDGET by

@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -77,11 +78,16 @@ public:
 
     size_t registeredCount() const { return _colliders.size() + _bodies.size(); }
 
+    // The collision pass that the next step runs: a collider placed now is compared afresh there.
+    uint64_t nextCollisionPass() const { return _collisionPass + 1; }
+
 private:
     PhysicsWorld();
     void RetainHook();
     void ReleaseHook();
     void CollectTriggerContacts();
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    bool StillSince(const btCollisionObject* object) const;
 
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
@@ -95,6 +101,7 @@ private:
     std::vector<Rigidbody*> _newBodies;
     Vector3 _gravity{0.0f, -9.81f, 0.0f};
     Engine::Subscription _stepHook;
+    uint64_t _collisionPass = 0;
 };
 
 }  // namespace Engine

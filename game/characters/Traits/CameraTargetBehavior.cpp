@@ -1,5 +1,6 @@
 #include "game/characters/Traits/CameraTargetBehavior.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -17,7 +18,7 @@ void CameraTargetBehavior::FixedUpdate() {
     bool visible = true;
     Engine::RaycastHit hit;
     if (Engine::Physics::Raycast(origin, direction, std::fabs(DefaultZ), CAMERA_BLOCK_MASK, hit)) {
-        distance = -hit.distance;
+        distance = -std::max(hit.distance - WALL_MARGIN, 0.0f);
         visible = hit.distance > HideDistance;
     }
     if (Parent) Parent->SetDistance(distance);

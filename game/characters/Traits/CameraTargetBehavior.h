@@ -18,6 +18,8 @@ public:
     // The geometry that blocks the camera lies on this layer.
     static constexpr int CAMERA_BLOCK_LAYER = 8;
     static constexpr int CAMERA_BLOCK_MASK = 1 << CAMERA_BLOCK_LAYER;
+    // How far short of a wall the camera stops: at the wall itself its near plane would reach through.
+    static constexpr float WALL_MARGIN = 0.2f;
 
     Engine::Ref<CameraBehavior> Parent;
     // The point the ray is cast toward: the camera's spot with nothing in the way.

@@ -10,12 +10,22 @@
 namespace Traits {
 
 void PointerBehavior::OnEnable() {
+    _waitingForState = !StateBehavior.IsAlive();
+    if (!_waitingForState && StateBehavior->HasAccess()) Registries::ControlledCharacterRegistry::Add(&gameObject());
+}
+
+void PointerBehavior::Start() {
+    if (!_waitingForState) return;
+    _waitingForState = false;
     if (StateBehavior.IsAlive() && StateBehavior->HasAccess()) {
         Registries::ControlledCharacterRegistry::Add(&gameObject());
     }
 }
 
-void PointerBehavior::OnDisable() { Registries::ControlledCharacterRegistry::RemoveDirect(&gameObject()); }
+void PointerBehavior::OnDisable() {
+    _waitingForState = false;
+    Registries::ControlledCharacterRegistry::RemoveDirect(&gameObject());
+}
 
 void RegisterBehavior::OnEnable() { Registries::LiveCharactersRegistry::Add(&gameObject()); }
 

@@ -15,7 +15,12 @@ public:
 protected:
     // Access is checked only here: a character gaining access later is not added.
     void OnEnable() override;
+    // A pointer enabled before its state access was wired (added to an active object) registers here.
+    void Start() override;
     void OnDisable() override;
+
+private:
+    bool _waitingForState = false;
 };
 
 }  // namespace Traits

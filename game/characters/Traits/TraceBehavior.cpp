@@ -29,7 +29,7 @@ void TraceBehavior::FixedUpdate() {
     const float staminaStep = std::floor(state.GetStamina() / STAMINA_STEP) * STAMINA_STEP;
     const std::array<Engine::TraceValue, VALUES> now = {
         Engine::TraceValue{std::string(Engine::ToString(state.GetState()))},
-        Engine::TraceValue{static_cast<double>(staminaStep)},
+        Int(static_cast<int>(staminaStep)),
         Engine::TraceValue{state.GetIsRunning()},
         Int(state.GetHearts()),
         Engine::TraceValue{std::string(Engine::ToString(state.GetHumanoidAnimationAction()))},

@@ -65,11 +65,12 @@ float TimerTable::TimeLeft(const std::string& id) const {
 }
 
 void TimerTable::Tick(float deltaTime) {
-    // Most tables are idle most ticks: nothing to run, nothing to copy.
-    const bool anyRunning = std::any_of(_entries.begin(), _entries.end(), [](const auto& item) {
-        return item.second->timeLeft > 0.0f || item.second->loop;
-    });
-    if (!anyRunning) return;
+    // Most tables are idle most of the time (no timer running, none looping): a tick then runs
+    // nothing, and needs no copy of the ids.
+    if (std::none_of(_entries.begin(), _entries.end(),
+                     [](const auto& named) { return !(named.second->timeLeft <= 0.0f) || named.second->loop; })) {
+        return;
+    }
     // Walk a copy of the ids and hold each entry while its actions run: actions are not meant to
     // change the table, but one that does (removing its own timer, say) must neither break the
     // walk nor free itself mid-call.

@@ -44,6 +44,9 @@ constexpr int FIRST_RUN_SMALL_VAR = 44;
 constexpr int SMALL_LAYERS = 2;
 constexpr int LAYERS = 4;
 constexpr float ANNOUNCE_DELAY = 1;
+// Kinds of navigation piece built ahead in one frame: a theme's dozen kinds, the first time its floor
+// comes, over the five or so frames of spawning, each frame kept well under two milliseconds.
+constexpr int WARM_PIECES_PER_FRAME = 3;
 
 using Attributes::AlteredsStats;
 using Attributes::LevelAttributes;
@@ -289,6 +292,16 @@ void LevelController::GenerateLevel() {
            Field("generator", index), Field("layers", layers), Field("seed", generator->RandomSource().Seed())});
     generator->Generate(layers);
     state->SetHasLevel(true);
+    _warming = true;
+}
+
+void LevelController::Update() {
+    if (!_warming) return;
+    bool left = false;
+    for (const Engine::Ref<Engine::NavMeshSurface>& surface : NavMeshList) {
+        if (surface && !surface->IsBeingDestroyed()) left = surface->WarmPieces(WARM_PIECES_PER_FRAME) > 0 || left;
+    }
+    _warming = left;
 }
 
 // --- Spawning -----------------------------------------------------------------------------------
@@ -383,6 +396,7 @@ void LevelController::SpawnBarrels() {
 }
 
 void LevelController::BuildNavMeshes() {
+    _warming = false;
     const auto start = std::chrono::steady_clock::now();
     int surfaces = 0;
     int polygons = 0;
@@ -568,6 +582,7 @@ void LevelController::Cleanup() {
     // Jobs and the announcement of the floor being cleared see this and stay idle.
     ++_floor;
     _floorStarted = false;
+    _warming = false;
     GeneratorCleanup();
     const int despawned = DespawnFloorObjects();
     state->StateReset();

@@ -7,7 +7,9 @@
 // generate, switch, machines, item boxes, discs, TVs, barrels (only with CardsEnabled), navigation,
 // altered characters, finish. One second of game time after Init the theme is announced, once per
 // saved profile. A peer without access to the floor state builds the rooms from the shared map at once
-// and its navigation after the next fixed step, and spawns nothing.
+// and its navigation after the next fixed step, and spawns nothing. Between the generate job and the
+// navigation job, each frame builds a few of the kinds of room piece the navigation is assembled from
+// that were not built before, so that no frame of a theme's first floor builds them all.
 //
 // Re-entry. Init sets a timeout of TIMEOUT seconds, counted down on the simulation tick only; a second
 // Init while it runs is ignored. Cleanup is never ignored while a floor of this controller stands or
@@ -153,6 +155,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // While a floor's objects are spawned, builds some of its pieces' navigation each frame, so that
+    // the frame of the navigation job only assembles it.
+    void Update() override;
 
 private:
     // An object spawned for the current floor and the kind it was spawned as.
@@ -204,6 +209,9 @@ private:
     std::uint64_t _floor = 0;
     // Init has started a floor that no clean-up has cleared yet.
     bool _floorStarted = false;
+    // The floor's rooms stand and their navigation pieces are still being built ahead of the
+    // navigation job.
+    bool _warming = false;
     // Every authored altered kind carries a spawn check: none can open a floor, so none is placed.
     bool _alteredsRefused = false;
     // The warning that no altered kinds are authored has been given.

@@ -71,3 +71,79 @@ TEST_F(TransformTest, ObjectCannotBecomeItsOwnDescendant) {
     EXPECT_EQ(a->transform().parent(), nullptr);
     EXPECT_EQ(b->transform().parent(), &a->transform());
 }
+
+TEST_F(TransformTest, PoseStampChangesWithEveryChangeUpTheChainAndOnlyThen) {
+    struct Case {
+        const char* name;
+        void (*change)(Transform& grand, Transform& parent, Transform& child, Transform& other);
+    };
+    const Case cases[] = {
+        {"child local position",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.SetLocalPosition({1, 0, 0});
+         }},
+        {"child local rotation",
+         [](Transform&, Transform&, Transform& c, Transform&) { c.SetLocalRotation(Quaternion::Euler(0, 10, 0)); }},
+        {"child local angles",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.SetLocalEulerAngles({5, 0, 0});
+         }},
+        {"child local scale",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.SetLocalScale({2, 2, 2});
+         }},
+        {"child world position",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.SetPosition({0, 3, 0});
+         }},
+        {"child world rotation",
+         [](Transform&, Transform&, Transform& c, Transform&) { c.SetRotation(Quaternion::Euler(0, 0, 30)); }},
+        {"child turned",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.Rotate({0, 15, 0});
+         }},
+        {"child turned in world space",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.Rotate({0, 15, 0}, true);
+         }},
+        {"child moved",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.Translate({0, 0, 1});
+         }},
+        {"child looks away",
+         [](Transform&, Transform&, Transform& c, Transform&) {
+             c.LookAt({5, 0, 5});
+         }},
+        {"parent moved",
+         [](Transform&, Transform& p, Transform&, Transform&) {
+             p.SetLocalPosition({0, 1, 0});
+         }},
+        {"grandparent scaled",
+         [](Transform& g, Transform&, Transform&, Transform&) {
+             g.SetLocalScale({1, 3, 1});
+         }},
+        {"child re-parented keeping its pose",
+         [](Transform&, Transform&, Transform& c, Transform& o) { c.SetParent(&o, true); }},
+        {"child re-parented keeping its local pose",
+         [](Transform&, Transform&, Transform& c, Transform& o) { c.SetParent(&o, false); }},
+        {"parent lifted to the root", [](Transform&, Transform& p, Transform&, Transform&) { p.SetParent(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        GameObject* grand = GameObject::Create("G");
+        GameObject* parent = GameObject::Create("P", &grand->transform());
+        GameObject* child = GameObject::Create("C", &parent->transform());
+        GameObject* other = GameObject::Create("O");
+        other->transform().SetPosition({4, 0, 0});
+        const uint64_t before = child->transform().poseStamp();
+        // Reads and changes elsewhere leave it alone.
+        static_cast<void>(child->transform().position());
+        static_cast<void>(child->transform().lossyScale());
+        other->transform().SetLocalPosition({7, 0, 0});
+        GameObject::Create("Sibling", &parent->transform())->transform().SetLocalPosition({1, 1, 1});
+        EXPECT_EQ(child->transform().poseStamp(), before);
+        c.change(grand->transform(), parent->transform(), child->transform(), other->transform());
+        EXPECT_NE(child->transform().poseStamp(), before);
+    }
+}

@@ -296,6 +296,30 @@ TEST_F(NavMeshBlockTest, EachKindOfPieceIsBuiltOnceAndAgainWhenItsGeometryChange
     build("another agent radius", {4, 0});
 }
 
+// A floor's pieces can be built ahead, a few kinds at a time, and the build then only assembles them;
+// what is left out of the build is left out of the pieces too.
+TEST_F(NavMeshBlockTest, PiecesBuiltAheadLeaveTheBuildOnlyToAssembleThem) {
+    NavMeshSurface* surface = PieceSurface();
+    EXPECT_EQ(surface->WarmPieces(1), -1) << "no pieces: nothing to build ahead";
+    std::vector<GameObject*> rooms = MakeCorridor();
+    // A wall across the middle room and a door shut between two rooms, left out: the way stays open.
+    Box("Wall", Cell(2, 0) + Vector3{0, 1, 0}, {0.2f, 2, ROOM}, &rooms[2]->transform())->AddComponent<NavMeshIgnore>();
+    Box("Door", Cell(0, 0) + Vector3{ROOM * 0.5f, 1, 0}, {0.1f, 2, DOOR})->AddComponent<NavMeshIgnore>();
+    EXPECT_EQ(surface->WarmPieces(1), 2) << "three kinds: one built, two left";
+    EXPECT_EQ(surface->WarmPieces(5), 0);
+    EXPECT_EQ(surface->WarmPieces(5), 0) << "nothing left to build";
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+    EXPECT_EQ(surface->lastBuild().kindsBuilt, 0);
+    EXPECT_EQ(surface->lastBuild().kindsReused, 3);
+    EXPECT_EQ(surface->lastBuild().carvedTiles, 0);
+    NavMeshPath path;
+    EXPECT_TRUE(NavMesh::CalculatePath(Cell(0, 0), Cell(4, 0), path));
+
+    // A full build never uses pieces.
+    surface->buildMode = NavMeshBuildMode::Full;
+    EXPECT_EQ(surface->WarmPieces(1), -1);
+}
+
 TEST_F(NavMeshBlockTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
     struct Case {
         const char* what;
@@ -351,4 +375,33 @@ TEST_F(NavMeshBlockTest, AgentsWalkFromPieceToPiece) {
     for (int frame = 0; frame < 10 * 60 && agent->remainingDistance() > 0; ++frame) Step();
     EXPECT_EQ(agent->remainingDistance(), 0.0f);
     EXPECT_LT(Vector3::Distance(go->transform().position(), Cell(4, 0)), 0.05f);
+}
+
+// A doorway whose sill stands a centimetre or two over the floors it joins, between low benches
+// whose tops are just over the climb from the floor (and so just within it from the sill): the sill
+// is walked over, built from the pieces or in full.
+TEST_F(NavMeshBlockTest, ASillJustOverTheFloorBesideLowBoxesKeepsItsDoorwayOpen) {
+    for (float sill : {0.005f, 0.015f, 0.03f}) {
+        for (NavMeshBuildMode mode : {NavMeshBuildMode::Pieces, NavMeshBuildMode::Full}) {
+            SCOPED_TRACE("sill " + std::to_string(sill) + (mode == NavMeshBuildMode::Full ? " full" : " pieces"));
+            const std::vector<GameObject*> rooms = MakeCorridor();
+            NavMeshSurface* surface = PieceSurface();
+            surface->settings.agentRadius = 0.5f;
+            surface->buildMode = mode;
+            Transform& first = rooms[0]->transform();
+            Box("Sill", Cell(0, 0) + Vector3{ROOM * 0.5f, sill / 2, 0}, {0.7f, sill, DOOR}, &first);
+            // Along the walls either side of the door, in both rooms.
+            for (float side : {-1.0f, 1.0f}) {
+                for (size_t room = 0; room < 2; ++room) {
+                    Box("Bench", Cell(0, 0) + Vector3{room ? 2.8f : 2.2f, 0.25f, side * 1.05f}, {0.4f, 0.5f, 0.5f},
+                        &rooms[room]->transform());
+                }
+            }
+            ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+            EXPECT_EQ(surface->lastBuild().fromPieces, mode == NavMeshBuildMode::Pieces);
+            NavMeshPath path;
+            EXPECT_TRUE(NavMesh::CalculatePath(Cell(0, 0), Cell(4, 0), path)) << "the doorway is cut";
+            ResetEngine();
+        }
+    }
 }

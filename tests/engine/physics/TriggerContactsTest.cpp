@@ -104,6 +104,78 @@ TEST_F(TriggerContactsTest, EitherSideLeavingEndsThePairWithAnExitToBoth) {
     }
 }
 
+TEST_F(TriggerContactsTest, StaticPairsWhoseBoxesStillOverlapHearEveryMoveOfEitherSide) {
+    // A ball sunk into the zone's corner, held by an object at its place: after each move the two
+    // boxes around them still overlap, so the pair lives on and only comparing the shapes again
+    // tells that the contact ended.
+    using Move = void (*)(GameObject * zone, GameObject * ball);
+    struct Case {
+        const char* name;
+        Move part;
+        Move rejoin;
+    };
+    static const Vector3 HELD{1.6f, 1.6f, 0};
+    static const Vector3 CLEAR{1.8f, 1.8f, 0};
+    const Case cases[] = {
+        {"the ball's transform", [](GameObject*, GameObject* b) { b->transform().SetPosition(CLEAR); },
+         [](GameObject*, GameObject* b) { b->transform().SetPosition(HELD); }},
+        {"the zone's transform",
+         [](GameObject* z, GameObject*) {
+             z->transform().SetPosition({-0.2f, -0.2f, 0});
+         },
+         [](GameObject* z, GameObject*) {
+             z->transform().SetPosition({0, 0, 0});
+         }},
+        {"the zone turned", [](GameObject* z, GameObject*) { z->transform().SetRotation(Quaternion::Euler(0, 0, 45)); },
+         [](GameObject* z, GameObject*) { z->transform().SetRotation(Quaternion::Identity()); }},
+        {"the ball's centre",
+         [](GameObject*, GameObject* b) {
+             b->GetComponent<Collider>()->SetCenter({0.2f, 0.2f, 0});
+         },
+         [](GameObject*, GameObject* b) {
+             b->GetComponent<Collider>()->SetCenter({0, 0, 0});
+         }},
+        {"the holder moved", [](GameObject*, GameObject* b) { b->transform().parent()->SetPosition(CLEAR); },
+         [](GameObject*, GameObject* b) { b->transform().parent()->SetPosition(HELD); }},
+        {"the holder shrunk",
+         [](GameObject*, GameObject* b) {
+             b->transform().parent()->SetLocalScale({.5f, .5f, .5f});
+         },
+         [](GameObject*, GameObject* b) {
+             b->transform().parent()->SetLocalScale({1, 1, 1});
+         }},
+        {"the ball handed to a holder further out",
+         [](GameObject*, GameObject* b) {
+             GameObject* further = GameObject::Create("Further");
+             further->transform().SetPosition(CLEAR);
+             b->transform().SetParent(&further->transform(), false);
+         },
+         // at the root its local place is the zone's middle
+         [](GameObject*, GameObject* b) { b->transform().SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetEngine();
+        journal.Clear();
+        GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
+        zone->AddComponent<ContactRecorder>(&journal, "Zone");
+        GameObject* holding = GameObject::Create("Holder");
+        holding->transform().SetPosition(HELD);
+        GameObject* ball = GameObject::Create("Ball", &holding->transform());
+        ball->AddComponent<SphereCollider>(1.0f);
+        FixedSteps(3);
+        EXPECT_THAT(journal.entries, ElementsAre("Zone Enter Ball", "Zone Stay Ball", "Zone Stay Ball"));
+        journal.Clear();
+        c.part(zone, ball);
+        FixedSteps(2);
+        EXPECT_THAT(journal.entries, ElementsAre("Zone Exit Ball"));
+        journal.Clear();
+        c.rejoin(zone, ball);
+        FixedSteps(2);
+        EXPECT_THAT(journal.entries, ElementsAre("Zone Enter Ball", "Zone Stay Ball"));
+    }
+}
+
 TEST_F(TriggerContactsTest, CharacterControllerWalksIntoAndOutOfATaggedVolume) {
     Floor();
     GameObject* water = Box("Water", {0, 0.5f, 3}, {2, 1, 2}, 0, true);

@@ -2,7 +2,9 @@
 // change alone.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Material.h"
@@ -61,6 +63,41 @@ TEST(Material, EveryEditChangesTheVersion) {
     m->SetTexture("_MainTex", nullptr);
     seen.push_back(m->version());
     for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << i;
+}
+
+TEST(Material, SettingWhatIsAlreadyThereKeepsTheVersion) {
+    // Per-frame code sets the same values again and again; only a real change may make the
+    // renderer upload the material anew.
+    const std::pair<const char*, std::function<void(Material&)>> sets[] = {
+        {"color", [](Material& m) { m.SetColor("_Color", Color::Red()); }},
+        {"float", [](Material& m) { m.SetFloat("_Fill", 0.5f); }},
+        {"int", [](Material& m) { m.SetInt("_Frame", 3); }},
+        {"texture", [](Material& m) { m.SetTexture("_MainTex", nullptr); }},
+        {"keyword", [](Material& m) { m.EnableKeyword("_EMISSION"); }},
+        {"blend", [](Material& m) { m.SetBlendMode(Engine::BlendMode::Transparent); }},
+        {"two sides", [](Material& m) { m.SetDoubleSided(true); }},
+    };
+    for (const auto& [name, set] : sets) {
+        SCOPED_TRACE(name);
+        auto m = Material::Create("Lit");
+        const uint64_t fresh = m->version();
+        set(*m);
+        const uint64_t setOnce = m->version();
+        EXPECT_NE(setOnce, fresh);
+        set(*m);
+        EXPECT_EQ(m->version(), setOnce);
+    }
+    auto m = Material::Create("Lit");
+    m->SetFloat("_Fill", 0.5f);
+    const uint64_t half = m->version();
+    m->SetFloat("_Fill", 0.75f);
+    EXPECT_NE(m->version(), half);
+    EXPECT_EQ(m->GetFloat("_Fill"), 0.75f);
+    m->SetColor("_Color", Color::Red());
+    const uint64_t red = m->version();
+    m->SetColor("_Color", Color::Blue());
+    EXPECT_NE(m->version(), red);
+    EXPECT_EQ(m->GetColor("_Color"), Color::Blue());
 }
 
 TEST(Material, CloneCopiesEverythingAndThenChangesAlone) {

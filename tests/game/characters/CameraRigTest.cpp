@@ -2,6 +2,8 @@
 // the character, and pulling in before walls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -177,7 +179,9 @@ TEST_F(CameraRigTest, AWallOnTheCameraLayerPullsTheCameraInAndTooCloseHidesTheCh
         wall->transform().SetPosition(pivot + along * (c.wall + 0.05f));
         wall->transform().SetRotation(traits.Camera->transform().rotation());
         FixedSteps(1);
-        EXPECT_NEAR(-camera.localPosition().z, c.wall, 0.01f) << c.wall;
+        // Short of the wall, so that the near plane does not reach through it.
+        const float margin = Traits::CameraTargetBehavior::WALL_MARGIN;
+        EXPECT_NEAR(-camera.localPosition().z, std::max(c.wall - margin, 0.0f), 0.01f) << c.wall;
         EXPECT_EQ(body.enabled(), c.visible) << c.wall;
         Engine::Destroy(wall);
         Step(1, 0);

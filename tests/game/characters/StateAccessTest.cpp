@@ -155,6 +155,15 @@ TEST_F(StateAccessTest, ACharacterOfAnotherPeerIsNeverControlled) {
     EXPECT_TRUE(LiveCharactersRegistry::Contains(go));
 }
 
+TEST_F(StateAccessTest, APointerAddedToAnActiveCharacterRegistersOnceItsStateIsWired) {
+    GameObject* go = GameObject::Create("Pigi");
+    auto* pointer = go->AddComponent<Traits::PointerBehavior>();  // enabled at once, nothing wired yet
+    pointer->StateBehavior = go->AddComponent<Traits::SpStateBehavior>();
+    EXPECT_FALSE(ControlledCharacterRegistry::HasElements());
+    Step();
+    EXPECT_EQ(ControlledCharacterRegistry::First(), go);
+}
+
 TEST_F(StateAccessTest, ToggleChainsRunOnEnableAndDisable) {
     std::vector<std::string>& calls = journal;  // outlives the object, which is disabled at tear-down
     GameObject* go = GameObject::Create("Eg");

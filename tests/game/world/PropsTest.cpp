@@ -19,6 +19,7 @@
 #include "game/world/Props/CameraLook.h"
 #include "game/world/Props/Carousel.h"
 #include "game/world/Props/FixedRotate.h"
+#include "game/world/Props/HoldBeforeCamera.h"
 #include "game/world/Props/OutlineToggle.h"
 #include "game/world/Props/ProjectorBehavior.h"
 #include "game/world/Props/ProjectorShadowSwitcher.h"
@@ -130,6 +131,25 @@ TEST_F(PropsTest, APropFacesTheFirstRegisteredCameraOnEachFixedStep) {
     Engine::Destroy(right);  // gone without leaving the list
     FixedSteps(1);
     EXPECT_TRUE(Near(sign->transform().forward(), Vector3::Back()));
+}
+
+TEST_F(PropsTest, ADialHeldBeforeTheCameraFollowsItAndFacesIt) {
+    GameObject::Create("Cameras")->AddComponent<Registries::CameraRegistry>();
+    GameObject* camera = GameObject::Create("Camera");
+    camera->transform().SetPosition({2, 1.5f, -3});
+    camera->transform().SetRotation(Engine::Quaternion::Euler({0, 90, 0}));  // looking along +x
+    Registries::CameraRegistry::Add(camera);
+    GameObject* dial = GameObject::Create("Dial");
+    auto* hold = dial->AddComponent<Props::HoldBeforeCamera>();
+    hold->Distance = 1.5f;
+    hold->Rise = 0.25f;
+    Step();
+    EXPECT_TRUE(Near(dial->transform().position(), Vector3{3.5f, 1.75f, -3}));
+    EXPECT_TRUE(Near((camera->transform().position() - dial->transform().position()).Normalized(),
+                     dial->transform().forward()));
+    camera->transform().SetPosition({0, 1.5f, 0});
+    Step();
+    EXPECT_TRUE(Near(dial->transform().position(), Vector3{1.5f, 1.75f, 0})) << "it keeps to the camera";
 }
 
 // Turns its object about y in Update, as a parent prop might.
