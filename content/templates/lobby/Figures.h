@@ -1,5 +1,6 @@
-// The friendly figures met in the lobby, one template per encounter ("Encounter" + its name), each a
-// small stylised figure of the character it stands for with the lines it says.
+// The friendly figures met in the lobby, one template per encounter ("Encounter" + its name): the look
+// of the character each stands for (Brummo, the lab's old guard, is a bear of his own), a speech bubble
+// over it, its reach in front of it and the lines it says.
 #pragma once
 
 #include <string>
