@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextLabel.h"
+#include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 
 namespace Content::Lobby {
@@ -73,6 +74,8 @@ void TiledFloor(GameObject& parent, const char* name, const HubLook& look, float
         }
     }
     tiles.Build(*floor);
+    // Walked on, and kept between the player's camera and what lies under it.
+    floor->SetLayer(Traits::CameraTargetBehavior::CAMERA_BLOCK_LAYER);
     floor->AddComponent<BoxCollider>(Vector3{x1 - x0, thickness, z1 - z0},
                                      Vector3{(x0 + x1) / 2, top - thickness / 2, (z0 + z1) / 2});
 }
