@@ -27,6 +27,8 @@
 #include "game/world/Level/DoubleReturnTrigger.h"
 #include "game/world/Level/NextLevelTrigger.h"
 #include "game/world/Level/ReturnTrigger.h"
+#include "game/world/Lobby/ElEnterTrigger.h"
+#include "game/world/Lobby/ElExitTrigger.h"
 #include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
 
@@ -80,6 +82,8 @@ const Kind KINDS[] = {
     {"NextLevelTrigger", true, FindAll<Level::NextLevelTrigger>},
     {"ReturnTrigger", true, FindAll<Level::ReturnTrigger>},
     {"DoubleReturnTrigger", true, FindAll<Level::DoubleReturnTrigger>},
+    {"ElExitTrigger", true, FindAll<Lobby::ElExitTrigger>},
+    {"ElEnterTrigger", true, FindAll<Lobby::ElEnterTrigger>},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -184,6 +188,11 @@ struct Walk {
     }
 
     App::StepStatus Tick() {
+        // An exit that starts what comes next may take the character and itself away as it does so.
+        if (kind->exit && CurrentState() != startState) {
+            Push(Vector3::Zero());
+            return StepStatus::Done({{"target", kind->name}, {"state", std::string(Engine::ToString(CurrentState()))}});
+        }
         if (!character.IsAlive() || !character->activeInHierarchy()) return Stop("the character is gone");
         if (!target.IsAlive()) return Stop(std::string("the ") + kind->name + " is gone");
         if (Reached()) {

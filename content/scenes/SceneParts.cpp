@@ -18,6 +18,7 @@
 #include "game/core/UI/UIController.h"
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
+#include "game/screens/UIComponents/DialogComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
@@ -80,6 +81,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::SaveOilComponent>();
         case Types::UIName::LoseOil:
             return screen.AddComponent<UIComponents::LoseOilComponent>();
+        case Types::UIName::Dialog:
+            return screen.AddComponent<UIComponents::DialogComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }

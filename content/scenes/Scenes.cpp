@@ -3,6 +3,7 @@
 #include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/CharacterPickPart.h"
 #include "content/scenes/FloorObjectsScene.h"
+#include "content/scenes/LobbyPart.h"
 #include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/RenderTestScene.h"
 #include "content/scenes/RidePart.h"
@@ -214,6 +215,7 @@ void RegisterAll() {
     RegisterRenderTestScene();
     RegisterFloorObjectsScenes();
     RegisterRoomsScenes();
+    RegisterLobbyScenes();
     RegisterTestScenes();
     RegisterPlayScreenScene();
     RegisterCardsScreenScene();

@@ -11,7 +11,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
-#include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/world/Props/ElevatorDoor.h"
 
 namespace Content {
@@ -42,15 +41,6 @@ struct ElevatorLook {
     MaterialPtr lamp = Glow(Color(1.0f, 0.97f, 0.88f), Color(0.95f, 0.9f, 0.75f));
     MaterialPtr arrow = Glow(Color(1.0f, 0.7f, 0.2f), Color(0.9f, 0.5f, 0.05f));
 };
-
-// A solid part of the car: it is drawn and it blocks, the player's camera too (which then comes in
-// before the wall instead of looking at its back).
-GameObject* Solid(GameObject& parent, const char* name, const MaterialPtr& paint, Vector3 position, Vector3 size) {
-    GameObject* part = Part(parent, PrimitiveType::Box, name, paint, position, size);
-    part->SetLayer(Traits::CameraTargetBehavior::CAMERA_BLOCK_LAYER);
-    part->AddComponent<BoxCollider>();
-    return part;
-}
 
 void BuildShell(GameObject& root, const ElevatorLook& look) {
     GameObject* shell = GameObject::Create("Shell", &root.transform());

@@ -7,10 +7,12 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "game/characters/Traits/CameraTargetBehavior.h"
 
 namespace Content::Modeling {
 
@@ -52,6 +54,13 @@ GameObject* Part(GameObject& parent, Engine::PrimitiveType type, const char* nam
     part->transform().SetLocalPosition(position);
     part->transform().SetLocalRotation(Quaternion::Euler(euler));
     part->transform().SetLocalScale(scale);
+    return part;
+}
+
+GameObject* Solid(GameObject& parent, const char* name, const MaterialPtr& paint, Vector3 position, Vector3 size) {
+    GameObject* part = Part(parent, Engine::PrimitiveType::Box, name, paint, position, size);
+    part->SetLayer(Traits::CameraTargetBehavior::CAMERA_BLOCK_LAYER);
+    part->AddComponent<Engine::BoxCollider>();
     return part;
 }
 

@@ -41,6 +41,10 @@ MaterialPtr Additive(Engine::Color color);
 Engine::GameObject* Part(Engine::GameObject& parent, Engine::PrimitiveType type, const char* name,
                          const MaterialPtr& paint, Engine::Vector3 position, Engine::Vector3 scale,
                          Engine::Vector3 euler = Engine::Vector3::Zero());
+// A part that is drawn and blocks, the player's camera too (which then comes in before the wall
+// instead of looking at its back): a box with its collider.
+Engine::GameObject* Solid(Engine::GameObject& parent, const char* name, const MaterialPtr& paint,
+                          Engine::Vector3 position, Engine::Vector3 size);
 // An empty object under `parent` at a local pose: a pivot that a behaviour turns or moves.
 Engine::GameObject* Pivot(Engine::GameObject& parent, const char* name, Engine::Vector3 position,
                           Engine::Vector3 euler = Engine::Vector3::Zero());

@@ -2,11 +2,12 @@
 // screens, and of the pooled effect sprites. The parts whose own content is not built yet are
 // empty objects under their names, so every state that makes one works end to end.
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/LobbyPart.h"
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
-#include "content/templates/characters/Characters.h"
 #include "content/templates/altered/Altereds.h"
+#include "content/templates/characters/Characters.h"
 #include "content/templates/rooms/Rooms.h"
 
 #include "engine/core/GameObject.h"
@@ -19,8 +20,7 @@ namespace Content {
 void RegisterTemplates() {
     using Engine::GameObject;
     using Engine::Templates;
-    for (const char* name :
-         {"Lobby", "SettingsScene", "CharacterIntro", "BattlepassScene", "BpRoomsScene", "RabubuScene"}) {
+    for (const char* name : {"SettingsScene", "CharacterIntro", "BattlepassScene", "BpRoomsScene", "RabubuScene"}) {
         Templates::Register(name, [](GameObject&) {});
     }
     Templates::Register("EffectSprite", [](GameObject& root) {
@@ -34,6 +34,7 @@ void RegisterTemplates() {
     RegisterExitTemplates();
     RegisterCharacterTemplates();
     RegisterAlteredTemplates();
+    RegisterLobbyTemplates();
 }
 
 }  // namespace Content

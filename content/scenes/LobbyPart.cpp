@@ -1,0 +1,288 @@
+#include "content/scenes/LobbyPart.h"
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/SceneParts.h"
+#include "content/templates/FloorObjects.h"
+#include "content/templates/Modeling.h"
+#include "content/templates/lobby/Figures.h"
+#include "content/templates/lobby/LobbyModels.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Templates.h"
+#include "engine/core/World.h"
+#include "engine/navigation/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/TextLabel.h"
+#include "game/characters/Vexlos/CharacterSpawner.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/Registries/CameraRegistry.h"
+#include "game/progression/Battlepass/BpItemList.h"
+#include "game/screens/UIComponents/MenuStates.h"
+#include "game/world/Encounters/EncounterBehavior.h"
+#include "game/world/Encounters/EncounterController.h"
+#include "game/world/Lobby/BpStand.h"
+#include "game/world/Lobby/ElEnterTrigger.h"
+#include "game/world/Lobby/ElExitTrigger.h"
+#include "game/world/Lobby/FloorLock.h"
+#include "game/world/Lobby/FloorTrigger.h"
+#include "game/world/Lobby/FloorUnlockController.h"
+#include "game/world/Lobby/LobbyEl.h"
+#include "game/world/Lobby/LobbyGuide.h"
+
+namespace Content {
+namespace {
+
+using namespace Engine;
+using namespace Content::Lobby;
+
+// The reward stands of each hub floor, by row of the battle-pass reward table, and where they stand.
+struct StandPlace {
+    int floor;
+    int row;
+    float x;
+};
+constexpr StandPlace STANDS[] = {
+    {0, 0, 3.2f}, {1, 1, 3.3f}, {1, 4, 5.4f}, {2, 7, 3.3f}, {2, 8, 5.4f}, {3, 13, 3.3f}, {3, 15, 5.4f},
+};
+constexpr float STAND_Z = 0.9f;
+// The figure waits at the front of the ground floor, right of the shaft.
+constexpr Vector3 FIGURE_SPOT{5.0f, 0, -2.6f};
+// The whole atrium in a portrait frame, from in front and a little above the first floor.
+constexpr Vector3 VIEW_AT{0.5f, 6.4f, -20.5f};
+constexpr Vector3 VIEW_TO{0.5f, 6.0f, 0};
+
+// Until the character's own camera comes, and whenever it is off, the atrium is seen whole.
+class LobbyView : public Component {
+public:
+    Ref<Camera> View;
+
+protected:
+    void LateUpdate() override {
+        const bool alone = Registries::CameraRegistry::First() == nullptr;
+        if (View && View->enabled() != alone) View->SetEnabled(alone);
+    }
+};
+
+// The hub's floors are walked along a navigation mesh of their own, built once everything in the lobby
+// has woken (the platform at its floor, the barriers of the closed locks standing).
+class LobbyNavigation : public Component {
+public:
+    Ref<NavMeshSurface> Surface;
+
+protected:
+    void Start() override {
+        if (!Surface) return;
+        const Status built = Surface->BuildNavMesh();
+        if (!built.IsOk()) Log::Error("lobby: the navigation mesh was not built: " + built.Error());
+    }
+};
+
+// The lobby's character comes from the scene's character spawner, which replaces it when the player
+// picks another character or skin there.
+GameObject* SpawnLobbyCharacter(Types::CharacterName character, Vector3 position, Quaternion rotation,
+                                Transform* parent) {
+    Vexlos::CharacterSpawner* spawner = Vexlos::CharacterSpawner::Current();
+    if (!spawner) {
+        Log::Warning("lobby: no character spawner in the scene; the platform rides empty");
+        return nullptr;
+    }
+    return spawner->Spawn(character, position, rotation, parent);
+}
+
+void BuildView(GameObject& root) {
+    GameObject* go = GameObject::Create("LobbyCamera", &root.transform());
+    go->transform().SetPosition(VIEW_AT);
+    go->transform().LookAt(VIEW_TO);
+    auto* camera = go->AddComponent<Camera>();
+    camera->depth = 1;
+    camera->fieldOfView = 60;
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color(0.07f, 0.09f, 0.14f);
+    root.AddComponent<LobbyView>()->View = camera;
+}
+
+::Lobby::LobbyEl* BuildInnerElevator(GameObject& root) {
+    GameObject* platform = GameObject::Create("InnerElevator", &root.transform(), false);
+    const PlatformParts parts = BuildPlatformModel(*platform);
+    for (size_t floor = 0; floor < parts.pads.size(); ++floor) {
+        parts.pads[floor]->AddComponent<::Lobby::FloorTrigger>()->Floor = static_cast<int>(floor);
+    }
+    auto* el = platform->AddComponent<::Lobby::LobbyEl>();
+    el->SpawnPoint = parts.spawnPoint;
+    el->SpawnCharacter = SpawnLobbyCharacter;
+    platform->SetActive(true);
+    return el;
+}
+
+std::vector<::Lobby::FloorLock*> BuildLocks(GameObject& root) {
+    std::vector<::Lobby::FloorLock*> locks;
+    for (int floor = 1; floor < HUB_FLOORS; ++floor) {
+        GameObject* go = GameObject::Create("Lock" + std::to_string(floor), &root.transform(), false);
+        go->transform().SetPosition({WING_LEFT + 0.35f, FLOOR_HEIGHT * static_cast<float>(floor), 0});
+        const LockParts parts = BuildLockModel(*go, LOBBY_LOCK_LEVELS[floor], FloorColor(floor));
+        auto* lock = go->AddComponent<::Lobby::FloorLock>();
+        lock->Floor = LOBBY_LOCK_LEVELS[floor];
+        lock->Camera = parts.camera;
+        lock->LockEffect = parts.lockEffect;
+        lock->UnlockEffect = parts.unlock.effect;
+        lock->UnlockEffectRenderer = parts.unlock.renderer;
+        lock->SpriteObject = parts.sign;
+        lock->BlockCollider = parts.block;
+        go->SetActive(true);
+        locks.push_back(lock);
+    }
+    return locks;
+}
+
+void BuildStands(GameObject& root) {
+    const auto rows = Battlepass::BpItemList::GetList();
+    for (const StandPlace& place : STANDS) {
+        GameObject* go = GameObject::Create("Stand" + std::to_string(place.row), &root.transform(), false);
+        go->transform().SetPosition({place.x, FLOOR_HEIGHT * static_cast<float>(place.floor), STAND_Z});
+        const StandParts parts = BuildStandModel(*go, rows[static_cast<size_t>(place.row)]);
+        auto* stand = go->AddComponent<::Lobby::BpStand>();
+        stand->BpItemIndex = place.row;
+        stand->LockEffect = parts.lockEffect;
+        stand->UnlockEffect = parts.unlock.effect;
+        stand->UnlockEffectRenderer = parts.unlock.renderer;
+        stand->Camera = parts.camera;
+        go->SetActive(true);
+    }
+}
+
+// The car a ride starts in, its door open toward the viewer; walking out past its doorway and back in
+// starts the next ride.
+void BuildRunElevator(GameObject& root) {
+    GameObject* car = GameObject::Create("RunElevator", &root.transform());
+    car->transform().SetPosition(RUN_ELEVATOR);
+    ElevatorParts parts = BuildElevatorModel(*car);
+    for (ElevatorParts::Door* door : {&parts.left, &parts.right})
+        door->leaf->transform().SetLocalPosition(door->openPos);
+    parts.nextLevel.display.display->SetActive(true);
+    parts.nextLevel.display.text->SetText("Ride down");
+    for (ElevatorParts::Display* display : {&parts.returnExit.returnDisplay, &parts.returnExit.earlyReturnDisplay,
+                                            &parts.doubleReturn.returnDisplay, &parts.doubleReturn.floorDisplay}) {
+        display->display->SetActive(false);
+    }
+    auto* sign = GameObject::Create("Sign", &car->transform())->AddComponent<TextLabel>("ELEVATOR");
+    sign->transform().SetLocalPosition({0, 3.45f, -1.95f});
+    sign->characterSize = 0.55f;
+    sign->SetColor(Color(1.0f, 0.72f, 0.2f));
+
+    GameObject* doorway = GameObject::Create("ElExitTrigger", &car->transform());
+    doorway->transform().SetLocalPosition({0, 1, -2.7f});
+    doorway->AddComponent<BoxCollider>(Vector3{2.2f, 2, 0.8f})->SetIsTrigger(true);
+    auto* exit = doorway->AddComponent<::Lobby::ElExitTrigger>();
+    GameObject* cabin = GameObject::Create("ElEnterTrigger", &car->transform());
+    cabin->transform().SetLocalPosition({0, 1, 0.1f});
+    cabin->AddComponent<BoxCollider>(Vector3{2.6f, 2, 2.6f})->SetIsTrigger(true);
+    cabin->AddComponent<::Lobby::ElEnterTrigger>()->ExitTrigger = exit;
+}
+
+void BuildEncounter(GameObject& root) {
+    GameObject* go = GameObject::Create("Encounters", &root.transform(), false);
+    GameObject* spot = Modeling::Pivot(*go, "SpawnPoint", FIGURE_SPOT, {0, 200, 0});
+    auto* controller = go->AddComponent<Encounters::EncounterController>();
+    for (Types::Encounter encounter : EnumValues<Types::Encounter>()) {
+        controller->Encounters.push_back(encounter);
+        controller->Templates.push_back(FigureTemplateName(encounter));
+    }
+    controller->SpawnPoint = spot;
+    go->SetActive(true);
+}
+
+// The first visit's guide: up to Suk's stand on the first floor, then back down to the run elevator.
+void BuildGuide(GameObject& root, ::Lobby::FloorLock* firstLock) {
+    GameObject* go = GameObject::Create("LobbyGuide", &root.transform(), false);
+    auto* guide = go->AddComponent<::Lobby::LobbyGuide>();
+    guide->FirstFloorLock = firstLock;
+    const float first = FLOOR_HEIGHT;
+    for (Vector3 at : {Vector3{WING_LEFT, first, -0.6f}, Vector3{2.8f, first, -0.6f}, Vector3{3.3f, first, 0.1f}}) {
+        guide->Path1Points.emplace_back(Modeling::Pivot(*go, "Path1", at));
+    }
+    for (Vector3 at : {Vector3{-PLATFORM_HALF, 0, -0.4f}, Vector3{-2.6f, 0, -2.4f}, RUN_ELEVATOR + Vector3{0, 0, -2.7f},
+                       RUN_ELEVATOR}) {
+        guide->Path2Points.emplace_back(Modeling::Pivot(*go, "Path2", at));
+    }
+    guide->GuideMaterial = Modeling::Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.8f, 0.45f));
+    go->SetActive(true);
+}
+
+void BuildLobby(GameObject& root) {
+    BuildHubShell(root);
+    BuildView(root);
+    BuildInnerElevator(root);
+    const std::vector<::Lobby::FloorLock*> locks = BuildLocks(root);
+    BuildStands(root);
+    BuildRunElevator(root);
+    BuildEncounter(root);
+    BuildGuide(root, locks.front());
+    auto* navigation = root.AddComponent<NavMeshSurface>();
+    navigation->collectObjects = NavMeshCollectObjects::Children;
+    root.AddComponent<LobbyNavigation>()->Surface = navigation;
+    // Last, so that every lock has looked at its level before the newest one is raised.
+    root.AddComponent<::Lobby::FloorUnlockController>();
+    // Built facing -z, turned about the shaft so that it faces +z: the character's camera starts
+    // behind it looking along -z, and so looks into the hub.
+    root.transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
+}
+
+// A player at level 3 with the first characters bought: the first two upper floors open, the top one
+// locked, the stands of what is owned open.
+void BuildProfile() {
+    GameObject* go = GameObject::Create("GameState");
+    auto* game = go->AddComponent<Core::GameState>();
+    game->SetExp(350);
+    game->PrevExp = game->Exp();
+    Core::GameState::BoolMap unlocked = game->CharactersUnlocked;
+    for (Types::CharacterName character : {Types::CharacterName::Suk, Types::CharacterName::Eg}) {
+        unlocked[std::string(ToString(character))] = true;
+    }
+    game->SetCharactersUnlocked(unlocked);
+}
+
+// Speaks to the lobby's figure once everything has woken, as a player pressing Interact beside it.
+class SpeakToFigure : public Component {
+protected:
+    void Start() override {
+        auto* controller = World::Current().FindObjectOfType<Encounters::EncounterController>();
+        GameObject* figure = controller ? controller->Figure() : nullptr;
+        auto* behavior = figure ? figure->GetComponent<Encounters::EncounterBehavior>() : nullptr;
+        if (!behavior) {
+            Log::Error("LobbyDialog: the lobby built no figure to speak");
+            return;
+        }
+        behavior->Speak();
+    }
+};
+
+void BuildHubScene(bool dialog) {
+    BuildProfile();
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform().SetRotation(Quaternion::Euler(45, 200, 0));
+    sun->AddComponent<Light>(LightType::Directional)->intensity = 0.55f;
+    Templates::Instantiate(UIComponents::MenuStates::LOBBY);
+    if (!dialog) return;
+    BuildScreens();
+    GameObject::Create("Speaker")->AddComponent<SpeakToFigure>();
+}
+
+}  // namespace
+
+void RegisterLobbyTemplates() {
+    Templates::Register(UIComponents::MenuStates::LOBBY, BuildLobby);
+    RegisterFigureTemplates();
+}
+
+void RegisterLobbyScenes() {
+    SceneManager::Register(LOBBY_HUB_SCENE, [] { BuildHubScene(false); });
+    SceneManager::Register(LOBBY_DIALOG_SCENE, [] { BuildHubScene(true); });
+}
+
+}  // namespace Content

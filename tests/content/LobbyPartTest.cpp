@@ -1,0 +1,146 @@
+// The lobby as the real game makes it on LobbyInit: the stand-in for the player's character rides the
+// inner elevator from a pad, walks out of the run elevator and back in to start a ride, and a player
+// whose run reached a new battle-pass level watches that level's lock open once the lobby is shown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/world/Encounters/EncounterController.h"
+#include "game/world/Lobby/ElEnterTrigger.h"
+#include "game/world/Lobby/ElExitTrigger.h"
+#include "game/world/Lobby/FloorLock.h"
+#include "game/world/Lobby/FloorTrigger.h"
+#include "game/world/Lobby/LobbyEl.h"
+#include "tests/support/BusRecorder.h"
+#include "tests/support/GameHarness.h"
+
+using Core::EventEmitter;
+using Engine::GameObject;
+using Engine::Vector3;
+using Types::State;
+
+namespace {
+
+// Experience at battle-pass levels 1 and 3 under either level curve.
+constexpr int LEVEL_1 = 60;
+constexpr int LEVEL_3 = 320;
+
+class LobbyPartTest : public Testing::GameHarness {
+protected:
+    // Boots to the menu and goes into the lobby, once `profile` has set the profile up.
+    template <class Profile>
+    void EnterLobby(Profile profile) {
+        Boot();
+        ASSERT_TRUE(FramesUntil([] { return State() == State::Menu; }));
+        profile(Game());
+        Request(State::LobbyInit);
+        ASSERT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
+        Frames(1);
+    }
+    void EnterLobby() {
+        EnterLobby([](Core::GameState&) {});
+    }
+
+    // What the player's character is to the lobby's volumes, until the characters' own templates come.
+    GameObject* StandIn() {
+        GameObject* go = GameObject::Create("StandIn");
+        go->SetTag("Player");
+        go->AddComponent<Engine::BoxCollider>(Vector3{0.5f, 1.6f, 0.5f}, Vector3{0, 0.8f, 0});
+        Registries::ControlledCharacterRegistry::Add(go);
+        return go;
+    }
+    static void MoveTo(GameObject& go, Vector3 at) {
+        go.transform().SetPosition(at);
+        Frames(3);
+    }
+
+    template <class T>
+    static std::vector<T*> All() {
+        return Engine::World::Current().FindObjectsOfType<T>();
+    }
+    static Lobby::FloorLock* LockOf(int level) {
+        for (Lobby::FloorLock* lock : All<Lobby::FloorLock>()) {
+            if (lock->Floor == level) return lock;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(LobbyPartTest, WalkingOutOfTheRunElevatorAndBackInStartsARide) {
+    EnterLobby();
+    ASSERT_EQ(All<Lobby::ElExitTrigger>().size(), 1u);
+    ASSERT_EQ(All<Lobby::ElEnterTrigger>().size(), 1u);
+    const Vector3 cabin = All<Lobby::ElEnterTrigger>().front()->transform().position();
+    const Vector3 doorway = All<Lobby::ElExitTrigger>().front()->transform().position();
+    GameObject* player = StandIn();
+    Testing::BusRecorder bus(EventEmitter::OnStateChange);
+    MoveTo(*player, cabin);
+    EXPECT_EQ(State(), State::Lobby) << "starting inside does not ride off";
+    MoveTo(*player, doorway);
+    MoveTo(*player, cabin);
+    ASSERT_FALSE(bus.Texts().empty());
+    EXPECT_EQ(bus.Texts().front(), "OnStateChange(BpNext)");
+    EXPECT_TRUE(FramesUntil([] { return State() == State::Play; })) << "the ride's first floor";
+    EXPECT_TRUE(All<Lobby::LobbyEl>().empty()) << "the lobby goes as the ride begins";
+}
+
+TEST_F(LobbyPartTest, APadOfTheInnerElevatorTakesThePlatformToItsFloorAndTheFloorIsKept) {
+    EnterLobby();
+    ASSERT_EQ(All<Lobby::LobbyEl>().size(), 1u);
+    Lobby::LobbyEl* el = All<Lobby::LobbyEl>().front();
+    EXPECT_FLOAT_EQ(el->HeightInFloors(), 0);
+    Vector3 pad;
+    for (Lobby::FloorTrigger* trigger : All<Lobby::FloorTrigger>()) {
+        if (trigger->Floor == 2) pad = trigger->transform().position();
+    }
+    GameObject* player = StandIn();
+    MoveTo(*player, pad);
+    EXPECT_TRUE(FramesUntil([el] { return el->HeightInFloors() == 2; }, 60));
+    EXPECT_EQ(Game().LobbyFloor(), 2);
+
+    // The next visit finds the platform where it was left.
+    Request(State::Menu);
+    Frames(2);
+    Request(State::LobbyInit);
+    ASSERT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
+    ASSERT_EQ(All<Lobby::LobbyEl>().size(), 1u);
+    EXPECT_FLOAT_EQ(All<Lobby::LobbyEl>().front()->HeightInFloors(), 2);
+}
+
+TEST_F(LobbyPartTest, TheLevelARunReachedOpensItsLockOnceTheLobbyIsShownAndStaysOpenAfter) {
+    EnterLobby([](Core::GameState& game) {
+        game.SetExp(LEVEL_3);
+        game.PrevExp = LEVEL_1;
+    });
+    ASSERT_NE(LockOf(1), nullptr);
+    ASSERT_NE(LockOf(3), nullptr);
+    ASSERT_NE(LockOf(5), nullptr);
+    EXPECT_TRUE(LockOf(1)->IsUnlocked);
+    EXPECT_FALSE(LockOf(5)->IsUnlocked);
+    std::vector<std::string> shown;
+    ASSERT_TRUE(FramesUntil(
+        [&shown] {
+            if (shown.empty() || shown.back() != ShownName()) shown.push_back(ShownName());
+            return LockOf(3)->IsUnlocked;
+        },
+        300));
+    EXPECT_EQ(shown, (std::vector<std::string>{"LobbyNew", "LobbyUnlock", "LobbyNew"}));
+    EXPECT_FALSE(LockOf(5)->IsUnlocked);
+    EXPECT_EQ(All<Encounters::EncounterController>().size(), 1u);
+    EXPECT_NE(All<Encounters::EncounterController>().front()->Figure(), nullptr) << "a figure waits in the lobby";
+
+    // Leaving the lobby catches the experience up: the next visit finds the lock open at once.
+    Request(State::Menu);
+    Frames(2);
+    EXPECT_EQ(Game().PrevExp, LEVEL_3);
+    Request(State::LobbyInit);
+    ASSERT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
+    EXPECT_TRUE(LockOf(3)->IsUnlocked);
+}
+
+}  // namespace
