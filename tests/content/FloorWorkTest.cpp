@@ -21,6 +21,7 @@
 #include "engine/render/TextLabel.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/MachineRegistry.h"
 #include "game/world/Interactable/Disc.h"
@@ -112,12 +113,21 @@ private:
 class FloorWorkTest : public Testing::GameHarness {
 protected:
     // Boots the game into a ride and waits for its first floor to stand.
+    // The floor stands, with its altered characters sent away: these tests work its objects, and a
+    // hunter's bite or theft would come between them and what they count.
     void StartFloor() {
         Boot("Floor");
         ASSERT_TRUE(FramesUntil([] {
             Level::LevelController* level = Level::LevelController::Current();
             return State() == State::Play && level && level->IsInit();
         }));
+        if (Registries::AlteredRegistry::Current().IsAlive()) {
+            // A copy: switched off, each one leaves the list.
+            const auto altereds = Registries::AlteredRegistry::Current()->MainList;
+            for (const auto& altered : altereds) {
+                if (altered.IsAlive()) altered->SetActive(false);
+            }
+        }
     }
 
     // The world trace lines by their event, from Record on.
