@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/characters/Traits/SpecialRecharge.h"
+#include "game/characters/Traits/AbilityRecharge.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/characters/Traits/SpecialRecharge.h"
+#include "game/characters/Traits/AbilityRecharge.h"
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Time.h"
-#include "game/characters/Traits/SpecialRecharge.h"
+#include "game/characters/Traits/AbilityRecharge.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 
