@@ -37,18 +37,9 @@ const std::vector<Probe> PROBES = {
 
 TEST(AlteredsScreenshot, TheShowcaseShowsEachAlteredCharacterAsBuilt) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the showcase was not checked";
-    ASSERT_TRUE(std::filesystem::exists(Binary()))
-        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
-    auto dir = std::filesystem::temp_directory_path() / ("halvane-altereds-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto png = dir / "Altereds.png";
-    std::string command =
-        ScreenshotCommand(UNDER_XVFB, "--frames 30 --fixed-dt 0.02 --scene Altereds", png, dir / "profile");
-    ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
-    auto shot = Engine::Texture::FromPngFile(png.string());
-    ASSERT_TRUE(shot) << "no readable PNG at " << png;
-    EXPECT_EQ(FailedProbes(*shot, PROBES), std::vector<std::string>{});
-    EXPECT_NE(FailedProbes(*UpsideDown(*shot), PROBES), std::vector<std::string>{})
-        << "the probes tell an upside-down frame";
-    std::filesystem::remove_all(dir);
+    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
+    const ShotFolder folder("altereds-shot");
+    auto shot = folder.Take("Altereds", "--frames 30 --fixed-dt 0.02 --scene Altereds");
+    ASSERT_TRUE(shot);
+    ExpectProbesHold(*shot, PROBES);
 }

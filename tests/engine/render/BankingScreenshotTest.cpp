@@ -51,27 +51,18 @@ const std::vector<Probe> LOSE_PROBES = {
 
 TEST(BankingScreenshot, TheBankingAndLostOilScreensShowTheCountLanded) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the banking screens were not checked";
-    ASSERT_TRUE(std::filesystem::exists(Binary()))
-        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
-    auto dir = std::filesystem::temp_directory_path() / ("halvane-banking-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
+    const ShotFolder folder("banking-shot");
     struct Shot {
         const char* scene;
         const std::vector<Probe>& probes;
     };
     for (const Shot& shot : {Shot{"SaveOilScreen", SAVE_PROBES}, Shot{"LoseOilScreen", LOSE_PROBES}}) {
         SCOPED_TRACE(shot.scene);
-        auto png = dir / (std::string(shot.scene) + ".png");
         // 1.2 s of game time: the count ran from 0.5 s to 1 s, and the screen has not moved on yet.
-        std::string command = ScreenshotCommand(
-            UNDER_XVFB, "--frames 60 --fixed-dt 0.02 --scene " + std::string(shot.scene), png, dir / shot.scene);
-        ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
-        auto picture = Engine::Texture::FromPngFile(png.string());
-        ASSERT_TRUE(picture) << "no readable PNG at " << png;
+        auto picture = folder.Take(shot.scene, "--frames 60 --fixed-dt 0.02 --scene " + std::string(shot.scene));
+        ASSERT_TRUE(picture);
         EXPECT_LT(picture->width(), picture->height()) << "a portrait window";
-        EXPECT_EQ(FailedProbes(*picture, shot.probes), std::vector<std::string>{});
-        EXPECT_NE(FailedProbes(*UpsideDown(*picture), shot.probes), std::vector<std::string>{})
-            << "the probes tell an upside-down frame";
+        ExpectProbesHold(*picture, shot.probes);
     }
-    std::filesystem::remove_all(dir);
 }

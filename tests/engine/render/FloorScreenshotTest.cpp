@@ -36,19 +36,10 @@ const std::vector<Probe> PROBES = {
 
 TEST(FloorScreenshot, AStartedFloorShowsTheCharacterInTheElevatorAndTheRoomAhead) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the floor screenshot was not checked";
-    ASSERT_TRUE(std::filesystem::exists(Binary()))
-        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
-    auto dir = std::filesystem::temp_directory_path() / ("halvane-floor-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto png = dir / "Floor.png";
+    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
+    const ShotFolder folder("floor-shot");
     // A fixed seed lays the same floor and fills it the same way every time.
-    std::string command = ScreenshotCommand(std::string("HALVANE_SEED=7 ") + UNDER_XVFB,
-                                            "--frames 60 --fixed-dt 0.02 --scene Floor", png, dir / "profile");
-    ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
-    auto shot = Engine::Texture::FromPngFile(png.string());
-    ASSERT_TRUE(shot) << "no readable PNG at " << png;
-    EXPECT_EQ(FailedProbes(*shot, PROBES), std::vector<std::string>{});
-    EXPECT_NE(FailedProbes(*UpsideDown(*shot), PROBES), std::vector<std::string>{})
-        << "the probes tell an upside-down frame";
-    std::filesystem::remove_all(dir);
+    auto shot = folder.Take("Floor", "--frames 60 --fixed-dt 0.02 --scene Floor", "HALVANE_SEED=7 ");
+    ASSERT_TRUE(shot);
+    ExpectProbesHold(*shot, PROBES);
 }

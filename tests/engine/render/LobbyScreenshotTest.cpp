@@ -56,37 +56,25 @@ std::vector<Probe> Join(std::vector<Probe> a, const std::vector<Probe>& b) {
     return a;
 }
 
-std::shared_ptr<Engine::Texture> Shoot(const std::string& scene, const std::filesystem::path& dir) {
-    const auto png = dir / (scene + ".png");
-    const std::string command =
-        ScreenshotCommand(std::string("HALVANE_SEED=3 ") + UNDER_XVFB, "--frames 5 --fixed-dt 0.02 --scene " + scene,
-                          png, dir / ("profile-" + scene));
-    EXPECT_TRUE(Succeeded(std::system(command.c_str()))) << command;
-    auto shot = Engine::Texture::FromPngFile(png.string());
-    EXPECT_TRUE(shot) << "no readable PNG at " << png;
-    return shot;
-}
-
 }  // namespace
 
 TEST(LobbyScreenshot, TheHubShowsItsFloorsElevatorsLocksAndStandsAndAFiguresLineInTheDialog) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the lobby screenshots were not checked";
-    ASSERT_TRUE(std::filesystem::exists(Binary()))
-        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
-    const auto dir = std::filesystem::temp_directory_path() / ("halvane-lobby-shot-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
+    const ShotFolder folder("lobby-shot");
+    // A fixed seed, so that the hub's guide and figure are the same every time.
+    const auto shoot = [&folder](const std::string& scene) {
+        return folder.Take(scene, "--frames 5 --fixed-dt 0.02 --scene " + scene, "HALVANE_SEED=3 ");
+    };
 
-    auto hub = Shoot("LobbyHub", dir);
+    auto hub = shoot("LobbyHub");
     ASSERT_TRUE(hub);
     const std::vector<Probe> hubProbes = Join(SIGN, HUB);
-    EXPECT_EQ(FailedProbes(*hub, hubProbes), std::vector<std::string>{});
-    EXPECT_NE(FailedProbes(*UpsideDown(*hub), hubProbes), std::vector<std::string>{})
-        << "the probes tell an upside-down frame";
+    ExpectProbesHold(*hub, hubProbes);
     EXPECT_NE(FailedProbes(*hub, DIALOG), std::vector<std::string>{}) << "no dialog over the hub alone";
 
-    auto dialog = Shoot("LobbyDialog", dir);
+    auto dialog = shoot("LobbyDialog");
     ASSERT_TRUE(dialog);
     EXPECT_EQ(FailedProbes(*dialog, Join(SIGN, DIALOG)), std::vector<std::string>{})
         << "the card leaves the hub in view above it";
-    std::filesystem::remove_all(dir);
 }

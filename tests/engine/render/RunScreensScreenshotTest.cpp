@@ -86,23 +86,14 @@ const std::vector<Shot> SHOTS = {
 
 TEST(RunScreensScreenshot, EachScreenIsDrawnOverTheView) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the run's screens were not checked";
-    ASSERT_TRUE(std::filesystem::exists(Binary()))
-        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
-    auto dir = std::filesystem::temp_directory_path() / ("halvane-run-shots-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
+    const ShotFolder folder("run-shots");
     for (const Shot& shot : SHOTS) {
         SCOPED_TRACE(shot.scene);
-        auto png = dir / (std::string(shot.scene) + ".png");
         // 0.8 s of game time: the cards have fallen into place and the pop-ups are up.
-        std::string command = ScreenshotCommand(
-            UNDER_XVFB, std::string("--frames 40 --fixed-dt 0.02 --scene ") + shot.scene, png, dir / shot.scene);
-        ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
-        auto picture = Engine::Texture::FromPngFile(png.string());
-        ASSERT_TRUE(picture) << "no readable PNG at " << png;
+        auto picture = folder.Take(shot.scene, std::string("--frames 40 --fixed-dt 0.02 --scene ") + shot.scene);
+        ASSERT_TRUE(picture);
         EXPECT_LT(picture->width(), picture->height()) << "a portrait window";
-        EXPECT_EQ(FailedProbes(*picture, shot.probes), std::vector<std::string>{});
-        EXPECT_NE(FailedProbes(*UpsideDown(*picture), shot.probes), std::vector<std::string>{})
-            << "the probes tell an upside-down frame";
+        ExpectProbesHold(*picture, shot.probes);
     }
-    std::filesystem::remove_all(dir);
 }

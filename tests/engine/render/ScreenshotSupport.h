@@ -117,25 +117,62 @@ inline std::shared_ptr<Engine::Texture> UpsideDown(const Engine::Texture& shot) 
     return Engine::Texture::FromPixels(shot.width(), shot.height(), std::move(rgba));
 }
 
-// Runs the executable under Xvfb with `options` (the scene and its frames), then checks that the PNG
-// it wrote is portrait, that every probe holds on it, and that the probes tell it from the same frame
-// upside down. `name` names the temporary folder, removed afterwards.
-inline void ExpectPortraitScreenshot(const std::string& name, const std::string& options,
-                                     const std::vector<Probe>& probes) {
+// A test's screenshots: a temporary folder, removed at the end, into which the executable is run
+// under Xvfb to take each picture.
+class ShotFolder {
+public:
+    explicit ShotFolder(const std::string& name)
+        : _dir(std::filesystem::temp_directory_path() / ("halvane-" + name + "-" + std::to_string(::getpid()))) {
+        std::filesystem::create_directories(_dir);
+    }
+    ~ShotFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+    }
+    ShotFolder(const ShotFolder&) = delete;
+    ShotFolder& operator=(const ShotFolder&) = delete;
+
+    // The picture the executable writes after `options` (the scene and its frames), with `env` set
+    // before it (e.g. "HALVANE_SEED=7 "), from a profile of its own; null, with the test failed, when
+    // the run fails or writes nothing readable.
+    std::shared_ptr<Engine::Texture> Take(const std::string& name, const std::string& options,
+                                          const std::string& env = "") const {
+        const auto png = _dir / (name + ".png");
+        const std::string command = ScreenshotCommand(env + UNDER_XVFB, options, png, _dir / ("profile-" + name));
+        EXPECT_TRUE(Succeeded(std::system(command.c_str()))) << command;
+        auto shot = Engine::Texture::FromPngFile(png.string());
+        EXPECT_TRUE(shot) << "no readable PNG at " << png;
+        return shot;
+    }
+
+private:
+    std::filesystem::path _dir;
+};
+
+// Every probe holds on `shot`, and the probes tell it from the same frame upside down.
+inline void ExpectProbesHold(const Engine::Texture& shot, const std::vector<Probe>& probes) {
+    EXPECT_EQ(FailedProbes(shot, probes), std::vector<std::string>{});
+    EXPECT_NE(FailedProbes(*UpsideDown(shot), probes), std::vector<std::string>{})
+        << "the probes tell an upside-down frame";
+}
+
+// The executable is there to be run (the build makes it, or HALVANE_BINARY names it).
+inline void AssertBinaryBuilt() {
     ASSERT_TRUE(std::filesystem::exists(Binary()))
         << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
-    auto dir = std::filesystem::temp_directory_path() / ("halvane-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    auto png = dir / (name + ".png");
-    std::string command = ScreenshotCommand(UNDER_XVFB, options, png, dir / "profile");
-    ASSERT_TRUE(Succeeded(std::system(command.c_str()))) << command;
-    auto shot = Engine::Texture::FromPngFile(png.string());
-    ASSERT_TRUE(shot) << "no readable PNG at " << png;
+}
+
+// Runs the executable under Xvfb with `options` (the scene and its frames), then checks that the PNG
+// it wrote is portrait and that the probes hold on it (and not upside down). `name` names the
+// temporary folder, removed afterwards.
+inline void ExpectPortraitScreenshot(const std::string& name, const std::string& options,
+                                     const std::vector<Probe>& probes) {
+    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
+    const ShotFolder folder(name);
+    auto shot = folder.Take(name, options);
+    ASSERT_TRUE(shot);
     EXPECT_LT(shot->width(), shot->height()) << "a portrait window";
-    EXPECT_EQ(FailedProbes(*shot, probes), std::vector<std::string>{});
-    EXPECT_NE(FailedProbes(*UpsideDown(*shot), probes), std::vector<std::string>{})
-        << "the probes tell an upside-down frame";
-    std::filesystem::remove_all(dir);
+    ExpectProbesHold(*shot, probes);
 }
 
 }  // namespace Testing
