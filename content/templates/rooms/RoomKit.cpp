@@ -661,7 +661,13 @@ void Realise(GameObject& root, const Blueprint& blueprint) {
     GameObject* structure = Child(root, "Structure");
     structure->SetLayer(STRUCTURE_LAYER);
     AddColliders(*structure, blueprint.structure);
-    if (!blueprint.obstacles.empty()) AddColliders(*Child(root, "Props"), blueprint.obstacles);
+    if (!blueprint.obstacles.empty()) {
+        // The props block the player's camera as the walls do: it comes in before a pillar instead of
+        // looking from inside it.
+        GameObject* props = Child(root, "Props");
+        props->SetLayer(STRUCTURE_LAYER);
+        AddColliders(*props, blueprint.obstacles);
+    }
     for (const Blueprint::Volume& volume : blueprint.triggers) {
         GameObject* go = Child(root, volume.tag.c_str());
         go->SetTag(volume.tag);

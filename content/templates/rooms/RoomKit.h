@@ -61,7 +61,7 @@ inline constexpr float DIAGONAL = 1.2f;
 // How far a machine's spot stands out from its wall's inner face: half the machine's depth and a
 // little.
 inline constexpr float MACHINE_OFFSET = 0.6f;
-// The camera rig's rays stop at this layer (mask 256): floors, walls and caps are on it.
+// The camera rig's rays stop at this layer (mask 256): floors, walls, caps and the props' colliders are on it.
 inline constexpr int STRUCTURE_LAYER = 8;
 
 // The sides of a room as the floor map names them; up is world -z, left is world +x.
