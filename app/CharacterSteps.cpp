@@ -114,6 +114,23 @@ Types::State CurrentState() {
     return game ? game->state : Types::State::None;
 }
 
+// Where a walker stands to reach `object`: the floor nearest the middle of its reach volume (the
+// trigger it is used through; the floor nearest the object itself may lie behind a wall), else the
+// floor nearest the object. An exit is walked into, so its own spot is the one.
+bool StandingSpot(const GameObject& object, bool exit, Engine::NavMeshHit& hit) {
+    if (!exit) {
+        for (const Engine::Collider* volume : object.GetComponents<Engine::Collider>()) {
+            if (!volume->isTrigger()) continue;
+            const Vector3 middle = object.transform().TransformPoint(volume->center());
+            if (Engine::NavMesh::SamplePosition({middle.x, object.transform().position().y, middle.z}, SAMPLE_REACH,
+                                                hit)) {
+                return true;
+            }
+        }
+    }
+    return Engine::NavMesh::SamplePosition(object.transform().position(), SAMPLE_REACH, hit);
+}
+
 // Pushes the stick towards `direction` (world, flattened) as the camera rig sees it.
 void Push(Vector3 direction) {
     Vector3 forward{0, 0, 1};
@@ -152,8 +169,7 @@ struct Walk {
         target.Reset();
         for (GameObject* candidate : candidates) {
             Engine::NavMeshHit hit;
-            const Vector3 at = candidate->transform().position();
-            if (!Engine::NavMesh::SamplePosition(at, SAMPLE_REACH, hit)) continue;
+            if (!StandingSpot(*candidate, kind->exit, hit)) continue;
             Engine::NavMeshPath path;
             if (!Engine::NavMesh::CalculatePath(from, hit.position, path) ||
                 path.status != Engine::NavMeshPathStatus::PathComplete) {

@@ -3,8 +3,6 @@
 // and the lobby are rooms without a floor of their own.
 #include "content/scenes/RidePart.h"
 
-#include "content/templates/characters/Characters.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "content/templates/Modeling.h"
 #include "content/templates/RunItems.h"
 #include "content/templates/altered/Altereds.h"
+#include "content/templates/characters/Characters.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
@@ -20,6 +19,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Registries/AlteredRegistry.h"
@@ -131,6 +131,9 @@ void BuildLight(GameObject& ride, Engine::Light* sun) {
     SetUpRoomLights(*light);
     light->SkyboxDefault = Sky(Color(0.42f, 0.62f, 0.86f), Color(0.86f, 0.9f, 0.94f), Color(0.55f, 0.55f, 0.6f));
     light->SkyboxBattlepass = Sky(Color(0.05f, 0.04f, 0.12f), Color(0.16f, 0.12f, 0.3f), Color(0.04f, 0.03f, 0.08f));
+    // The fog only thickens while a floor's lights are off: a night-blue dark, so that the rooms a few
+    // metres away sink into shadow rather than into a grey haze.
+    Engine::RenderSettings::SetFogColor(Color(0.02f, 0.025f, 0.05f));
 }
 
 // Far below the floors, out of every floor's view; only its own camera sees it.

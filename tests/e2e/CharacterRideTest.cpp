@@ -1,7 +1,8 @@
 // The run's character played by the real executable: it walks on its own feet from the elevator to
 // the nearest machine along the floor's navigation, works it through the interact button until the
-// overlay's exit, and walks back to the elevator's exit, with the character trace telling its reach
-// and its interaction and nothing logged as an error.
+// overlay's exit, walks back to the elevator's exit and on to the light switch beside its door,
+// which it turns off, with the character trace telling its reach and its interaction and nothing
+// logged as an error.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,7 +26,7 @@ std::vector<nlohmann::json> Picked(const std::vector<nlohmann::json>& lines, con
     return picked;
 }
 
-TEST_F(CharacterRideTest, TheCharacterWalksToAMachineWorksItAndWalksBackToTheExit) {
+TEST_F(CharacterRideTest, TheCharacterWalksToAMachineWorksItWalksBackToTheExitAndTurnsTheLightsOff) {
     for (const char* seed : {"3", "11"}) {
         SCOPED_TRACE(std::string("HALVANE_SEED=") + seed);
         ::setenv("HALVANE_SEED", seed, 1);
@@ -35,13 +36,17 @@ TEST_F(CharacterRideTest, TheCharacterWalksToAMachineWorksItAndWalksBackToTheExi
             "--headless --trace character --scenario tests/e2e/scenarios/WalkToMachineAndExit.json " + Profile(),
             errors);
         ::unsetenv("HALVANE_SEED");
-        const auto lines = Testing::PassedScenario(run, 14, errors);
+        const auto lines = Testing::PassedScenario(run, 17, errors);
 
-        // The machine came within reach, was worked, and the overlay's exit ended the work.
+        // The machine came within reach, was worked, and the overlay's exit ended the work; the switch
+        // acts at once.
         const auto starts = Picked(lines, "interact_start");
-        ASSERT_EQ(starts.size(), 1u);
+        ASSERT_EQ(starts.size(), 2u);
+        EXPECT_EQ(starts[0]["object"], "Machine");
         EXPECT_EQ(starts[0]["state"], "Machine");
         EXPECT_TRUE(starts[0]["process"].get<bool>());
+        EXPECT_EQ(starts[1]["object"], "Switch");
+        EXPECT_FALSE(starts[1]["process"].get<bool>());
         const auto ends = Picked(lines, "interact_end");
         ASSERT_EQ(ends.size(), 1u);
         EXPECT_EQ(ends[0]["why"], "cancel");
