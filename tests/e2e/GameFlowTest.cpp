@@ -77,13 +77,14 @@ TEST_F(GameFlowTest, UnreadableProfileIsNotDumped) {
 }
 
 TEST_F(GameFlowTest, ScenarioWalksMenuStoreLobbyAndPass) {
-    RunResult run =
-        Execute("--headless --trace screen --scenario tests/e2e/scenarios/MenuStoreLobbyPass.json " + Profile());
+    const std::string errors = (dir / "errors.txt").string();
+    RunResult run = Execute(
+        "--headless --trace screen --scenario tests/e2e/scenarios/MenuStoreLobbyPass.json " + Profile(), errors);
     auto all = JsonLines(run.out);
     auto steps = Category(all, "");
     for (const auto& line : steps) EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
     EXPECT_EQ(steps.size(), 11u);
-    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.code, 0) << Testing::ReadText(errors);
     auto clicks = Category(all, "screen");
     std::erase_if(clicks, [](const nlohmann::json& line) { return line["event"] != "click"; });
     ASSERT_EQ(clicks.size(), 1u) << run.out;
