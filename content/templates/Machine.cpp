@@ -33,6 +33,10 @@ struct MachineLook {
     MaterialPtr trace = Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.85f, 0.45f));
     MaterialPtr beacon = Glow(Color(1.0f, 0.62f, 0.15f), Color(0.7f, 0.35f, 0.05f));
     MaterialPtr glass = Glass(Color(0.78f, 0.92f, 1.0f, 0.28f));
+    MaterialPtr glint = Additive(Color(1, 1, 1, 0.35f));
+    MaterialPtr lamps[3] = {Glow(Color(0.3f, 1.0f, 0.4f), Color(0.1f, 0.8f, 0.2f)),
+                            Glow(Color(1.0f, 0.75f, 0.2f), Color(0.8f, 0.5f, 0.05f)),
+                            Glow(Color(1.0f, 0.3f, 0.25f), Color(0.8f, 0.1f, 0.05f))};
     AudioClipPtr work = AudioClip::Load(Path("sounds/MachineWork.wav"));
 };
 
@@ -98,11 +102,8 @@ void BuildCabinet(GameObject& root, const MachineLook& look, MachineParts& parts
         Part(root, PrimitiveType::Box, "Trace", look.trace,
              {-0.5f + 0.045f * static_cast<float>(i), 1.0f + pulse[i] * 0.5f, 0.424f}, {0.03f, pulse[i], 0.006f});
     }
-    const MaterialPtr lamps[] = {Glow(Color(0.3f, 1.0f, 0.4f), Color(0.1f, 0.8f, 0.2f)),
-                                 Glow(Color(1.0f, 0.75f, 0.2f), Color(0.8f, 0.5f, 0.05f)),
-                                 Glow(Color(1.0f, 0.3f, 0.25f), Color(0.8f, 0.1f, 0.05f))};
     for (int i = 0; i < 3; ++i) {
-        Part(root, PrimitiveType::Sphere, "Lamp", lamps[i], {-0.45f + 0.15f * static_cast<float>(i), 0.76f, 0.42f},
+        Part(root, PrimitiveType::Sphere, "Lamp", look.lamps[i], {-0.45f + 0.15f * static_cast<float>(i), 0.76f, 0.42f},
              {0.07f, 0.07f, 0.05f});
     }
     parts.handle = BuildWheel(root, look, {-0.3f, 0.38f, 0.42f});
@@ -129,7 +130,7 @@ void BuildTank(GameObject& root, const MachineLook& look, MachineParts& parts) {
     parts.oil = oilColumn->GetComponent<Renderer>();
     Part(root, PrimitiveType::Cylinder, "Glass", look.glass, {x, 0.79f, 0}, {0.6f, 0.45f, 0.6f});
     // A glint down the glass says it is there.
-    Part(root, PrimitiveType::Box, "Glint", Additive(Color(1, 1, 1, 0.35f)), {x + 0.17f, 0.82f, 0.25f},
+    Part(root, PrimitiveType::Box, "Glint", look.glint, {x + 0.17f, 0.82f, 0.25f},
          {0.035f, 0.72f, 0.005f}, {0, 35, 0});
     // Marks up the front of the glass, a quarter of the tank apart.
     Part(root, PrimitiveType::Box, "Scale", look.ink, {x, 0.79f, 0.302f}, {0.012f, 0.8f, 0.006f});
@@ -175,7 +176,7 @@ void BuildChimney(GameObject& root, const MachineLook& look, MachineParts& parts
 
 // The dial of the timing check: the value 0 end of the bar is on the player's left, 1 on the right.
 void BuildDial(GameObject& root, MachineParts::Dial& parts) {
-    const DialLook look;
+    static const DialLook look;
     GameObject* dial = Pivot(root, "BarCheck", {0, 2.45f, 0.25f});
     GameObject* scene = GameObject::Create("Scene", &dial->transform(), false);
     // While it is shown the dial hangs before the player's camera, facing it, so that no wall, ceiling
@@ -227,7 +228,9 @@ void BuildDial(GameObject& root, MachineParts::Dial& parts) {
 }  // namespace
 
 MachineParts BuildMachineModel(GameObject& root) {
-    const MachineLook look;
+    // Painted and loaded once and shared by every machine: nothing changes these materials. The oil,
+    // whose fill each machine sets, has a material of each machine's own (BuildTank).
+    static const MachineLook look;
     MachineParts parts;
     root.SetTag("Interactable");
     BuildCabinet(root, look, parts);
