@@ -25,11 +25,13 @@ void AddDisc(MeshBuilder& disc, Vector3 at, Vector3 euler, const MaterialPtr& ri
     disc.Add(PrimitiveType::Cylinder, hole, at, {0.04f, 0.022f, 0.04f}, euler);
 }
 
-}  // namespace
+// The disc over its beam, and the bright copy that flies off when it is taken.
+struct DiscModels {
+    MergedModel shown;
+    MergedModel copy;
+};
 
-DiscParts BuildDiscModel(GameObject& root) {
-    DiscParts parts;
-    root.SetTag("Interactable");
+DiscModels MakeDiscModels() {
     const MaterialPtr rim = Glow(Color(0.72f, 0.5f, 0.92f), Color(0.3f, 0.14f, 0.45f));
     const MaterialPtr face = Paint(Color(0.36f, 0.16f, 0.55f));
     const MaterialPtr groove = Paint(Color(0.24f, 0.1f, 0.38f));
@@ -42,18 +44,29 @@ DiscParts BuildDiscModel(GameObject& root) {
     AddDisc(disc, {0, HEIGHT, 0}, {62, 0, 0}, rim, face, groove, label, hole);
     disc.Add(PrimitiveType::Cylinder, beam, {0, HEIGHT / 2 - 0.05f, 0}, {0.34f, HEIGHT / 2 - 0.05f, 0.34f});
     disc.Add(PrimitiveType::Cylinder, beam, {0, 0.01f, 0}, {0.62f, 0.008f, 0.62f});
+
+    const MaterialPtr bright = Glow(Color(0.85f, 0.7f, 1.0f), Color(0.7f, 0.5f, 0.95f));
+    MeshBuilder copy;
+    AddDisc(copy, Vector3::Zero(), {90, 0, 0}, bright, bright, rim, label, hole);
+    copy.Add(PrimitiveType::Sphere, Additive(Color(0.75f, 0.55f, 1.0f, 0.3f)), Vector3::Zero(), Vector3::One() * 0.7f);
+    return {disc.Merge("Disc"), copy.Merge("Effect")};
+}
+
+}  // namespace
+
+DiscParts BuildDiscModel(GameObject& root) {
+    DiscParts parts;
+    root.SetTag("Interactable");
+    // Merged once and shown by every disc: a disc hides its renderers, never changes their meshes.
+    static const DiscModels models = MakeDiscModels();
     GameObject* shown = GameObject::Create("Disc", &root.transform());
-    parts.disc = disc.Build(*shown);
+    parts.disc = models.shown.Show(*shown);
 
     // The copy flies from the disc's place: its position is moved about its holder's origin.
     GameObject* holder = GameObject::Create("EffectFrom", &root.transform());
     holder->transform().SetLocalPosition({0, HEIGHT, 0});
     GameObject* effect = GameObject::Create("Effect", &holder->transform(), false);
-    const MaterialPtr bright = Glow(Color(0.85f, 0.7f, 1.0f), Color(0.7f, 0.5f, 0.95f));
-    MeshBuilder copy;
-    AddDisc(copy, Vector3::Zero(), {90, 0, 0}, bright, bright, rim, label, hole);
-    copy.Add(PrimitiveType::Sphere, Additive(Color(0.75f, 0.55f, 1.0f, 0.3f)), Vector3::Zero(), Vector3::One() * 0.7f);
-    copy.Build(*effect);
+    models.copy.Show(*effect);
     parts.effect = effect;
 
     root.AddComponent<BoxCollider>(Vector3{0.9f, 1.4f, 0.9f}, Vector3{0, 0.7f, 0})->SetIsTrigger(true);

@@ -88,15 +88,11 @@ SpriteRenderer* EffectSprite(GameObject& effect, const char* name, std::shared_p
     return sprite;
 }
 
-}  // namespace
-
-ItemBoxParts BuildItemBoxModel(GameObject& root) {
-    ItemBoxParts parts;
-    root.SetTag("Interactable");
+// The crate, its edges and its marks merged into one mesh.
+MergedModel CrateModel() {
     const MaterialPtr wood = Paint(Color(0.96f, 0.56f, 0.16f));
     const MaterialPtr edge = Paint(Color(0.52f, 0.26f, 0.1f));
     const MaterialPtr mark = Paint(Color(1.0f, 0.95f, 0.78f));
-
     MeshBuilder crate;
     crate.Add(PrimitiveType::Box, wood, {0, SIDE / 2, 0}, {SIDE, SIDE, SIDE});
     // The twelve edges, a little proud of the faces.
@@ -110,8 +106,18 @@ ItemBoxParts BuildItemBoxModel(GameObject& root) {
     }
     for (float turn : {0.0f, 90.0f, 180.0f, 270.0f}) AddMark(crate, mark, {0, turn, 0});
     AddMark(crate, mark, {-90, 0, 0});
+    return crate.Merge("Box");
+}
+
+}  // namespace
+
+ItemBoxParts BuildItemBoxModel(GameObject& root) {
+    ItemBoxParts parts;
+    root.SetTag("Interactable");
     GameObject* box = GameObject::Create("Box", &root.transform());
-    parts.box = crate.Build(*box);
+    // Merged once: every box shows the same crate, and hides it whole by its renderer.
+    static const MergedModel crate = CrateModel();
+    parts.box = crate.Show(*box);
 
     GameObject* outline = Part(root, PrimitiveType::Box, "Outline", Additive(Color(1.0f, 0.85f, 0.35f, 0.16f)),
                                {0, SIDE / 2, 0}, Vector3::One() * (SIDE * 1.1f));

@@ -33,6 +33,10 @@ struct MachineLook {
     MaterialPtr trace = Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.85f, 0.45f));
     MaterialPtr beacon = Glow(Color(1.0f, 0.62f, 0.15f), Color(0.7f, 0.35f, 0.05f));
     MaterialPtr glass = Glass(Color(0.78f, 0.92f, 1.0f, 0.28f));
+    MaterialPtr glint = Additive(Color(1, 1, 1, 0.35f));
+    MaterialPtr lamps[3] = {Glow(Color(0.3f, 1.0f, 0.4f), Color(0.1f, 0.8f, 0.2f)),
+                            Glow(Color(1.0f, 0.75f, 0.2f), Color(0.8f, 0.5f, 0.05f)),
+                            Glow(Color(1.0f, 0.3f, 0.25f), Color(0.8f, 0.1f, 0.05f))};
     AudioClipPtr work = AudioClip::Load(Path("sounds/MachineWork.wav"));
 };
 
@@ -49,6 +53,9 @@ struct DialLook {
 };
 
 constexpr float DEG = 3.14159265f / 180.0f;
+// Where the tank stands and where the chimney rises from, in the machine's space.
+constexpr float TANK_X = 0.42f;
+constexpr Vector3 CHIMNEY_BASE{-0.6f, 1.29f, -0.32f};
 
 // Boxes set end to end round an arc in the x-y plane of `parent` (the dial's face), from `from` to `to`
 // degrees off its up axis, towards -x for positive angles as Euler z turns them.
@@ -81,40 +88,81 @@ GameObject* BuildWheel(GameObject& cabinet, const MachineLook& look, Vector3 at)
     return handle;
 }
 
-void BuildCabinet(GameObject& root, const MachineLook& look, MachineParts& parts) {
-    Part(root, PrimitiveType::Box, "Plinth", look.steel, {0, 0.07f, 0}, {1.6f, 0.14f, 1.1f});
+// The cabinet, all but its valve wheel.
+void AddCabinet(MeshBuilder& shell, const MachineLook& look) {
+    shell.Add(PrimitiveType::Box, look.steel, {0, 0.07f, 0}, {1.6f, 0.14f, 1.1f});
     // A hazard band along the plinth's front edge.
     for (int i = 0; i < 16; ++i) {
-        Part(root, PrimitiveType::Box, "Hazard", i % 2 ? look.ink : look.hazard,
+        shell.Add(PrimitiveType::Box, i % 2 ? look.ink : look.hazard,
              {-0.75f + 0.1f * static_cast<float>(i), 0.07f, 0.556f}, {0.1f, 0.07f, 0.012f});
     }
-    Part(root, PrimitiveType::Box, "Cabinet", look.body, {-0.3f, 0.69f, -0.05f}, {0.85f, 1.1f, 0.9f});
-    Part(root, PrimitiveType::Box, "Top", look.steel, {-0.3f, 1.265f, -0.05f}, {0.9f, 0.05f, 0.95f});
-    Part(root, PrimitiveType::Box, "Panel", look.cream, {-0.3f, 0.9f, 0.405f}, {0.7f, 0.56f, 0.02f});
-    Part(root, PrimitiveType::Box, "Screen", look.screen, {-0.3f, 1.04f, 0.418f}, {0.52f, 0.2f, 0.01f});
+    shell.Add(PrimitiveType::Box, look.body, {-0.3f, 0.69f, -0.05f}, {0.85f, 1.1f, 0.9f});
+    shell.Add(PrimitiveType::Box, look.steel, {-0.3f, 1.265f, -0.05f}, {0.9f, 0.05f, 0.95f});
+    shell.Add(PrimitiveType::Box, look.cream, {-0.3f, 0.9f, 0.405f}, {0.7f, 0.56f, 0.02f});
+    shell.Add(PrimitiveType::Box, look.screen, {-0.3f, 1.04f, 0.418f}, {0.52f, 0.2f, 0.01f});
     // A pulse on the screen, as if it read the flow.
     const float pulse[] = {0.02f, 0.05f, 0.03f, 0.12f, 0.04f, 0.08f, 0.03f, 0.1f, 0.05f, 0.02f};
     for (int i = 0; i < 10; ++i) {
-        Part(root, PrimitiveType::Box, "Trace", look.trace,
+        shell.Add(PrimitiveType::Box, look.trace,
              {-0.5f + 0.045f * static_cast<float>(i), 1.0f + pulse[i] * 0.5f, 0.424f}, {0.03f, pulse[i], 0.006f});
     }
-    const MaterialPtr lamps[] = {Glow(Color(0.3f, 1.0f, 0.4f), Color(0.1f, 0.8f, 0.2f)),
-                                 Glow(Color(1.0f, 0.75f, 0.2f), Color(0.8f, 0.5f, 0.05f)),
-                                 Glow(Color(1.0f, 0.3f, 0.25f), Color(0.8f, 0.1f, 0.05f))};
     for (int i = 0; i < 3; ++i) {
-        Part(root, PrimitiveType::Sphere, "Lamp", lamps[i], {-0.45f + 0.15f * static_cast<float>(i), 0.76f, 0.42f},
+        shell.Add(PrimitiveType::Sphere, look.lamps[i], {-0.45f + 0.15f * static_cast<float>(i), 0.76f, 0.42f},
              {0.07f, 0.07f, 0.05f});
     }
-    parts.handle = BuildWheel(root, look, {-0.3f, 0.38f, 0.42f});
-    Part(root, PrimitiveType::Cylinder, "Axle", look.steel, {-0.3f, 0.38f, 0.41f}, {0.05f, 0.02f, 0.05f}, {90, 0, 0});
-    Part(root, PrimitiveType::Cylinder, "BeaconBase", look.steel, {-0.05f, 1.3f, 0.2f}, {0.14f, 0.02f, 0.14f});
-    Part(root, PrimitiveType::Sphere, "Beacon", look.beacon, {-0.05f, 1.32f, 0.2f}, {0.12f, 0.12f, 0.12f});
+    shell.Add(PrimitiveType::Cylinder, look.steel, {-0.3f, 0.38f, 0.41f}, {0.05f, 0.02f, 0.05f}, {90, 0, 0});
+    shell.Add(PrimitiveType::Cylinder, look.steel, {-0.05f, 1.3f, 0.2f}, {0.14f, 0.02f, 0.14f});
+    shell.Add(PrimitiveType::Sphere, look.beacon, {-0.05f, 1.32f, 0.2f}, {0.12f, 0.12f, 0.12f});
 }
 
-void BuildTank(GameObject& root, const MachineLook& look, MachineParts& parts) {
-    const float x = 0.42f;
-    Part(root, PrimitiveType::Cylinder, "Pedestal", look.steel, {x, 0.2f, 0}, {0.7f, 0.06f, 0.7f});
-    Part(root, PrimitiveType::Cylinder, "BottomRing", look.brass, {x, 0.3f, 0}, {0.66f, 0.04f, 0.66f});
+// The tank round its glass, and the pipe into it.
+void AddTank(MeshBuilder& shell, const MachineLook& look) {
+    const float x = TANK_X;
+    shell.Add(PrimitiveType::Cylinder, look.steel, {x, 0.2f, 0}, {0.7f, 0.06f, 0.7f});
+    shell.Add(PrimitiveType::Cylinder, look.brass, {x, 0.3f, 0}, {0.66f, 0.04f, 0.66f});
+    // Marks up the front of the glass, a quarter of the tank apart.
+    shell.Add(PrimitiveType::Box, look.ink, {x, 0.79f, 0.302f}, {0.012f, 0.8f, 0.006f});
+    for (int i = 1; i <= 3; ++i) {
+        shell.Add(PrimitiveType::Box, look.ink, {x, 0.34f + 0.225f * static_cast<float>(i), 0.302f},
+             {i == 2 ? 0.09f : 0.06f, 0.012f, 0.006f});
+    }
+    shell.Add(PrimitiveType::Cylinder, look.brass, {x, 1.28f, 0}, {0.66f, 0.04f, 0.66f});
+    shell.Add(PrimitiveType::Sphere, look.steel, {x, 1.32f, 0}, {0.56f, 0.22f, 0.56f});
+    // A pressure gauge on the pedestal.
+    shell.Add(PrimitiveType::Cylinder, look.brass, {x, 0.2f, 0.352f}, {0.17f, 0.012f, 0.17f}, {90, 0, 0});
+    shell.Add(PrimitiveType::Cylinder, look.cream, {x, 0.2f, 0.362f}, {0.14f, 0.006f, 0.14f}, {90, 0, 0});
+    shell.Add(PrimitiveType::Box, look.knob, {x - 0.02f, 0.215f, 0.368f}, {0.012f, 0.06f, 0.004f},
+         {0, 0, 40});
+
+    // The pipe that carries the oil from the cabinet over into the tank.
+    shell.Add(PrimitiveType::Cylinder, look.copper, {0.0f, 1.45f, 0}, {0.1f, 0.19f, 0.1f});
+    shell.Add(PrimitiveType::Sphere, look.copper, {0.0f, 1.64f, 0}, {0.13f, 0.13f, 0.13f});
+    shell.Add(PrimitiveType::Cylinder, look.copper, {x / 2, 1.64f, 0}, {0.1f, x / 2, 0.1f}, {0, 0, 90});
+    shell.Add(PrimitiveType::Sphere, look.copper, {x, 1.64f, 0}, {0.13f, 0.13f, 0.13f});
+    shell.Add(PrimitiveType::Cylinder, look.copper, {x, 1.53f, 0}, {0.1f, 0.11f, 0.1f});
+    shell.Add(PrimitiveType::Cylinder, look.brass, {0.0f, 1.3f, 0}, {0.16f, 0.03f, 0.16f});
+}
+
+void AddChimney(MeshBuilder& shell, const MachineLook& look) {
+    const Vector3 base = CHIMNEY_BASE;
+    shell.Add(PrimitiveType::Cylinder, look.copper, base + Vector3{0, 0.34f, 0}, {0.14f, 0.34f, 0.14f});
+    shell.Add(PrimitiveType::Cylinder, look.brass, base + Vector3{0, 0.3f, 0}, {0.16f, 0.025f, 0.16f});
+    shell.Add(PrimitiveType::Cylinder, look.steel, base + Vector3{0, 0.7f, 0}, {0.2f, 0.035f, 0.2f});
+}
+
+// Everything of the machine that no behaviour moves, hides or changes, merged into one mesh.
+MergedModel MachineShell(const MachineLook& look) {
+    MeshBuilder shell;
+    AddCabinet(shell, look);
+    AddTank(shell, look);
+    AddChimney(shell, look);
+    return shell.Merge("Shell");
+}
+
+// The oil that rises in the tank, the glass round it and the glint on the glass: drawn by renderers
+// of their own, the oil with a material of each machine's own.
+void BuildTankGlass(GameObject& root, const MachineLook& look, MachineParts& parts) {
+    const float x = TANK_X;
     // The oil is drawn up to "_Fill" of its height and not at all above it, inside and out, so it
     // reads as liquid standing in the glass.
     auto oil = Material::Create("Fill");
@@ -129,36 +177,13 @@ void BuildTank(GameObject& root, const MachineLook& look, MachineParts& parts) {
     parts.oil = oilColumn->GetComponent<Renderer>();
     Part(root, PrimitiveType::Cylinder, "Glass", look.glass, {x, 0.79f, 0}, {0.6f, 0.45f, 0.6f});
     // A glint down the glass says it is there.
-    Part(root, PrimitiveType::Box, "Glint", Additive(Color(1, 1, 1, 0.35f)), {x + 0.17f, 0.82f, 0.25f},
+    Part(root, PrimitiveType::Box, "Glint", look.glint, {x + 0.17f, 0.82f, 0.25f},
          {0.035f, 0.72f, 0.005f}, {0, 35, 0});
-    // Marks up the front of the glass, a quarter of the tank apart.
-    Part(root, PrimitiveType::Box, "Scale", look.ink, {x, 0.79f, 0.302f}, {0.012f, 0.8f, 0.006f});
-    for (int i = 1; i <= 3; ++i) {
-        Part(root, PrimitiveType::Box, "Mark", look.ink, {x, 0.34f + 0.225f * static_cast<float>(i), 0.302f},
-             {i == 2 ? 0.09f : 0.06f, 0.012f, 0.006f});
-    }
-    Part(root, PrimitiveType::Cylinder, "TopRing", look.brass, {x, 1.28f, 0}, {0.66f, 0.04f, 0.66f});
-    Part(root, PrimitiveType::Sphere, "Lid", look.steel, {x, 1.32f, 0}, {0.56f, 0.22f, 0.56f});
-    // A pressure gauge on the pedestal.
-    Part(root, PrimitiveType::Cylinder, "GaugeRim", look.brass, {x, 0.2f, 0.352f}, {0.17f, 0.012f, 0.17f}, {90, 0, 0});
-    Part(root, PrimitiveType::Cylinder, "Gauge", look.cream, {x, 0.2f, 0.362f}, {0.14f, 0.006f, 0.14f}, {90, 0, 0});
-    Part(root, PrimitiveType::Box, "GaugeNeedle", look.knob, {x - 0.02f, 0.215f, 0.368f}, {0.012f, 0.06f, 0.004f},
-         {0, 0, 40});
-
-    // The pipe that carries the oil from the cabinet over into the tank.
-    Part(root, PrimitiveType::Cylinder, "PipeUp", look.copper, {0.0f, 1.45f, 0}, {0.1f, 0.19f, 0.1f});
-    Part(root, PrimitiveType::Sphere, "Elbow", look.copper, {0.0f, 1.64f, 0}, {0.13f, 0.13f, 0.13f});
-    Part(root, PrimitiveType::Cylinder, "PipeOver", look.copper, {x / 2, 1.64f, 0}, {0.1f, x / 2, 0.1f}, {0, 0, 90});
-    Part(root, PrimitiveType::Sphere, "Elbow", look.copper, {x, 1.64f, 0}, {0.13f, 0.13f, 0.13f});
-    Part(root, PrimitiveType::Cylinder, "PipeDown", look.copper, {x, 1.53f, 0}, {0.1f, 0.11f, 0.1f});
-    Part(root, PrimitiveType::Cylinder, "Collar", look.brass, {0.0f, 1.3f, 0}, {0.16f, 0.03f, 0.16f});
 }
 
-void BuildChimney(GameObject& root, const MachineLook& look, MachineParts& parts) {
-    const Vector3 base{-0.6f, 1.29f, -0.32f};
-    Part(root, PrimitiveType::Cylinder, "Chimney", look.copper, base + Vector3{0, 0.34f, 0}, {0.14f, 0.34f, 0.14f});
-    Part(root, PrimitiveType::Cylinder, "ChimneyBand", look.brass, base + Vector3{0, 0.3f, 0}, {0.16f, 0.025f, 0.16f});
-    Part(root, PrimitiveType::Cylinder, "ChimneyCap", look.steel, base + Vector3{0, 0.7f, 0}, {0.2f, 0.035f, 0.2f});
+// The steam from the chimney, shown while the machine works.
+void BuildSteam(GameObject& root, MachineParts& parts) {
+    const Vector3 base = CHIMNEY_BASE;
     ParticleSystem* steam = Emitter(root, "Steam", base + Vector3{0, 0.74f, 0},
                                     {.rate = 16,
                                      .lifetime = 1.6f,
@@ -175,7 +200,7 @@ void BuildChimney(GameObject& root, const MachineLook& look, MachineParts& parts
 
 // The dial of the timing check: the value 0 end of the bar is on the player's left, 1 on the right.
 void BuildDial(GameObject& root, MachineParts::Dial& parts) {
-    const DialLook look;
+    static const DialLook look;
     GameObject* dial = Pivot(root, "BarCheck", {0, 2.45f, 0.25f});
     GameObject* scene = GameObject::Create("Scene", &dial->transform(), false);
     // While it is shown the dial hangs before the player's camera, facing it, so that no wall, ceiling
@@ -227,12 +252,16 @@ void BuildDial(GameObject& root, MachineParts::Dial& parts) {
 }  // namespace
 
 MachineParts BuildMachineModel(GameObject& root) {
-    const MachineLook look;
+    // Painted and loaded once and shared by every machine: nothing changes these materials. The oil,
+    // whose fill each machine sets, has a material of each machine's own (BuildTank).
+    static const MachineLook look;
     MachineParts parts;
     root.SetTag("Interactable");
-    BuildCabinet(root, look, parts);
-    BuildTank(root, look, parts);
-    BuildChimney(root, look, parts);
+    static const MergedModel shell = MachineShell(look);
+    shell.Show(*GameObject::Create("Shell", &root.transform()));
+    parts.handle = BuildWheel(root, look, {-0.3f, 0.38f, 0.42f});
+    BuildTankGlass(root, look, parts);
+    BuildSteam(root, parts);
     BuildDial(root, parts.dial);
 
     // Reach: the player works the machine from its front and sides.

@@ -116,20 +116,26 @@ MeshBuilder& MeshBuilder::Add(Engine::PrimitiveType type, const MaterialPtr& pai
     return *this;
 }
 
-Engine::MeshRenderer* MeshBuilder::Build(GameObject& object) const {
-    auto mesh = Engine::Mesh::Create(object.name());
-    mesh->SetVertices(_vertices);
-    mesh->SetNormals(_normals);
-    mesh->SetUVs(_uvs);
-    mesh->SetSubMeshCount(static_cast<int>(std::max<size_t>(1, _groups.size())));
-    std::vector<MaterialPtr> materials;
+MergedModel MeshBuilder::Merge(std::string name) const {
+    MergedModel model;
+    model.mesh = Engine::Mesh::Create(std::move(name));
+    model.mesh->SetVertices(_vertices);
+    model.mesh->SetNormals(_normals);
+    model.mesh->SetUVs(_uvs);
+    model.mesh->SetSubMeshCount(static_cast<int>(std::max<size_t>(1, _groups.size())));
     for (size_t i = 0; i < _groups.size(); ++i) {
-        mesh->SetTriangles(_groups[i].triangles, static_cast<int>(i));
-        materials.push_back(_groups[i].paint);
+        model.mesh->SetTriangles(_groups[i].triangles, static_cast<int>(i));
+        model.materials.push_back(_groups[i].paint);
     }
+    return model;
+}
+
+Engine::MeshRenderer* MeshBuilder::Build(GameObject& object) const { return Merge(object.name()).Show(object); }
+
+Engine::MeshRenderer* MergedModel::Show(GameObject& object) const {
     object.AddComponent<Engine::MeshFilter>(mesh);
     auto* renderer = object.AddComponent<Engine::MeshRenderer>();
-    renderer->SetSharedMaterials(std::move(materials));
+    renderer->SetSharedMaterials(materials);
     return renderer;
 }
 

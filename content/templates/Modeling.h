@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -71,6 +72,17 @@ Engine::ParticleSystem* Emitter(Engine::GameObject& parent, const char* name, En
 // content folder ("sounds/Fire.wav").
 Engine::AudioSource* LoopingSound(Engine::GameObject& object, const char* clip, float volume = 1.0f);
 
+// A merged mesh and its materials, one sub-mesh per material. Built once, it is shown by every copy
+// of a template: merging the primitives again for each copy would only make the same mesh again.
+// Nothing changes the mesh once built; a copy that changes a material takes its renderer's own copy
+// (Renderer::material()).
+struct MergedModel {
+    std::shared_ptr<Engine::Mesh> mesh;
+    std::vector<MaterialPtr> materials;
+    // Gives `object` the mesh and a renderer with the materials.
+    Engine::MeshRenderer* Show(Engine::GameObject& object) const;
+};
+
 // Primitives merged into one mesh with one sub-mesh per material, drawn by one renderer: hiding that
 // renderer hides the whole model, and it costs one draw per material.
 class MeshBuilder {
@@ -80,6 +92,8 @@ public:
                      Engine::Vector3 scale, Engine::Vector3 euler = Engine::Vector3::Zero());
     // Gives `object` the merged mesh and a renderer with the materials in the order they were first added.
     Engine::MeshRenderer* Build(Engine::GameObject& object) const;
+    // The merged mesh, named `name`, and its materials in the order they were first added.
+    MergedModel Merge(std::string name) const;
 
 private:
     struct Group {

@@ -3,10 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/World.h"
+#include "engine/core/GameObject.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/navigation/internal/LocalToWorld.h"
+#include "engine/navigation/internal/SceneComponents.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/MeshCollider.h"
@@ -23,23 +24,18 @@ bool Resting(const Collider& c, const NavMeshCollectRequest& request) {
     return request.Accepts(c.transform(), c.gameObject().layer());
 }
 
-template <class T>
-std::vector<T*> Candidates(const NavMeshCollectRequest& request) {
-    if (request.root) return request.root->gameObject().GetComponentsInChildren<T>();
-    return World::Current().FindObjectsOfType<T>();
-}
-
 }  // namespace
 
-void CollectColliderGeometry(const NavMeshCollectRequest& request, NavMeshSource& source) {
-    for (BoxCollider* box : Candidates<BoxCollider>(request)) {
+void CollectColliderGeometry(const NavMeshCollectRequest& request, const std::vector<Component*>& candidates,
+                             NavMeshSource& source) {
+    for (BoxCollider* box : OfKind<BoxCollider>(candidates)) {
         if (!Resting(*box, request)) continue;
         const Transform& t = box->transform();
         Vector3 scale = t.lossyScale();
         Vector3 size = Vector3::Scale(box->size(), {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
         source.AddBox(t.TransformPoint(box->center()), size, t.rotation());
     }
-    for (MeshCollider* mesh : Candidates<MeshCollider>(request)) {
+    for (MeshCollider* mesh : OfKind<MeshCollider>(candidates)) {
         if (!Resting(*mesh, request)) continue;
         const Transform& t = mesh->transform();
         std::vector<Vector3> world = LocalToWorld(t).Points(mesh->vertices());

@@ -18,6 +18,7 @@
 #include "engine/navigation/internal/NavMeshBlocks.h"
 #include "engine/navigation/internal/NavMeshBuilder.h"
 #include "engine/navigation/internal/NavMeshRegistry.h"
+#include "engine/navigation/internal/SceneComponents.h"
 
 namespace Engine {
 
@@ -33,13 +34,9 @@ std::vector<CollectorEntry>& Collectors() {
 int nextCollectorId = 1;
 
 template <class T>
-std::vector<T*> Candidates(const Transform* root) {
-    return root ? root->gameObject().GetComponentsInChildren<T>() : World::Current().FindObjectsOfType<T>();
-}
-
-template <class T>
-void CollectComponents(const NavMeshCollectRequest& request, NavMeshSource& source) {
-    for (T* c : Candidates<T>(request.root)) {
+void CollectComponents(const NavMeshCollectRequest& request, const std::vector<Component*>& candidates,
+                       NavMeshSource& source) {
+    for (T* c : OfKind<T>(candidates)) {
         if (c->isActiveAndEnabled() && request.Accepts(c->transform(), c->gameObject().layer())) c->AppendTo(source);
     }
 }
@@ -71,16 +68,18 @@ NavMeshCollectRequest NavMeshSurface::FullRequest() const {
 
 void NavMeshSurface::FindIgnored() {
     _ignored.clear();
-    for (const NavMeshIgnore* ignore : Candidates<NavMeshIgnore>(FullRequest().root)) {
+    _found = ComponentsUnder(FullRequest().root);
+    for (const NavMeshIgnore* ignore : OfKind<NavMeshIgnore>(_found)) {
         if (ignore->isActiveAndEnabled()) _ignored.push_back(&ignore->transform());
     }
     std::sort(_ignored.begin(), _ignored.end(), std::less<const Transform*>());
 }
 
-void NavMeshSurface::Collect(const NavMeshCollectRequest& request, NavMeshSource& source) const {
-    CollectComponents<NavMeshGeometry>(request, source);
-    CollectComponents<NavMeshObstacleBox>(request, source);
-    if (collectColliders) CollectColliderGeometry(request, source);
+void NavMeshSurface::Collect(const NavMeshCollectRequest& request, const std::vector<Component*>& candidates,
+                             NavMeshSource& source) const {
+    CollectComponents<NavMeshGeometry>(request, candidates, source);
+    CollectComponents<NavMeshObstacleBox>(request, candidates, source);
+    if (collectColliders) CollectColliderGeometry(request, candidates, source);
     // A copy: a collector may add or remove collectors.
     std::vector<CollectorEntry> collectors = Collectors();
     for (auto& c : collectors) c.fn(request, source);
@@ -92,7 +91,7 @@ bool NavMeshSurface::CollectPieces(std::vector<PlacedPiece>& placed, std::vector
     NavMeshCollectRequest whole = FullRequest();
     whole.layerMask = ~0;
     std::vector<const NavMeshBlock*> found;
-    for (const NavMeshBlock* piece : Candidates<NavMeshBlock>(whole.root)) {
+    for (const NavMeshBlock* piece : OfKind<NavMeshBlock>(_found)) {
         if (piece->isActiveAndEnabled() && whole.Accepts(piece->transform(), 0)) found.push_back(piece);
     }
     if (found.empty()) return false;
@@ -123,7 +122,7 @@ bool NavMeshSurface::CollectPieces(std::vector<PlacedPiece>& placed, std::vector
         }
         NavMeshCollectRequest request{*this, &t, layerMask, &t, roots};
         request.ignored = _ignored;
-        Collect(request, p.geometry);
+        Collect(request, ComponentsUnder(&t), p.geometry);
     }
     return true;
 }
@@ -143,7 +142,7 @@ std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
     NavMeshSource obstacles;
     NavMeshCollectRequest rest{*this, FullRequest().root, layerMask, nullptr, roots};
     rest.ignored = _ignored;
-    Collect(rest, obstacles);
+    Collect(rest, _found, obstacles);
 
     PieceBuildResult result = BuildNavMeshFromPieces(placed, obstacles, settings, _stats);
     if (!result.layoutProblem.empty()) {
@@ -164,8 +163,10 @@ int NavMeshSurface::WarmPieces(int maxKinds) {
     std::vector<const Transform*> roots;
     // Kinds the cache holds are taken as built without measuring their geometry: building ahead is
     // only a head start, and a piece that changed is built by the build that finds it changed.
-    if (!CollectPieces(placed, roots, [this](const std::string& key) { return NavMeshBlockCacheHolds(key, settings); }))
-        return -1;
+    const bool found =
+        CollectPieces(placed, roots, [this](const std::string& key) { return NavMeshBlockCacheHolds(key, settings); });
+    _found.clear();
+    if (!found) return -1;
     std::string problem;
     return WarmNavMeshPieces(placed, settings, maxKinds, problem);
 }
@@ -177,10 +178,11 @@ Status NavMeshSurface::BuildNavMesh() {
     if (buildMode != NavMeshBuildMode::Full) result = BuildFromPieces();
     if (!result) {
         NavMeshSource source;
-        Collect(FullRequest(), source);
+        Collect(FullRequest(), _found, source);
         result = BuildNavMeshData(source, settings);
         if (result->IsOk()) _stats.tiles = result->Value()->tileCount();
     }
+    _found.clear();
     _data = result->IsOk() ? result->Value() : nullptr;
     if (isActiveAndEnabled()) NavMeshRegistry::Set(this, _data);
     if (!_data) {

@@ -138,9 +138,12 @@ protected:
     void OnDisable() override;
 
 private:
-    void Collect(const NavMeshCollectRequest& request, NavMeshSource& source) const;
+    // `candidates`: the components under the request's root (ComponentsUnder).
+    void Collect(const NavMeshCollectRequest& request, const std::vector<Component*>& candidates,
+                 NavMeshSource& source) const;
     NavMeshCollectRequest FullRequest() const;
-    // The subtrees a NavMeshIgnore leaves out of this surface's builds, found anew.
+    // The subtrees a NavMeshIgnore leaves out of this surface's builds, found anew, and the
+    // components under the surface's root (_found) that the rest of the build looks through.
     void FindIgnored();
     // The enabled pieces this surface collects, and their placed form (leaving out those whose key
     // `skip` accepts); false when there are none at all.
@@ -150,6 +153,9 @@ private:
     // else the mesh or why there is none.
     std::optional<Result<std::shared_ptr<NavMeshData>>> BuildFromPieces();
     std::vector<const Transform*> _ignored;
+    // Good from a FindIgnored to the end of the build or warm-up that called it (nothing is
+    // destroyed in between); empty otherwise.
+    std::vector<Component*> _found;
     std::shared_ptr<NavMeshData> _data;
     NavMeshBuildStats _stats;
 };

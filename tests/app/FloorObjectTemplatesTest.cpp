@@ -23,6 +23,8 @@
 #include "engine/render/TextLabel.h"
 #include "engine/render/Texture.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/world/Interactable/ItemBox.h"
+#include "game/world/Machines/Machine.h"
 #include "tests/support/EngineFixture.h"
 
 using Engine::Collider;
@@ -143,6 +145,30 @@ TEST_F(FloorObjectTemplatesTest, TheMachineStartsEmptyAndIdleWithItsMovingPartsT
     EXPECT_EQ(dial.particles->particleCount(), 0);
     Step(10);
     EXPECT_EQ(dial.particles->particleCount(), 0) << "sparks fly only when emitted";
+}
+
+// Copies of a template share what they show alike (merged meshes, materials), never what one of them
+// changes: a machine's fill and a box's burst frame.
+TEST_F(FloorObjectTemplatesTest, TwoMachinesFillAndTwoBoxesBurstEachOnItsOwn) {
+    GameObject* first = Engine::Templates::Instantiate(Content::MACHINE_TEMPLATE);
+    GameObject* second = Engine::Templates::Instantiate(Content::MACHINE_TEMPLATE);
+    auto* filled = first->GetComponent<Machines::Machine>();
+    auto* other = second->GetComponent<Machines::Machine>();
+    ASSERT_TRUE(filled && other && filled->OilRenderer && other->OilRenderer);
+    // The machine writes its fill on the copy its renderer gave it when it woke.
+    filled->OilRenderer->material()->SetFloat("_Fill", 0.75f);
+    EXPECT_EQ(other->OilRenderer->material()->GetFloat("_Fill"), 0.0f) << "one machine's fill shows in another's tank";
+    EXPECT_EQ(other->OilRenderer->sharedMaterial()->GetFloat("_Fill"), 0.0f);
+
+    GameObject* boxes[] = {Engine::Templates::Instantiate(Content::ITEM_BOX_TEMPLATE),
+                           Engine::Templates::Instantiate(Content::ITEM_BOX_TEMPLATE)};
+    auto* opened = boxes[0]->GetComponent<Interactable::ItemBox>();
+    auto* closed = boxes[1]->GetComponent<Interactable::ItemBox>();
+    ASSERT_TRUE(opened && closed && !opened->EffectRenderers.empty());
+    opened->EffectRenderers[0]->material()->SetInt("_Frame", 3);
+    EXPECT_EQ(closed->EffectRenderers[0]->material()->GetInt("_Frame"), 0);
+    opened->BoxRenderer->SetEnabled(false);
+    EXPECT_TRUE(closed->BoxRenderer->enabled()) << "opening one box hides only its own crate";
 }
 
 TEST_F(FloorObjectTemplatesTest, AnUsedUpBoxOrDiscHidesWholeByItsOneRendererAndHasItsEffectReady) {
