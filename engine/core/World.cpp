@@ -256,17 +256,23 @@ void World::UnloadScene(int handle) {
 
 void World::Reset() {
     _destroyQueue.clear();
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* go : _objects) {
-        if (go && !go->_transform->parent()) roots.emplace_back(go);
-    }
-    for (auto& r : roots) {
-        if (GameObject* go = r.Get()) {
-            go->_destroying = false;
-            Destroy(go);
+    // An object that its own callbacks take out of a dying hierarchy (a disable that re-parents it)
+    // is a root of its own by then: go round again until nothing is left, a few times at most in
+    // case callbacks keep making objects.
+    for (int pass = 0; pass < 8; ++pass) {
+        std::vector<Ref<GameObject>> roots;
+        for (GameObject* go : _objects) {
+            if (go && !go->_transform->parent()) roots.emplace_back(go);
         }
+        if (roots.empty()) break;
+        for (auto& r : roots) {
+            if (GameObject* go = r.Get()) {
+                go->_destroying = false;
+                Destroy(go);
+            }
+        }
+        FlushDestroyed();
     }
-    FlushDestroyed();
     _routines.Clear();
     for (CallList& list : _calls) list = CallList{};
     _liveCount = 0;

@@ -17,6 +17,8 @@ protected:
 private:
     Engine::Ref<Engine::Transform> _originalParent;
     bool _hadParent = false;
+    bool _inContainer = false;
+    void Remember();
     void Restore();
 };
 

@@ -132,3 +132,23 @@ TEST_F(SceneTest, InactiveTemplateStaysDormantUntilActivated) {
     ExpectLogError("Instantiate: no template named 'Missing'");
     EXPECT_EQ(Templates::Instantiate("Missing"), nullptr);
 }
+
+namespace {
+
+// Steps out of its hierarchy as it is switched off, as a character leaving a moving platform does.
+class LeavesOnDisable : public Component {
+protected:
+    void OnDisable() override { transform().SetParent(nullptr); }
+    void OnDestroy() override { journal.Add("OnDestroy:leaver"); }
+};
+
+}  // namespace
+
+TEST_F(SceneTest, ResettingTheWorldDestroysWhatLeavesADyingHierarchyToo) {
+    GameObject* platform = GameObject::Create("Platform");
+    GameObject* rider = GameObject::Create("Rider", &platform->transform());
+    rider->AddComponent<LeavesOnDisable>();
+    World::Current().Reset();
+    EXPECT_THAT(journal.entries, ElementsAre("OnDestroy:leaver"));
+    EXPECT_TRUE(World::Current().Objects().empty());
+}

@@ -10,6 +10,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/characters/Traits/AttackedBehavior.h"
+#include "game/characters/Traits/ContainerBehavior.h"
 #include "game/characters/Traits/ElevatorBehavior.h"
 #include "game/characters/Traits/FreezeBehavior.h"
 #include "game/characters/Traits/IntelligenceListenBehavior.h"
@@ -439,6 +440,27 @@ TEST_F(CharacterFixture, ACharacterSwitchedOffInsideTheElevatorLeavesItsList) {
     EXPECT_TRUE(Registries::ElevatorCharactersRegistry::Contains(character));
     character->SetActive(false);
     EXPECT_FALSE(Registries::ElevatorCharactersRegistry::Contains(character));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CharacterFixture, AContainerCarriesTheCharacterAndGivesItBackToWhereItStood) {
+    auto* container = character->AddComponent<Traits::ContainerBehavior>();
+    // A spawner puts the character on a platform after its traits woke.
+    GameObject* platform = GameObject::Create("Platform");
+    character->transform().SetParent(&platform->transform());
+    container->SetEnabled(false);
+    EXPECT_EQ(character->transform().parent(), &platform->transform()) << "never carried: nothing to give back";
+    container->SetEnabled(true);
+
+    GameObject* cart = Volume("Container", {0, 0, 0});
+    MoveTo({0, 0, 0});
+    EXPECT_EQ(character->transform().parent(), &cart->transform());
+    character->transform().SetPosition(AWAY);
+    Frames(1);
+    EXPECT_EQ(character->transform().parent(), &platform->transform());
 }
 
 }  // namespace
