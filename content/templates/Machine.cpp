@@ -101,7 +101,7 @@ void AddCabinet(MeshBuilder& shell, const MachineLook& look) {
     // A hazard band along the plinth's front edge.
     for (int i = 0; i < 16; ++i) {
         shell.Add(PrimitiveType::Box, i % 2 ? look.ink : look.hazard,
-             {-0.75f + 0.1f * static_cast<float>(i), 0.07f, 0.556f}, {0.1f, 0.07f, 0.012f});
+                  {-0.75f + 0.1f * static_cast<float>(i), 0.07f, 0.556f}, {0.1f, 0.07f, 0.012f});
     }
     shell.Add(PrimitiveType::Box, look.body, {-0.3f, 0.69f, -0.05f}, {0.85f, 1.1f, 0.9f});
     shell.Add(PrimitiveType::Box, look.steel, {-0.3f, 1.265f, -0.05f}, {0.9f, 0.05f, 0.95f});
@@ -111,11 +111,11 @@ void AddCabinet(MeshBuilder& shell, const MachineLook& look) {
     const float pulse[] = {0.02f, 0.05f, 0.03f, 0.12f, 0.04f, 0.08f, 0.03f, 0.1f, 0.05f, 0.02f};
     for (int i = 0; i < 10; ++i) {
         shell.Add(PrimitiveType::Box, look.trace,
-             {-0.5f + 0.045f * static_cast<float>(i), 1.0f + pulse[i] * 0.5f, 0.424f}, {0.03f, pulse[i], 0.006f});
+                  {-0.5f + 0.045f * static_cast<float>(i), 1.0f + pulse[i] * 0.5f, 0.424f}, {0.03f, pulse[i], 0.006f});
     }
     for (int i = 0; i < 3; ++i) {
         shell.Add(PrimitiveType::Sphere, look.lamps[i], {-0.45f + 0.15f * static_cast<float>(i), 0.76f, 0.42f},
-             {0.07f, 0.07f, 0.05f});
+                  {0.07f, 0.07f, 0.05f});
     }
     shell.Add(PrimitiveType::Cylinder, look.steel, {-0.3f, 0.38f, 0.41f}, {0.05f, 0.02f, 0.05f}, {90, 0, 0});
     shell.Add(PrimitiveType::Cylinder, look.steel, {-0.05f, 1.3f, 0.2f}, {0.14f, 0.02f, 0.14f});
@@ -131,15 +131,14 @@ void AddTank(MeshBuilder& shell, const MachineLook& look) {
     shell.Add(PrimitiveType::Box, look.ink, {x, 0.79f, 0.302f}, {0.012f, 0.8f, 0.006f});
     for (int i = 1; i <= 3; ++i) {
         shell.Add(PrimitiveType::Box, look.ink, {x, 0.34f + 0.225f * static_cast<float>(i), 0.302f},
-             {i == 2 ? 0.09f : 0.06f, 0.012f, 0.006f});
+                  {i == 2 ? 0.09f : 0.06f, 0.012f, 0.006f});
     }
     shell.Add(PrimitiveType::Cylinder, look.brass, {x, 1.28f, 0}, {0.66f, 0.04f, 0.66f});
     shell.Add(PrimitiveType::Sphere, look.steel, {x, 1.32f, 0}, {0.56f, 0.22f, 0.56f});
     // A pressure gauge on the pedestal.
     shell.Add(PrimitiveType::Cylinder, look.brass, {x, 0.2f, 0.352f}, {0.17f, 0.012f, 0.17f}, {90, 0, 0});
     shell.Add(PrimitiveType::Cylinder, look.cream, {x, 0.2f, 0.362f}, {0.14f, 0.006f, 0.14f}, {90, 0, 0});
-    shell.Add(PrimitiveType::Box, look.knob, {x - 0.02f, 0.215f, 0.368f}, {0.012f, 0.06f, 0.004f},
-         {0, 0, 40});
+    shell.Add(PrimitiveType::Box, look.knob, {x - 0.02f, 0.215f, 0.368f}, {0.012f, 0.06f, 0.004f}, {0, 0, 40});
 
     // The pipe that carries the oil from the cabinet over into the tank.
     shell.Add(PrimitiveType::Cylinder, look.copper, {0.0f, 1.45f, 0}, {0.1f, 0.19f, 0.1f});
@@ -184,8 +183,7 @@ void BuildTankGlass(GameObject& root, const MachineLook& look, MachineParts& par
     parts.oil = oilColumn->GetComponent<Renderer>();
     Part(root, PrimitiveType::Cylinder, "Glass", look.glass, {x, 0.79f, 0}, {0.6f, 0.45f, 0.6f});
     // A glint down the glass says it is there.
-    Part(root, PrimitiveType::Box, "Glint", look.glint, {x + 0.17f, 0.82f, 0.25f},
-         {0.035f, 0.72f, 0.005f}, {0, 35, 0});
+    Part(root, PrimitiveType::Box, "Glint", look.glint, {x + 0.17f, 0.82f, 0.25f}, {0.035f, 0.72f, 0.005f}, {0, 35, 0});
 }
 
 // The steam from the chimney, shown while the machine works.

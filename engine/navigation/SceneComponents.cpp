@@ -29,17 +29,29 @@ enum Kind : uint8_t {
 template <class T>
 constexpr uint8_t KindOf();
 template <>
-constexpr uint8_t KindOf<NavMeshIgnore>() { return IGNORE; }
+constexpr uint8_t KindOf<NavMeshIgnore>() {
+    return IGNORE;
+}
 template <>
-constexpr uint8_t KindOf<NavMeshBlock>() { return BLOCK; }
+constexpr uint8_t KindOf<NavMeshBlock>() {
+    return BLOCK;
+}
 template <>
-constexpr uint8_t KindOf<NavMeshGeometry>() { return GEOMETRY; }
+constexpr uint8_t KindOf<NavMeshGeometry>() {
+    return GEOMETRY;
+}
 template <>
-constexpr uint8_t KindOf<NavMeshObstacleBox>() { return OBSTACLE; }
+constexpr uint8_t KindOf<NavMeshObstacleBox>() {
+    return OBSTACLE;
+}
 template <>
-constexpr uint8_t KindOf<BoxCollider>() { return BOX; }
+constexpr uint8_t KindOf<BoxCollider>() {
+    return BOX;
+}
 template <>
-constexpr uint8_t KindOf<MeshCollider>() { return MESH; }
+constexpr uint8_t KindOf<MeshCollider>() {
+    return MESH;
+}
 
 // The kinds a component is, worked out by dynamic_cast once for each class met and remembered by
 // its type. Builds collect on the main thread only.
@@ -47,12 +59,11 @@ uint8_t KindsOf(const Component& c) {
     static std::unordered_map<const std::type_info*, uint8_t> known;
     const std::type_info* type = &typeid(c);
     if (auto held = known.find(type); held != known.end()) return held->second;
-    const uint8_t kinds = (dynamic_cast<const NavMeshIgnore*>(&c) ? IGNORE : 0) |
-                          (dynamic_cast<const NavMeshBlock*>(&c) ? BLOCK : 0) |
-                          (dynamic_cast<const NavMeshGeometry*>(&c) ? GEOMETRY : 0) |
-                          (dynamic_cast<const NavMeshObstacleBox*>(&c) ? OBSTACLE : 0) |
-                          (dynamic_cast<const BoxCollider*>(&c) ? BOX : 0) |
-                          (dynamic_cast<const MeshCollider*>(&c) ? MESH : 0);
+    const uint8_t kinds =
+        (dynamic_cast<const NavMeshIgnore*>(&c) ? IGNORE : 0) | (dynamic_cast<const NavMeshBlock*>(&c) ? BLOCK : 0) |
+        (dynamic_cast<const NavMeshGeometry*>(&c) ? GEOMETRY : 0) |
+        (dynamic_cast<const NavMeshObstacleBox*>(&c) ? OBSTACLE : 0) |
+        (dynamic_cast<const BoxCollider*>(&c) ? BOX : 0) | (dynamic_cast<const MeshCollider*>(&c) ? MESH : 0);
     known.emplace(type, kinds);
     return kinds;
 }
@@ -60,7 +71,8 @@ uint8_t KindsOf(const Component& c) {
 }  // namespace
 
 std::vector<Component*> ComponentsUnder(const Transform* root) {
-    return root ? root->gameObject().GetComponentsInChildren<Component>() : World::Current().FindObjectsOfType<Component>();
+    return root ? root->gameObject().GetComponentsInChildren<Component>()
+                : World::Current().FindObjectsOfType<Component>();
 }
 
 template <class T>
