@@ -119,8 +119,10 @@ ItemBoxParts BuildItemBoxModel(GameObject& root) {
     static const MergedModel crate = CrateModel();
     parts.box = crate.Show(*box);
 
-    GameObject* outline = Part(root, PrimitiveType::Box, "Outline", Additive(Color(1.0f, 0.85f, 0.35f, 0.16f)),
-                               {0, SIDE / 2, 0}, Vector3::One() * (SIDE * 1.1f));
+    // Shown or hidden, never changed: one material for every box.
+    static const MaterialPtr halo = Additive(Color(1.0f, 0.85f, 0.35f, 0.16f));
+    GameObject* outline =
+        Part(root, PrimitiveType::Box, "Outline", halo, {0, SIDE / 2, 0}, Vector3::One() * (SIDE * 1.1f));
     outline->AddComponent<Props::OutlineToggle>();
     parts.outline = outline->GetComponent<Renderer>();
 

@@ -59,32 +59,39 @@ constexpr Vector3 CHIMNEY_BASE{-0.6f, 1.29f, -0.32f};
 
 // Boxes set end to end round an arc in the x-y plane of `parent` (the dial's face), from `from` to `to`
 // degrees off its up axis, towards -x for positive angles as Euler z turns them.
-void Arc(GameObject& parent, const char* name, const MaterialPtr& paint, float radius, float from, float to, int pieces,
-         Vector3 size, float z) {
+void Arc(MeshBuilder& mesh, const MaterialPtr& paint, float radius, float from, float to, int pieces, Vector3 size,
+         float z) {
     const float step = (to - from) / static_cast<float>(pieces - 1);
     for (int i = 0; i < pieces; ++i) {
         const float angle = from + step * static_cast<float>(i);
-        Part(parent, PrimitiveType::Box, name, paint,
-             {-radius * std::sin(angle * DEG), radius * std::cos(angle * DEG), z}, size, {0, 0, angle});
+        mesh.Add(PrimitiveType::Box, paint, {-radius * std::sin(angle * DEG), radius * std::cos(angle * DEG), z}, size,
+                 {0, 0, angle});
     }
 }
 
-// The valve wheel: its rim lies in the pivot's x-z plane, so turning the pivot about its own y spins it.
-GameObject* BuildWheel(GameObject& cabinet, const MachineLook& look, Vector3 at) {
-    GameObject* handle = Pivot(cabinet, "Handle", at, {90, 0, 0});
+// The valve wheel in its pivot's space: its rim lies in the x-z plane, so turning the pivot about its
+// own y spins it.
+MergedModel WheelModel(const MachineLook& look) {
+    MeshBuilder wheel;
     const float radius = 0.15f;
     for (int i = 0; i < 12; ++i) {
         const float angle = 30.0f * static_cast<float>(i);
-        Part(*handle, PrimitiveType::Box, "Rim", look.knob,
-             {radius * std::cos(angle * DEG), 0, radius * std::sin(angle * DEG)}, {0.085f, 0.035f, 0.035f},
-             {0, -(angle + 90), 0});
+        wheel.Add(PrimitiveType::Box, look.knob, {radius * std::cos(angle * DEG), 0, radius * std::sin(angle * DEG)},
+                  {0.085f, 0.035f, 0.035f}, {0, -(angle + 90), 0});
     }
-    Part(*handle, PrimitiveType::Box, "Spoke", look.steel, {0, 0, 0}, {2 * radius, 0.02f, 0.025f});
-    Part(*handle, PrimitiveType::Box, "Spoke", look.steel, {0, 0, 0}, {0.025f, 0.02f, 2 * radius});
-    Part(*handle, PrimitiveType::Cylinder, "Hub", look.brass, {0, 0.01f, 0}, {0.08f, 0.03f, 0.08f});
+    wheel.Add(PrimitiveType::Box, look.steel, {0, 0, 0}, {2 * radius, 0.02f, 0.025f});
+    wheel.Add(PrimitiveType::Box, look.steel, {0, 0, 0}, {0.025f, 0.02f, 2 * radius});
+    wheel.Add(PrimitiveType::Cylinder, look.brass, {0, 0.01f, 0}, {0.08f, 0.03f, 0.08f});
     // The grip stands out of the rim towards the player.
-    Part(*handle, PrimitiveType::Cylinder, "Grip", look.steel, {radius, 0.05f, 0}, {0.025f, 0.05f, 0.025f});
-    Part(*handle, PrimitiveType::Sphere, "Knob", look.brass, {radius, 0.1f, 0}, {0.05f, 0.05f, 0.05f});
+    wheel.Add(PrimitiveType::Cylinder, look.steel, {radius, 0.05f, 0}, {0.025f, 0.05f, 0.025f});
+    wheel.Add(PrimitiveType::Sphere, look.brass, {radius, 0.1f, 0}, {0.05f, 0.05f, 0.05f});
+    return wheel.Merge("Handle");
+}
+
+GameObject* BuildWheel(GameObject& cabinet, const MachineLook& look, Vector3 at) {
+    GameObject* handle = Pivot(cabinet, "Handle", at, {90, 0, 0});
+    static const MergedModel wheel = WheelModel(look);
+    wheel.Show(*handle);
     return handle;
 }
 
@@ -94,7 +101,7 @@ void AddCabinet(MeshBuilder& shell, const MachineLook& look) {
     // A hazard band along the plinth's front edge.
     for (int i = 0; i < 16; ++i) {
         shell.Add(PrimitiveType::Box, i % 2 ? look.ink : look.hazard,
-             {-0.75f + 0.1f * static_cast<float>(i), 0.07f, 0.556f}, {0.1f, 0.07f, 0.012f});
+                  {-0.75f + 0.1f * static_cast<float>(i), 0.07f, 0.556f}, {0.1f, 0.07f, 0.012f});
     }
     shell.Add(PrimitiveType::Box, look.body, {-0.3f, 0.69f, -0.05f}, {0.85f, 1.1f, 0.9f});
     shell.Add(PrimitiveType::Box, look.steel, {-0.3f, 1.265f, -0.05f}, {0.9f, 0.05f, 0.95f});
@@ -104,11 +111,11 @@ void AddCabinet(MeshBuilder& shell, const MachineLook& look) {
     const float pulse[] = {0.02f, 0.05f, 0.03f, 0.12f, 0.04f, 0.08f, 0.03f, 0.1f, 0.05f, 0.02f};
     for (int i = 0; i < 10; ++i) {
         shell.Add(PrimitiveType::Box, look.trace,
-             {-0.5f + 0.045f * static_cast<float>(i), 1.0f + pulse[i] * 0.5f, 0.424f}, {0.03f, pulse[i], 0.006f});
+                  {-0.5f + 0.045f * static_cast<float>(i), 1.0f + pulse[i] * 0.5f, 0.424f}, {0.03f, pulse[i], 0.006f});
     }
     for (int i = 0; i < 3; ++i) {
         shell.Add(PrimitiveType::Sphere, look.lamps[i], {-0.45f + 0.15f * static_cast<float>(i), 0.76f, 0.42f},
-             {0.07f, 0.07f, 0.05f});
+                  {0.07f, 0.07f, 0.05f});
     }
     shell.Add(PrimitiveType::Cylinder, look.steel, {-0.3f, 0.38f, 0.41f}, {0.05f, 0.02f, 0.05f}, {90, 0, 0});
     shell.Add(PrimitiveType::Cylinder, look.steel, {-0.05f, 1.3f, 0.2f}, {0.14f, 0.02f, 0.14f});
@@ -124,15 +131,14 @@ void AddTank(MeshBuilder& shell, const MachineLook& look) {
     shell.Add(PrimitiveType::Box, look.ink, {x, 0.79f, 0.302f}, {0.012f, 0.8f, 0.006f});
     for (int i = 1; i <= 3; ++i) {
         shell.Add(PrimitiveType::Box, look.ink, {x, 0.34f + 0.225f * static_cast<float>(i), 0.302f},
-             {i == 2 ? 0.09f : 0.06f, 0.012f, 0.006f});
+                  {i == 2 ? 0.09f : 0.06f, 0.012f, 0.006f});
     }
     shell.Add(PrimitiveType::Cylinder, look.brass, {x, 1.28f, 0}, {0.66f, 0.04f, 0.66f});
     shell.Add(PrimitiveType::Sphere, look.steel, {x, 1.32f, 0}, {0.56f, 0.22f, 0.56f});
     // A pressure gauge on the pedestal.
     shell.Add(PrimitiveType::Cylinder, look.brass, {x, 0.2f, 0.352f}, {0.17f, 0.012f, 0.17f}, {90, 0, 0});
     shell.Add(PrimitiveType::Cylinder, look.cream, {x, 0.2f, 0.362f}, {0.14f, 0.006f, 0.14f}, {90, 0, 0});
-    shell.Add(PrimitiveType::Box, look.knob, {x - 0.02f, 0.215f, 0.368f}, {0.012f, 0.06f, 0.004f},
-         {0, 0, 40});
+    shell.Add(PrimitiveType::Box, look.knob, {x - 0.02f, 0.215f, 0.368f}, {0.012f, 0.06f, 0.004f}, {0, 0, 40});
 
     // The pipe that carries the oil from the cabinet over into the tank.
     shell.Add(PrimitiveType::Cylinder, look.copper, {0.0f, 1.45f, 0}, {0.1f, 0.19f, 0.1f});
@@ -177,8 +183,7 @@ void BuildTankGlass(GameObject& root, const MachineLook& look, MachineParts& par
     parts.oil = oilColumn->GetComponent<Renderer>();
     Part(root, PrimitiveType::Cylinder, "Glass", look.glass, {x, 0.79f, 0}, {0.6f, 0.45f, 0.6f});
     // A glint down the glass says it is there.
-    Part(root, PrimitiveType::Box, "Glint", look.glint, {x + 0.17f, 0.82f, 0.25f},
-         {0.035f, 0.72f, 0.005f}, {0, 35, 0});
+    Part(root, PrimitiveType::Box, "Glint", look.glint, {x + 0.17f, 0.82f, 0.25f}, {0.035f, 0.72f, 0.005f}, {0, 35, 0});
 }
 
 // The steam from the chimney, shown while the machine works.
@@ -198,6 +203,29 @@ void BuildSteam(GameObject& root, MachineParts& parts) {
     parts.steam = &steam->gameObject();
 }
 
+// The dial's face, which shakes with the bar, the target and the needle, each in its own pivot's space.
+struct DialModels {
+    MergedModel face;
+    MergedModel target;
+    MergedModel needle;
+};
+
+DialModels MakeDialModels(const DialLook& look) {
+    const Vector3 onZ{90, 0, 0};
+    MeshBuilder face;
+    face.Add(PrimitiveType::Cylinder, look.rim, {0, 0, -0.03f}, {0.98f, 0.02f, 0.98f}, onZ);
+    face.Add(PrimitiveType::Cylinder, look.face, {0, 0, -0.01f}, {0.9f, 0.02f, 0.9f}, onZ);
+    Arc(face, look.track, 0.34f, -90, 90, 19, {0.055f, 0.05f, 0.02f}, 0.015f);
+    face.Add(PrimitiveType::Sphere, look.hub, {0, 0, 0.07f}, {0.1f, 0.1f, 0.05f});
+    MeshBuilder target;
+    Arc(target, look.good, 0.34f, -18, 18, 7, {0.06f, 0.08f, 0.02f}, 0.03f);
+    Arc(target, look.best, 0.34f, -9, 9, 3, {0.065f, 0.1f, 0.022f}, 0.04f);
+    MeshBuilder needle;
+    needle.Add(PrimitiveType::Box, look.needle, {0, 0.19f, 0.06f}, {0.03f, 0.38f, 0.02f});
+    needle.Add(PrimitiveType::Sphere, look.needle, {0, 0.38f, 0.06f}, {0.05f, 0.05f, 0.03f});
+    return {face.Merge("Bar"), target.Merge("Hit"), needle.Merge("Pointer")};
+}
+
 // The dial of the timing check: the value 0 end of the bar is on the player's left, 1 on the right.
 void BuildDial(GameObject& root, MachineParts::Dial& parts) {
     static const DialLook look;
@@ -208,21 +236,16 @@ void BuildDial(GameObject& root, MachineParts::Dial& parts) {
     scene->AddComponent<Props::HoldBeforeCamera>();
     scene->transform().SetLocalScale({0.42f, 0.42f, 0.42f});
     GameObject* bar = Pivot(*scene, "Bar", {0, 0, 0});
-    const Vector3 onZ{90, 0, 0};
-    Part(*bar, PrimitiveType::Cylinder, "Rim", look.rim, {0, 0, -0.03f}, {0.98f, 0.02f, 0.98f}, onZ);
-    Part(*bar, PrimitiveType::Cylinder, "Face", look.face, {0, 0, -0.01f}, {0.9f, 0.02f, 0.9f}, onZ);
-    Arc(*bar, "Track", look.track, 0.34f, -90, 90, 19, {0.055f, 0.05f, 0.02f}, 0.015f);
     // Turned by the value, the target and the needle share the face's centre: a value's angle is
     // -90 + 180 x value degrees about z, so the good band (0.1 either side) spans 18 degrees each way.
     parts.fromAngles = {0, 0, -90};
     parts.toAngles = {0, 0, 90};
     GameObject* hit = Pivot(*bar, "Hit", {0, 0, 0}, parts.fromAngles);
-    Arc(*hit, "Good", look.good, 0.34f, -18, 18, 7, {0.06f, 0.08f, 0.02f}, 0.03f);
-    Arc(*hit, "Best", look.best, 0.34f, -9, 9, 3, {0.065f, 0.1f, 0.022f}, 0.04f);
     GameObject* pointer = Pivot(*bar, "Pointer", {0, 0, 0}, parts.fromAngles);
-    Part(*pointer, PrimitiveType::Box, "Needle", look.needle, {0, 0.19f, 0.06f}, {0.03f, 0.38f, 0.02f});
-    Part(*pointer, PrimitiveType::Sphere, "Tip", look.needle, {0, 0.38f, 0.06f}, {0.05f, 0.05f, 0.03f});
-    Part(*bar, PrimitiveType::Sphere, "Hub", look.hub, {0, 0, 0.07f}, {0.1f, 0.1f, 0.05f});
+    static const DialModels models = MakeDialModels(look);
+    models.face.Show(*bar);
+    models.target.Show(*hit);
+    models.needle.Show(*pointer);
 
     ParticleSystem* particles = Emitter(*scene, "Particles", {0, 0.34f, 0.08f},
                                         {.rate = 0,

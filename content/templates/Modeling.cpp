@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "content/Content.h"
 #include "engine/audio/AudioClip.h"
@@ -89,7 +91,15 @@ Engine::ParticleSystem* Emitter(GameObject& parent, const char* name, Vector3 po
 
 Engine::AudioSource* LoopingSound(GameObject& object, const char* clip, float volume) {
     auto* source = object.AddComponent<Engine::AudioSource>();
-    source->SetClip(Engine::AudioClip::Load(Path(clip)));
+    // Read and decoded once a file: every copy of a template plays the same clip. A file that could
+    // not be read is tried again (and its error logged again) by the next copy.
+    static std::map<std::string, Engine::AudioClipPtr, std::less<>> loaded;
+    auto held = loaded.find(clip);
+    if (held == loaded.end()) {
+        Engine::AudioClipPtr read = Engine::AudioClip::Load(Path(clip));
+        if (read) held = loaded.emplace(clip, std::move(read)).first;
+    }
+    source->SetClip(held == loaded.end() ? nullptr : held->second);
     source->SetLoop(true);
     source->SetSpatial(true);
     source->SetPlayOnAwake(true);

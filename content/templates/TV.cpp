@@ -19,6 +19,8 @@ using namespace Engine;
 using namespace Modeling;
 
 constexpr int W = 64, H = 48;  // pixels of a picture
+// The height of the set's centre, on its stand.
+constexpr float SET_Y = 0.465f + 0.31f;
 
 MaterialPtr Picture(const Canvas& canvas, const char* name) {
     auto material = Material::Create("Unlit");
@@ -117,11 +119,9 @@ MaterialPtr DarkGlass() {
     return material;
 }
 
-}  // namespace
-
-TVParts BuildTVModel(GameObject& root) {
-    TVParts parts;
-    root.SetTag("Interactable");
+// The stand and the set round the screen, merged into one mesh.
+MergedModel TVShell() {
+    MeshBuilder set;
     const MaterialPtr wood = Paint(Color(0.55f, 0.35f, 0.2f));
     const MaterialPtr casing = Paint(Color(0.84f, 0.3f, 0.2f));
     const MaterialPtr front = Paint(Color(0.93f, 0.87f, 0.72f));
@@ -129,36 +129,49 @@ TVParts BuildTVModel(GameObject& root) {
     const MaterialPtr metal = Paint(Color(0.75f, 0.76f, 0.8f));
 
     // The stand.
-    Part(root, PrimitiveType::Box, "StandTop", wood, {0, 0.44f, -0.02f}, {0.96f, 0.05f, 0.58f});
-    Part(root, PrimitiveType::Box, "Shelf", wood, {0, 0.14f, -0.02f}, {0.86f, 0.03f, 0.5f});
+    set.Add(PrimitiveType::Box, wood, {0, 0.44f, -0.02f}, {0.96f, 0.05f, 0.58f});
+    set.Add(PrimitiveType::Box, wood, {0, 0.14f, -0.02f}, {0.86f, 0.03f, 0.5f});
     for (float x : {-0.42f, 0.42f}) {
         for (float z : {-0.26f, 0.22f}) {
-            Part(root, PrimitiveType::Cylinder, "Leg", wood, {x, 0.21f, z}, {0.05f, 0.21f, 0.05f});
+            set.Add(PrimitiveType::Cylinder, wood, {x, 0.21f, z}, {0.05f, 0.21f, 0.05f});
         }
     }
     // The set: the tube's back narrows behind the casing.
-    const float y = 0.465f + 0.31f;
-    Part(root, PrimitiveType::Box, "Casing", casing, {0, y, 0}, {0.82f, 0.62f, 0.5f});
-    Part(root, PrimitiveType::Box, "Tube", casing, {0, y + 0.01f, -0.33f}, {0.58f, 0.46f, 0.2f});
-    Part(root, PrimitiveType::Box, "Front", front, {0, y, 0.255f}, {0.78f, 0.58f, 0.02f});
+    const float y = SET_Y;
+    set.Add(PrimitiveType::Box, casing, {0, y, 0}, {0.82f, 0.62f, 0.5f});
+    set.Add(PrimitiveType::Box, casing, {0, y + 0.01f, -0.33f}, {0.58f, 0.46f, 0.2f});
+    set.Add(PrimitiveType::Box, front, {0, y, 0.255f}, {0.78f, 0.58f, 0.02f});
     // The controls on the player's right of the screen (-x), the screen on the left.
     for (float dy : {0.12f, -0.02f}) {
-        Part(root, PrimitiveType::Cylinder, "Knob", dark, {-0.29f, y + dy, 0.275f}, {0.08f, 0.02f, 0.08f}, {90, 0, 0});
-        Part(root, PrimitiveType::Box, "KnobMark", front, {-0.29f, y + dy + 0.02f, 0.298f}, {0.01f, 0.03f, 0.004f});
+        set.Add(PrimitiveType::Cylinder, dark, {-0.29f, y + dy, 0.275f}, {0.08f, 0.02f, 0.08f}, {90, 0, 0});
+        set.Add(PrimitiveType::Box, front, {-0.29f, y + dy + 0.02f, 0.298f}, {0.01f, 0.03f, 0.004f});
     }
     for (int i = 0; i < 4; ++i) {
-        Part(root, PrimitiveType::Box, "Grille", dark, {-0.29f, y - 0.11f - 0.035f * static_cast<float>(i), 0.268f},
-             {0.13f, 0.015f, 0.01f});
+        set.Add(PrimitiveType::Box, dark, {-0.29f, y - 0.11f - 0.035f * static_cast<float>(i), 0.268f},
+                {0.13f, 0.015f, 0.01f});
     }
-    Part(root, PrimitiveType::Sphere, "AerialBase", dark, {0, y + 0.31f, -0.05f}, {0.14f, 0.08f, 0.14f});
+    set.Add(PrimitiveType::Sphere, dark, {0, y + 0.31f, -0.05f}, {0.14f, 0.08f, 0.14f});
     for (float side : {-1.0f, 1.0f}) {
         const float angle = 28.0f * side;
         const float rad = angle * 3.14159265f / 180.0f;
-        Part(root, PrimitiveType::Cylinder, "Aerial", metal,
-             {-0.2f * std::sin(rad), y + 0.31f + 0.2f * std::cos(rad), -0.05f}, {0.012f, 0.2f, 0.012f}, {0, 0, angle});
-        Part(root, PrimitiveType::Sphere, "AerialTip", metal,
-             {-0.4f * std::sin(rad), y + 0.31f + 0.4f * std::cos(rad), -0.05f}, Vector3::One() * 0.03f);
+        set.Add(PrimitiveType::Cylinder, metal, {-0.2f * std::sin(rad), y + 0.31f + 0.2f * std::cos(rad), -0.05f},
+                {0.012f, 0.2f, 0.012f}, {0, 0, angle});
+        set.Add(PrimitiveType::Sphere, metal, {-0.4f * std::sin(rad), y + 0.31f + 0.4f * std::cos(rad), -0.05f},
+                Vector3::One() * 0.03f);
     }
+
+    return set.Merge("Set");
+}
+
+}  // namespace
+
+TVParts BuildTVModel(GameObject& root) {
+    TVParts parts;
+    root.SetTag("Interactable");
+    // The stand and the set round the screen: merged once, and the same for every TV.
+    static const MergedModel shell = TVShell();
+    shell.Show(*GameObject::Create("Set", &root.transform()));
+    const float y = SET_Y;
 
     // The screen: the glass round the picture in the first slot, the picture in the second.
     // Painted once and shared by every TV: behaviours only swap a renderer's materials, never change them.
@@ -169,12 +182,14 @@ TVParts BuildTVModel(GameObject& root) {
     parts.broken = broken;
     GameObject* screen = GameObject::Create("Screen", &root.transform());
     screen->transform().SetLocalPosition({0.08f, y + 0.01f, 0.268f});
-    MeshBuilder glass;
-    // A quad faces -z as built: turned round to face the player, unmirrored.
-    glass.Add(PrimitiveType::Quad, Paint(Color(0.08f, 0.1f, 0.1f)), {0, 0, 0}, {0.52f, 0.44f, 1}, {0, 180, 0});
-    glass.Add(PrimitiveType::Quad, off, {0, 0, 0.004f}, {0.46f, 0.36f, 1}, {0, 180, 0});
-    MeshRenderer* screenRenderer = glass.Build(*screen);
-    parts.screens.push_back(screenRenderer);
+    static const MergedModel glass = [] {
+        MeshBuilder quads;
+        // A quad faces -z as built: turned round to face the player, unmirrored.
+        quads.Add(PrimitiveType::Quad, Paint(Color(0.08f, 0.1f, 0.1f)), {0, 0, 0}, {0.52f, 0.44f, 1}, {0, 180, 0});
+        quads.Add(PrimitiveType::Quad, off, {0, 0, 0.004f}, {0.46f, 0.36f, 1}, {0, 180, 0});
+        return quads.Merge("Screen");
+    }();
+    parts.screens.push_back(glass.Show(*screen));
 
     GameObject* emitter = GameObject::Create("MindEmitter", &root.transform(), false);
     emitter->SetTag("Intelligence");

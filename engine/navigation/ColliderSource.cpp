@@ -17,11 +17,14 @@ namespace Engine {
 namespace {
 
 bool Resting(const Collider& c, const NavMeshCollectRequest& request) {
-    if (!c.isActiveAndEnabled() || c.isTrigger()) return false;
+    // Whether the request wants it first: most colliders a build meets belong to another request (a
+    // piece's to the piece's own, not to the rest's), and finding a body costs a look through the
+    // object's components.
+    if (!c.isActiveAndEnabled() || c.isTrigger() || !request.Accepts(c.transform(), c.gameObject().layer()))
+        return false;
     if (dynamic_cast<const CharacterController*>(&c)) return false;
     const Rigidbody* body = c.attachedRigidbody();
-    if (body && !body->isKinematic()) return false;
-    return request.Accepts(c.transform(), c.gameObject().layer());
+    return !body || body->isKinematic();
 }
 
 }  // namespace

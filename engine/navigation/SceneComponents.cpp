@@ -1,6 +1,7 @@
 #include "engine/navigation/internal/SceneComponents.h"
 
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -17,29 +18,22 @@
 namespace Engine {
 namespace {
 
-enum Kind : uint8_t {
-    IGNORE = 1,
-    BLOCK = 2,
-    GEOMETRY = 4,
-    OBSTACLE = 8,
-    BOX = 16,
-    MESH = 32,
+// The kinds looked for; a kind's bit is 1 << its place in the list.
+template <class... T>
+struct KindList {
+    template <class K>
+    static constexpr uint8_t Bit() {
+        uint8_t bit = 0, place = 0;
+        ((bit |= std::is_same_v<K, T> ? static_cast<uint8_t>(1u << place) : 0, ++place), ...);
+        return bit;
+    }
+    static uint8_t Of(const Component& c) {
+        uint8_t kinds = 0, place = 0;
+        ((kinds |= dynamic_cast<const T*>(&c) ? static_cast<uint8_t>(1u << place) : 0, ++place), ...);
+        return kinds;
+    }
 };
-
-template <class T>
-constexpr uint8_t KindOf();
-template <>
-constexpr uint8_t KindOf<NavMeshIgnore>() { return IGNORE; }
-template <>
-constexpr uint8_t KindOf<NavMeshBlock>() { return BLOCK; }
-template <>
-constexpr uint8_t KindOf<NavMeshGeometry>() { return GEOMETRY; }
-template <>
-constexpr uint8_t KindOf<NavMeshObstacleBox>() { return OBSTACLE; }
-template <>
-constexpr uint8_t KindOf<BoxCollider>() { return BOX; }
-template <>
-constexpr uint8_t KindOf<MeshCollider>() { return MESH; }
+using Kinds = KindList<NavMeshIgnore, NavMeshBlock, NavMeshGeometry, NavMeshObstacleBox, BoxCollider, MeshCollider>;
 
 // The kinds a component is, worked out by dynamic_cast once for each class met and remembered by
 // its type. Builds collect on the main thread only.
@@ -47,12 +41,7 @@ uint8_t KindsOf(const Component& c) {
     static std::unordered_map<const std::type_info*, uint8_t> known;
     const std::type_info* type = &typeid(c);
     if (auto held = known.find(type); held != known.end()) return held->second;
-    const uint8_t kinds = (dynamic_cast<const NavMeshIgnore*>(&c) ? IGNORE : 0) |
-                          (dynamic_cast<const NavMeshBlock*>(&c) ? BLOCK : 0) |
-                          (dynamic_cast<const NavMeshGeometry*>(&c) ? GEOMETRY : 0) |
-                          (dynamic_cast<const NavMeshObstacleBox*>(&c) ? OBSTACLE : 0) |
-                          (dynamic_cast<const BoxCollider*>(&c) ? BOX : 0) |
-                          (dynamic_cast<const MeshCollider*>(&c) ? MESH : 0);
+    const uint8_t kinds = Kinds::Of(c);
     known.emplace(type, kinds);
     return kinds;
 }
@@ -60,14 +49,16 @@ uint8_t KindsOf(const Component& c) {
 }  // namespace
 
 std::vector<Component*> ComponentsUnder(const Transform* root) {
-    return root ? root->gameObject().GetComponentsInChildren<Component>() : World::Current().FindObjectsOfType<Component>();
+    return root ? root->gameObject().GetComponentsInChildren<Component>()
+                : World::Current().FindObjectsOfType<Component>();
 }
 
 template <class T>
 std::vector<T*> OfKind(const std::vector<Component*>& all) {
+    static_assert(Kinds::Bit<T>() != 0, "a kind navigation builds look for");
     std::vector<T*> found;
     for (Component* c : all) {
-        if (KindsOf(*c) & KindOf<T>()) found.push_back(static_cast<T*>(c));
+        if (KindsOf(*c) & Kinds::Bit<T>()) found.push_back(static_cast<T*>(c));
     }
     return found;
 }
