@@ -1,7 +1,10 @@
 #include "game/characters/Traits/SnappyBehavior.h"
 
+#include <vector>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -77,11 +80,18 @@ bool SnappyBehavior::InPicture(Engine::GameObject& altered) const {
     const float distance = direction.Magnitude();
     direction = distance > 1e-5f ? direction * (1.0f / distance) : Engine::Vector3::Zero();
     if (Engine::Vector3::Dot(camera.forward(), direction) <= 0) return false;
-    Engine::RaycastHit hit;
-    if (!Engine::Physics::Raycast(origin, direction, SNAP_DISTANCE, Engine::Physics::ALL_LAYERS, hit)) return false;
-    // The collider may sit on a part of the altered character's body.
-    const Engine::Transform& struck = hit.transform();
-    return &struck == &altered.transform() || struck.IsChildOf(&altered.transform());
+    // An altered character's only collider is the trigger that meets players and volumes, so the
+    // ray must take triggers; yet a trigger blocks no sight, so only solid geometry nearer than the
+    // altered character hides it.
+    const std::vector<Engine::RaycastHit> hits =
+        Engine::Physics::RaycastAll(origin, direction, SNAP_DISTANCE, Engine::Physics::ALL_LAYERS, true);
+    for (const Engine::RaycastHit& hit : hits) {
+        // The collider may sit on a part of the altered character's body.
+        const Engine::Transform& struck = hit.transform();
+        if (&struck == &altered.transform() || struck.IsChildOf(&altered.transform())) return true;
+        if (!hit.collider->isTrigger()) return false;
+    }
+    return false;
 }
 
 void SnappyBehavior::EndViewfinder() {

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/altered/Altereds.h"
 #include "engine/animation/TwoBoneIKConstraint.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -388,7 +391,9 @@ protected:
         mainCamera = GameObject::Create("MainCamera");
         mainCamera->AddComponent<Engine::Camera>();
         Registries::CameraRegistry::Add(mainCamera);
+        Content::RegisterAlteredTemplates();
         viewfinder = GameObject::Create("Viewfinder", &character->transform(), false);
+        viewfinder->transform().SetLocalPosition({0, 1.2f, 0});
         viewfinder->AddComponent<Engine::Camera>();
         snappy = character->AddComponent<Traits::SnappyBehavior>();
         snappy->SnappyCamera = viewfinder;
@@ -408,12 +413,18 @@ protected:
         ui = screens->AddComponent<UI::UIController>();
         screens->SetActive(true);
     }
-    GameObject* Altered(Vector3 at) {
-        GameObject* altered = GameObject::Create("Altered");
+    // A real altered character, standing with its feet at `at`: its only collider is its trigger.
+    static GameObject* Altered(Vector3 at) {
+        GameObject* altered = Engine::Templates::Instantiate(Content::AlteredTemplate(Types::AlteredName::Vexlo));
         altered->transform().SetPosition(at);
-        altered->AddComponent<Engine::BoxCollider>(Vector3{1, 2, 1});
-        Registries::AlteredRegistry::Add(altered);
+        Engine::Physics::SyncTransforms();
         return altered;
+    }
+    // A volume that reports what enters it and hides nothing.
+    static void Volume(Vector3 at) {
+        GameObject* volume = GameObject::Create("Volume");
+        volume->transform().SetPosition(at);
+        volume->AddComponent<Engine::BoxCollider>(Vector3{4, 4, 1})->SetIsTrigger(true);
     }
     GameObject* Wall(Vector3 at) {
         GameObject* wall = GameObject::Create("Wall");
@@ -433,7 +444,7 @@ protected:
 };
 
 TEST_F(SnappyTest, ASnapshotShowsTheViewfinderHoldsTheGameStillAndPaysForWhatItSees) {
-    Altered({0, 1, 6});
+    Altered({0, 0, 6});
     const int mindBefore = game->Mind();
     Testing::BusRecorder bus(EventEmitter::OnSound, EventEmitter::OnPickup, EventEmitter::OnSpecialAvailableSet);
     EventEmitter::EmitSpecial();
@@ -472,19 +483,25 @@ TEST_F(SnappyTest, OnlyAlteredCharactersInFrontInSightAndWithinReachPay) {
     struct Case {
         const char* what;
         std::vector<Vector3> altereds;
-        bool wall;
+        bool wall, volume;
         int least, most;
     };
     const std::vector<Case> cases = {
-        {"one in front", {{0, 1, 6}}, false, 10, 29},       {"two in front", {{-2, 1, 6}, {2, 1, 8}}, false, 20, 58},
-        {"behind the camera", {{0, 1, -6}}, false, 0, 0},   {"behind a wall", {{0, 1, 6}}, true, 0, 0},
-        {"farther than 100 m", {{0, 1, 104}}, false, 0, 0}, {"none at all", {}, false, 0, 0},
+        {"one in front", {{0, 0, 6}}, false, false, 10, 29},
+        {"two in front", {{-2, 0, 6}, {2, 0, 8}}, false, false, 20, 58},
+        {"one behind another", {{0, 0, 4}, {0, 0, 8}}, false, false, 20, 58},
+        {"seen through a trigger volume", {{0, 0, 6}}, false, true, 10, 29},
+        {"behind the camera", {{0, 0, -6}}, false, false, 0, 0},
+        {"behind a wall", {{0, 0, 6}}, true, false, 0, 0},
+        {"farther than 100 m", {{0, 0, 104}}, false, false, 0, 0},
+        {"none at all", {}, false, false, 0, 0},
     };
     for (const Case& c : cases) {
         ResetEngine();
         Build();
         for (Vector3 at : c.altereds) Altered(at);
         if (c.wall) Wall({0, 1, 3});
+        if (c.volume) Volume({0, 1, 3});
         const int before = game->Mind();
         Testing::BusRecorder bus(EventEmitter::OnPickup);
         EventEmitter::EmitSpecial();
