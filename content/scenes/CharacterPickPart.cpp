@@ -38,9 +38,6 @@ void BuildCarouselScene(CharacterName chosen) {
     RenderSettings::SetAmbientSkyColor(Color(0.62f, 0.6f, 0.72f));
     RenderSettings::SetAmbientEquatorColor(Color(0.5f, 0.45f, 0.5f));
     RenderSettings::SetAmbientGroundColor(Color(0.3f, 0.26f, 0.28f));
-    GameObject* sun = GameObject::Create("Sun");
-    sun->transform().SetRotation(Quaternion::Euler(40, -150, 0));
-    sun->AddComponent<Light>(LightType::Directional)->intensity = 0.9f;
     GameObject::Create("GameState")->AddComponent<Core::GameState>()->Character = chosen;
     BuildCharacterPickScene(*GameObject::Create("CharacterPickScene"));
 }
@@ -49,6 +46,10 @@ void BuildCarouselScene(CharacterName chosen) {
 
 void BuildCharacterPickScene(GameObject& carousel) {
     carousel.transform().SetPosition({CAROUSEL_X, 0, 0});
+    // The stage brings its own key light from in front: behind the menu the scene's sun (and whatever
+    // colour the last floor gave it) falls on the characters' backs.
+    GameObject* key = Pivot(carousel, "CarouselLight", Vector3::Zero(), {40, -150, 0});
+    key->AddComponent<Light>(LightType::Directional)->intensity = 0.9f;
     auto* pick = carousel.AddComponent<Vexlos::CharacterPickScene>();
     for (size_t i = 0; i < PLAYABLE_CHARACTERS.size(); ++i) {
         const CharacterName character = PLAYABLE_CHARACTERS[i];
@@ -99,7 +100,9 @@ void BuildCharacterServices() {
     services->AddComponent<Skins::PicturePicker>()->Document = document;
 }
 
-std::string CharacterPickSceneName(CharacterName character) { return "CharacterPick" + std::string(ToString(character)); }
+std::string CharacterPickSceneName(CharacterName character) {
+    return "CharacterPick" + std::string(ToString(character));
+}
 
 void RegisterCharacterPickScenes() {
     for (CharacterName character : PLAYABLE_CHARACTERS) {
