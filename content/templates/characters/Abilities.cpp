@@ -83,9 +83,10 @@ std::vector<AudioClipPtr> Clips(std::initializer_list<const char*> names) {
 Camera* CameraOf(const CharacterTraits& traits) { return traits.Camera ? traits.Camera->Camera.Get() : nullptr; }
 
 void AddCelestia(GameObject& character, const CharacterTraits& traits) {
-    // A lens on her chest, closed by its shutter while a spot is saved.
-    constexpr Vector3 OPEN{0, 1.02f, 0.22f};
-    constexpr Vector3 CLOSED{0, 0.9f, 0.23f};
+    // A lens on her bodice, closed by its shutter while a spot is saved; the shutter rests just above it.
+    const float feet = traits.Controller ? FeetHeight(*traits.Controller) : 0.0f;
+    const Vector3 OPEN{0, feet + 0.9f, 0.15f};
+    const Vector3 CLOSED{0, feet + 0.78f, 0.16f};
     Modeling::Part(character, PrimitiveType::Cylinder, "Lens",
                    Modeling::Glow(Color(0.6f, 0.8f, 1), Color(0.3f, 0.4f, 0.6f)), CLOSED - Vector3{0, 0, 0.01f},
                    {0.1f, 0.01f, 0.1f}, {90, 0, 0});
@@ -113,7 +114,9 @@ void AddChordy(GameObject& character, const CharacterTraits& traits) {
 }
 
 void AddRazzy(GameObject& character, const CharacterTraits& traits) {
+    // Standing on the floor where she stood.
     GameObject* berry = GameObject::Create("BerryForm", &character.transform(), false);
+    if (traits.Controller) berry->transform().SetLocalPosition({0, FeetHeight(*traits.Controller), 0});
     Modeling::Part(*berry, PrimitiveType::Sphere, "Berry", Paint(Color(0.9f, 0.16f, 0.4f)), {0, 0.25f, 0},
                    Vector3::One() * 0.5f);
     Modeling::Part(*berry, PrimitiveType::Box, "Leaf", Paint(Color(0.25f, 0.75f, 0.3f)), {0, 0.52f, 0},

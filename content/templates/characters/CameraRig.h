@@ -14,8 +14,10 @@ namespace Content {
 struct CameraRigSettings {
     // Metres behind the pivot with nothing in the way.
     float Distance = 2.6f;
-    // Closer than this the character's own meshes are hidden.
-    float HideDistance = 0.5f;
+    // Closer than this the character's own meshes are hidden. The camera stops short of the wall and
+    // the pivot sits in the head, so below this the biggest heads (Rollie's, with its cap's brim) would
+    // be seen from inside.
+    float HideDistance = 0.85f;
     // Height of the pivot above the character's origin.
     float Offset = 0.4f;
     bool StandartInput = true;

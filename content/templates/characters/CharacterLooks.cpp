@@ -293,6 +293,9 @@ Skeleton Roro(GameObject& skin, const Style& style) {
     Cheeks(*s.head, {0, 0.01f, 0.26f}, 0.34f, 0.07f);
     for (GameObject* leg : {s.legL, s.legR}) Leg(*leg, waffle, 0.26f, 0.08f, waffleDark);
     for (GameObject* arm : {s.armL, s.armR}) Arm(*arm, waffle, 0.26f, 0.07f, style.main);
+    // Her face and arms belong to the scoop: as she melts they sink and shrink with it, while her feet
+    // stay on the floor.
+    for (GameObject* part : {s.head, s.armL, s.armR}) part->transform().SetParent(&bone->transform());
     return s;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Templates.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/characters/Skins/SkinToggler.h"
 #include "game/characters/Traits/AnimateBallBehavior.h"
@@ -63,8 +64,8 @@ std::shared_ptr<Texture> ShippedPicture(Color base) {
     const Color dot(std::min(1.0f, base.r + 0.2f), std::min(1.0f, base.g + 0.2f), std::min(1.0f, base.b + 0.2f));
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            canvas.Disc(8.0f + 16.0f * static_cast<float>(x) + (y % 2 ? 8.0f : 0.0f), 8.0f + 16.0f * static_cast<float>(y),
-                        4.0f, dot, 1.0f);
+            canvas.Disc(8.0f + 16.0f * static_cast<float>(x) + (y % 2 ? 8.0f : 0.0f),
+                        8.0f + 16.0f * static_cast<float>(y), 4.0f, dot, 1.0f);
         }
     }
     auto texture = canvas.ToTexture(true);
@@ -95,17 +96,39 @@ void BuildSkin(CharacterLook& look, GameObject& skin, CharacterName character, i
     using Builder = CharacterKit::Skeleton (*)(GameObject&, const CharacterLooks::Style&);
     Builder build = nullptr;
     switch (character) {
-        case CharacterName::Rollie: build = CharacterLooks::Rollie; break;
-        case CharacterName::Suk: build = CharacterLooks::Suk; break;
-        case CharacterName::Eg: build = CharacterLooks::Eg; break;
-        case CharacterName::Chordy: build = CharacterLooks::Chordy; break;
-        case CharacterName::Razzy: build = CharacterLooks::Razzy; break;
-        case CharacterName::Pigi: build = CharacterLooks::Pigi; break;
-        case CharacterName::Sam: build = CharacterLooks::Sam; break;
-        case CharacterName::Ssanik: build = CharacterLooks::Ssanik; break;
-        case CharacterName::Roro: build = CharacterLooks::Roro; break;
-        case CharacterName::Celestia: build = CharacterLooks::Celestia; break;
-        default: build = CharacterLooks::Snappy; break;
+        case CharacterName::Rollie:
+            build = CharacterLooks::Rollie;
+            break;
+        case CharacterName::Suk:
+            build = CharacterLooks::Suk;
+            break;
+        case CharacterName::Eg:
+            build = CharacterLooks::Eg;
+            break;
+        case CharacterName::Chordy:
+            build = CharacterLooks::Chordy;
+            break;
+        case CharacterName::Razzy:
+            build = CharacterLooks::Razzy;
+            break;
+        case CharacterName::Pigi:
+            build = CharacterLooks::Pigi;
+            break;
+        case CharacterName::Sam:
+            build = CharacterLooks::Sam;
+            break;
+        case CharacterName::Ssanik:
+            build = CharacterLooks::Ssanik;
+            break;
+        case CharacterName::Roro:
+            build = CharacterLooks::Roro;
+            break;
+        case CharacterName::Celestia:
+            build = CharacterLooks::Celestia;
+            break;
+        default:
+            build = CharacterLooks::Snappy;
+            break;
     }
     const CharacterKit::Skeleton skeleton = build(skin, style);
     const bool bird = BodyOf(character) == BodyKind::Bird;
@@ -113,6 +136,17 @@ void BuildSkin(CharacterLook& look, GameObject& skin, CharacterName character, i
     CharacterKit::AddRig(skin, *animator, skeleton, bird);
     look.animators.push_back(animator);
     look.balls.push_back(nullptr);
+}
+
+// Lifts or lowers a freshly built skin so that its lowest part touches its parent's origin: each look
+// is modelled from its hips, and feet of different sizes end at different heights.
+void StandOnOrigin(GameObject& skin) {
+    const std::vector<Renderer*> parts = skin.GetComponentsInChildren<Renderer>(true);
+    if (parts.empty()) return;
+    float lowest = parts.front()->bounds().min().y;
+    for (const Renderer* part : parts) lowest = std::min(lowest, part->bounds().min().y);
+    const Vector3 at = skin.transform().localPosition();
+    skin.transform().SetLocalPosition({at.x, at.y - (lowest - skin.transform().position().y), at.z});
 }
 
 // The capsule a character moves in: about its look's height, the ball as round as it is.
@@ -210,6 +244,8 @@ BodyKind BodyOf(CharacterName character) {
     return BodyKind::Humanoid;
 }
 
+float FeetHeight(const CharacterController& controller) { return -(controller.height() / 2 + controller.skinWidth()); }
+
 std::string CharacterTemplateName(CharacterName character) { return "Character" + std::string(ToString(character)); }
 
 const std::vector<CustomSkin>& CustomSkins() {
@@ -242,6 +278,7 @@ CharacterLook BuildCharacterLook(GameObject& root, CharacterName character) {
     for (int slot = 0; slot < count; ++slot) {
         GameObject* skin = GameObject::Create("Skin" + std::to_string(slot), &root.transform(), slot == 0);
         BuildSkin(look, *skin, character, slot);
+        StandOnOrigin(*skin);
         look.skins.push_back(skin);
         toggler->Skins.push_back(skin);
     }
@@ -257,8 +294,12 @@ void RegisterCharacterTemplates() {
             auto* controller = root.AddComponent<CharacterController>();
             controller->SetHeight(size.height);
             controller->SetRadius(size.radius);
-            // The controller's capsule is centred on the character's origin; the looks stand on theirs.
-            for (GameObject* skin : look.skins) skin->transform().SetLocalPosition({0, -size.height / 2, 0});
+            // The controller's capsule is centred on the character's origin and keeps its skin's width
+            // off the floor; the looks stand on their own origins, so they go down to the floor itself.
+            for (GameObject* skin : look.skins) {
+                skin->transform().SetLocalPosition(skin->transform().localPosition() +
+                                                   Vector3{0, FeetHeight(*controller), 0});
+            }
             const CharacterTraits traits = AddCharacterTraits(root, character);
             AddAbilityLooks(root, character, look);
             AddDriver(root, traits, look, character);

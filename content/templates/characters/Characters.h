@@ -18,6 +18,7 @@
 
 namespace Engine {
 class Animator;
+class CharacterController;
 class GameObject;
 class Material;
 class Texture;
@@ -28,15 +29,19 @@ namespace Content {
 using Types::CharacterName;
 
 inline constexpr std::array<CharacterName, 12> PLAYABLE_CHARACTERS = {
-    CharacterName::Rollie, CharacterName::Suk,    CharacterName::Eg,     CharacterName::Ballie,
-    CharacterName::Chordy, CharacterName::Razzy,  CharacterName::Pigi,   CharacterName::Sam,
-    CharacterName::Ssanik, CharacterName::Roro,   CharacterName::Celestia, CharacterName::Snappy,
+    CharacterName::Rollie, CharacterName::Suk,   CharacterName::Eg,       CharacterName::Ballie,
+    CharacterName::Chordy, CharacterName::Razzy, CharacterName::Pigi,     CharacterName::Sam,
+    CharacterName::Ssanik, CharacterName::Roro,  CharacterName::Celestia, CharacterName::Snappy,
 };
 
 enum class BodyKind { Humanoid, Bird, Ball };
 BodyKind BodyOf(CharacterName character);
 
 std::string CharacterTemplateName(CharacterName character);
+
+// The local height, under a character's origin, of the floor its controller stands on: where its looks
+// and whatever else stands on the floor are placed.
+float FeetHeight(const Engine::CharacterController& controller);
 
 struct CharacterLook {
     std::vector<Engine::GameObject*> skins;

@@ -9,6 +9,14 @@
 
 namespace Traits {
 
+// A rig switched off while the camera was close must not leave the character invisible.
+void CameraTargetBehavior::OnDisable() {
+    for (const Engine::Ref<Engine::Renderer>& renderer : _hidden) {
+        if (renderer) renderer->SetEnabled(true);
+    }
+    _hidden.clear();
+}
+
 void CameraTargetBehavior::FixedUpdate() {
     const Engine::Vector3 origin = transform().position();
     // Zero (no hit) when the two points are within 1e-5 of each other.
@@ -22,8 +30,16 @@ void CameraTargetBehavior::FixedUpdate() {
         visible = hit.distance > HideDistance;
     }
     if (Parent) Parent->SetDistance(distance);
-    for (const Engine::Ref<Engine::Renderer>& renderer : RendererList) {
-        if (renderer && renderer->enabled() != visible) renderer->SetEnabled(visible);
+    // Other traits hide these renderers too (Razzy's berry): a close camera hides what is shown, and
+    // only what it hid comes back once the camera is clear, so it never shows what another has hidden.
+    if (!visible) {
+        for (const Engine::Ref<Engine::Renderer>& renderer : RendererList) {
+            if (!renderer || !renderer->enabled()) continue;
+            renderer->SetEnabled(false);
+            _hidden.push_back(renderer);
+        }
+    } else {
+        OnDisable();
     }
 }
 

@@ -30,8 +30,14 @@ public:
     // At this hit distance or closer the renderers are hidden.
     float HideDistance = 0.5f;
 
+protected:
+    void OnDisable() override;
+
 private:
     void FixedUpdate() override;
+
+    // The renderers this trait switched off, to switch on again once the camera is clear.
+    std::vector<Engine::Ref<Engine::Renderer>> _hidden;
 };
 
 }  // namespace Traits

@@ -43,6 +43,15 @@ void RazzyBehavior::FixedUpdate() {
     }
 }
 
+// The camera's occlusion gives back, once the camera is clear, what it hid while the camera was close,
+// even if she turned into a berry meanwhile: before each picture the body is put out of sight again.
+void RazzyBehavior::LateUpdate() {
+    if (!RazzyStateBehavior || !RazzyStateBehavior->GetIsHiding()) return;
+    for (const Engine::Ref<Engine::Renderer>& renderer : CharacterRenderers) {
+        if (renderer && renderer->enabled()) renderer->SetEnabled(false);
+    }
+}
+
 // A second press while she is a berry would restart the berry and its recharge.
 void RazzyBehavior::ListenSpecial() {
     if (!StateBehavior || !StateBehavior->HasAccess() || TimerTimeLeft(SpecialId()) > 0) return;

@@ -38,6 +38,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
+    void LateUpdate() override;
 
 private:
     void ListenSpecial();

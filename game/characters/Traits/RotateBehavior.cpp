@@ -31,9 +31,15 @@ Engine::Quaternion RotateBehavior::HandleRotation(const RotateArgs& args) {
     return Engine::Quaternion::Lerp(args.SelfRotation, target, std::min(args.DeltaTime * TURN_RATE, 1.0f));
 }
 
-void RotateBehavior::OnEnable() { PrevRotation = transform().rotation(); }
+void RotateBehavior::OnEnable() {
+    PrevRotation = transform().rotation();
+    _placed = PrevRotation;
+}
 
 void RotateBehavior::RunnerUpdate(float deltaTime) {
+    // Someone else turned the body since the last tick (a return to a saved pose, a reset): standing
+    // still must keep that heading, not bring back the one this trait last computed.
+    if (!(transform().rotation() == _placed)) PrevRotation = transform().rotation();
     RotateArgs args;
     args.PrevRotation = PrevRotation;
     if (MoveBehavior) args.Movement = MoveBehavior->InputMovement;
@@ -49,6 +55,7 @@ void RotateBehavior::RunnerUpdate(float deltaTime) {
     const Engine::Quaternion rotation = HandleRotation(args);
     // Only the heading is kept on the body: it never tilts.
     transform().SetRotation(Engine::Quaternion::Euler(0, rotation.EulerAngles().y, 0));
+    _placed = transform().rotation();
     PrevRotation = rotation;
 }
 

@@ -42,6 +42,10 @@ public:
 
 protected:
     void OnEnable() override;
+
+private:
+    // The body's rotation as this trait last left it.
+    Engine::Quaternion _placed;
 };
 
 }  // namespace Traits

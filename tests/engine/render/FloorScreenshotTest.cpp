@@ -26,7 +26,7 @@ bool Ivory(Rgb p) { return p.r > p.b + 12 && p.Luminance() > 120 && p.Luminance(
 // The in-run display is drawn over the floor: the probes keep clear of its boxes, sticks and buttons
 // and of the theme's name that is shown a second into the floor.
 const std::vector<Probe> PROBES = {
-    {"the character's cap in the middle of the view", {0.45, 0.395, 0.55, 0.425}, CapBlue},
+    {"the character's cap in the middle of the view", {0.45, 0.43, 0.55, 0.46}, CapBlue},
     {"the carpet runner ahead of the character", {0.47, 0.24, 0.53, 0.26}, CarpetRed},
     {"the elevator car's floor beside the character", {0.03, 0.70, 0.18, 0.76}, CarFloor},
     {"the gallery wall beside the first doorway", {0.13, 0.19, 0.17, 0.21}, Ivory, 0.8},
