@@ -2,20 +2,27 @@
 // floor, walks where the camera looks, and its camera is the scene's player camera.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "content/templates/characters/CharacterTraits.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/world/Level/CharacterSpawner.h"
 #include "game/world/Level/LevelController.h"
+#include "game/world/Level/NextLevelTrigger.h"
 #include "tests/support/GameHarness.h"
 
 using Engine::Vector3;
@@ -86,6 +93,81 @@ TEST_F(CharacterOnFloorTest, TurnedTowardTheElevatorsWallThePlayersCameraComesIn
                                           (camera.position() - pivot).Magnitude() - 0.01f, Engine::Physics::ALL_LAYERS,
                                           hit))
         << "the camera looks through " << hit.gameObject().name();
+}
+
+// From the middle of the car, turned to its back wall as a player turns to choose a way out, the view
+// shows each exit's pad and its screen: neither the character's own body nor the car stands between.
+TEST_F(CharacterOnFloorTest, TurnedToTheCarsBackTheExitsPadsAndScreensAreInView) {
+    Engine::GameObject* character = StartFloor();
+    ASSERT_NE(character, nullptr);
+    auto* go = Engine::World::Current().FindObjectOfType<Level::NextLevelTrigger>();
+    ASSERT_NE(go, nullptr);
+    Engine::Transform* car = go->transform().parent();
+    const auto* rig = character->GetComponent<Traits::MoveBehavior>()->CameraBehavior.Get();
+    const Engine::Camera& camera = *rig->Camera;
+    for (float drag : {1.0f, 1.0f, 0.25f}) {
+        Core::EventEmitter::EmitRotationStart();
+        Core::EventEmitter::EmitRotation({0, drag, 0});
+    }
+    // The spots to see: each pad's middle and its corners, each screen's middle.
+    struct Target {
+        std::string what;
+        std::vector<Vector3> spots;
+        float x;      // across the car
+        bool behind;  // low enough for the character to stand in front of it
+    };
+    std::vector<Target> targets;
+    for (const char* exit : {"ReturnTrigger", "NextLevelTrigger", "DoubleReturnTrigger"}) {
+        Engine::Transform* at = car->Find(exit);
+        ASSERT_NE(at, nullptr) << exit;
+        const Vector3 pad = at->Find("Pad")->position() + Vector3{0, 0.05f, 0};
+        const float x = car->InverseTransformPoint(pad).x;
+        targets.push_back({std::string(exit) + "'s pad",
+                           {pad, pad + Vector3{-0.35f, 0, -0.35f}, pad + Vector3{0.35f, 0, -0.35f},
+                            pad + Vector3{-0.35f, 0, 0.35f}, pad + Vector3{0.35f, 0, 0.35f}},
+                           x,
+                           true});
+        targets.push_back(
+            {std::string(exit) + "'s screen", {at->Find("Screen")->position() - Vector3{0, 0, 0.05f}}, x, false});
+    }
+    auto seen = [&](Vector3 spot) {
+        const Vector3 eye = camera.transform().position();
+        const Vector3 view = camera.WorldToViewportPoint(spot);
+        if (view.z <= camera.nearClipPlane || view.x < 0 || view.x > 1 || view.y < 0 || view.y > 1) {
+            return false;
+        }
+        const Vector3 to = spot - eye;
+        // The character's own capsule is not drawn: its meshes are looked at below.
+        for (const Engine::RaycastHit& hit : Engine::Physics::RaycastAll(eye, to.Normalized(), to.Magnitude())) {
+            if (&hit.gameObject() != character) {
+                return false;
+            }
+        }
+        // The character's meshes have no colliders: along the line, none of the drawn ones may stand.
+        for (Engine::Renderer* part : character->GetComponentsInChildren<Engine::Renderer>()) {
+            if (!part->enabled() || !part->gameObject().activeInHierarchy()) continue;
+            const Engine::Bounds box = part->bounds();
+            for (int i = 0; i <= 40; ++i) {
+                if (box.Contains(eye + to * (static_cast<float>(i) / 40))) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    // From where the floor starts the character to the doorway. A pad straight behind the character is
+    // hidden by it, as anything is in a view over its shoulder.
+    for (float z : {-0.7f, -1.2f}) {
+        character->transform().SetPosition(car->TransformPoint({0, 0, z}) +
+                                           Vector3{0, character->transform().position().y - car->position().y, 0});
+        Engine::Physics::SyncTransforms();
+        Frames(3);
+        for (const Target& target : targets) {
+            if (target.behind && std::fabs(target.x) < 0.5f) continue;
+            EXPECT_TRUE(std::any_of(target.spots.begin(), target.spots.end(), seen))
+                << target.what << " is out of sight from " << z << " m into the car";
+        }
+    }
 }
 
 }  // namespace

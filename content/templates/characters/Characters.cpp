@@ -18,6 +18,7 @@
 #include "game/characters/Traits/AnimateBirdBehavior.h"
 #include "game/characters/Traits/AnimateHumanoidBehavior.h"
 #include "game/characters/Traits/AnimateTogglers.h"
+#include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 
@@ -303,6 +304,14 @@ void RegisterCharacterTemplates() {
             const CharacterTraits traits = AddCharacterTraits(root, character);
             AddAbilityLooks(root, character, look);
             AddDriver(root, traits, look, character);
+            // What the abilities wear (Celestia's lens, Razzy's berry) is part of the body the close
+            // camera must not look through.
+            if (traits.Camera) {
+                auto* occlusion = traits.Camera->GetComponent<Traits::CameraTargetBehavior>();
+                occlusion->RendererList.clear();
+                for (Renderer* part : root.GetComponentsInChildren<Renderer>(true))
+                    occlusion->RendererList.emplace_back(part);
+            }
         });
     }
 }

@@ -133,6 +133,11 @@ TEST_F(CharacterBodyTest, TheCameraNeverLooksOutFromInsideTheCharactersBody) {
     for (CharacterName name : Content::PLAYABLE_CHARACTERS) {
         SCOPED_TRACE(std::string(Engine::ToString(name)));
         GameObject* made = Stand(name);
+        const auto& list = Rig()->GetComponent<Traits::CameraTargetBehavior>()->RendererList;
+        for (Engine::Renderer* part : made->GetComponentsInChildren<Engine::Renderer>(true)) {
+            EXPECT_TRUE(std::any_of(list.begin(), list.end(), [part](const auto& ref) { return ref.Get() == part; }))
+                << part->gameObject().name() << " is not hidden with the rest of the body";
+        }
         Engine::Camera* camera = Rig()->Camera.Get();
         for (float distance = 2.5f; distance > 0.04f; distance -= 0.05f) {
             GameObject* wall = WallBehind(distance);
