@@ -69,7 +69,8 @@ DiscParts BuildDiscModel(GameObject& root) {
     models.copy.Show(*effect);
     parts.effect = effect;
 
-    root.AddComponent<BoxCollider>(Vector3{0.9f, 1.4f, 0.9f}, Vector3{0, 0.7f, 0})->SetIsTrigger(true);
+    // Reach: a step onto the disc's spot, clear of the machine and the TVs round the room's middle.
+    root.AddComponent<BoxCollider>(Vector3{0.6f, 1.4f, 0.6f}, Vector3{0, 0.7f, 0})->SetIsTrigger(true);
     return parts;
 }
 

@@ -287,8 +287,9 @@ MachineParts BuildMachineModel(GameObject& root) {
     BuildSteam(root, parts);
     BuildDial(root, parts.dial);
 
-    // Reach: the player works the machine from its front and sides.
-    root.AddComponent<BoxCollider>(Vector3{2.4f, 1.6f, 2.2f}, Vector3{0, 0.8f, 0.35f})->SetIsTrigger(true);
+    // Reach: the player works the machine from its front and sides. It ends 0.75 m in front of the
+    // body, short of the disc in the middle of the machine's room.
+    root.AddComponent<BoxCollider>(Vector3{2.4f, 1.6f, 2.05f}, Vector3{0, 0.8f, 0.275f})->SetIsTrigger(true);
     GameObject* body = GameObject::Create("Body", &root.transform());
     body->AddComponent<BoxCollider>(Vector3{1.6f, 1.34f, 1.1f}, Vector3{0, 0.67f, 0});
     auto* source = root.AddComponent<AudioSource>();

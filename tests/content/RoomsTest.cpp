@@ -26,6 +26,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "game/core/Core/GameState.h"
@@ -250,6 +251,74 @@ TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
             Step();
         }
         for (const MarkerKind& kind : MarkerKinds()) EXPECT_GE(counts[kind.name], 8) << Name(theme) << " " << kind.name;
+    }
+}
+
+// The volumes in which a character reaches an object spawned on the piece's points, one list per point:
+// the object's own triggers (its "Interactable" root's), as world boxes.
+std::vector<std::pair<std::string, std::vector<Engine::Bounds>>> ReachVolumes(const GameObject& piece) {
+    std::vector<std::pair<std::string, std::vector<Engine::Bounds>>> volumes;
+    for (const MarkerKind& kind : MarkerKinds()) {
+        const char* spawned = std::string(kind.name) == "disc" ? Content::DISC_TEMPLATE : SpawnedAt(kind.name);
+        if (!spawned) continue;
+        for (Engine::Transform* point : kind.find(piece)) {
+            GameObject* object = Engine::Templates::Instantiate(spawned, point->position(), point->rotation());
+            std::vector<Engine::Bounds> boxes;
+            if (object->CompareTag("Interactable")) {
+                for (Engine::BoxCollider* box : object->GetComponents<Engine::BoxCollider>()) {
+                    if (!box->isTrigger()) continue;
+                    const Engine::Transform& t = object->transform();
+                    const Vector3 half = box->size() * 0.5f;
+                    Engine::Bounds world(t.TransformPoint(box->center()), Vector3::Zero());
+                    for (float x : {-1.0f, 1.0f}) {
+                        for (float z : {-1.0f, 1.0f}) {
+                            world.Encapsulate(
+                                t.TransformPoint(box->center() + Vector3{x * half.x, half.y, z * half.z}));
+                            world.Encapsulate(
+                                t.TransformPoint(box->center() + Vector3{x * half.x, -half.y, z * half.z}));
+                        }
+                    }
+                    boxes.push_back(world);
+                }
+            }
+            const Vector3 p = point->position();
+            volumes.emplace_back(std::string(kind.name) + " at " + std::to_string(p.x) + ", " + std::to_string(p.z),
+                                 boxes);
+            Engine::Destroy(object);
+        }
+    }
+    return volumes;
+}
+
+bool Overlap(const Engine::Bounds& a, const Engine::Bounds& b) {
+    constexpr float TOUCH = 0.01f;  // boxes that only touch do not share a character
+    return a.min().x < b.max().x - TOUCH && b.min().x < a.max().x - TOUCH && a.min().z < b.max().z - TOUCH &&
+           b.min().z < a.max().z - TOUCH;
+}
+
+// A character standing where it reaches one object must not also stand in another's volume: the
+// object it entered last would take the interaction (a disc in front of a machine did).
+TEST_F(RoomsTest, NoTwoObjectsOnARoomsPointsShareTheirReach) {
+    Content::RegisterFloorObjectTemplates();
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        for (Code code : Content::RoomPieceCodes()) {
+            if (!IsRoom(static_cast<int>(code))) continue;
+            SCOPED_TRACE(Content::RoomTemplateName(theme, code));
+            GameObject* piece = Engine::Templates::Instantiate(Content::RoomTemplateName(theme, code));
+            ASSERT_NE(piece, nullptr);
+            const auto volumes = ReachVolumes(*piece);
+            for (size_t i = 0; i < volumes.size(); ++i) {
+                for (size_t j = i + 1; j < volumes.size(); ++j) {
+                    for (const Engine::Bounds& a : volumes[i].second) {
+                        for (const Engine::Bounds& b : volumes[j].second) {
+                            EXPECT_FALSE(Overlap(a, b)) << volumes[i].first << " reaches into " << volumes[j].first;
+                        }
+                    }
+                }
+            }
+            Engine::Destroy(piece);
+            Step();
+        }
     }
 }
 
