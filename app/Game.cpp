@@ -10,6 +10,7 @@
 
 #include "app/Boot.h"
 #include "app/FrameTiming.h"
+#include "app/CharacterLook.h"
 #include "app/CharacterSteps.h"
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
@@ -223,6 +224,7 @@ int RunGame(const Options& options) {
     Scenario scenario;
     RegisterGameSteps(scenario);
     RegisterCharacterSteps(scenario);
+    RegisterCharacterLookSteps(scenario);
     if (options.scenario) {
         if (Engine::Status loaded = scenario.Load(*options.scenario); !loaded.IsOk()) {
             return Fail(EXIT_BAD_INPUT, loaded.Error());

@@ -1,8 +1,9 @@
 // The four specials played by the real executable on a ride's first floor, each through its button
-// on the in-run display: Chordy's chord charges its recharge after the strum, Razzy's berry charges
-// half a minute, Celestia saves her spot, walks to a machine and is taken back there, and Snappy's
-// snapshot shows the viewfinder and comes back to play with the snapshot spent; nothing is logged as
-// an error on the way.
+// on the in-run display, each scenario checking what the special does: Chordy's chord charges its
+// recharge after the strum and shows the scanner's view for three seconds, Razzy's berry hides her
+// body for five seconds and charges half a minute, Celestia saves her spot, walks to a machine and is
+// taken back to it facing as she did, and Snappy's snapshot of the altered character ahead of the
+// elevator shows the viewfinder and pays mind; nothing is logged as an error on the way.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,14 +42,14 @@ double StepTime(const std::vector<nlohmann::json>& lines, const std::string& kin
 }
 
 TEST_F(AbilitiesRideTest, ChordysButtonPlaysOneChordAQuarterSecondLater) {
-    const auto lines = Play("ChordOnAFloor.json", 12);
+    const auto lines = Play("ChordOnAFloor.json", 15);
     const auto chords = Traced(lines, "bus", "OnChordSound");
     ASSERT_EQ(chords.size(), 1u);
     EXPECT_NEAR(chords[0]["time"].get<double>() - StepTime(lines, "tap"), 0.25, 0.05);
 }
 
-TEST_F(AbilitiesRideTest, RazzysButtonTurnsHerIntoABerryAndChargesHalfAMinute) {
-    const auto lines = Play("BerryOnAFloor.json", 11);
+TEST_F(AbilitiesRideTest, RazzysBerryHidesHerBodyAndChargesHalfAMinute) {
+    const auto lines = Play("BerryOnAFloor.json", 15);
     // The display hears of the spent berry at the tap.
     const double tap = StepTime(lines, "tap");
     int told = 0;
@@ -56,8 +57,8 @@ TEST_F(AbilitiesRideTest, RazzysButtonTurnsHerIntoABerryAndChargesHalfAMinute) {
     EXPECT_EQ(told, 1);
 }
 
-TEST_F(AbilitiesRideTest, CelestiaIsTakenBackToHerSavedSpotFromTheMachine) {
-    const auto lines = Play("SaveAndReturnOnAFloor.json", 15);
+TEST_F(AbilitiesRideTest, CelestiaIsTakenBackToHerSavedSpotAndHeadingFromTheMachine) {
+    const auto lines = Play("SaveAndReturnOnAFloor.json", 17);
     const auto places = Traced(lines, "character", "position");
     ASSERT_GE(places.size(), 4u);
     const double saveTime = StepTime(lines, "tap");
@@ -79,8 +80,8 @@ TEST_F(AbilitiesRideTest, CelestiaIsTakenBackToHerSavedSpotFromTheMachine) {
     EXPECT_NEAR(last["y"].get<double>(), (*saved)["y"].get<double>(), 0.1);
 }
 
-TEST_F(AbilitiesRideTest, SnappysButtonTakesOneSnapshotThroughTheViewfinder) {
-    const auto lines = Play("SnapshotOnAFloor.json", 12);
+TEST_F(AbilitiesRideTest, SnappysSnapshotOfTheAlteredCharacterAheadPaysMind) {
+    const auto lines = Play("SnapshotOnAFloor.json", 15);
     int snaps = 0;
     for (const auto& sound : Traced(lines, "bus", "OnSound")) snaps += sound.value("value", "") == "Snap";
     EXPECT_EQ(snaps, 1);

@@ -55,3 +55,21 @@ TEST_F(FieldExpectTest, KnownFieldsAreReadFromTheRunningGame) {
     EXPECT_EQ(lines[4]["details"]["prevState"], "Loading");
     EXPECT_EQ(lines[5]["error"], "TotalMachines is 0, not at least 1");
 }
+
+TEST_F(FieldExpectTest, ACharacterExpectationNamesWhatItLooksAtAndSaysWhatItFound) {
+    std::ofstream(dir / "empty.json") << R"([{"expect_character": {}}])";
+    Testing::RunResult run =
+        ExecuteWithErrors("--headless --scenario " + (dir / "empty.json").string() + " " + Profile());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.out.find("'expect_character' must name 'body_shown', 'heading', 'x', 'z' and/or 'view'"),
+              std::string::npos)
+        << run.out;
+
+    std::ofstream(dir / "menu.json") << R"([{"expect": {"state": "Menu"}, "within": 2},
+        {"expect_character": {"body_shown": true}, "within": 0.2}])";
+    run = Testing::Execute("--headless --scenario " + (dir / "menu.json").string() + " " + Profile());
+    EXPECT_EQ(run.code, 1);
+    auto lines = Testing::JsonLines(run.out);
+    ASSERT_EQ(lines.size(), 2u) << run.out;
+    EXPECT_EQ(lines[1]["error"], "expect_character: no controlled character") << "the menu has none";
+}
