@@ -100,9 +100,7 @@ void BuildCharacterServices() {
     services->AddComponent<Skins::PicturePicker>()->Document = document;
 }
 
-std::string CharacterPickSceneName(CharacterName character) {
-    return "CharacterPick" + std::string(ToString(character));
-}
+std::string CharacterPickSceneName(CharacterName character) { return "CharacterPick" + std::string(ToString(character)); }
 
 void RegisterCharacterPickScenes() {
     for (CharacterName character : PLAYABLE_CHARACTERS) {
