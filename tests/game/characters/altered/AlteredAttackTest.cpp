@@ -123,6 +123,31 @@ TEST_F(AlteredAttackTest, ThePauseRunsDownOnlyInWorkingStatesAndTheOilTheftOnlyI
     EXPECT_TRUE(thief.agent->isStopped()) << "a theft always stops the agent";
 }
 
+// Paused beside its prey it keeps turning to face it, but only about the vertical: a prey whose root
+// stands higher (a player's does) must not tip it back, or its trigger swings off the prey and the
+// bite due when the pause ends never comes.
+TEST_F(AlteredAttackTest, PausedBesideItsPreyItTurnsUprightAndBitesAgainAsThePauseEnds) {
+    BuildGround();
+    Testing::Altered a = MakeAltered({0, 0, 0});
+    GameObject* player = MakePlayer({0.25f, 0.5f, 0.55f});
+    Testing::BusRecorder bus(EventEmitter::OnAttack);
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 30 && bus.Entries().empty(); ++i) Frames();
+        return !bus.Entries().empty();
+    }()) << "never bitten";
+    a.agent->SetEnabled(false);  // it stands where it bit, so only its turning can move its trigger
+    Seconds(2.9);
+    EXPECT_EQ(bus.Entries().size(), 1u) << "paused";
+    const Vector3 up = a.object->transform().up();
+    EXPECT_GT(up.y, 0.999f) << "tipped to " << Testing::BusRecorder::ArgText(up);
+    Vector3 facing = a.object->transform().forward();
+    Vector3 toPrey = player->transform().position() - a.object->transform().position();
+    facing.y = toPrey.y = 0;
+    EXPECT_GT(Vector3::Dot(facing.Normalized(), toPrey.Normalized()), 0.95f) << "it turned to its prey";
+    Seconds(0.3);
+    EXPECT_EQ(bus.Entries().size(), 2u) << "the next bite as the pause ends";
+}
+
 TEST_F(AlteredAttackTest, TheChordLandsThreeQuartersOfASecondLaterOnWhoeverIsNamedThenAndCoolsFifteen) {
     Testing::Altered a = MakeAltered({0, 0, 0}, {}, false);
     a.runner->Behaviors.clear();
@@ -222,7 +247,8 @@ TEST_F(AlteredAttackTest, AScareForItZoomsForHalfASecondThenEndsPlay) {
         EXPECT_TRUE(bus.Entries().empty());
         Seconds(0.1);
         EXPECT_FALSE(view->activeSelf());
-        EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnStateChange(" + std::string(Engine::ToString(c.requested)) + ")"});
+        EXPECT_EQ(bus.Texts(),
+                  std::vector<std::string>{"OnStateChange(" + std::string(Engine::ToString(c.requested)) + ")"});
         // Switched off, it hears no scare.
         scare->SetEnabled(false);
         EventEmitter::EmitScare(a.id());
