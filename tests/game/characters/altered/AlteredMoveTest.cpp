@@ -301,6 +301,38 @@ TEST_F(AlteredMoveTest, TheSpeedFormula) {
     }
 }
 
+// Water volumes overlap where pools meet: wading out of one into the next keeps it wet.
+TEST_F(AlteredMoveTest, WaterVolumesAreCountedSoLeavingOneOfTwoOverlappingPoolsKeepsItWet) {
+    Testing::Altered a = MakeAltered({0, 0, 0}, {}, false);
+    a.runner->Behaviors.clear();
+    auto pool = [](Vector3 center, float side) {
+        GameObject* water = Wall(center, {side, 2, side});
+        water->SetTag("Water");
+        water->GetComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+        return water;
+    };
+    pool({0, 0.5f, 0}, 2);
+    pool({3, 0.5f, 0}, 6);
+    const struct {
+        const char* where;
+        Vector3 at;
+        bool wet;
+    } walk[] = {
+        {"in both pools", {0, 0, 0}, true},
+        {"out of the small pool, still in the large", {2.5f, 0, 0}, true},
+        {"back in both", {0.5f, 0, 0}, true},
+        {"out of the small pool again", {2.5f, 0, 0}, true},
+        {"out of the large one too", {10, 0, 0}, false},
+        {"into the large one alone", {4, 0, 0}, true},
+    };
+    for (const auto& step : walk) {
+        a.object->transform().SetPosition(step.at);
+        Frames(2);
+        EXPECT_EQ(a.speed->InWater, step.wet) << step.where;
+        EXPECT_FLOAT_EQ(a.speed->GetSpeedModifier(), step.wet ? 0.5f : 1.0f) << step.where;
+    }
+}
+
 TEST_F(AlteredMoveTest, ADashNeedsAPlayerSeenWithinTwoAndCannotRecurWithinTenSeconds) {
     Testing::Altered a = MakeAltered({0, 0, 0}, {}, false);
     a.search->SetEnabled(false);
