@@ -53,6 +53,7 @@
 #include "game/characters/AlteredTraits/TiltBehavior.h"
 #include "game/characters/AlteredTraits/WardrobeBehavior.h"
 #include "game/characters/AlteredTraits/WarningBehavior.h"
+#include "game/core/Attributes/AlteredsStats.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/world/Level/SpSpawnable.h"
 
@@ -74,9 +75,15 @@ struct Kind {
 };
 
 constexpr Kind KINDS[] = {
-    {K::Vexlo, 1.1f, false, true},   {K::Rollie, 1.3f, false, false, false, 6}, {K::Suk, 1.0f, true},
-    {K::Eg, 0.9f},                   {K::Ballie, 1.2f},                          {K::Chordy, 1.0f},
-    {K::Razzy, 1.2f},                {K::Edgar, 1.0f, false, false, true},       {K::Sam, 1.0f},
+    {K::Vexlo, 1.1f, false, true},
+    {K::Rollie, 1.3f, false, false, false, 6},
+    {K::Suk, 1.0f, true},
+    {K::Eg, 0.9f},
+    {K::Ballie, 1.2f},
+    {K::Chordy, 1.0f},
+    {K::Razzy, 1.2f},
+    {K::Edgar, 1.0f, false, false, true},
+    {K::Sam, 1.0f},
     {K::Ssanik, 1.5f, false, true, true, 8},
 };
 
@@ -202,6 +209,9 @@ void BuildAltered(GameObject& root, const Kind& kind) {
         fly->Agent = agent;
         fly->FallBehavior = fall;
         fly->AttackBehavior = attack;
+        // No sooner again than the bite's pause: a flier that swooped every second, biting between
+        // swoops, would take full hearts in the time one bite pauses.
+        fly->FullFlyDelay = Attributes::AlteredsStats::ATTACK_DELAY;
         // Out fast, a moment over the prey, back a little slower.
         fly->Curve = AnimationCurve({{0, 0}, {0.35f, 1}, {0.5f, 1}, {1, 0}});
         fly->AnimateHumanoidBehavior = animate;
@@ -256,7 +266,8 @@ void BuildAltered(GameObject& root, const Kind& kind) {
             sam->Source = Modeling::LoopingSound(*model.flame, "sounds/Fire.wav", 0.1f);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 
     // What the character's simulation tick steps, in the order each reads the last.
