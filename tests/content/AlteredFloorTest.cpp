@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/templates/FloorObjects.h"
 #include "content/templates/altered/Altereds.h"
 #include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "game/characters/AlteredTraits/AttackBehavior.h"
 #include "game/characters/AlteredTraits/FlyBehavior.h"
 #include "game/characters/AlteredTraits/NameBehavior.h"
+#include "game/characters/AlteredTraits/RazzyHideBehavior.h"
 #include "game/characters/AlteredTraits/SearchBehavior.h"
 #include "game/core/Attributes/AlteredsStats.h"
 #include "game/core/Registries/AlteredRegistry.h"
@@ -133,6 +137,31 @@ TEST_F(AlteredFloorTest, AFloorPlacesAlteredCharactersOfTheListedKindsFromTheirT
         EXPECT_EQ(built->layer(), Content::ALTERED_LAYER) << "sight rays pass through altered characters";
         Engine::Destroy(built);
     }
+}
+
+// Hidden, Razzy passes for one of the floor's item boxes: the same crate, marks and glow, the same size,
+// and nothing of his own (eyes, teeth) showing.
+TEST_F(AlteredFloorTest, RazzysDisguiseIsTheFloorsItemBoxAsItStands) {
+    StartFloor();
+    GameObject* razzy = Engine::Templates::Instantiate(Content::AlteredTemplate(Types::AlteredName::Razzy));
+    GameObject* box = Engine::Templates::Instantiate(Content::ITEM_BOX_TEMPLATE);
+    ASSERT_TRUE(razzy && box);
+    const GameObject* disguise = razzy->GetComponent<AlteredTraits::RazzyHideBehavior>()->HiddenForm.Get();
+    ASSERT_NE(disguise, nullptr);
+    // What a box shows on the floor: every renderer but its burst, which is off until it is opened.
+    auto shown = [](const GameObject& root, bool includeInactive) {
+        std::vector<std::pair<const Engine::Mesh*, std::vector<std::shared_ptr<Engine::Material>>>> parts;
+        for (Engine::MeshRenderer* renderer : root.GetComponentsInChildren<Engine::MeshRenderer>(includeInactive)) {
+            const auto* filter = renderer->GetComponent<Engine::MeshFilter>();
+            parts.emplace_back(filter ? filter->sharedMesh().get() : nullptr, renderer->sharedMaterials());
+        }
+        return parts;
+    };
+    const auto boxParts = shown(*box, false);
+    ASSERT_FALSE(boxParts.empty());
+    EXPECT_EQ(shown(*disguise, true), boxParts) << "the disguise draws exactly what a box draws";
+    Engine::Destroy(razzy);
+    Engine::Destroy(box);
 }
 
 TEST_F(AlteredFloorTest, InTheDarkOfTheSwitchItMissesTheCharacterAtThreeMetresAndInTheLightItChasesAndBites) {
