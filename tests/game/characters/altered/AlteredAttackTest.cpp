@@ -7,6 +7,7 @@
 
 #include "engine/animation/RigConstraint.h"
 #include "engine/render/Camera.h"
+#include "game/characters/AlteredTraits/FlyBehavior.h"
 #include "game/characters/AlteredTraits/OilAttackBehavior.h"
 #include "game/characters/AlteredTraits/SamBehavior.h"
 #include "game/characters/AlteredTraits/ScareBehavior.h"
@@ -146,6 +147,46 @@ TEST_F(AlteredAttackTest, PausedBesideItsPreyItTurnsUprightAndBitesAgainAsThePau
     EXPECT_GT(Vector3::Dot(facing.Normalized(), toPrey.Normalized()), 0.95f) << "it turned to its prey";
     Seconds(0.3);
     EXPECT_EQ(bus.Entries().size(), 2u) << "the next bite as the pause ends";
+}
+
+// A respawn asked for on the death screen: for 3 s nobody bites; the hunter beside the respawned
+// character starts its pause and its wait for a flight over from the respawn, one out of sight range
+// keeps its own but still waits for the grace to end.
+TEST_F(AlteredAttackTest, AfterARespawnNoneBitesForThreeSecondsAndThoseBesideItStartOver) {
+    BuildGround();
+    auto withFlight = [](Testing::Altered& x) {
+        auto* fly = x.object->AddComponent<AlteredTraits::FlyBehavior>();
+        fly->SearchBehavior = x.search;
+        fly->AttackBehavior = x.attack;
+        fly->FullFlyDelay = 3;
+        fly->IsEnabled = false;  // its wait is what is read here, not a swoop
+    };
+    Testing::Altered beside = Blind(withFlight);
+    Testing::Altered far = MakeAltered({8, 0, 0}, [&](Testing::Altered& x) {
+        x.runner->Behaviors = {x.move, x.attack, x.dash, x.fall, x.warning, x.animate};
+        withFlight(x);
+    });
+    GameObject* character = MakePlayer({0, 0, 0.3f});
+    MakePlayer({8, 0, 0.3f}, "Other");
+    registries->GetComponent<Registries::CharactersRegistry>()->Characters = {character};
+    beside.search->SeePlayer = far.search->SeePlayer = true;
+    Testing::BusRecorder bus(EventEmitter::OnAttack);
+    Frames();
+    ASSERT_EQ(bus.Entries().size(), 2u) << "both bite at once";
+    Seconds(2.5);
+
+    bus.Clear();
+    EventEmitter::EmitStateChange(State::Revive);
+    EXPECT_TRUE(beside.attack->InRespawnGrace() && far.attack->InRespawnGrace());
+    EXPECT_FLOAT_EQ(beside.object->GetComponent<AlteredTraits::FlyBehavior>()->FlyDelay, 3.0f);
+    EXPECT_FLOAT_EQ(far.object->GetComponent<AlteredTraits::FlyBehavior>()->FlyDelay, 0.0f) << "out of sight range";
+    Seconds(1);
+    EXPECT_TRUE(beside.attack->IsAttacking()) << "its pause started again";
+    EXPECT_FALSE(far.attack->IsAttacking()) << "its own pause ran out";
+    Seconds(1.9);
+    EXPECT_TRUE(bus.Entries().empty()) << "nothing bites within the grace";
+    Seconds(0.3);
+    EXPECT_EQ(bus.Entries().size(), 2u) << "and both bite as it ends";
 }
 
 TEST_F(AlteredAttackTest, TheChordLandsThreeQuartersOfASecondLaterOnWhoeverIsNamedThenAndCoolsFifteen) {
