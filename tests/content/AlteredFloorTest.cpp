@@ -248,9 +248,10 @@ TEST_F(AlteredFloorTest, ARespawnBoughtBesideTheKillerIsNotBittenForThreeSeconds
     EXPECT_GT(Game().Hearts, 0);
     const std::vector<std::string> grace = Lines("respawn_grace");
     ASSERT_EQ(grace.size(), 1u) << "one line for the one hunter left on";
-    EXPECT_NE(grace[0].find("\"altered\":" + std::to_string(altered->GetInstanceID())), std::string::npos) << grace[0];
-    EXPECT_NE(grace[0].find("\"seconds\":3"), std::string::npos) << grace[0];
-    EXPECT_NE(grace[0].find("\"restarted\":true"), std::string::npos) << grace[0];
+    EXPECT_NE(grace[0].find("\"event\":\"respawn_grace\",\"altered\":" + std::to_string(altered->GetInstanceID()) +
+                            ",\"name\":\"" + altered->name() + "\",\"seconds\":3,\"restarted\":true}"),
+              std::string::npos)
+        << grace[0];
 
     // It stays where it came back, in reach of its killer.
     const int bitten = FramesUntilBitten(bus, 300);
