@@ -75,15 +75,9 @@ struct Kind {
 };
 
 constexpr Kind KINDS[] = {
-    {K::Vexlo, 1.1f, false, true},
-    {K::Rollie, 1.3f, false, false, false, 6},
-    {K::Suk, 1.0f, true},
-    {K::Eg, 0.9f},
-    {K::Ballie, 1.2f},
-    {K::Chordy, 1.0f},
-    {K::Razzy, 1.2f},
-    {K::Edgar, 1.0f, false, false, true},
-    {K::Sam, 1.0f},
+    {K::Vexlo, 1.1f, false, true},   {K::Rollie, 1.3f, false, false, false, 6}, {K::Suk, 1.0f, true},
+    {K::Eg, 0.9f},                   {K::Ballie, 1.2f},                          {K::Chordy, 1.0f},
+    {K::Razzy, 1.2f},                {K::Edgar, 1.0f, false, false, true},       {K::Sam, 1.0f},
     {K::Ssanik, 1.5f, false, true, true, 8},
 };
 
@@ -266,8 +260,7 @@ void BuildAltered(GameObject& root, const Kind& kind) {
             sam->Source = Modeling::LoopingSound(*model.flame, "sounds/Fire.wav", 0.1f);
             break;
         }
-        default:
-            break;
+        default: break;
     }
 
     // What the character's simulation tick steps, in the order each reads the last.
