@@ -85,6 +85,12 @@ struct ItemBoxParts {
     std::vector<Engine::Renderer*> effectRenderers;
 };
 ItemBoxParts BuildItemBoxModel(Engine::GameObject& root);
+// The crate and its glow alone, as a box stands on the floor: what Razzy's disguise passes for.
+struct ItemBoxLook {
+    Engine::MeshRenderer* box = nullptr;
+    Engine::Renderer* outline = nullptr;
+};
+ItemBoxLook BuildItemBoxLook(Engine::GameObject& root);
 
 // A glowing mind disc hovering over a beam of light.
 struct DiscParts {

@@ -111,20 +111,28 @@ MergedModel CrateModel() {
 
 }  // namespace
 
-ItemBoxParts BuildItemBoxModel(GameObject& root) {
-    ItemBoxParts parts;
-    root.SetTag("Interactable");
+ItemBoxLook BuildItemBoxLook(GameObject& root) {
+    ItemBoxLook look;
     GameObject* box = GameObject::Create("Box", &root.transform());
     // Merged once: every box shows the same crate, and hides it whole by its renderer.
     static const MergedModel crate = CrateModel();
-    parts.box = crate.Show(*box);
+    look.box = crate.Show(*box);
 
     // Shown or hidden, never changed: one material for every box.
     static const MaterialPtr halo = Additive(Color(1.0f, 0.85f, 0.35f, 0.16f));
     GameObject* outline =
         Part(root, PrimitiveType::Box, "Outline", halo, {0, SIDE / 2, 0}, Vector3::One() * (SIDE * 1.1f));
     outline->AddComponent<Props::OutlineToggle>();
-    parts.outline = outline->GetComponent<Renderer>();
+    look.outline = outline->GetComponent<Renderer>();
+    return look;
+}
+
+ItemBoxParts BuildItemBoxModel(GameObject& root) {
+    ItemBoxParts parts;
+    root.SetTag("Interactable");
+    const ItemBoxLook look = BuildItemBoxLook(root);
+    parts.box = look.box;
+    parts.outline = look.outline;
 
     GameObject* effect = GameObject::Create("Effect", &root.transform(), false);
     // Centred over the crate's top, so the floor cuts off none of it.

@@ -36,6 +36,9 @@
 #include "game/world/Level/ReturnTrigger.h"
 #include "game/world/Machines/BarCheck.h"
 #include "game/world/Machines/Machine.h"
+#include "game/world/Pools/ItemsPool.h"
+#include "game/world/RunItems/Alarm.h"
+#include "game/world/RunItems/BananaPeel.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/GameHarness.h"
 
@@ -323,6 +326,36 @@ TEST_F(FloorWorkTest, TheElevatorsExitsOpenOnAFinishedFloorAndTheReturnBanksTheR
     EXPECT_EQ(Traced("bank").size(), 1u);
     const std::vector<std::string> analytics = Analytics();
     EXPECT_NE(std::find(analytics.begin(), analytics.end(), "win_return room=1"), analytics.end());
+}
+
+// A peel and an alarm laid on the first floor go back to their pools as the ride moves on: the second
+// floor has none standing or ringing, and the pools hand them out afresh there.
+TEST_F(FloorWorkTest, PeelsAndAlarmsLaidOnAFloorGoBackToTheirPoolsWhenTheRideMovesOn) {
+    StartFloor();
+    Pools::ItemsPool* items = Pools::ItemsPool::Current();
+    ASSERT_NE(items, nullptr);
+    const Engine::Vector3 spot = Content::ELEVATOR_START + Engine::Vector3(0, 0, 2);
+    const Engine::Ref<GameObject> peel = items->Get(Types::Items::Banana, spot);
+    const Engine::Ref<GameObject> alarm = items->Get(Types::Items::Alarm, spot + Engine::Vector3(1, 0, 0));
+    ASSERT_TRUE(peel.IsAlive() && alarm.IsAlive());
+    Frames(2);
+    ASSERT_TRUE(peel->activeInHierarchy() && alarm->activeInHierarchy());
+
+    EventEmitter::EmitStateChange(State::NextRoom);
+    ASSERT_TRUE(FramesUntil([] {
+        Level::LevelController* level = Level::LevelController::Current();
+        return State() == State::Play && Game().RoomIndex == 1 && level && level->IsInit();
+    }));
+    Engine::World& world = Engine::World::Current();
+    EXPECT_TRUE(world.FindObjectsOfType<RunItems::BananaPeel>().empty()) << "no peel lies on the second floor";
+    EXPECT_TRUE(world.FindObjectsOfType<RunItems::Alarm>().empty()) << "no alarm rings on the second floor";
+    EXPECT_TRUE(items->Live(Types::Items::Banana).empty());
+    EXPECT_TRUE(items->Live(Types::Items::Alarm).empty());
+    // Back in the pool, a peel is laid again from there.
+    GameObject* again = items->Get(Types::Items::Banana, spot);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->activeInHierarchy());
+    EXPECT_EQ(items->Live(Types::Items::Banana).size(), 1u);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // whose run reached a new battle-pass level watches that level's lock open once the lobby is shown.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "content/templates/lobby/Figures.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -141,6 +143,21 @@ TEST_F(LobbyPartTest, TheLevelARunReachedOpensItsLockOnceTheLobbyIsShownAndStays
     Request(State::LobbyInit);
     ASSERT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
     EXPECT_TRUE(LockOf(3)->IsUnlocked);
+}
+
+// Roro has no hearts to lose: a hit fells her for a moment and her clock ends her run. Her figure must
+// not talk of hearts.
+TEST(LobbyFigures, RorosFigureSpeaksOfHerClockAndHerFallsNeverOfHearts) {
+    const std::vector<std::string>& lines = Content::Lobby::FigureLines(Types::Encounter::Roro);
+    ASSERT_FALSE(lines.empty());
+    bool clock = false;
+    for (const std::string& line : lines) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_EQ(lower.find("heart"), std::string::npos) << line;
+        clock = clock || lower.find("clock") != std::string::npos || lower.find("melt") != std::string::npos;
+    }
+    EXPECT_TRUE(clock) << "one of her lines tells of what does end her";
 }
 
 }  // namespace

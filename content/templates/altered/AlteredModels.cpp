@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/templates/FloorObjects.h"
 #include "content/templates/Modeling.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
@@ -277,8 +278,8 @@ AlteredModel Chordy(GameObject& root) {
     return f.model;
 }
 
-// Razzy: a grinning, raccoon-striped thief on thin legs, with a sack on his back; his disguise is a
-// crate like the floor's item boxes, with two eyes and a row of teeth in the dark under its lid.
+// Razzy: a grinning, raccoon-striped thief on thin legs, with a sack on his back; his disguise is the
+// floor's item box itself, crate, marks and glow, with nothing to give him away.
 AlteredModel Razzy(GameObject& root) {
     Frame f = Begin(root);
     const MaterialPtr fur = Paint(Color(0.36f, 0.36f, 0.4f)), mask = Paint(Color(0.08f, 0.08f, 0.1f));
@@ -301,11 +302,7 @@ AlteredModel Razzy(GameObject& root) {
     Arms(f, Vector3(0.24f, 1.08f, 0.04f), 0.5f, 0.08f, fur);
     // The disguise stands on the root, so the body's pose never moves it.
     GameObject* crate = Pivot(root, "Disguise", Vector3::Zero());
-    Part(*crate, P::Box, "Crate", Paint(Color(0.62f, 0.42f, 0.2f)), Vector3(0, 0.3f, 0), Vector3(0.6f, 0.6f, 0.6f));
-    Part(*crate, P::Box, "Band", Paint(Color(0.3f, 0.2f, 0.1f)), Vector3(0, 0.3f, 0), Vector3(0.62f, 0.1f, 0.62f));
-    Part(*crate, P::Box, "Gap", mask, Vector3(0, 0.55f, 0.301f), Vector3(0.5f, 0.08f, 0.01f));
-    Eyes(*crate, Vector3(0, 0.55f, 0.3f), 0.16f, 0.05f, AMBER_EYE);
-    Teeth(*crate, Vector3(0, 0.525f, 0.31f), 0.4f, 6, 0.04f, true);
+    BuildItemBoxLook(*crate);
     crate->SetActive(false);
     f.model.disguise = crate;
     f.model.eyeHeight = 1.35f;

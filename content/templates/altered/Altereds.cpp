@@ -53,6 +53,7 @@
 #include "game/characters/AlteredTraits/TiltBehavior.h"
 #include "game/characters/AlteredTraits/WardrobeBehavior.h"
 #include "game/characters/AlteredTraits/WarningBehavior.h"
+#include "game/core/Attributes/AlteredsStats.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/world/Level/SpSpawnable.h"
 
@@ -202,6 +203,9 @@ void BuildAltered(GameObject& root, const Kind& kind) {
         fly->Agent = agent;
         fly->FallBehavior = fall;
         fly->AttackBehavior = attack;
+        // No sooner again than the bite's pause: a flier that swooped every second, biting between
+        // swoops, would take full hearts in the time one bite pauses.
+        fly->FullFlyDelay = Attributes::AlteredsStats::ATTACK_DELAY;
         // Out fast, a moment over the prey, back a little slower.
         fly->Curve = AnimationCurve({{0, 0}, {0.35f, 1}, {0.5f, 1}, {1, 0}});
         fly->AnimateHumanoidBehavior = animate;

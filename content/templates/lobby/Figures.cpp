@@ -56,7 +56,8 @@ const std::map<Encounter, std::vector<std::string>>& Lines() {
         {Encounter::Spike,
          {"Fast is good. Faster is better.", "Missed a check? Happens to the best of us. To me, mostly."}},
         {Encounter::Roro,
-         {"Bring a friend next time. The floors are friendlier in pairs.", "Five hearts and still careful!"}},
+         {"Bring a friend next time. The floors are friendlier in pairs.",
+          "A bite only knocks me flat for a moment. It is the clock that melts me, so keep moving!"}},
         {Encounter::Celestia,
          {"The stars told me you would come up here.", "Some doors open only when you are ready."}},
     };

@@ -2,6 +2,7 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/AlteredTraits/AlteredTrace.h"
 #include "game/characters/AlteredTraits/FallBehavior.h"
@@ -10,6 +11,7 @@
 #include "game/core/Attributes/AlteredsStats.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Registries/CharactersRegistry.h"
 
 namespace AlteredTraits {
 
@@ -38,8 +40,39 @@ void AttackBehavior::Awake() {
     AddTimerAction(std::move(args));
 }
 
+void AttackBehavior::OnEnable() { Core::EventEmitter::OnStateChange.Add(this, &AttackBehavior::HandleStateChange); }
+
+void AttackBehavior::OnDisable() { Core::EventEmitter::OnStateChange.Remove(this, &AttackBehavior::HandleStateChange); }
+
+bool AttackBehavior::BesideRespawned(Engine::Vector3 position) {
+    const Registries::CharactersRegistry* registry = Registries::CharactersRegistry::Current().Get();
+    if (!registry || registry->Characters.empty()) return false;
+    const Engine::GameObject* character = registry->Characters.front().Get();
+    if (!character) return false;
+    Engine::Vector3 apart = character->transform().position() - position;
+    apart.y = 0;
+    return apart.Magnitude() <= Attributes::AlteredsStats::RANGE;
+}
+
+// The death screen asks for the respawn; the character comes back where it fell, among its hunters.
+void AttackBehavior::HandleStateChange(Types::State state) {
+    if (state != Types::State::Revive) return;
+    _graceLeft = RESPAWN_GRACE;
+    const bool beside = BesideRespawned(transform().position());
+    if (beside) ExecuteAction(ATTACK);
+    if (Tracing()) {
+        TraceAltered(gameObject(), "respawn_grace",
+                     {Engine::Field("seconds", RESPAWN_GRACE), Engine::Field("restarted", beside)});
+    }
+}
+
+void AttackBehavior::RunnerUpdate(float deltaTime) {
+    IAttackBehavior::RunnerUpdate(deltaTime);
+    if (_graceLeft > 0) _graceLeft -= deltaTime;
+}
+
 void AttackBehavior::TryAttack(Engine::Collider& other) {
-    if (!StateAllows() || !Enabled() || IsAttackingInner || DelayEnabled) return;
+    if (!StateAllows() || !Enabled() || IsAttackingInner || DelayEnabled || InRespawnGrace()) return;
     if (FallBehavior && FallBehavior->HasFallen) return;
     if (!other.CompareTag("Player") || !SearchBehavior || !SearchBehavior->SeePlayer) return;
     const int targetId = other.gameObject().GetInstanceID();

@@ -1,7 +1,12 @@
 // The bite: touching a player it sees, in play, it raises a hearts attack of its type and amount, then
 // pauses (its agent stopped) for a few seconds of play. The oil theft builds on it.
+//
+// A respawn is paid for, so it must not be lost to the hunter that stands where the character fell:
+// for RESPAWN_GRACE seconds after one no bite, theft or flight hit lands, and a character within sight
+// range of the respawned one starts its pause again from the respawn.
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/characters/AlteredTraits/IAttackBehavior.h"
 #include "game/core/Types/AttackType.h"
@@ -16,6 +21,8 @@ class SearchBehavior;
 class AttackBehavior : public IAttackBehavior {
 public:
     static constexpr const char* ATTACK = "ATTACK";
+    // Seconds after a respawn in which no altered character hits.
+    static constexpr float RESPAWN_GRACE = 3;
     // The pause runs down only in these states.
     static bool InWorkingState();
 
@@ -30,12 +37,20 @@ public:
 
     bool IsAttacking() const override { return IsAttackingInner; }
     void ToggleAttack(bool value) { _isEnabled = value; }
+    // Within the grace after a respawn, when nothing may hit.
+    bool InRespawnGrace() const { return _graceLeft > 0; }
+    // Whether `position` is close enough to the character that respawns for its hunters to start over.
+    static bool BesideRespawned(Engine::Vector3 position);
+
+    void RunnerUpdate(float deltaTime) override;
 
     void OnTriggerEnter(Engine::Collider& other) override { TryAttack(other); }
     void OnTriggerStay(Engine::Collider& other) override { TryAttack(other); }
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     // What the oil theft changes: when it may strike, what it raises and whether it stops the agent.
     virtual bool StateAllows() const { return InWorkingState(); }
@@ -46,8 +61,10 @@ protected:
 
 private:
     void TryAttack(Engine::Collider& other);
+    void HandleStateChange(Types::State state);
 
     bool _isEnabled = true;
+    float _graceLeft = 0;
 };
 
 }  // namespace AlteredTraits

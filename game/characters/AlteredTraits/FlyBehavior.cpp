@@ -23,6 +23,18 @@ void FlyBehavior::Awake() {
         FLY, [this](float t) { Glide(t); }, [this] { Land(); }, FullFlyTime, false, [this] { TakeOff(); });
 }
 
+void FlyBehavior::OnEnable() { Core::EventEmitter::OnStateChange.Add(this, &FlyBehavior::HandleStateChange); }
+
+void FlyBehavior::OnDisable() { Core::EventEmitter::OnStateChange.Remove(this, &FlyBehavior::HandleStateChange); }
+
+// Beside a character that respawns the wait for the next flight starts over, as the bite's pause does;
+// a wait that ran out during the death screen would otherwise send it swooping at once.
+void FlyBehavior::HandleStateChange(Types::State state) {
+    if (state == Types::State::Revive && AttackBehavior::BesideRespawned(transform().position())) {
+        FlyDelay = FullFlyDelay;
+    }
+}
+
 void FlyBehavior::RunnerUpdate(float deltaTime) {
     RunnerTimerBehaviour::RunnerUpdate(deltaTime);
     if (!IsEnabled) return;
@@ -85,6 +97,7 @@ void FlyBehavior::Land() {
 
 void FlyBehavior::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag("Player") || FlyTime <= 0 || _hasAttack) return;
+    if (AttackBehavior && AttackBehavior->InRespawnGrace()) return;
     const Core::GameState* state = Core::GameState::Current();
     if (!state || state->state != Types::State::Play || !SearchBehavior || !SearchBehavior->SeePlayer) return;
     _hasAttack = true;

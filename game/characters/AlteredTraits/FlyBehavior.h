@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/core/Common/RunnerTimerBehaviour.h"
+#include "game/core/Types/State.h"
 
 namespace Engine {
 class NavMeshAgent;
@@ -50,8 +51,11 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void HandleStateChange(Types::State state);
     void TakeOff();
     void Glide(float t);
     void Land();

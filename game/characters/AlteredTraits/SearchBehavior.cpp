@@ -53,7 +53,10 @@ void SearchBehavior::RunnerUpdate(float deltaTime) {
     // The prey may be gone by now: then there is nothing to turn to.
     Engine::GameObject* target = _nearestTarget.Get();
     if (!target || target->IsBeingDestroyed()) return;
-    const Vector3 look = target->transform().position() - transform().position();
+    // About the vertical axis only: a prey standing higher (a player's root rides above the floor) would
+    // tip the body back, and a tipped body's trigger swings off the prey it keeps biting.
+    Vector3 look = target->transform().position() - transform().position();
+    look.y = 0;
     if (look.SqrMagnitude() <= 0) return;
     transform().SetLocalRotation(
         Engine::Quaternion::Lerp(transform().localRotation(), Engine::Quaternion::LookRotation(look),

@@ -35,12 +35,16 @@ float SpeedBehavior::GetSpeedModifier() const {
     return m;
 }
 
+// Volumes are counted, so that leaving one of two overlapping pools keeps the character wet.
 void SpeedBehavior::OnTriggerEnter(Engine::Collider& other) {
-    if (other.CompareTag("Water")) InWater = true;
+    if (!other.CompareTag("Water")) return;
+    ++_waterVolumes;
+    InWater = true;
 }
 
 void SpeedBehavior::OnTriggerExit(Engine::Collider& other) {
-    if (other.CompareTag("Water")) InWater = false;
+    if (!other.CompareTag("Water") || _waterVolumes == 0) return;
+    InWater = --_waterVolumes > 0;
 }
 
 }  // namespace AlteredTraits

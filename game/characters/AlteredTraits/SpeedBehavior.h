@@ -15,6 +15,7 @@ public:
     bool SpeedupEnabled = true;
     bool CardsSpeedup = false;
     Engine::Ref<AlteredTraits::DashBehavior> DashBehavior;
+    // Inside at least one water volume.
     bool InWater = false;
 
     float GetInitialSpeed() const;
@@ -22,6 +23,9 @@ public:
 
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnTriggerExit(Engine::Collider& other) override;
+
+private:
+    int _waterVolumes = 0;
 };
 
 }  // namespace AlteredTraits

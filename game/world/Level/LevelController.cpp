@@ -33,6 +33,7 @@
 #include "game/world/Level/ISpawner.h"
 #include "game/world/Level/LightController.h"
 #include "game/world/Level/Paired.h"
+#include "game/world/Pools/ItemsPool.h"
 
 namespace Level {
 namespace {
@@ -585,6 +586,8 @@ void LevelController::Cleanup() {
     _warming = false;
     GeneratorCleanup();
     const int despawned = DespawnFloorObjects();
+    // Peels and alarms laid on this floor would otherwise stand, and ring, in the rooms of the next.
+    if (Pools::ItemsPool* items = Pools::ItemsPool::Current()) items->ClearAll();
     state->StateReset();
     // Whatever is left of the re-entry timeout belonged to the floor just cleared.
     if (state->GetTimeout() > 0) state->SetTimeout(0);

@@ -1,7 +1,8 @@
-// The altered characters' showcase drawn under Xvfb: ten of them in two rows on the lab floor, with
-// Razzy once more disguised as a box. Probes look at what tells each apart: the ball's one red eye,
-// Sam's flame, Suk's slimy green blob, Vexlo's purple hide, the disguise's wooden crate, and the
-// floor and the sky round them, the right way up.
+// An altered character as a player meets it, drawn under Xvfb: the first floor of a seeded ride, the
+// run's character standing in the elevator car, and the floor's altered character (Suk) come out of the
+// gallery after it, half a minute in, mouth open, in the floor's own light. The probes look at what
+// tells it apart there: its dark green hide and leg, the deep red of its open mouth, the character's cap
+// before it, the tiles between them, and the in-run screen's sight mark that says it sees the character.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -15,31 +16,36 @@ using namespace Testing;
 
 namespace {
 
-bool RedEye(Rgb p) { return p.r > 150 && p.r > p.g + 80 && p.r > p.b + 80; }
-bool Flame(Rgb p) { return p.r > 220 && p.g > 150 && p.b < 140; }
-bool Slime(Rgb p) { return p.g > p.r + 20 && p.g > p.b + 30; }
-bool Purple(Rgb p) { return p.b > p.g + 10 && p.r > p.g + 5 && p.Luminance() < 140; }
-bool Crate(Rgb p) { return p.r > 110 && p.r > p.g + 20 && p.g > p.b + 20; }
-bool Tile(Rgb p) { return std::min({p.r, p.g, p.b}) > 170; }
-bool Sky(Rgb p) { return p.b > p.r + 8 && p.Luminance() < 140; }
+// Suk's slimy hide, in the gallery's light.
+bool Hide(Rgb p) { return p.g > p.r + 10 && p.g > p.b + 15 && p.Luminance() < 110; }
+// The inside of its mouth: a deep, dark red.
+bool Maw(Rgb p) { return p.r > p.g + 30 && p.r > p.b + 30 && p.r < 110; }
+// Rollie's cap: a clear blue.
+bool CapBlue(Rgb p) { return p.b > p.r + 90 && p.b > 180; }
+bool Tile(Rgb p) { return std::min({p.r, p.g, p.b}) > 190; }
+// The sight mark's red iris.
+bool Iris(Rgb p) { return p.r > 200 && p.g < 90 && p.b < 90; }
 
+// The in-run display is drawn over the floor: the probes of the scene keep clear of its boxes, sticks
+// and buttons.
 const std::vector<Probe> PROBES = {
-    {"the ball's red eye", {0.474, 0.573, 0.482, 0.583}, RedEye, 0.8},
-    {"Sam's flame", {0.68, 0.36, 0.69, 0.372}, Flame, 0.8},
-    {"Suk's blob", {0.255, 0.43, 0.275, 0.45}, Slime, 0.8},
-    {"Vexlo's hide", {0.86, 0.43, 0.885, 0.455}, Purple, 0.8},
-    {"Razzy's disguise", {0.03, 0.715, 0.11, 0.735}, Crate, 0.8},
-    {"the floor in front", {0.3, 0.85, 0.7, 0.95}, Tile, 0.8},
-    {"the sky behind", {0.1, 0.05, 0.9, 0.2}, Sky, 0.95},
+    {"Suk's hide right of its mouth", {0.74, 0.31, 0.78, 0.35}, Hide, 0.9},
+    {"Suk's leg", {0.72, 0.43, 0.745, 0.45}, Hide, 0.9},
+    {"the inside of Suk's open mouth", {0.62, 0.345, 0.655, 0.36}, Maw, 0.9},
+    {"the character's cap before it", {0.42, 0.40, 0.58, 0.44}, CapBlue, 0.9},
+    {"the tiles between them", {0.3, 0.5, 0.34, 0.53}, Tile, 0.9},
+    {"the sight mark: it sees the character", {0.481, 0.877, 0.486, 0.881}, Iris, 0.8},
 };
 
 }  // namespace
 
-TEST(AlteredsScreenshot, TheShowcaseShowsEachAlteredCharacterAsBuilt) {
-    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the showcase was not checked";
+TEST(AlteredsScreenshot, OnAStartedFloorTheFloorsAlteredCharacterComesAfterTheCharacterInPlainSight) {
+    if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the altered characters were not checked";
     ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
     const ShotFolder folder("altereds-shot");
-    auto shot = folder.Take("Altereds", "--frames 30 --fixed-dt 0.02 --scene Altereds");
+    // A fixed seed lays the same floor and sends its hunter the same way every time; long frames bring
+    // it within sight in few of them.
+    auto shot = folder.Take("Altereds", "--frames 160 --fixed-dt 0.2 --scene Floor", "HALVANE_SEED=7 ");
     ASSERT_TRUE(shot);
     ExpectProbesHold(*shot, PROBES);
 }

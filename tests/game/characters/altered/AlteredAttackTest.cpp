@@ -7,6 +7,7 @@
 
 #include "engine/animation/RigConstraint.h"
 #include "engine/render/Camera.h"
+#include "game/characters/AlteredTraits/FlyBehavior.h"
 #include "game/characters/AlteredTraits/OilAttackBehavior.h"
 #include "game/characters/AlteredTraits/SamBehavior.h"
 #include "game/characters/AlteredTraits/ScareBehavior.h"
@@ -123,6 +124,71 @@ TEST_F(AlteredAttackTest, ThePauseRunsDownOnlyInWorkingStatesAndTheOilTheftOnlyI
     EXPECT_TRUE(thief.agent->isStopped()) << "a theft always stops the agent";
 }
 
+// Paused beside its prey it keeps turning to face it, but only about the vertical: a prey whose root
+// stands higher (a player's does) must not tip it back, or its trigger swings off the prey and the
+// bite due when the pause ends never comes.
+TEST_F(AlteredAttackTest, PausedBesideItsPreyItTurnsUprightAndBitesAgainAsThePauseEnds) {
+    BuildGround();
+    Testing::Altered a = MakeAltered({0, 0, 0});
+    GameObject* player = MakePlayer({0.25f, 0.5f, 0.55f});
+    Testing::BusRecorder bus(EventEmitter::OnAttack);
+    ASSERT_TRUE([&] {
+        for (int i = 0; i < 30 && bus.Entries().empty(); ++i) Frames();
+        return !bus.Entries().empty();
+    }()) << "never bitten";
+    a.agent->SetEnabled(false);  // it stands where it bit, so only its turning can move its trigger
+    Seconds(2.9);
+    EXPECT_EQ(bus.Entries().size(), 1u) << "paused";
+    const Vector3 up = a.object->transform().up();
+    EXPECT_GT(up.y, 0.999f) << "tipped to " << Testing::BusRecorder::ArgText(up);
+    Vector3 facing = a.object->transform().forward();
+    Vector3 toPrey = player->transform().position() - a.object->transform().position();
+    facing.y = toPrey.y = 0;
+    EXPECT_GT(Vector3::Dot(facing.Normalized(), toPrey.Normalized()), 0.95f) << "it turned to its prey";
+    Seconds(0.3);
+    EXPECT_EQ(bus.Entries().size(), 2u) << "the next bite as the pause ends";
+}
+
+// A respawn asked for on the death screen: for 3 s nobody bites; the hunter beside the respawned
+// character starts its pause and its wait for a flight over from the respawn, one out of sight range
+// keeps its own but still waits for the grace to end.
+TEST_F(AlteredAttackTest, AfterARespawnNoneBitesForThreeSecondsAndThoseBesideItStartOver) {
+    BuildGround();
+    auto withFlight = [](Testing::Altered& x) {
+        auto* fly = x.object->AddComponent<AlteredTraits::FlyBehavior>();
+        fly->SearchBehavior = x.search;
+        fly->AttackBehavior = x.attack;
+        fly->FullFlyDelay = 3;
+        fly->IsEnabled = false;  // its wait is what is read here, not a swoop
+    };
+    Testing::Altered beside = Blind(withFlight);
+    Testing::Altered far = MakeAltered({8, 0, 0}, [&](Testing::Altered& x) {
+        x.runner->Behaviors = {x.move, x.attack, x.dash, x.fall, x.warning, x.animate};
+        withFlight(x);
+    });
+    GameObject* character = MakePlayer({0, 0, 0.3f});
+    MakePlayer({8, 0, 0.3f}, "Other");
+    registries->GetComponent<Registries::CharactersRegistry>()->Characters = {character};
+    beside.search->SeePlayer = far.search->SeePlayer = true;
+    Testing::BusRecorder bus(EventEmitter::OnAttack);
+    Frames();
+    ASSERT_EQ(bus.Entries().size(), 2u) << "both bite at once";
+    Seconds(2.5);
+
+    bus.Clear();
+    EventEmitter::EmitStateChange(State::Revive);
+    EXPECT_TRUE(beside.attack->InRespawnGrace() && far.attack->InRespawnGrace());
+    EXPECT_FLOAT_EQ(beside.object->GetComponent<AlteredTraits::FlyBehavior>()->FlyDelay, 3.0f);
+    EXPECT_FLOAT_EQ(far.object->GetComponent<AlteredTraits::FlyBehavior>()->FlyDelay, 0.0f) << "out of sight range";
+    Seconds(1);
+    EXPECT_TRUE(beside.attack->IsAttacking()) << "its pause started again";
+    EXPECT_FALSE(far.attack->IsAttacking()) << "its own pause ran out";
+    Seconds(1.9);
+    EXPECT_TRUE(bus.Entries().empty()) << "nothing bites within the grace";
+    Seconds(0.3);
+    EXPECT_EQ(bus.Entries().size(), 2u) << "and both bite as it ends";
+}
+
 TEST_F(AlteredAttackTest, TheChordLandsThreeQuartersOfASecondLaterOnWhoeverIsNamedThenAndCoolsFifteen) {
     Testing::Altered a = MakeAltered({0, 0, 0}, {}, false);
     a.runner->Behaviors.clear();
@@ -222,7 +288,8 @@ TEST_F(AlteredAttackTest, AScareForItZoomsForHalfASecondThenEndsPlay) {
         EXPECT_TRUE(bus.Entries().empty());
         Seconds(0.1);
         EXPECT_FALSE(view->activeSelf());
-        EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnStateChange(" + std::string(Engine::ToString(c.requested)) + ")"});
+        EXPECT_EQ(bus.Texts(),
+                  std::vector<std::string>{"OnStateChange(" + std::string(Engine::ToString(c.requested)) + ")"});
         // Switched off, it hears no scare.
         scare->SetEnabled(false);
         EventEmitter::EmitScare(a.id());

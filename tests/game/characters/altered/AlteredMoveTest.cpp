@@ -1,5 +1,6 @@
 // An altered character's bookkeeping and legs: its shared state and registration, the banana fall,
-// wandering the least-visited points, obeying orders, Razzy's disguise, the speed formula and the dash.
+// wandering the least-visited points, obeying orders, Razzy's disguise, the speed formula, water and the
+// dash, reset volumes and wardrobes.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +9,8 @@
 
 #include "game/characters/AlteredTraits/RazzyHideBehavior.h"
 #include "game/characters/AlteredTraits/RazzyMoveBehavior.h"
+#include "game/characters/AlteredTraits/ResetBehavior.h"
+#include "game/characters/AlteredTraits/WardrobeBehavior.h"
 #include "game/world/Pools/IItemsFactory.h"
 #include "game/world/Pools/ItemsPool.h"
 #include "game/world/RunItems/BananaPeel.h"
@@ -301,6 +304,38 @@ TEST_F(AlteredMoveTest, TheSpeedFormula) {
     }
 }
 
+// Water volumes overlap where pools meet: wading out of one into the next keeps it wet.
+TEST_F(AlteredMoveTest, WaterVolumesAreCountedSoLeavingOneOfTwoOverlappingPoolsKeepsItWet) {
+    Testing::Altered a = MakeAltered({0, 0, 0}, {}, false);
+    a.runner->Behaviors.clear();
+    auto pool = [](Vector3 center, float side) {
+        GameObject* water = Wall(center, {side, 2, side});
+        water->SetTag("Water");
+        water->GetComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+        return water;
+    };
+    pool({0, 0.5f, 0}, 2);
+    pool({3, 0.5f, 0}, 6);
+    const struct {
+        const char* where;
+        Vector3 at;
+        bool wet;
+    } walk[] = {
+        {"in both pools", {0, 0, 0}, true},
+        {"out of the small pool, still in the large", {2.5f, 0, 0}, true},
+        {"back in both", {0.5f, 0, 0}, true},
+        {"out of the small pool again", {2.5f, 0, 0}, true},
+        {"out of the large one too", {10, 0, 0}, false},
+        {"into the large one alone", {4, 0, 0}, true},
+    };
+    for (const auto& step : walk) {
+        a.object->transform().SetPosition(step.at);
+        Frames(2);
+        EXPECT_EQ(a.speed->InWater, step.wet) << step.where;
+        EXPECT_FLOAT_EQ(a.speed->GetSpeedModifier(), step.wet ? 0.5f : 1.0f) << step.where;
+    }
+}
+
 TEST_F(AlteredMoveTest, ADashNeedsAPlayerSeenWithinTwoAndCannotRecurWithinTenSeconds) {
     Testing::Altered a = MakeAltered({0, 0, 0}, {}, false);
     a.search->SetEnabled(false);
@@ -319,6 +354,117 @@ TEST_F(AlteredMoveTest, ADashNeedsAPlayerSeenWithinTwoAndCannotRecurWithinTenSec
     EXPECT_EQ(bus.Entries().size(), 1u) << "not within ten seconds";
     for (int i = 0; i < 10; ++i) a.dash->RunnerUpdate(0.02f);
     EXPECT_EQ(bus.Entries().size(), 2u);
+}
+
+// A reset volume puts the character back at the registered spawn point nearest the world origin (the
+// first listed on a tie), facing the world's forward axis, and its agent walks on from there.
+TEST_F(AlteredMoveTest, AResetVolumeSendsItToTheSpawnPointNearestTheOrigin) {
+    BuildGround();
+    struct Case {
+        const char* what;
+        const char* tag;
+        std::vector<Vector3> points;
+        bool moves;
+        Vector3 to;
+    };
+    const Vector3 at{6, 0, 6};
+    const Case cases[] = {
+        {"the nearest of three", "Reset", {{9, 0, 9}, {3, 0, 0}, {-4, 0, -4}}, true, {3, 0, 0}},
+        {"the first of two as near", "Reset", {{5, 0, 5}, {0, 0, -2}, {2, 0, 0}, {-2, 0, 0}}, true, {0, 0, -2}},
+        {"a volume of another kind", "Water", {{3, 0, 0}}, false, at},
+        {"no spawn point registered", "Reset", {}, false, at},
+    };
+    for (const Case& c : cases) {
+        std::vector<GameObject*> points;
+        for (const Vector3& p : c.points) {
+            points.push_back(GameObject::Create("SpawnPoint"));
+            points.back()->transform().SetPosition(p);
+            Registries::SpawnPointsRegistry::Add(points.back());
+        }
+        Testing::Altered a = MakeAltered(at, [](Testing::Altered& x) {
+            x.object->AddComponent<AlteredTraits::ResetBehavior>()->Agent = x.agent;
+            x.object->transform().SetRotation(Engine::Quaternion::Euler(0, 120, 0));
+        });
+        Frames(2);
+        GameObject* volume = Wall(at + Vector3(0, 0.5f, 0), {2, 2, 2});
+        volume->SetTag(c.tag);
+        volume->GetComponent<Engine::BoxCollider>()->SetIsTrigger(true);
+        Frames(2);
+        const Vector3 now = a.object->transform().position();
+        EXPECT_LT(Vector3::Distance(Vector3(now.x, 0, now.z), c.to), 0.2f)
+            << c.what << ": at " << Testing::BusRecorder::ArgText(now);
+        if (c.moves) {
+            EXPECT_GT(Vector3::Dot(a.object->transform().forward(), Vector3::Forward()), 0.99f) << c.what;
+            EXPECT_TRUE(a.agent->enabled()) << c.what << ": the agent walks on";
+        }
+        volume->SetActive(false);
+        Engine::Destroy(volume);
+        a.object->SetActive(false);
+        Engine::Destroy(a.object);
+        for (GameObject* point : points) Registries::SpawnPointsRegistry::Remove(point), Engine::Destroy(point);
+        Frames();
+    }
+}
+
+// Touching a wardrobe, the character slips in now and then: never on the first two floors or while it
+// sees a player, at the authored chance otherwise, and not again until its delay has run out.
+TEST_F(AlteredMoveTest, AWardrobeIsEnteredFromTheThirdFloorOnAtItsChanceWhileUnseenAndNotTwiceWithinItsDelay) {
+    Testing::Altered a = MakeAltered({0, 0, 0}, {}, false);
+    a.runner->Behaviors.clear();
+    auto* wardrobe = a.object->AddComponent<AlteredTraits::WardrobeBehavior>();
+    wardrobe->SearchBehavior = a.search;
+    wardrobe->SeedRandom(11);
+    GameObject* closet = GameObject::Create("Wardrobe");
+    closet->transform().SetPosition({0, 0.5f, 0});
+    closet->SetTag("Wardrobe");
+    closet->AddComponent<Engine::BoxCollider>(Vector3(1, 2, 1))->SetIsTrigger(true);
+    Testing::BusRecorder bus(EventEmitter::OnWardrobeAlteredEnter);
+    // Steps out and back in `times` times; how many of those entries took it in. Unless `delayed`, each
+    // entry comes as if the last one's delay had run out.
+    auto touches = [&](int times, bool delayed = true) {
+        bus.Clear();
+        for (int i = 0; i < times; ++i) {
+            if (!delayed) wardrobe->IsDelayed = false;
+            a.object->transform().SetPosition({5, 0, 0});
+            Frames();
+            a.object->transform().SetPosition({0, 0, 0});
+            Frames();
+        }
+        return static_cast<int>(bus.Entries().size());
+    };
+
+    struct Case {
+        const char* what;
+        int room;
+        bool seen;
+        float chance;
+        bool delayed;
+        int touches;
+        int low, high;  // entries expected
+    };
+    const Case cases[] = {
+        {"the first floor", 0, false, 1, false, 20, 0, 0},
+        {"the second floor", 1, false, 1, false, 20, 0, 0},
+        {"a player in sight", 2, true, 1, false, 20, 0, 0},
+        {"always, at a sure chance", 2, false, 1, false, 20, 20, 20},
+        {"never, at no chance", 2, false, 0, false, 20, 0, 0},
+        {"about one in four", 5, false, 0.25f, false, 400, 70, 130},
+        {"once within its delay", 2, false, 1, true, 20, 1, 1},
+    };
+    for (const Case& c : cases) {
+        game->RoomIndex = c.room;
+        a.search->SeePlayer = c.seen;
+        wardrobe->Chance = c.chance;
+        wardrobe->IsDelayed = false;
+        const int entered = touches(c.touches, c.delayed);
+        EXPECT_GE(entered, c.low) << c.what;
+        EXPECT_LE(entered, c.high) << c.what;
+    }
+    ASSERT_EQ(bus.Texts(), std::vector<std::string>{"OnWardrobeAlteredEnter(Altered, Wardrobe)"});
+    EXPECT_TRUE(wardrobe->IsDelayed);
+    Seconds(10.1 - 20 * 2 * STEP);
+    EXPECT_FALSE(wardrobe->IsDelayed) << "the delay runs out";
+    EXPECT_EQ(touches(1), 1);
 }
 
 }  // namespace
