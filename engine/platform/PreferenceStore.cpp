@@ -338,13 +338,13 @@ std::string ReadOnlyUri(const fs::path& file) {
 template <typename Values, typename Unsupported>
 Connected Connect(const fs::path& file, bool readOnly, Values& values, Unsupported& unsupported) {
     sqlite3* connection = nullptr;
-    // Even a failed open hands back a handle, which must be closed. A link put in the file's place
-    // after it was checked is still not followed.
-    const int code = readOnly
-                         ? sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection,
-                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr)
-                         : sqlite3_open_v2(file.c_str(), &connection,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    // Even a failed open hands back a handle, which must be closed. SQLite's own refusal of links
+    // would refuse a link anywhere in the path (a home directory kept elsewhere, say); the file
+    // itself was checked before.
+    const int code =
+        readOnly
+            ? sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+            : sqlite3_open_v2(file.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](Attempt attempt) {
         // Closing would otherwise checkpoint a write-ahead log into the file and delete the log,
         // changing what is about to be set aside.
@@ -486,8 +486,8 @@ std::optional<Contents> ContentsOf(sqlite3* connection) {
 
 std::optional<Contents> ContentsOf(const fs::path& file) {
     sqlite3* connection = nullptr;
-    const int code = sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection,
-                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
+    const int code =
+        sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     std::optional<Contents> contents = code == SQLITE_OK ? ContentsOf(connection) : std::nullopt;
     sqlite3_close_v2(connection);
     return contents;
@@ -616,16 +616,20 @@ struct PreferenceStore::Writer {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return queue.empty() && !busy; });
     }
+
+    // The thread writes what it still has before it ends; what failed stays in `failed`.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
 };
 
 void PreferenceStore::WriterStopper::operator()(Writer* writer) const {
-    {
-        std::lock_guard lock(writer->mutex);
-        writer->stopping = true;
-    }
-    writer->changed.notify_all();
-    // The thread writes what it still has before it ends.
-    if (writer->thread.joinable()) writer->thread.join();
+    writer->Stop();
     delete writer;
 }
 
@@ -636,7 +640,7 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept = default;
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
     if (this != &other) {
         // Its last batches go out on the connection they were meant for, before that closes.
-        _writer.reset();
+        if (_writer) _writer->Stop();
         WarnIfUnsaved();
         _file = std::move(other._file);
         _movedAsideFile = std::move(other._movedAsideFile);
@@ -652,7 +656,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
 }
 
 PreferenceStore::~PreferenceStore() {
-    _writer.reset();
+    if (_writer) _writer->Stop();
     WarnIfUnsaved();
 }
 

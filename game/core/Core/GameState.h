@@ -60,7 +60,7 @@ public:
     // The profile saved in `storeFile` as --dump-profile shows it: every stored entry keyed by its
     // profile key, integers as stored and maps as JSON. The file is only read (no lock, nothing
     // created or moved), through the process-wide store slot, so it fails while a store is in use.
-    // A failure, saying what is wrong, when the file is missing or Init could not read it.
+    // A failure, saying what is wrong, when the file is missing or an entry cannot be read.
     static Engine::Result<std::string> DumpProfile(const std::filesystem::path& storeFile);
 
     // --- Saved profile ------------------------------------------------------------------------

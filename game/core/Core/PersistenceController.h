@@ -71,7 +71,7 @@ public:
     static Engine::Result<std::optional<T>> LoadObj(Types::Store key, Read read);
 
     // The same reads, failing instead of falling back when the entry is of the other kind or out
-    // of range: what the profile load uses, since it is all or nothing.
+    // of range: what the profile load uses, to name each entry it cannot read.
     static Engine::Result<std::int64_t> ReadInt(Types::Store key, std::int64_t defaultVal, std::int64_t min,
                                                 std::int64_t max);
     static Engine::Result<bool> ReadBool(Types::Store key, bool defaultVal);

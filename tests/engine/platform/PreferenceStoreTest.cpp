@@ -392,6 +392,13 @@ TEST_F(PreferenceStoreTest, OnlyARegularFileIsOpenedAndALinkIsNeverFollowed) {
     EXPECT_EQ(ReadBytes(target), before) << "nothing written through the link";
     EXPECT_TRUE(MovedAsideFiles().empty()) << "a file that is no store of ours is refused, not set aside";
     EXPECT_TRUE(fs::is_symlink(link));
+
+    // A link further up the path is the player's own arrangement (a home kept on another disk).
+    const fs::path linkedDirectory = _directory.Path() / "linked";
+    fs::create_directory_symlink(elsewhere.Path(), linkedDirectory);
+    Result<PreferenceStore> throughLink = PreferenceStore::Open(linkedDirectory / "prefs.db");
+    ASSERT_TRUE(throughLink.IsOk()) << throughLink.Error();
+    EXPECT_EQ(throughLink.Value().GetInt("coins", 0), 5);
 }
 
 TEST_F(PreferenceStoreTest, CopiesLeftUnfinishedByAKillAreRemovedAtTheNextOpen) {

@@ -1,6 +1,6 @@
-// The saved profile: every key's default, form and round trip, the all-or-nothing load, the old
-// profile kept aside before the new one replaces it, the lock on the profile, the read-only dump,
-// and saves lost at the end.
+// The saved profile: every key's default, form and round trip, the load entry by entry, the old
+// profile kept aside before its unreadable entries are taken out, the lock on the profile, the
+// read-only dump, saves written behind, the notice of saves that fail, and saves lost at the end.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
