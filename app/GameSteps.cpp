@@ -19,6 +19,7 @@
 #include "engine/ui/VisualElement.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/ProfileValues.h"
 #include "game/core/Types/State.h"
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
@@ -107,36 +108,9 @@ Field Getter(T (Core::GameState::*getter)() const) {
 const std::map<std::string, Field, std::less<>>& Fields() {
 #define RUN_FIELD(name) \
     { #name, Member(&Core::GameState::name) }
-#define SAVED_FIELD(name) \
-    { #name, Getter(&Core::GameState::name) }
+#define SAVED_FIELD(key, name, type, initial) {#name, Getter(&Core::GameState::name)},
     static const std::map<std::string, Field, std::less<>> fields = {
-        SAVED_FIELD(Var),
-        SAVED_FIELD(Oil),
-        SAVED_FIELD(Batteries),
-        SAVED_FIELD(Mind),
-        SAVED_FIELD(Coins),
-        SAVED_FIELD(DailyTaskId),
-        SAVED_FIELD(IsDailyTaskCompleted),
-        SAVED_FIELD(Stars),
-        SAVED_FIELD(IsOfferTaken),
-        SAVED_FIELD(OfferTimestamp),
-        SAVED_FIELD(OfferAdsCount),
-        SAVED_FIELD(IsVoluntaryTutorialEnabled),
-        SAVED_FIELD(TutorialPassed),
-        SAVED_FIELD(IsPrettyGraphics),
-        SAVED_FIELD(IsSettingsSet),
-        SAVED_FIELD(IsIntroCinematicShown),
-        SAVED_FIELD(IsPrologueShown),
-        SAVED_FIELD(IsTutorialV3Passed),
-        SAVED_FIELD(IsLobbyHintShown),
-        SAVED_FIELD(SpSessionsCount),
-        SAVED_FIELD(Exp),
-        SAVED_FIELD(BpIndex),
-        SAVED_FIELD(ExpBeenMigrated),
-        SAVED_FIELD(BpRoomIndex),
-        SAVED_FIELD(LobbyFloor),
-        SAVED_FIELD(PickedRabuba),
-        RUN_FIELD(PrevExp),
+        PROFILE_VALUES(SAVED_FIELD, PROFILE_VALUES_SKIP) RUN_FIELD(PrevExp),
         RUN_FIELD(prevState),
         RUN_FIELD(state),
         RUN_FIELD(Character),

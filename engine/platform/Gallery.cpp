@@ -1,5 +1,6 @@
 #include "engine/platform/Gallery.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +22,30 @@ extern char** environ;
 
 namespace Engine {
 namespace {
+
+// Writes `bytes` to `file` and flushes them to the device before it returns, so that the rename
+// that follows never puts an empty or partial picture in place of the old one after a power cut.
+// Empty text on success, else why not.
+std::string WriteSynced(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    const int descriptor = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (descriptor < 0) return std::strerror(errno);
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(descriptor, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
+    }
+    const bool whole = written == bytes.size();
+    const int writeError = errno;
+    const bool synced = whole && ::fsync(descriptor) == 0;
+    const int syncError = errno;
+    const bool closed = ::close(descriptor) == 0;
+    if (!whole) return std::strerror(writeError);
+    if (!synced) return std::string("cannot flush it: ") + std::strerror(syncError);
+    if (!closed) return std::strerror(errno);
+    return {};
+}
 
 struct PickState {
     bool headless = true;
@@ -98,8 +123,8 @@ std::optional<std::string> FirstLineOf(std::vector<std::string> argv) {
 std::optional<std::vector<std::string>> ChooserCommand(const std::filesystem::path& folder) {
     const std::string start = folder.string() + "/";
     if (OnPath("zenity")) {
-        return std::vector<std::string>{"zenity", "--file-selection", "--title=Pick a picture",
-                                        "--filename=" + start, "--file-filter=Pictures | *.png *.PNG"};
+        return std::vector<std::string>{"zenity", "--file-selection", "--title=Pick a picture", "--filename=" + start,
+                                        "--file-filter=Pictures | *.png *.PNG"};
     }
     if (OnPath("kdialog")) return std::vector<std::string>{"kdialog", "--getopenfilename", start, "image/png"};
     return std::nullopt;
@@ -165,21 +190,21 @@ void Gallery::SaveImage(const std::vector<uint8_t>& png, const std::string& albu
     const std::filesystem::path path = dir / fileName;
     // Written beside the old picture and moved over it, so a failed write never loses the old one.
     const std::filesystem::path partial = dir / (fileName + ".partial");
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        out.close();
-        if (!out) {
-            std::filesystem::remove(partial, error);
-            answer(Result<std::string>::Failure("cannot write " + path.string()));
-            return;
-        }
+    if (const std::string failed = WriteSynced(partial, png); !failed.empty()) {
+        std::filesystem::remove(partial, error);
+        answer(Result<std::string>::Failure("cannot write " + path.string() + ": " + failed));
+        return;
     }
     std::filesystem::rename(partial, path, error);
     if (error) {
         std::filesystem::remove(partial, error);
         answer(Result<std::string>::Failure("cannot write " + path.string()));
         return;
+    }
+    // The rename lives in the album's directory; without this a power cut may undo it.
+    if (const int album = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); album >= 0) {
+        ::fsync(album);
+        ::close(album);
     }
     Log::Info("gallery: saved " + path.string());
     answer(Result<std::string>::Success(path.string()));

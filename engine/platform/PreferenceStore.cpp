@@ -4,11 +4,18 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -45,8 +52,18 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// How many of the newest copies beside the file are compared with it before a new one is made.
+constexpr std::size_t MAX_COPIES_COMPARED = 4;
+
+bool IsDiskFull(sqlite3* connection, int code) {
+    return (code & 0xff) == SQLITE_FULL || (connection != nullptr && sqlite3_system_errno(connection) == ENOSPC);
+}
+
 std::string Describe(sqlite3* connection, int code) {
-    return std::string(sqlite3_errmsg(connection)) + " (SQLite code " + std::to_string(code) + ")";
+    std::string text = std::string(sqlite3_errmsg(connection)) + " (SQLite code " + std::to_string(code) + ")";
+    // SQLite says "database or disk is full", or only "disk I/O error" when the log cannot grow.
+    if (IsDiskFull(connection, code)) text += "; the disk is full, free some space on it";
+    return text;
 }
 
 Attempt FailureOf(sqlite3* connection, int code, std::string_view doing) {
@@ -246,7 +263,11 @@ Attempt LoadAll(sqlite3* connection, Values& values, Unsupported& unsupported) {
                 values.insert_or_assign(std::move(key), sqlite3_column_int64(select.Get(), 1));
                 break;
             case SQLITE_TEXT:
-                values.insert_or_assign(std::move(key), ColumnText(select.Get(), 1));
+                if (static_cast<std::size_t>(sqlite3_column_bytes(select.Get(), 1)) > PreferenceStore::MAX_TEXT_BYTES) {
+                    unsupported.insert_or_assign(std::move(key), "long TEXT");
+                } else {
+                    values.insert_or_assign(std::move(key), ColumnText(select.Get(), 1));
+                }
                 break;
             default:
                 unsupported.insert_or_assign(std::move(key), KindName(type));
@@ -317,7 +338,9 @@ std::string ReadOnlyUri(const fs::path& file) {
 template <typename Values, typename Unsupported>
 Connected Connect(const fs::path& file, bool readOnly, Values& values, Unsupported& unsupported) {
     sqlite3* connection = nullptr;
-    // Even a failed open hands back a handle, which must be closed.
+    // Even a failed open hands back a handle, which must be closed. SQLite's own refusal of links
+    // would refuse a link anywhere in the path (a home directory kept elsewhere, say); the file
+    // itself was checked before.
     const int code =
         readOnly
             ? sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
@@ -379,9 +402,236 @@ Status SyncPath(const fs::path& path, int flags) {
     return Status::Success();
 }
 
+// What a file that is there but is not a regular file is, for the message that refuses it; none
+// for a regular file or no file.
+std::optional<std::string> NotARegularFile(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(file, error);
+    switch (status.type()) {
+        case fs::file_type::not_found:
+        case fs::file_type::regular:
+            return std::nullopt;
+        case fs::file_type::symlink:
+            return "it is a symbolic link (to " + QuotedPath(fs::read_symlink(file, error)) +
+                   "); the profile must be a regular file in its own directory";
+        case fs::file_type::directory:
+            return "it is a directory";
+        case fs::file_type::fifo:
+            return "it is a named pipe, not a regular file";
+        case fs::file_type::socket:
+            return "it is a socket, not a regular file";
+        case fs::file_type::block:
+        case fs::file_type::character:
+            return "it is a device, not a regular file";
+        default:
+            if (error) return "its kind cannot be told: " + error.message();
+            return "it is not a regular file";
+    }
+}
+
+// A copy aside is written as "<copy>.partial" and renamed once whole; a kill before the rename
+// leaves that file, and SQLite's journal of it, behind. They hold nothing anyone can use.
+void RemoveUnfinishedCopies(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".";
+    std::error_code error;
+    std::vector<fs::path> unfinished;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        bool partial = name.ends_with(".partial");
+        for (const char* suffix : SIDECAR_SUFFIXES)
+            partial = partial || name.ends_with(std::string(".partial") + suffix);
+        if (partial) unfinished.push_back(it->path());
+    }
+    for (const fs::path& path : unfinished) {
+        std::error_code removeError;
+        if (fs::remove(path, removeError)) {
+            Log::Info("Preference store: removed " + QuotedPath(path) + ", a copy left unfinished by an earlier run");
+        } else if (removeError) {
+            Log::Warning("Preference store: cannot remove the unfinished copy " + QuotedPath(path) + ": " +
+                         removeError.message());
+        }
+    }
+}
+
+// The copies made beside `file` under `label`, newest first (their names sort by time).
+std::vector<fs::path> CopiesBeside(const fs::path& file, std::string_view label) {
+    const std::string prefix = file.filename().string() + "." + std::string(label) + "-";
+    std::vector<fs::path> copies;
+    std::error_code error;
+    for (fs::directory_iterator it(file.parent_path(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix) || name.ends_with(".partial")) continue;
+        bool sidecar = false;
+        for (const char* suffix : SIDECAR_SUFFIXES) sidecar = sidecar || name.ends_with(suffix);
+        if (!sidecar && fs::is_regular_file(fs::symlink_status(it->path(), error))) copies.push_back(it->path());
+    }
+    std::sort(copies.begin(), copies.end(), [](const fs::path& a, const fs::path& b) { return a > b; });
+    if (copies.size() > MAX_COPIES_COMPARED) copies.resize(MAX_COPIES_COMPARED);
+    return copies;
+}
+
+// Everything a store file holds, of every kind, as one comparable list.
+using Contents = std::map<std::string, std::string, std::less<>>;
+
+std::optional<Contents> ContentsOf(sqlite3* connection) {
+    Statement select(connection, "SELECT key, quote(value) FROM preferences");
+    if (select.PrepareCode() != SQLITE_OK) return std::nullopt;
+    Contents contents;
+    int code = SQLITE_OK;
+    while ((code = select.Step()) == SQLITE_ROW) contents[ColumnText(select.Get(), 0)] = ColumnText(select.Get(), 1);
+    if (code != SQLITE_DONE) return std::nullopt;
+    return contents;
+}
+
+std::optional<Contents> ContentsOf(const fs::path& file) {
+    sqlite3* connection = nullptr;
+    const int code =
+        sqlite3_open_v2(ReadOnlyUri(file).c_str(), &connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    std::optional<Contents> contents = code == SQLITE_OK ? ContentsOf(connection) : std::nullopt;
+    sqlite3_close_v2(connection);
+    return contents;
+}
+
 }  // namespace
 
 void PreferenceStore::ConnectionCloser::operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+
+void PreferenceStore::Batch::Absorb(Batch newer) {
+    if (newer.clear) {
+        *this = std::move(newer);
+        return;
+    }
+    for (auto& [key, change] : newer.changes) changes.insert_or_assign(key, std::move(change));
+}
+
+namespace {
+
+struct Committed {
+    int code = SQLITE_OK;
+    std::string reason;
+};
+
+// Writes one batch in one transaction; nothing of it on failure.
+template <typename Changes>
+Committed Commit(sqlite3* connection, const Changes& changes, bool clear) {
+    int code = sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return {code, Describe(connection, code)};
+    // SQLite keeps one message per connection and the next call replaces it, so the message is
+    // taken right where a call failed, before anything else runs.
+    auto abandon = [&](int failed, std::string reason) {
+        // A failed COMMIT may already have ended the transaction.
+        if (sqlite3_get_autocommit(connection) == 0) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        return Committed{failed, std::move(reason)};
+    };
+    if (clear) {
+        code = sqlite3_exec(connection, "DELETE FROM preferences", nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK) return abandon(code, Describe(connection, code));
+    }
+    {
+        Statement upsert(connection,
+                         "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+        if (upsert.PrepareCode() != SQLITE_OK)
+            return abandon(upsert.PrepareCode(), Describe(connection, upsert.PrepareCode()));
+        Statement remove(connection, "DELETE FROM preferences WHERE key = ?1");
+        if (remove.PrepareCode() != SQLITE_OK)
+            return abandon(remove.PrepareCode(), Describe(connection, remove.PrepareCode()));
+        for (const auto& [key, change] : changes) {
+            Statement& statement = change.has_value() ? upsert : remove;
+            code = statement.BindText(1, key);
+            if (code == SQLITE_OK && change.has_value()) {
+                if (const auto* number = std::get_if<std::int64_t>(&*change)) {
+                    code = sqlite3_bind_int64(statement.Get(), 2, *number);
+                } else {
+                    code = statement.BindText(2, std::get<std::string>(*change));
+                }
+            }
+            if (code == SQLITE_OK) code = statement.Step();
+            const std::string reason = code != SQLITE_DONE ? Describe(connection, code) : std::string();
+            statement.Reset();
+            if (!reason.empty()) return abandon(code, reason);
+        }
+    }
+    code = sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return abandon(code, Describe(connection, code));
+    return {};
+}
+
+// Commit, and on a full disk one more try once the log is folded back into the file: the log only
+// grows between checkpoints, and a failed commit never reaches the automatic one.
+template <typename Changes>
+Committed CommitWithRoom(sqlite3* connection, const Changes& changes, bool clear) {
+    Committed committed = Commit(connection, changes, clear);
+    if (committed.code == SQLITE_OK || !IsDiskFull(connection, committed.code)) return committed;
+    const int checkpoint = sqlite3_wal_checkpoint_v2(connection, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (checkpoint != SQLITE_OK) {
+        committed.reason += "; making room by a checkpoint failed too: " + Describe(connection, checkpoint);
+        return committed;
+    }
+    Committed retried = Commit(connection, changes, clear);
+    if (retried.code != SQLITE_OK) retried.reason += " (after a checkpoint made what room it could)";
+    return retried;
+}
+
+}  // namespace
+
+struct PreferenceStore::Writer {
+    sqlite3* connection = nullptr;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Batch> queue;
+    // A batch being written, or one that failed and goes out with the next.
+    bool busy = false;
+    std::optional<Batch> failed;
+    std::optional<std::string> failure;
+    bool stopping = false;
+    std::thread thread;
+
+    void Run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [&] { return stopping || !queue.empty(); });
+            if (queue.empty()) return;
+            Batch batch = failed ? std::move(*failed) : Batch{};
+            failed.reset();
+            batch.Absorb(std::move(queue.front()));
+            queue.pop_front();
+            busy = true;
+            lock.unlock();
+            Committed committed = CommitWithRoom(connection, batch.changes, batch.clear);
+            lock.lock();
+            busy = false;
+            if (committed.code == SQLITE_OK) {
+                failure.reset();
+            } else {
+                failed = std::move(batch);
+                failure = std::move(committed.reason);
+            }
+            changed.notify_all();
+        }
+    }
+
+    void WaitIdle() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return queue.empty() && !busy; });
+    }
+
+    // The thread writes what it still has before it ends; what failed stays in `failed`.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+};
+
+void PreferenceStore::WriterStopper::operator()(Writer* writer) const {
+    writer->Stop();
+    delete writer;
+}
 
 PreferenceStore::PreferenceStore(fs::path file, bool readOnly) : _file(std::move(file)), _readOnly(readOnly) {}
 
@@ -389,6 +639,8 @@ PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept = default;
 
 PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
     if (this != &other) {
+        // Its last batches go out on the connection they were meant for, before that closes.
+        if (_writer) _writer->Stop();
         WarnIfUnsaved();
         _file = std::move(other._file);
         _movedAsideFile = std::move(other._movedAsideFile);
@@ -398,16 +650,21 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
         _unsupported = std::move(other._unsupported);
         _pending = std::move(other._pending);
         _clearPending = std::exchange(other._clearPending, false);
+        _writer = std::move(other._writer);
     }
     return *this;
 }
 
-PreferenceStore::~PreferenceStore() { WarnIfUnsaved(); }
+PreferenceStore::~PreferenceStore() {
+    if (_writer) _writer->Stop();
+    WarnIfUnsaved();
+}
 
 void PreferenceStore::WarnIfUnsaved() const {
     // A moved-from store has no connection and nothing of its own to lose.
     if (!_connection || !HasUnsavedChanges()) return;
-    const std::size_t changes = _pending.size() + (_clearPending ? 1 : 0);
+    std::size_t changes = _pending.size() + (_clearPending ? 1 : 0);
+    if (_writer && _writer->failed) changes += _writer->failed->changes.size() + (_writer->failed->clear ? 1 : 0);
     Log::Warning("Preference store " + QuotedPath(_file) + " closed with " + std::to_string(changes) +
                  " unsaved changes; they are dropped");
 }
@@ -431,7 +688,8 @@ Result<PreferenceStore> PreferenceStore::OpenFile(const fs::path& file, bool rea
     } else if (const fs::path directory = path.parent_path(); !fs::is_directory(directory, error)) {
         return OpenResult::Failure(cannot + "its directory " + QuotedPath(directory) + " does not exist");
     }
-    if (fs::is_directory(path, error)) return OpenResult::Failure(cannot + "it is a directory");
+    if (std::optional<std::string> kind = NotARegularFile(path)) return OpenResult::Failure(cannot + *kind);
+    if (!readOnly) RemoveUnfinishedCopies(path);
 
     PreferenceStore store(path, readOnly);
     Connected connected = Connect(path, readOnly, store._values, store._unsupported);
@@ -499,57 +757,67 @@ void PreferenceStore::DeleteAll() {
     _clearPending = true;
 }
 
-bool PreferenceStore::HasUnsavedChanges() const { return _clearPending || !_pending.empty(); }
+bool PreferenceStore::HasUnsavedChanges() const {
+    if (_clearPending || !_pending.empty()) return true;
+    if (!_writer) return false;
+    std::lock_guard lock(_writer->mutex);
+    return !_writer->queue.empty() || _writer->busy || _writer->failed.has_value();
+}
+
+PreferenceStore::Batch PreferenceStore::TakePending() {
+    Batch batch;
+    batch.clear = std::exchange(_clearPending, false);
+    batch.changes = std::exchange(_pending, {});
+    return batch;
+}
+
+void PreferenceStore::Drain() const {
+    if (_writer) _writer->WaitIdle();
+}
+
+std::optional<std::string> PreferenceStore::BackgroundFailure() const {
+    if (!_writer) return std::nullopt;
+    std::lock_guard lock(_writer->mutex);
+    return _writer->failure;
+}
+
+void PreferenceStore::SaveInBackground() {
+    if (_readOnly || !_connection || (_pending.empty() && !_clearPending)) return;
+    if (!_writer) {
+        _writer.reset(new Writer);
+        _writer->connection = _connection.get();
+        _writer->thread = std::thread([writer = _writer.get()] { writer->Run(); });
+    }
+    {
+        std::lock_guard lock(_writer->mutex);
+        _writer->queue.push_back(TakePending());
+    }
+    _writer->changed.notify_all();
+}
 
 Status PreferenceStore::Save() {
     if (!HasUnsavedChanges()) return Status::Success();
     const std::string cannot = "cannot save the preference store " + QuotedPath(_file) + ": ";
     if (_readOnly) return Status::Failure(cannot + "it was opened for reading only");
     if (!_connection) return Status::Failure(cannot + "it is not open");
-    sqlite3* connection = _connection.get();
-
-    int code = sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return Status::Failure(cannot + Describe(connection, code));
-    // SQLite keeps one message per connection and the next call replaces it, so the message is
-    // taken right where a call failed, before anything else runs.
-    auto abandon = [&](std::string reason) {
-        // A failed COMMIT may already have ended the transaction.
-        if (sqlite3_get_autocommit(connection) == 0) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
-        return Status::Failure(cannot + reason);
-    };
-
-    if (_clearPending) {
-        code = sqlite3_exec(connection, "DELETE FROM preferences", nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return abandon(Describe(connection, code));
+    Drain();
+    // The writer is idle now and only this thread hands it work, so the connection is ours.
+    Batch batch;
+    if (_writer) {
+        std::lock_guard lock(_writer->mutex);
+        if (_writer->failed) batch = std::move(*_writer->failed);
+        _writer->failed.reset();
+        _writer->failure.reset();
     }
-    {
-        Statement upsert(connection,
-                         "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
-                         "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
-        if (upsert.PrepareCode() != SQLITE_OK) return abandon(Describe(connection, upsert.PrepareCode()));
-        Statement remove(connection, "DELETE FROM preferences WHERE key = ?1");
-        if (remove.PrepareCode() != SQLITE_OK) return abandon(Describe(connection, remove.PrepareCode()));
-        for (const auto& [key, change] : _pending) {
-            Statement& statement = change.has_value() ? upsert : remove;
-            code = statement.BindText(1, key);
-            if (code == SQLITE_OK && change.has_value()) {
-                if (const auto* number = std::get_if<std::int64_t>(&*change)) {
-                    code = sqlite3_bind_int64(statement.Get(), 2, *number);
-                } else {
-                    code = statement.BindText(2, std::get<std::string>(*change));
-                }
-            }
-            if (code == SQLITE_OK) code = statement.Step();
-            const std::string reason = code != SQLITE_DONE ? Describe(connection, code) : std::string();
-            statement.Reset();
-            if (!reason.empty()) return abandon(reason);
-        }
+    batch.Absorb(TakePending());
+    if (batch.Empty()) return Status::Success();
+    Committed committed = CommitWithRoom(_connection.get(), batch.changes, batch.clear);
+    if (committed.code != SQLITE_OK) {
+        // Nothing was pending after the take, so the batch is everything that is still unsaved.
+        _clearPending = batch.clear;
+        _pending = std::move(batch.changes);
+        return Status::Failure(cannot + committed.reason);
     }
-    code = sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return abandon(Describe(connection, code));
-
-    _pending.clear();
-    _clearPending = false;
     return Status::Success();
 }
 
@@ -557,7 +825,17 @@ Result<fs::path> PreferenceStore::KeepCopyAside(std::string_view label) const {
     using CopyResult = Result<fs::path>;
     const std::string cannot = "cannot copy the preference store " + QuotedPath(_file) + " aside: ";
     if (!_connection) return CopyResult::Failure(cannot + "it is not open");
+    Drain();
     sqlite3* connection = _connection.get();
+    const std::vector<fs::path> earlierCopies = CopiesBeside(_file, label);
+    if (const std::optional<Contents> contents = earlierCopies.empty() ? std::nullopt : ContentsOf(connection)) {
+        for (const fs::path& earlier : earlierCopies) {
+            if (ContentsOf(earlier) != contents) continue;
+            Log::Info("Preference store: " + QuotedPath(earlier) + " already holds what " + QuotedPath(_file) +
+                      " holds; no second copy is made");
+            return CopyResult::Success(earlier);
+        }
+    }
     Result<fs::path> target = FreeNameBeside(_file, label);
     if (!target.IsOk()) return CopyResult::Failure(cannot + target.Error());
     // Until the rename, a kill or a power cut leaves at most a partial file under this name,

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -52,16 +53,19 @@ int OpenLockFile(const fs::path& file, int flags) {
 
 }  // namespace
 
-ProfileLock::ProfileLock(fs::path directory, int descriptor)
-    : _directory(std::move(directory)), _descriptor(descriptor) {}
+ProfileLock::ProfileLock(fs::path directory, int directoryDescriptor, int fileDescriptor)
+    : _directory(std::move(directory)), _directoryDescriptor(directoryDescriptor), _descriptor(fileDescriptor) {}
 
 ProfileLock::ProfileLock(ProfileLock&& other) noexcept
-    : _directory(std::move(other._directory)), _descriptor(std::exchange(other._descriptor, -1)) {}
+    : _directory(std::move(other._directory)),
+      _directoryDescriptor(std::exchange(other._directoryDescriptor, -1)),
+      _descriptor(std::exchange(other._descriptor, -1)) {}
 
 ProfileLock& ProfileLock::operator=(ProfileLock&& other) noexcept {
     if (this != &other) {
         Release();
         _directory = std::move(other._directory);
+        _directoryDescriptor = std::exchange(other._directoryDescriptor, -1);
         _descriptor = std::exchange(other._descriptor, -1);
     }
     return *this;
@@ -70,32 +74,65 @@ ProfileLock& ProfileLock::operator=(ProfileLock&& other) noexcept {
 ProfileLock::~ProfileLock() { Release(); }
 
 void ProfileLock::Release() {
-    if (_descriptor < 0) return;
-    // The id goes while the lock is still ours, so that no one reads it as a live holder.
-    // Should the cut fail, the stale id is harmless: it only shows in a message once someone else
-    // holds the lock.
-    [[maybe_unused]] const int cut = ::ftruncate(_descriptor, 0);
-    ::close(_descriptor);
-    _descriptor = -1;
+    if (_descriptor >= 0) {
+        // The id goes while the lock is still ours, so that no one reads it as a live holder.
+        // Should the cut fail, the stale id is harmless: it only shows in a message once someone
+        // else holds the lock.
+        [[maybe_unused]] const int cut = ::ftruncate(_descriptor, 0);
+        ::close(_descriptor);
+        _descriptor = -1;
+    }
+    if (_directoryDescriptor >= 0) {
+        ::close(_directoryDescriptor);
+        _directoryDescriptor = -1;
+    }
 }
+
+Status ProfileLock::StillHeld() const {
+    if (_directoryDescriptor < 0) return Status::Failure("the profile lock was let go");
+    struct stat held {};
+    struct stat now {};
+    if (::fstat(_directoryDescriptor, &held) != 0) {
+        return Status::Failure("cannot check the profile lock: " + std::string(std::strerror(errno)));
+    }
+    if (::stat(_directory.c_str(), &now) != 0 || now.st_dev != held.st_dev || now.st_ino != held.st_ino) {
+        return Status::Failure("the profile directory " + QuotedPath(_directory) +
+                               " was moved, deleted or replaced since this game locked it");
+    }
+    return Status::Success();
+}
+
+namespace {
+
+int FlockNow(int descriptor) {
+    int locked = -1;
+    do {
+        locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    return locked == 0 ? 0 : errno;
+}
+
+}  // namespace
 
 Result<ProfileLock> ProfileLock::Acquire(const fs::path& directory) {
     using LockResult = Result<ProfileLock>;
     const fs::path file = directory / LOCK_FILE_NAME;
     const std::string cannot = "cannot lock the profile directory " + QuotedPath(directory) + ": ";
+    const int directoryDescriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directoryDescriptor < 0) return LockResult::Failure(cannot + std::strerror(errno));
     const int descriptor = OpenLockFile(file, O_RDWR | O_CREAT);
     if (descriptor < 0) {
-        return LockResult::Failure(cannot + "cannot open " + QuotedPath(file) + ": " + std::strerror(errno));
+        const int openError = errno;
+        ::close(directoryDescriptor);
+        return LockResult::Failure(cannot + "cannot open " + QuotedPath(file) + ": " + std::strerror(openError));
     }
 
-    int locked = -1;
-    do {
-        locked = ::flock(descriptor, LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        const int lockError = errno;
+    int lockError = FlockNow(directoryDescriptor);
+    if (lockError == 0) lockError = FlockNow(descriptor);
+    if (lockError != 0) {
         const std::optional<long> holder = lockError == EWOULDBLOCK ? ReadHolder(descriptor) : std::nullopt;
         ::close(descriptor);
+        ::close(directoryDescriptor);
         if (lockError != EWOULDBLOCK) return LockResult::Failure(cannot + std::strerror(lockError));
         const std::string who = holder ? "process " + std::to_string(*holder) : "a process whose id could not be read";
         return LockResult::Failure("the profile in " + QuotedPath(directory) +
@@ -111,9 +148,10 @@ Result<ProfileLock> ProfileLock::Acquire(const fs::path& directory) {
     if (!written) {
         const int writeError = errno;
         ::close(descriptor);
+        ::close(directoryDescriptor);
         return LockResult::Failure(cannot + "cannot write " + QuotedPath(file) + ": " + std::strerror(writeError));
     }
-    return LockResult::Success(ProfileLock(directory, descriptor));
+    return LockResult::Success(ProfileLock(directory, directoryDescriptor, descriptor));
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 // reads and changes nothing, and a run whose saves never reached the device ending in failure.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,8 +102,17 @@ protected:
         std::map<std::string, std::string> files;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             const std::string name = fs::relative(entry.path(), dir).string();
+            if (entry.is_symlink()) {
+                files[name] = "link to " + fs::read_symlink(entry.path()).string();
+                continue;
+            }
             if (entry.is_directory()) {
                 files[name] = "directory";
+                continue;
+            }
+            // Reading a pipe would wait for a writer.
+            if (!entry.is_regular_file()) {
+                files[name] = "special file";
                 continue;
             }
             const std::string bytes = ReadFile(entry.path());
@@ -134,6 +144,11 @@ TEST_F(ProfileExecutableTest, ASecondGameOnTheSameProfileIsRefusedWhileTheDumpSt
     RunResult second = ExecuteWithErrors("--headless --frames 1 " + Profile());
     EXPECT_EQ(second.code, 1);
     EXPECT_NE(second.out.find("process " + std::to_string(first.Pid())), std::string::npos) << second.out;
+
+    fs::remove(ProfileDirectory() / "profile.lock");
+    RunResult third = ExecuteWithErrors("--headless --frames 1 " + Profile());
+    EXPECT_EQ(third.code, 1) << "deleting the lock file lets no second game in: " << third.out;
+    EXPECT_NE(third.out.find("in use by another copy of the game"), std::string::npos) << third.out;
 
     RunResult dump = Execute("--dump-profile " + Profile());
     ASSERT_EQ(dump.code, 0);
@@ -180,16 +195,37 @@ c.commit()
              ASSERT_EQ(std::system(python.c_str()), 0);
          },
          "Oil"},
+        // Neither waits on a pipe nor reads or writes through a link: the game refuses them too.
+        {"a named pipe",
+         [&] {
+             fs::create_directories(ProfileDirectory());
+             ASSERT_EQ(::mkfifo(StoreFile().c_str(), 0600), 0);
+         },
+         "named pipe"},
+        {"a link to a profile elsewhere",
+         [&] {
+             const fs::path elsewhere = dir / "elsewhere";
+             ASSERT_EQ(Execute("--headless --frames 5 --profile-dir " + elsewhere.string()).code, 0);
+             fs::create_directories(ProfileDirectory());
+             fs::create_symlink(elsewhere / "profile.db", StoreFile());
+         },
+         "symbolic link"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(ProfileDirectory());
+        fs::remove_all(dir / "elsewhere");
         c.make();
         const auto before = Snapshot();
         RunResult dump = ExecuteWithErrors("--dump-profile " + Profile());
         EXPECT_EQ(dump.code, 1);
         EXPECT_NE(dump.out.find(c.error), std::string::npos) << dump.out;
         EXPECT_EQ(Snapshot(), before) << "nothing made or moved aside";
+        if (fs::is_symlink(StoreFile()) || fs::is_fifo(fs::symlink_status(StoreFile()))) {
+            RunResult game = ExecuteWithErrors("--headless --frames 1 " + Profile());
+            EXPECT_EQ(game.code, 1);
+            EXPECT_NE(game.out.find(c.error), std::string::npos) << game.out;
+        }
     }
 }
 

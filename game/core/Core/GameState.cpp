@@ -1,7 +1,9 @@
 #include "game/core/Core/GameState.h"
 
 #include <limits>
+#include <optional>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,62 +23,67 @@ using Types::Store;
 
 struct GameState::Profile {
     Saved saved;
-    BoolMap CharactersUnlocked;
-    IntMap Counters;
-    IntMap DailyCounters;
-    BoolMap SkinsUnlocked;
-    BoolMap TutorialStages;
-    BoolMap Flags;
-    BoolMap RoomAnnounced;
-    BoolMap UnlockedRabubas;
+#define PROFILE_MAP_FIELD(key, map, names) map key;
+    PROFILE_VALUES(PROFILE_VALUES_SKIP, PROFILE_MAP_FIELD)
+#undef PROFILE_MAP_FIELD
 };
 
 namespace {
 
-template <typename E>
-bool IsNameOf(std::string_view text) {
-    return Engine::Parse<E>(text).has_value();
+template <typename T>
+Engine::Result<T> ReadScalar(Store key, T initial) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return PersistenceController::ReadBool(key, initial);
+    } else {
+        Engine::Result<std::int64_t> number =
+            PersistenceController::ReadInt(key, initial, std::numeric_limits<T>::min(), std::numeric_limits<T>::max());
+        if (!number.IsOk()) return Engine::Result<T>::Failure(number.Error());
+        return Engine::Result<T>::Success(static_cast<T>(number.Value()));
+    }
 }
 
-template <typename Saved>
-struct IntEntry {
-    Store key;
-    int Saved::*field;
-};
+// The enumeration's own name, as a message names it: "Types::Skin" is "Skin".
+std::string_view ShortName(std::string_view qualified) {
+    const std::size_t colon = qualified.rfind(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
 
-template <typename Saved>
-struct BoolEntry {
-    Store key;
-    bool Saved::*field;
-};
-
-template <typename Profile, typename Map>
-struct MapEntry {
-    Store key;
-    Map Profile::*field;
-    // Which enumeration names the members; others are kept but reported.
-    bool (*isName)(std::string_view);
-    const char* enumName;
-};
-
-// A saved map: no entry, empty text and JSON null are an empty map.
-template <typename Map, typename Read>
-Engine::Result<Map> ReadMap(Store key, Read read, bool (*isName)(std::string_view), const char* enumName) {
+// A saved map: no entry, empty text and JSON null are an empty map. Names that are no value of
+// `Names` are kept, and reported.
+template <typename Map, typename Names>
+Engine::Result<Map> ReadMap(Store key, std::string_view namesName) {
+    constexpr auto read = [] {
+        if constexpr (std::is_same_v<Map, GameState::BoolMap>) {
+            return Engine::Json::ReadBoolMap;
+        } else {
+            return Engine::Json::ReadIntMap;
+        }
+    }();
     Engine::Result<std::optional<Map>> loaded = PersistenceController::LoadObj<Map>(key, read);
     if (!loaded.IsOk()) return Engine::Result<Map>::Failure(loaded.Error());
     Map map = loaded.Value().value_or(Map{});
     for (const auto& member : map) {
-        if (!isName(member.first)) {
+        if (!Engine::Parse<Names>(member.first).has_value()) {
             Engine::Log::Warning("Profile: " + std::string(Engine::ToString(key)) + " holds \"" + member.first +
-                                 "\", which is no " + enumName + "; it is kept as it is");
+                                 "\", which is no " + std::string(ShortName(namesName)) + "; it is kept as it is");
         }
     }
     return Engine::Result<Map>::Success(std::move(map));
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+// Takes the value read, or leaves the default in place and notes why.
+template <typename T>
+void Keep(Store key, Engine::Result<T> read, T& field, std::vector<GameState::Unreadable>& unreadable) {
+    if (read.IsOk()) {
+        field = std::move(read).Value();
+    } else {
+        unreadable.push_back({key, read.Error()});
+    }
+}
+
+std::string Joined(const std::vector<GameState::Unreadable>& entries) {
     std::string text;
-    for (const std::string& line : lines) text += (text.empty() ? "" : "; ") + line;
+    for (const GameState::Unreadable& entry : entries) text += (text.empty() ? "" : "; ") + entry.reason;
     return text;
 }
 
@@ -90,96 +97,16 @@ std::map<Types::Items, int> GameState::NewItemsCount() {
     return {{Beans, 0}, {HorseMilk, 0}, {Alarm, 0}, {Banana, 0}};
 }
 
-// Nothing stored under LevelIndex and ArtTimestamp; the leaderboard's local copy owns Leaderboard,
-// LeaderboardTimestamp and HasLeaderboard. The read order does not matter: the load is all or
-// nothing.
-std::vector<std::string> GameState::ReadProfile(Profile& profile) {
-    static constexpr IntEntry<Saved> INTS[] = {
-        {Store::Var, &Saved::Var},
-        {Store::Oil, &Saved::Oil},
-        {Store::Batteries, &Saved::Batteries},
-        {Store::Mind, &Saved::Mind},
-        {Store::Coins, &Saved::Coins},
-        {Store::DailyTaskId, &Saved::DailyTaskId},
-        {Store::Stars, &Saved::Stars},
-        {Store::OfferAdsCount, &Saved::OfferAdsCount},
-        {Store::SpSessionsCount, &Saved::SpSessionsCount},
-        {Store::Exp, &Saved::Exp},
-        {Store::BpIndex, &Saved::BpIndex},
-        {Store::BpRoomsIndex, &Saved::BpRoomIndex},
-        {Store::LobbyFloor, &Saved::LobbyFloor},
-        {Store::PickedRabuba, &Saved::PickedRabuba},
-    };
-    static constexpr BoolEntry<Saved> BOOLS[] = {
-        {Store::IsDailyTaskCompleted, &Saved::IsDailyTaskCompleted},
-        {Store::IsOfferTaken, &Saved::IsOfferTaken},
-        {Store::IsVoluntaryTutorialEnabled, &Saved::IsVoluntaryTutorialEnabled},
-        {Store::TutorialPassed, &Saved::TutorialPassed},
-        {Store::IsPrettyGraphics, &Saved::IsPrettyGraphics},
-        {Store::IsSettingsSet, &Saved::IsSettingsSet},
-        {Store::IsIntroCinematicShown, &Saved::IsIntroCinematicShown},
-        {Store::IsPrologueShown, &Saved::IsPrologueShown},
-        {Store::IsTutorialV3Passed, &Saved::IsTutorialV3Passed},
-        {Store::IsLobbyHintShown, &Saved::IsLobbyHintShown},
-        {Store::ExpBeenMigrated, &Saved::ExpBeenMigrated},
-    };
-    static constexpr MapEntry<Profile, BoolMap> BOOL_MAPS[] = {
-        {Store::CharactersUnlocked, &Profile::CharactersUnlocked, IsNameOf<Types::CharacterName>, "CharacterName"},
-        {Store::SkinsUnlocked, &Profile::SkinsUnlocked, IsNameOf<Types::Skin>, "Skin"},
-        {Store::TutorialStages, &Profile::TutorialStages, IsNameOf<Tutorial::TutorialStage>, "TutorialStage"},
-        {Store::Flags, &Profile::Flags, IsNameOf<Types::Flags>, "Flags"},
-        {Store::RoomAnnounced, &Profile::RoomAnnounced, IsNameOf<Types::Rooms>, "Rooms"},
-        {Store::UnlockedRabubas, &Profile::UnlockedRabubas, IsNameOf<Types::Rabuba>, "Rabuba"},
-    };
-    static constexpr MapEntry<Profile, IntMap> INT_MAPS[] = {
-        {Store::Counters, &Profile::Counters, IsNameOf<Types::Counter>, "Counter"},
-        {Store::DailyCounters, &Profile::DailyCounters, IsNameOf<Daily::DailyCounter>, "DailyCounter"},
-    };
-
-    std::vector<std::string> failures;
-    const Saved defaults;
-    for (const auto& entry : INTS) {
-        auto value = PersistenceController::ReadInt(entry.key, defaults.*entry.field, std::numeric_limits<int>::min(),
-                                                    std::numeric_limits<int>::max());
-        if (value.IsOk()) {
-            profile.saved.*entry.field = static_cast<int>(value.Value());
-        } else {
-            failures.push_back(value.Error());
-        }
-    }
-    auto offerTimestamp = PersistenceController::ReadInt(Store::OfferTimestamp, defaults.OfferTimestamp,
-                                                         std::numeric_limits<std::int64_t>::min(),
-                                                         std::numeric_limits<std::int64_t>::max());
-    if (offerTimestamp.IsOk()) {
-        profile.saved.OfferTimestamp = offerTimestamp.Value();
-    } else {
-        failures.push_back(offerTimestamp.Error());
-    }
-    for (const auto& entry : BOOLS) {
-        auto value = PersistenceController::ReadBool(entry.key, defaults.*entry.field);
-        if (value.IsOk()) {
-            profile.saved.*entry.field = value.Value();
-        } else {
-            failures.push_back(value.Error());
-        }
-    }
-    for (const auto& entry : BOOL_MAPS) {
-        auto map = ReadMap<BoolMap>(entry.key, Engine::Json::ReadBoolMap, entry.isName, entry.enumName);
-        if (map.IsOk()) {
-            profile.*entry.field = std::move(map).Value();
-        } else {
-            failures.push_back(map.Error());
-        }
-    }
-    for (const auto& entry : INT_MAPS) {
-        auto map = ReadMap<IntMap>(entry.key, Engine::Json::ReadIntMap, entry.isName, entry.enumName);
-        if (map.IsOk()) {
-            profile.*entry.field = std::move(map).Value();
-        } else {
-            failures.push_back(map.Error());
-        }
-    }
-    return failures;
+std::vector<GameState::Unreadable> GameState::ReadProfile(Profile& profile) {
+    std::vector<Unreadable> unreadable;
+#define PROFILE_READ_SCALAR(key, name, type, initial) \
+    Keep<type>(Store::key, ReadScalar<type>(Store::key, initial), profile.saved.name, unreadable);
+#define PROFILE_READ_MAP(key, map, names) \
+    Keep<map>(Store::key, ReadMap<map, names>(Store::key, #names), profile.key, unreadable);
+    PROFILE_VALUES(PROFILE_READ_SCALAR, PROFILE_READ_MAP)
+#undef PROFILE_READ_SCALAR
+#undef PROFILE_READ_MAP
+    return unreadable;
 }
 
 void GameState::Init() {
@@ -187,25 +114,23 @@ void GameState::Init() {
         Engine::Log::Warning("Profile: no preference store is open; the profile starts empty and is not saved");
     }
     Profile profile;
-    std::vector<std::string> failures = ReadProfile(profile);
-    if (!failures.empty()) {
-        const std::string reason = Joined(failures);
-        Engine::Log::Error("Profile: the saved profile could not be read (" + reason +
-                           "); every value starts from its default, and the stored entries stay untouched until "
-                           "the first change copies them aside and starts the new profile");
-        profile = Profile{};
-        PersistenceController::PreserveBeforeNextWrite(reason);
+    const std::vector<Unreadable> unreadable = ReadProfile(profile);
+    if (!unreadable.empty()) {
+        const std::string reason = Joined(unreadable);
+        std::vector<Store> keys;
+        for (const Unreadable& entry : unreadable) keys.push_back(entry.key);
+        Engine::Log::Error("Profile: some saved entries could not be read (" + reason + "); " +
+                           std::to_string(unreadable.size()) +
+                           (unreadable.size() == 1 ? " value starts" : " values start") +
+                           " from its default and every other value is loaded as saved. Before the first change "
+                           "the store is copied aside as it is and the unreadable entries are taken out of it");
+        PersistenceController::PreserveBeforeNextWrite(reason, std::move(keys));
     }
     _saved = profile.saved;
     PrevExp = profile.saved.Exp;
-    CharactersUnlocked = std::move(profile.CharactersUnlocked);
-    Counters = std::move(profile.Counters);
-    DailyCounters = std::move(profile.DailyCounters);
-    SkinsUnlocked = std::move(profile.SkinsUnlocked);
-    TutorialStages = std::move(profile.TutorialStages);
-    Flags = std::move(profile.Flags);
-    RoomAnnounced = std::move(profile.RoomAnnounced);
-    UnlockedRabubas = std::move(profile.UnlockedRabubas);
+#define PROFILE_TAKE_MAP(key, map, names) key = std::move(profile.key);
+    PROFILE_VALUES(PROFILE_VALUES_SKIP, PROFILE_TAKE_MAP)
+#undef PROFILE_TAKE_MAP
 }
 
 Engine::Result<std::string> GameState::DumpProfile(const std::filesystem::path& storeFile) {
@@ -216,23 +141,23 @@ Engine::Result<std::string> GameState::DumpProfile(const std::filesystem::path& 
     Engine::Status opened = PersistenceController::OpenReadOnly(storeFile);
     if (!opened.IsOk()) return DumpResult::Failure(opened.Error());
     Profile profile;
-    std::vector<std::string> failures = ReadProfile(profile);
+    const std::vector<Unreadable> unreadable = ReadProfile(profile);
     Engine::Result<Engine::Json::Value> dump = PersistenceController::Dump();
     // Nothing was written, so closing has nothing to lose.
     static_cast<void>(PersistenceController::Close());
-    if (!failures.empty()) return DumpResult::Failure("the saved profile cannot be read: " + Joined(failures));
+    if (!unreadable.empty()) return DumpResult::Failure("the saved profile cannot be read: " + Joined(unreadable));
     if (!dump.IsOk()) return DumpResult::Failure("the saved profile cannot be read: " + dump.Error());
     return DumpResult::Success(Engine::Json::ToText(dump.Value()));
 }
 
-void GameState::SetInt(Store key, int& field, int value) {
+template <typename T>
+void GameState::SetScalar(Store key, T& field, T value) {
     field = value;
-    PersistenceController::SaveInt(key, value);
-}
-
-void GameState::SetBool(Store key, bool& field, bool value) {
-    field = value;
-    PersistenceController::SaveBool(key, value);
+    if constexpr (std::is_same_v<T, bool>) {
+        PersistenceController::SaveBool(key, value);
+    } else {
+        PersistenceController::SaveInt(key, value);
+    }
 }
 
 template <typename Map>
@@ -242,53 +167,13 @@ void GameState::SetMap(Store key, Map& field, const Map& value) {
     PersistenceController::SaveObj(key, field);
 }
 
-void GameState::SetVar(int value) { SetInt(Store::Var, _saved.Var, value); }
-void GameState::SetOil(int value) { SetInt(Store::Oil, _saved.Oil, value); }
-void GameState::SetCharactersUnlocked(const BoolMap& value) {
-    SetMap(Store::CharactersUnlocked, CharactersUnlocked, value);
-}
-void GameState::SetBatteries(int value) { SetInt(Store::Batteries, _saved.Batteries, value); }
-void GameState::SetMind(int value) { SetInt(Store::Mind, _saved.Mind, value); }
-void GameState::SetCoins(int value) { SetInt(Store::Coins, _saved.Coins, value); }
-void GameState::SetCounters(const IntMap& value) { SetMap(Store::Counters, Counters, value); }
-void GameState::SetDailyTaskId(int value) { SetInt(Store::DailyTaskId, _saved.DailyTaskId, value); }
-void GameState::SetDailyCounters(const IntMap& value) { SetMap(Store::DailyCounters, DailyCounters, value); }
-void GameState::SetIsDailyTaskCompleted(bool value) {
-    SetBool(Store::IsDailyTaskCompleted, _saved.IsDailyTaskCompleted, value);
-}
-void GameState::SetStars(int value) { SetInt(Store::Stars, _saved.Stars, value); }
-void GameState::SetSkinsUnlocked(const BoolMap& value) { SetMap(Store::SkinsUnlocked, SkinsUnlocked, value); }
-void GameState::SetIsOfferTaken(bool value) { SetBool(Store::IsOfferTaken, _saved.IsOfferTaken, value); }
-void GameState::SetOfferTimestamp(std::int64_t value) {
-    _saved.OfferTimestamp = value;
-    PersistenceController::SaveInt(Store::OfferTimestamp, value);
-}
-void GameState::SetOfferAdsCount(int value) { SetInt(Store::OfferAdsCount, _saved.OfferAdsCount, value); }
-void GameState::SetTutorialStages(const BoolMap& value) { SetMap(Store::TutorialStages, TutorialStages, value); }
-void GameState::SetIsVoluntaryTutorialEnabled(bool value) {
-    SetBool(Store::IsVoluntaryTutorialEnabled, _saved.IsVoluntaryTutorialEnabled, value);
-}
-void GameState::SetTutorialPassed(bool value) { SetBool(Store::TutorialPassed, _saved.TutorialPassed, value); }
-void GameState::SetIsPrettyGraphics(bool value) { SetBool(Store::IsPrettyGraphics, _saved.IsPrettyGraphics, value); }
-void GameState::SetIsSettingsSet(bool value) { SetBool(Store::IsSettingsSet, _saved.IsSettingsSet, value); }
-void GameState::SetIsIntroCinematicShown(bool value) {
-    SetBool(Store::IsIntroCinematicShown, _saved.IsIntroCinematicShown, value);
-}
-void GameState::SetIsPrologueShown(bool value) { SetBool(Store::IsPrologueShown, _saved.IsPrologueShown, value); }
-void GameState::SetIsTutorialV3Passed(bool value) {
-    SetBool(Store::IsTutorialV3Passed, _saved.IsTutorialV3Passed, value);
-}
-void GameState::SetIsLobbyHintShown(bool value) { SetBool(Store::IsLobbyHintShown, _saved.IsLobbyHintShown, value); }
-void GameState::SetFlags(const BoolMap& value) { SetMap(Store::Flags, Flags, value); }
-void GameState::SetSpSessionsCount(int value) { SetInt(Store::SpSessionsCount, _saved.SpSessionsCount, value); }
-void GameState::SetExp(int value) { SetInt(Store::Exp, _saved.Exp, value); }
-void GameState::SetBpIndex(int value) { SetInt(Store::BpIndex, _saved.BpIndex, value); }
-void GameState::SetExpBeenMigrated(bool value) { SetBool(Store::ExpBeenMigrated, _saved.ExpBeenMigrated, value); }
-void GameState::SetBpRoomIndex(int value) { SetInt(Store::BpRoomsIndex, _saved.BpRoomIndex, value); }
-void GameState::SetLobbyFloor(int value) { SetInt(Store::LobbyFloor, _saved.LobbyFloor, value); }
-void GameState::SetRoomAnnounced(const BoolMap& value) { SetMap(Store::RoomAnnounced, RoomAnnounced, value); }
-void GameState::SetUnlockedRabubas(const BoolMap& value) { SetMap(Store::UnlockedRabubas, UnlockedRabubas, value); }
-void GameState::SetPickedRabuba(int value) { SetInt(Store::PickedRabuba, _saved.PickedRabuba, value); }
+#define PROFILE_SETTER(key, name, type, initial) \
+    void GameState::Set##name(type value) { SetScalar<type>(Store::key, _saved.name, value); }
+#define PROFILE_MAP_SETTER(key, map, names) \
+    void GameState::Set##key(const map& value) { SetMap(Store::key, key, value); }
+PROFILE_VALUES(PROFILE_SETTER, PROFILE_MAP_SETTER)
+#undef PROFILE_SETTER
+#undef PROFILE_MAP_SETTER
 
 void GameState::Reset() {
     Hearts = Common::Helper::GET_HEARTS()[Character];

@@ -19,6 +19,7 @@
 #include "engine/core/Result.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Common/Singleton.h"
+#include "game/core/Core/ProfileValues.h"
 #include "game/core/Types/BpRoomName.h"
 #include "game/core/Types/Cards.h"
 #include "game/core/Types/CharacterName.h"
@@ -42,96 +43,46 @@ public:
     static constexpr float MAX_STAMINA = 100.0f;
     static constexpr int MAX_HEARTS = 3;
 
-    // Loads the whole profile from the store, all or nothing: when any entry cannot be read, every
-    // profile value gets its default, the failure is logged, and the stored entries are kept aside
-    // in full before the first write, which then starts the new profile (PersistenceController).
-    // Leaves the run state alone.
+    // A saved entry that could not be read, and why.
+    struct Unreadable {
+        Types::Store key;
+        std::string reason;
+    };
+
+    // Loads the profile from the store entry by entry: an entry that cannot be read (of the wrong
+    // kind, out of range, not JSON of the map's shape, too deep or too long) gives its value the
+    // default and is named in the log, and every other value keeps what was saved. Before the
+    // first write the store is copied aside as it is, the unreadable entries included, and those
+    // entries are taken out of it, so the next start loads what the player has now
+    // (PersistenceController). Leaves the run state alone.
     void Init();
 
     // The profile saved in `storeFile` as --dump-profile shows it: every stored entry keyed by its
     // profile key, integers as stored and maps as JSON. The file is only read (no lock, nothing
     // created or moved), through the process-wide store slot, so it fails while a store is in use.
-    // A failure, saying what is wrong, when the file is missing or Init could not read it.
+    // A failure, saying what is wrong, when the file is missing or an entry cannot be read.
     static Engine::Result<std::string> DumpProfile(const std::filesystem::path& storeFile);
 
     // --- Saved profile ------------------------------------------------------------------------
+    // Declared in ProfileValues.h: a getter per saved scalar (`int Oil() const`), a public map per
+    // saved map (`BoolMap CharactersUnlocked`), and a Set<name> per value, which assigns, writes its
+    // entry and flushes the store before it returns.
 
-    int Var() const { return _saved.Var; }
-    int Oil() const { return _saved.Oil; }
-    int Batteries() const { return _saved.Batteries; }
-    int Mind() const { return _saved.Mind; }
-    int Coins() const { return _saved.Coins; }
-    int DailyTaskId() const { return _saved.DailyTaskId; }
-    bool IsDailyTaskCompleted() const { return _saved.IsDailyTaskCompleted; }
-    int Stars() const { return _saved.Stars; }
-    bool IsOfferTaken() const { return _saved.IsOfferTaken; }
-    // Unix seconds; 64-bit so that it outlives 2038.
-    std::int64_t OfferTimestamp() const { return _saved.OfferTimestamp; }
-    int OfferAdsCount() const { return _saved.OfferAdsCount; }
-    bool IsVoluntaryTutorialEnabled() const { return _saved.IsVoluntaryTutorialEnabled; }
-    bool TutorialPassed() const { return _saved.TutorialPassed; }
-    bool IsPrettyGraphics() const { return _saved.IsPrettyGraphics; }
-    bool IsSettingsSet() const { return _saved.IsSettingsSet; }
-    bool IsIntroCinematicShown() const { return _saved.IsIntroCinematicShown; }
-    bool IsPrologueShown() const { return _saved.IsPrologueShown; }
-    bool IsTutorialV3Passed() const { return _saved.IsTutorialV3Passed; }
-    bool IsLobbyHintShown() const { return _saved.IsLobbyHintShown; }
-    int SpSessionsCount() const { return _saved.SpSessionsCount; }
-    int Exp() const { return _saved.Exp; }
-    int BpIndex() const { return _saved.BpIndex; }
-    bool ExpBeenMigrated() const { return _saved.ExpBeenMigrated; }
-    int BpRoomIndex() const { return _saved.BpRoomIndex; }
-    int LobbyFloor() const { return _saved.LobbyFloor; }
-    // A Rabuba value; 0 is None.
-    int PickedRabuba() const { return _saved.PickedRabuba; }
-
-    BoolMap CharactersUnlocked;  // CharacterName names
-    IntMap Counters;             // Counter names
-    IntMap DailyCounters;        // DailyCounter names
-    BoolMap SkinsUnlocked;       // Skin names
-    BoolMap TutorialStages;      // TutorialStage names
-    BoolMap Flags;               // Flags names
-    BoolMap RoomAnnounced;       // Rooms names
-    BoolMap UnlockedRabubas;     // Rabuba names
+#define GAME_STATE_GETTER(key, name, type, initial) \
+    type name() const { return _saved.name; }
+#define GAME_STATE_MAP(key, map, names) map key;
+    PROFILE_VALUES(GAME_STATE_GETTER, GAME_STATE_MAP)
+#undef GAME_STATE_GETTER
+#undef GAME_STATE_MAP
 
     // Not saved: the experience before the latest gain, loaded together with Exp.
     int PrevExp = 0;
 
-    void SetVar(int value);
-    void SetOil(int value);
-    void SetCharactersUnlocked(const BoolMap& value);
-    void SetBatteries(int value);
-    void SetMind(int value);
-    void SetCoins(int value);
-    void SetCounters(const IntMap& value);
-    void SetDailyTaskId(int value);
-    void SetDailyCounters(const IntMap& value);
-    void SetIsDailyTaskCompleted(bool value);
-    void SetStars(int value);
-    void SetSkinsUnlocked(const BoolMap& value);
-    void SetIsOfferTaken(bool value);
-    void SetOfferTimestamp(std::int64_t value);
-    void SetOfferAdsCount(int value);
-    void SetTutorialStages(const BoolMap& value);
-    void SetIsVoluntaryTutorialEnabled(bool value);
-    void SetTutorialPassed(bool value);
-    void SetIsPrettyGraphics(bool value);
-    void SetIsSettingsSet(bool value);
-    void SetIsIntroCinematicShown(bool value);
-    void SetIsPrologueShown(bool value);
-    void SetIsTutorialV3Passed(bool value);
-    void SetIsLobbyHintShown(bool value);
-    void SetFlags(const BoolMap& value);
-    void SetSpSessionsCount(int value);
-    void SetExp(int value);
-    void SetBpIndex(int value);
-    void SetExpBeenMigrated(bool value);
-    // Saved under the key BpRoomsIndex.
-    void SetBpRoomIndex(int value);
-    void SetLobbyFloor(int value);
-    void SetRoomAnnounced(const BoolMap& value);
-    void SetUnlockedRabubas(const BoolMap& value);
-    void SetPickedRabuba(int value);
+#define GAME_STATE_SET(key, name, type, initial) void Set##name(type value);
+#define GAME_STATE_SET_MAP(key, map, names) void Set##key(const map& value);
+    PROFILE_VALUES(GAME_STATE_SET, GAME_STATE_SET_MAP)
+#undef GAME_STATE_SET
+#undef GAME_STATE_SET_MAP
 
     // --- Run state ----------------------------------------------------------------------------
 
@@ -210,41 +161,19 @@ protected:
 private:
     // The profile scalars, with their defaults on a first start.
     struct Saved {
-        int Var = 0;
-        int Oil = 0;
-        int Batteries = 0;
-        int Mind = 0;
-        int Coins = 0;
-        int DailyTaskId = -1;
-        bool IsDailyTaskCompleted = false;
-        int Stars = 0;
-        bool IsOfferTaken = false;
-        std::int64_t OfferTimestamp = 0;
-        int OfferAdsCount = -1;
-        bool IsVoluntaryTutorialEnabled = false;
-        bool TutorialPassed = false;
-        bool IsPrettyGraphics = true;
-        bool IsSettingsSet = false;
-        bool IsIntroCinematicShown = false;
-        bool IsPrologueShown = false;
-        bool IsTutorialV3Passed = false;
-        bool IsLobbyHintShown = false;
-        int SpSessionsCount = 0;
-        int Exp = 0;
-        int BpIndex = 0;
-        bool ExpBeenMigrated = false;
-        int BpRoomIndex = 0;
-        int LobbyFloor = 0;
-        int PickedRabuba = 0;
+#define GAME_STATE_SAVED(key, name, type, initial) type name = initial;
+        PROFILE_VALUES(GAME_STATE_SAVED, PROFILE_VALUES_SKIP)
+#undef GAME_STATE_SAVED
     };
     struct Profile;
 
     static std::map<Types::Items, int> NewItemsCount();
-    // Reads every entry into `profile`; the failures, one line each, when any entry is unreadable.
-    static std::vector<std::string> ReadProfile(Profile& profile);
+    // Reads every entry it can into `profile`; the entries that cannot be read keep their default
+    // there and are answered, each with why.
+    static std::vector<Unreadable> ReadProfile(Profile& profile);
 
-    void SetInt(Types::Store key, int& field, int value);
-    void SetBool(Types::Store key, bool& field, bool value);
+    template <typename T>
+    void SetScalar(Types::Store key, T& field, T value);
     template <typename Map>
     void SetMap(Types::Store key, Map& field, const Map& value);
 

@@ -6,8 +6,13 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/EnumNames.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ProfileLock.h"
+#include "game/core/Core/ProfileValues.h"
+#include "game/core/Types/UIContextStrings.h"
+#include "game/core/Types/UIName.h"
+#include "game/core/UI/UIController.h"
 
 namespace Core {
 namespace {
@@ -23,9 +28,12 @@ struct Persistence {
     std::optional<Engine::PreferenceStore> store;
     // Set by a failed profile load; the copy is made by the first write after it.
     std::optional<std::string> preserveReason;
+    std::vector<Store> unreadable;
     std::optional<fs::path> preservedCopy;
     // Writes made while the copy could not be made, by entry name, for the new profile.
     std::map<std::string, Value> heldBack;
+    // The player has been told that progress is not being saved; once a session is enough.
+    bool noticeShown = false;
 };
 
 Persistence& Shared() {
@@ -66,14 +74,52 @@ void Apply(Engine::PreferenceStore& store, const std::string& name, const Value&
     }
 }
 
-void Flush(Store key) {
-    Engine::Status saved = Shared().store->Save();
-    if (!saved.IsOk()) {
-        Log::Error("Profile: " + KeyName(key) + " could not be saved yet (" + saved.Error() +
-                   "); it goes out with the next save");
-    }
+// One line for the player, over whatever is shown, the first time progress cannot be saved.
+void NoticeUnsaved(const std::string& reason) {
+    Persistence& state = Shared();
+    if (state.noticeShown) return;
+    UI::UIController* screens = UI::UIController::Current();
+    if (!screens) return;
+    state.noticeShown = true;
+    const bool full = reason.find("the disk is full") != std::string::npos;
+    UI::UIContext context;
+    context.Strings = std::map<std::string, std::string>{
+        {std::string(Engine::ToString(Types::UIContextStrings::DialogLine)),
+         full ? "Your progress cannot be saved: the device is full. Free some space to keep it."
+              : "Your progress cannot be saved right now. The game keeps trying."}};
+    screens->Push(Types::UIName::Dialog, context);
 }
 
+void ReportUnsaved(Store key, const std::string& reason) {
+    Log::Error("Profile: " + KeyName(key) + " could not be saved yet (" + reason + "); it goes out with the next save");
+    NoticeUnsaved(reason);
+}
+
+// Saves are refused while the profile directory is no longer the one locked: another copy of the
+// game may hold what is there now.
+bool LockStillHeld(Store key) {
+    const Persistence& state = Shared();
+    if (!state.lock) return true;
+    Engine::Status held = state.lock->StillHeld();
+    if (held.IsOk()) return true;
+    ReportUnsaved(key, held.Error());
+    return false;
+}
+
+void Flush(Store key) {
+    Engine::PreferenceStore& store = *Shared().store;
+    if (std::optional<std::string> failed = store.BackgroundFailure()) {
+        Log::Error("Profile: an earlier change could not be saved yet (" + *failed + "); it goes out with this save");
+        NoticeUnsaved(*failed);
+    }
+    if (!LockStillHeld(key)) return;
+    if (IsWrittenBehind(key)) {
+        store.SaveInBackground();
+        return;
+    }
+    Engine::Status saved = store.Save();
+    if (!saved.IsOk()) ReportUnsaved(key, saved.Error());
+}
 }  // namespace
 
 void PersistenceController::Awake() { BecomeCurrent(); }
@@ -115,7 +161,8 @@ Engine::Status PersistenceController::Close() {
     Persistence& state = Shared();
     std::vector<std::string> lost;
     if (state.store && state.store->HasUnsavedChanges()) {
-        Engine::Status saved = state.store->Save();
+        Engine::Status held = state.lock ? state.lock->StillHeld() : Engine::Status::Success();
+        Engine::Status saved = held.IsOk() ? state.store->Save() : held;
         if (!saved.IsOk()) lost.push_back("the last changes could not be saved: " + saved.Error());
     }
     if (!state.heldBack.empty()) {
@@ -125,8 +172,10 @@ Engine::Status PersistenceController::Close() {
     }
     state.store.reset();
     state.preserveReason.reset();
+    state.unreadable.clear();
     state.preservedCopy.reset();
     state.heldBack.clear();
+    state.noticeShown = false;
     state.lock.reset();
     if (lost.empty()) return Engine::Status::Success();
     std::string message = "Profile: ";
@@ -210,19 +259,27 @@ bool PersistenceController::StartNewProfile(Store key) {
     Persistence& state = Shared();
     Engine::Result<fs::path> copy = state.store->KeepCopyAside("unreadable");
     if (!copy.IsOk()) {
-        Log::Error("Profile: the saved profile could not be read (" + *state.preserveReason +
-                   ") and could not be copied aside (" + copy.Error() + "); " + KeyName(key) +
+        Log::Error("Profile: some saved entries could not be read (" + *state.preserveReason +
+                   ") and the store could not be copied aside (" + copy.Error() + "); " + KeyName(key) +
                    " is not saved yet, so that the old profile stays as it is; the next change tries again");
         return false;
     }
-    Log::Warning("Profile: the saved profile could not be read (" + *state.preserveReason +
-                 "); the game goes on with a new profile, and the old one was copied in full to " +
-                 copy.Value().string() + " (rename it to " + state.store->File().string() + " to restore it)");
+    std::string names;
+    for (Store unreadable : state.unreadable) names += (names.empty() ? "" : ", ") + KeyName(unreadable);
+    Log::Warning("Profile: some saved entries could not be read (" + *state.preserveReason +
+                 "); the store as it was is kept in " + copy.Value().string() + ", and " + names +
+                 (state.unreadable.size() == 1 ? " now starts from its default" : " now start from their defaults") +
+                 " while every other value stays. Putting that copy back in place "
+                 "of " +
+                 state.store->File().string() +
+                 " (with the game closed) brings back those entries exactly as they were, still unreadable, "
+                 "and drops every change made since");
     state.preservedCopy = copy.Value();
     state.preserveReason.reset();
-    // The session began from every default, and an entry that is not there loads as its default,
-    // so the emptied store with the session's writes is exactly the profile the player has now.
-    state.store->DeleteAll();
+    // The session read every unreadable entry as its default, and an entry that is not there loads
+    // as its default, so taking them out leaves exactly the profile the player has now.
+    for (Store unreadable : state.unreadable) state.store->DeleteKey(KeyName(unreadable));
+    state.unreadable.clear();
     for (const auto& [name, value] : state.heldBack) Apply(*state.store, name, value);
     state.heldBack.clear();
     return true;
@@ -249,7 +306,10 @@ void PersistenceController::SaveBool(Store key, bool val) { SaveInt(key, val ? 1
 
 void PersistenceController::SaveText(Store key, std::string_view text) { Write(key, std::string(text)); }
 
-void PersistenceController::PreserveBeforeNextWrite(std::string reason) { Shared().preserveReason = std::move(reason); }
+void PersistenceController::PreserveBeforeNextWrite(std::string reason, std::vector<Store> unreadable) {
+    Shared().preserveReason = std::move(reason);
+    Shared().unreadable = std::move(unreadable);
+}
 
 bool PersistenceController::IsPreservationPending() { return Shared().preserveReason.has_value(); }
 

@@ -8,13 +8,15 @@
 // of the game on the same profile is refused instead of writing over this one's saves. The
 // component only gives the scene a Current; every operation is static. Main thread only.
 //
-// A profile that could not be read must neither be lost to the writes that follow nor fail every
-// later start again: after PreserveBeforeNextWrite, the first write copies the whole store file
-// beside it ("<file>.unreadable-<UTC time>", restorable by renaming it back) and names it in the
-// log; only once that copy is on the device is the store emptied and this session's writes put
-// in, so that the next start loads what the player has now (an entry never written reads as its
-// default, as it did in the session). If the copy cannot be made, the old entries stay as they
-// are, the writes wait in memory, and the next write tries again with all of them.
+// Entries of the profile that could not be read must neither be lost to the writes that follow
+// nor fail every later start again: after PreserveBeforeNextWrite, the first write copies the
+// whole store file beside it ("<file>.unreadable-<UTC time>") and names it in the log; only once
+// that copy is on the device are the unreadable entries taken out of the store and this session's
+// writes put in, so that the next start loads what the player has now (an entry taken out reads as
+// its default, as it did in the session; every readable entry keeps its value). A copy left by a
+// run killed before it got that far is used again rather than made twice. If the copy cannot be
+// made, the old entries stay as they are, the writes wait in memory, and the next write tries
+// again with all of them.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +26,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -68,7 +71,7 @@ public:
     static Engine::Result<std::optional<T>> LoadObj(Types::Store key, Read read);
 
     // The same reads, failing instead of falling back when the entry is of the other kind or out
-    // of range: what the profile load uses, since it is all or nothing.
+    // of range: what the profile load uses, to name each entry it cannot read.
     static Engine::Result<std::int64_t> ReadInt(Types::Store key, std::int64_t defaultVal, std::int64_t min,
                                                 std::int64_t max);
     static Engine::Result<bool> ReadBool(Types::Store key, bool defaultVal);
@@ -86,9 +89,10 @@ public:
     }
     static void SaveText(Types::Store key, std::string_view text);
 
-    // The profile in the store could not be read (`reason` says why): copy it aside before the
-    // next write. Opening or attaching a store forgets a pending copy.
-    static void PreserveBeforeNextWrite(std::string reason);
+    // The entries under `unreadable` could not be read (`reason` says why): copy the store aside
+    // before the next write, then take those entries out. Opening or attaching a store forgets a
+    // pending copy.
+    static void PreserveBeforeNextWrite(std::string reason, std::vector<Types::Store> unreadable);
     static bool IsPreservationPending();
     // Where the last copy went; none when none was made since the store was opened.
     static const std::optional<std::filesystem::path>& PreservedCopy();

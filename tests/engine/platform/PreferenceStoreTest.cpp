@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +13,10 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <thread>
 
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/ShimVfs.h"
 #include "tests/support/LogRecorder.h"
 #include "tests/support/RawConnection.h"
 
@@ -248,7 +252,7 @@ TEST_F(PreferenceStoreTest, EntriesOfOtherKindsAreNamedAndStayInTheFileUntilRepl
     EXPECT_EQ(file.Query("SELECT count(*) FROM preferences"), "0");
 }
 
-TEST_F(PreferenceStoreTest, CopyAsideHoldsEverythingSavedUnderAFreshNameEachTime) {
+TEST_F(PreferenceStoreTest, CopyAsideHoldsEverythingSavedAndIsMadeOnceForTheSameContents) {
     {
         RawConnection other(File());
         other.Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value)");
@@ -261,15 +265,12 @@ TEST_F(PreferenceStoreTest, CopyAsideHoldsEverythingSavedUnderAFreshNameEachTime
     store.SetInt("coins", 6);
 
     Result<fs::path> first = store.KeepCopyAside("kept");
-    Result<fs::path> second = store.KeepCopyAside("kept");
     ASSERT_TRUE(first.IsOk()) << first.Error();
-    ASSERT_TRUE(second.IsOk()) << second.Error();
-    EXPECT_NE(first.Value(), second.Value());
     const std::regex name(R"(prefs\.db\.kept-\d{8}T\d{6}Z(-\d+)?)");
-    for (const fs::path& copy : {first.Value(), second.Value()}) {
-        EXPECT_EQ(copy.parent_path(), File().parent_path());
-        EXPECT_TRUE(std::regex_match(copy.filename().string(), name)) << copy;
-        RawConnection copied(copy);
+    EXPECT_EQ(first.Value().parent_path(), File().parent_path());
+    EXPECT_TRUE(std::regex_match(first.Value().filename().string(), name)) << first.Value();
+    {
+        RawConnection copied(first.Value());
         EXPECT_EQ(copied.Query("SELECT quote(value) FROM preferences WHERE key = 'coins'"), "5")
             << "what is saved, not what is pending";
         EXPECT_EQ(copied.Query("SELECT quote(value) FROM preferences WHERE key = 'name'"), "'saved'");
@@ -277,7 +278,20 @@ TEST_F(PreferenceStoreTest, CopyAsideHoldsEverythingSavedUnderAFreshNameEachTime
     }
     for (const std::string& file : Names()) EXPECT_FALSE(file.ends_with(".partial")) << file;
 
+    // A run killed between making its copy and going on asks again at the next start.
+    Result<fs::path> again = store.KeepCopyAside("kept");
+    ASSERT_TRUE(again.IsOk()) << again.Error();
+    EXPECT_EQ(again.Value(), first.Value()) << "the same contents are not copied twice";
+    Result<fs::path> otherLabel = store.KeepCopyAside("other");
+    ASSERT_TRUE(otherLabel.IsOk()) << otherLabel.Error();
+    EXPECT_NE(otherLabel.Value(), first.Value());
+
     ASSERT_TRUE(store.Save().IsOk());
+    Result<fs::path> changed = store.KeepCopyAside("kept");
+    ASSERT_TRUE(changed.IsOk()) << changed.Error();
+    EXPECT_NE(changed.Value(), first.Value()) << "other contents get a copy of their own";
+    EXPECT_TRUE(std::regex_match(changed.Value().filename().string(), name)) << changed.Value();
+    EXPECT_EQ(RawConnection(changed.Value()).Query("SELECT quote(value) FROM preferences WHERE key = 'coins'"), "6");
     EXPECT_EQ(OpenStore().GetInt("coins", 0), 6) << "the store goes on as before";
 }
 
@@ -327,6 +341,170 @@ TEST_F(PreferenceStoreTest, OpenFailsClearlyWhereNoStoreCanBe) {
         EXPECT_NE(opened.Error().find(entry.file.string()), std::string::npos) << opened.Error();
     }
     EXPECT_FALSE(fs::exists(_directory.Path() / "absent"));
+}
+
+// Opened in a child that an alarm ends, so that a store that waits on a pipe fails the test
+// instead of hanging it. Exit 0: refused with `expected` in the message.
+void ExpectRefusedWithin5Seconds(const fs::path& file, bool readOnly, const std::string& expected) {
+    EXPECT_EXIT(
+        {
+            ::alarm(5);
+            Result<PreferenceStore> opened =
+                readOnly ? PreferenceStore::OpenReadOnly(file) : PreferenceStore::Open(file);
+            if (opened.IsOk()) std::_Exit(1);
+            std::_Exit(opened.Error().find(expected) != std::string::npos &&
+                               opened.Error().find(file.string()) != std::string::npos
+                           ? 0
+                           : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PreferenceStoreTest, OnlyARegularFileIsOpenedAndALinkIsNeverFollowed) {
+    TempDirectory elsewhere;
+    const fs::path target = elsewhere.Path() / "prefs.db";
+    {
+        PreferenceStore store = PreferenceStore::Open(target).Value();
+        store.SetInt("coins", 5);
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+    const std::string before = ReadBytes(target);
+    const fs::path fifo = _directory.Path() / "fifo.db";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path link = File();
+    fs::create_symlink(target, link);
+
+    const struct {
+        const char* name;
+        fs::path file;
+        const char* expected;
+    } cases[] = {
+        {"a named pipe", fifo, "named pipe"},
+        {"a link to a store in another directory", link, "symbolic link"},
+        {"a device", "/dev/null", "device"},
+    };
+    for (const auto& c : cases) {
+        for (bool readOnly : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (readOnly ? ", read only" : ""));
+            ExpectRefusedWithin5Seconds(c.file, readOnly, c.expected);
+        }
+    }
+    EXPECT_EQ(ReadBytes(target), before) << "nothing written through the link";
+    EXPECT_TRUE(MovedAsideFiles().empty()) << "a file that is no store of ours is refused, not set aside";
+    EXPECT_TRUE(fs::is_symlink(link));
+
+    // A link further up the path is the player's own arrangement (a home kept on another disk).
+    const fs::path linkedDirectory = _directory.Path() / "linked";
+    fs::create_directory_symlink(elsewhere.Path(), linkedDirectory);
+    Result<PreferenceStore> throughLink = PreferenceStore::Open(linkedDirectory / "prefs.db");
+    ASSERT_TRUE(throughLink.IsOk()) << throughLink.Error();
+    EXPECT_EQ(throughLink.Value().GetInt("coins", 0), 5);
+}
+
+TEST_F(PreferenceStoreTest, CopiesLeftUnfinishedByAKillAreRemovedAtTheNextOpen) {
+    { OpenStore(); }
+    const std::vector<std::string> unfinished = {"prefs.db.unreadable-20260101T000000Z.partial",
+                                                 "prefs.db.unreadable-20260101T000000Z.partial-journal",
+                                                 "prefs.db.kept-20260101T000000Z-2.partial-wal"};
+    const std::vector<std::string> kept = {"prefs.db.unreadable-20260101T000000Z", "other.db.x.partial",
+                                           "prefs.db.partial-notes"};
+    for (const std::string& name : unfinished) WriteBytes(_directory.Path() / name, "half");
+    for (const std::string& name : kept) WriteBytes(_directory.Path() / name, "whole");
+    {
+        Result<PreferenceStore> reader = PreferenceStore::OpenReadOnly(File());
+        ASSERT_TRUE(reader.IsOk()) << reader.Error();
+    }
+    for (const std::string& name : unfinished)
+        EXPECT_TRUE(fs::exists(_directory.Path() / name)) << "a dump removes nothing";
+    { OpenStore(); }
+    for (const std::string& name : unfinished) EXPECT_FALSE(fs::exists(_directory.Path() / name)) << name;
+    for (const std::string& name : kept) EXPECT_EQ(ReadBytes(_directory.Path() / name), "whole") << name;
+}
+
+TEST_F(PreferenceStoreTest, AFullDiskIsNamedAtOpenAndSavesGoOnOnceTheLogIsFoldedBack) {
+    Testing::ShimVfs disk;
+    {
+        PreferenceStore store = OpenStore();
+        store.SetString("notes", std::string(2000, 'n'));
+        ASSERT_TRUE(store.Save().IsOk());
+    }
+    disk.SetFreeBytes(0);
+    Result<PreferenceStore> refused = PreferenceStore::Open(File());
+    ASSERT_FALSE(refused.IsOk());
+    EXPECT_NE(refused.Error().find("the disk is full"), std::string::npos) << refused.Error();
+    EXPECT_TRUE(MovedAsideFiles().empty()) << "a full disk says nothing about the file";
+
+    disk.SetFreeBytes(std::nullopt);
+    PreferenceStore store = OpenStore();
+    // Room for the log to grow by a few saves, and no more: every save adds to it until a
+    // checkpoint folds it back into the file.
+    disk.SetFreeBytes(48 * 1024);
+    for (int save = 1; save <= 40; ++save) {
+        store.SetInt("coins", save);
+        store.SetString("notes", std::string(2000, static_cast<char>('a' + save % 26)));
+        Status saved = store.Save();
+        ASSERT_TRUE(saved.IsOk()) << "save " << save << ": " << saved.Error();
+    }
+    EXPECT_GT(disk.Refusals(), 0) << "the disk did fill up on the way";
+    disk.SetFreeBytes(std::nullopt);
+    EXPECT_EQ(OpenStore().GetInt("coins", 0), 40) << "the newest value is on the device";
+}
+
+TEST_F(PreferenceStoreTest, BackgroundSavesGoOutInOrderOffTheCallersThreadAndTheCloseWaitsForThem) {
+    Testing::ShimVfs disk;
+    {
+        PreferenceStore store = OpenStore();
+        disk.HoldSyncs();
+        store.SetInt("coins", 1);
+        store.SetInt("first", 1);
+        store.SaveInBackground();
+        ASSERT_TRUE(disk.WaitForHeldSyncs(1)) << "the writer thread is flushing";
+        EXPECT_TRUE(store.HasUnsavedChanges());
+        store.SetInt("coins", 2);
+        store.DeleteKey("first");
+        store.SaveInBackground();
+        EXPECT_FALSE(disk.AnySyncGaveUp()) << "the caller never waited on the flush";
+        EXPECT_EQ(store.GetInt("coins", 0), 2) << "reads see what was handed over";
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            disk.LetSyncsGo();
+        });
+        release.detach();
+        // The store closes here, while the writer still waits on the held flush.
+    }
+    EXPECT_FALSE(disk.AnySyncGaveUp());
+    {
+        PreferenceStore store = OpenStore();
+        EXPECT_EQ(store.GetInt("coins", 0), 2) << "the later batch went out after the earlier one";
+        EXPECT_FALSE(store.HasKey("first"));
+
+        disk.HoldSyncs();
+        store.SetInt("coins", 3);
+        store.SaveInBackground();
+        ASSERT_TRUE(disk.WaitForHeldSyncs(1));
+        store.SetInt("coins", 4);
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            disk.LetSyncsGo();
+        });
+        ASSERT_TRUE(store.Save().IsOk()) << "a save waits for the writer, then goes out after it";
+        release.join();
+        EXPECT_FALSE(store.HasUnsavedChanges());
+    }
+    EXPECT_EQ(OpenStore().GetInt("coins", 0), 4);
+
+    // A background batch that fails is kept for the next save.
+    PreferenceStore store = OpenStore();
+    disk.SetFreeBytes(0);
+    store.SetString("notes", std::string(20000, 'x'));
+    store.SaveInBackground();
+    Status saved = store.Save();
+    ASSERT_FALSE(saved.IsOk());
+    EXPECT_NE(saved.Error().find("the disk is full"), std::string::npos) << saved.Error();
+    EXPECT_TRUE(store.HasUnsavedChanges());
+    disk.SetFreeBytes(std::nullopt);
+    ASSERT_TRUE(store.Save().IsOk());
+    EXPECT_EQ(OpenStore().GetString("notes", "").size(), 20000u);
 }
 
 TEST_F(PreferenceStoreTest, LockedFileIsNotTakenForDamage) {

@@ -83,6 +83,28 @@ TEST(ProfileLockTest, AnotherProcessIsNamedAndItsDeathFreesTheLock) {
     EXPECT_TRUE(ProfileLock::Acquire(directory.Path()).IsOk()) << "a killed holder leaves no lock behind";
 }
 
+TEST(ProfileLockTest, HoldsWhenItsFileIsDeletedAndTellsWhenItsDirectoryIsReplaced) {
+    TempDirectory parent;
+    const fs::path directory = parent.Path() / "profile";
+    fs::create_directory(directory);
+    Result<ProfileLock> held = ProfileLock::Acquire(directory);
+    ASSERT_TRUE(held.IsOk()) << held.Error();
+    EXPECT_TRUE(held.Value().StillHeld().IsOk());
+
+    fs::remove(directory / ProfileLock::LOCK_FILE_NAME);
+    Result<ProfileLock> second = ProfileLock::Acquire(directory);
+    ASSERT_FALSE(second.IsOk()) << "a deleted lock file lets no second copy in";
+    EXPECT_NE(second.Error().find("in use by another copy of the game"), std::string::npos) << second.Error();
+    EXPECT_TRUE(held.Value().StillHeld().IsOk()) << "the directory is still the one locked";
+
+    fs::rename(directory, parent.Path() / "moved");
+    fs::create_directory(directory);
+    const Status moved = held.Value().StillHeld();
+    ASSERT_FALSE(moved.IsOk()) << "a new directory in its place is not the one locked";
+    EXPECT_NE(moved.Error().find(directory.string()), std::string::npos) << moved.Error();
+    EXPECT_TRUE(ProfileLock::Acquire(directory).IsOk()) << "and another copy may lock the new one";
+}
+
 TEST(ProfileLockTest, MissingDirectoryIsAClearFailure) {
     TempDirectory directory;
     const fs::path missing = directory.Path() / "absent";

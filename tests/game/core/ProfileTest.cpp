@@ -1,6 +1,6 @@
-// The saved profile: every key's default, form and round trip, the all-or-nothing load, the old
-// profile kept aside before the new one replaces it, the lock on the profile, the read-only dump,
-// and saves lost at the end.
+// The saved profile: every key's default, form and round trip, the load entry by entry, the old
+// profile kept aside before its unreadable entries are taken out, the lock on the profile, the
+// read-only dump, saves written behind, the notice of saves that fail, and saves lost at the end.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -8,14 +8,21 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <set>
+#include <string_view>
+#include <thread>
 
 #include "engine/platform/Json.h"
 #include "engine/platform/ProfileLock.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/PersistenceController.h"
+#include "game/core/Core/ProfileValues.h"
+#include "game/core/UI/UIController.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/ShimVfs.h"
 #include "tests/game/core/ProfileTestSupport.h"
+#include "tests/game/world/LobbyTestSupport.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/RawConnection.h"
 
@@ -148,24 +155,6 @@ protected:
     }
 };
 
-// The file stays behind when a copy aside is being written: the kill of a process at that moment.
-sqlite3_vfs g_killingVfs;
-sqlite3_vfs* g_realVfs = nullptr;
-
-int OpenThenDieOnACopyAside(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags) {
-    const int code = g_realVfs->xOpen(g_realVfs, name, file, flags, outFlags);
-    if (name != nullptr && std::strstr(name, ".unreadable-") != nullptr) ::_exit(0);
-    return code;
-}
-
-void DieOnTheNextCopyAside() {
-    g_realVfs = sqlite3_vfs_find(nullptr);
-    g_killingVfs = *g_realVfs;
-    g_killingVfs.zName = "die-on-copy-aside";
-    g_killingVfs.xOpen = &OpenThenDieOnACopyAside;
-    sqlite3_vfs_register(&g_killingVfs, 1);
-}
-
 }  // namespace
 
 TEST_F(ProfileTest, EveryKeyStartsAtItsDefaultIsFlushedUnderItsNameAndSurvivesARestart) {
@@ -182,7 +171,9 @@ TEST_F(ProfileTest, EveryKeyStartsAtItsDefaultIsFlushedUnderItsNameAndSurvivesAR
         EXPECT_EQ(c.read(*first), c.initial) << "first start";
         c.set(*first);
         EXPECT_EQ(c.read(*first), c.saved) << "in memory at once";
-        EXPECT_FALSE(Raw().HasUnsavedChanges()) << "flushed before the setter returns";
+        if (!Core::IsWrittenBehind(c.key)) {
+            EXPECT_FALSE(Raw().HasUnsavedChanges()) << "flushed before the setter returns";
+        }
     }
     auto dump = PersistenceController::Dump();
     ASSERT_TRUE(dump.IsOk()) << dump.Error();
@@ -217,21 +208,30 @@ TEST_F(ProfileTest, MapEntriesWithoutAValueLoadAsEmptyMaps) {
     }
 }
 
-TEST_F(ProfileTest, AnyUnreadableEntryGivesEveryValueItsDefaultAndLeavesTheStoreAsItWas) {
+TEST_F(ProfileTest, AnUnreadableEntryAloneTakesItsDefaultAndTheLoadWritesNothingBack) {
     struct Corrupt {
         const char* key;
         std::optional<std::int64_t> number;
         const char* text;
+        std::function<std::string(const GameState&)> read;  // the value as loaded
+        std::string initial;                                // its default
     };
+    const auto counters = [](const GameState& g) { return Text(g.Counters); };
     const Corrupt cases[] = {
-        {"Counters", {}, "{\"AGrade\":"},           // not JSON
-        {"Counters", {}, "[1,2]"},                  // JSON of another shape
-        {"Counters", {}, "{\"AGrade\":\"many\"}"},  // a member of the wrong type
-        {"CharactersUnlocked", {}, "{\"Rollie\":1}"},
-        {"SkinsUnlocked", 1, nullptr},   // an integer where JSON text belongs
-        {"Oil", {}, "500"},              // text where an integer belongs
-        {"Coins", 5000000000, nullptr},  // beyond the range of int
-        {"OfferTimestamp", {}, "soon"},
+        {"Counters", {}, "{\"AGrade\":", counters, "{}"},           // not JSON
+        {"Counters", {}, "[1,2]", counters, "{}"},                  // JSON of another shape
+        {"Counters", {}, "{\"AGrade\":\"many\"}", counters, "{}"},  // a member of the wrong type
+        {"CharactersUnlocked",
+         {},
+         "{\"Rollie\":1}",
+         [](const GameState& g) { return Text(g.CharactersUnlocked); },
+         "{}"},
+        {"SkinsUnlocked", 1, nullptr, [](const GameState& g) { return Text(g.SkinsUnlocked); },
+         "{}"},  // an integer where JSON text belongs
+        {"Oil", {}, "500", [](const GameState& g) { return Text(g.Oil()); }, "0"},  // text where an integer belongs
+        {"Coins", 5000000000, nullptr, [](const GameState& g) { return Text(g.Coins()); }, "0"},  // beyond int
+        {"OfferTimestamp", {}, "soon", [](const GameState& g) { return Text(g.OfferTimestamp()); }, "0"},
+        {"OfferAdsCount", {}, "many", [](const GameState& g) { return Text(g.OfferAdsCount()); }, "-1"},
     };
     for (const Corrupt& c : cases) {
         SCOPED_TRACE(c.key);
@@ -246,14 +246,15 @@ TEST_F(ProfileTest, AnyUnreadableEntryGivesEveryValueItsDefaultAndLeavesTheStore
         SaveRaw();
 
         Testing::LogRecorder log;
-        ExpectLogError("Profile: the saved profile could not be read (" + std::string(c.key));
+        ExpectLogError("Profile: some saved entries could not be read (" + std::string(c.key));
         GameState* gameState = Restart();
-        EXPECT_EQ(gameState->Mind(), 0);
-        EXPECT_EQ(gameState->Exp(), 0);
-        EXPECT_EQ(gameState->PrevExp, 0);
-        EXPECT_TRUE(gameState->IsPrettyGraphics());
-        EXPECT_EQ(gameState->DailyTaskId(), -1);
-        EXPECT_TRUE(gameState->Flags.empty());
+        EXPECT_EQ(c.read(*gameState), c.initial) << "the unreadable entry takes its default";
+        EXPECT_EQ(gameState->Mind(), 500) << "every readable entry keeps its value";
+        EXPECT_EQ(gameState->Exp(), 40);
+        EXPECT_EQ(gameState->PrevExp, 40);
+        EXPECT_FALSE(gameState->IsPrettyGraphics());
+        EXPECT_EQ(gameState->DailyTaskId(), 4);
+        EXPECT_EQ(Text(gameState->Flags), R"({"GotSpOneMachine":true})");
         EXPECT_NE(log.Find(LogLevel::Error, c.key), "") << "the log names the unreadable entry";
 
         EXPECT_EQ(Raw().GetInt("Mind", 0), 500) << "nothing is written back by the load";
@@ -268,14 +269,14 @@ TEST_F(ProfileTest, AnyUnreadableEntryGivesEveryValueItsDefaultAndLeavesTheStore
     }
 }
 
-TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAsideAndStartsTheNewOne) {
+TEST_F(ProfileTest, FirstWriteAfterAPartlyUnreadableLoadKeepsTheStoreAsideAndTakesOutOnlyTheUnreadable) {
     Raw().SetInt("Mind", 500);
     Raw().SetInt("Coins", 7);
     Raw().SetString("Counters", "{broken");
     Raw().SetString("Leaderboard", R"([{"place":1}])");
     Raw().SetString("NotAProfileKey", "kept too");
     SaveRaw();
-    ExpectLogError("Profile: the saved profile could not be read (Counters: not valid JSON");
+    ExpectLogError("Profile: some saved entries could not be read (Counters: not valid JSON");
     GameState* gameState = Restart();
 
     Testing::LogRecorder log;
@@ -284,13 +285,16 @@ TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAsideAndSta
     ASSERT_EQ(copies.size(), 1u);
     const std::string line = log.Find(LogLevel::Warning, copies[0].string());
     EXPECT_NE(line, "") << "the log says where the old profile went";
-    EXPECT_NE(line.find(StoreFile().string()), std::string::npos) << "and how to put it back: " << line;
+    EXPECT_NE(line.find(StoreFile().string()), std::string::npos) << "and what putting it back does: " << line;
+    EXPECT_NE(line.find("still unreadable"), std::string::npos) << line;
+    EXPECT_NE(line.find("drops every change made since"), std::string::npos) << line;
     EXPECT_EQ(PersistenceController::PreservedCopy(), copies[0]);
 
     EXPECT_EQ(Raw().GetInt("Coins", 0), 1) << "the write itself goes ahead";
-    for (const char* old : {"Mind", "Counters", "Leaderboard", "NotAProfileKey"}) {
-        EXPECT_FALSE(Raw().HasKey(old)) << old << ": the store holds the new profile alone";
-    }
+    EXPECT_FALSE(Raw().HasKey("Counters")) << "the unreadable entry is taken out";
+    EXPECT_EQ(Raw().GetInt("Mind", 0), 500) << "readable entries stay";
+    EXPECT_EQ(Raw().GetString("Leaderboard", ""), R"([{"place":1}])") << "so do entries the game does not read";
+    EXPECT_EQ(Raw().GetString("NotAProfileKey", ""), "kept too");
     gameState->SetMind(3);
     EXPECT_EQ(PreservedCopies().size(), 1u) << "one copy per failed load";
 
@@ -313,72 +317,98 @@ TEST_F(ProfileTest, FirstWriteAfterAFailedLoadKeepsTheWholeOldProfileAsideAndSta
     EXPECT_TRUE(gameState->Counters.empty());
 }
 
-TEST_F(ProfileTest, AnUnreadableEntryIsKeptAsideOnceAndTheNextStartLoadsThePlayersChange) {
+TEST_F(ProfileTest, EachKindOfUnreadableEntryCostsOnlyThatEntryAndIsKeptAsideOnce) {
+    const std::string deep65 = std::string(65, '[') + std::string(65, ']');
+    const std::string deep100k = std::string(100000, '[') + std::string(100000, ']');
     struct Bad {
         const char* what;
         const char* key;
-        const char* value;  // as SQL, and as SQLite quotes it back
+        std::string value;  // as SQL
+        std::string inCopy = "quote(value)";
+        std::string copied = value;  // what `inCopy` gives in the copy
     };
     const Bad cases[] = {
-        {"text where an integer belongs", "Oil", "'500'"},
-        {"a map that is not JSON", "Counters", R"('{"AGrade":')"},
-        {"a value out of the range of int", "Coins", "5000000000"},
+        {"text where an integer belongs", "Oil", "'plenty'"},
         {"an integer where a map belongs", "SkinsUnlocked", "1"},
+        {"a map that is not JSON", "Counters", R"('{"AGrade":')"},
+        {"JSON nested too deep", "Flags", "'" + deep65 + "'"},
+        {"a value out of the range of int", "Coins", "5000000000"},
         {"a REAL entry", "Mind", "2.5"},
         {"a BLOB entry", "Stars", "X'00FF'"},
         {"a NULL entry", "Flags", "NULL"},
+        {"a quoted number", "BpIndex", "'7'"},
+        {"a 50 MB entry", "Counters", R"('{"AGrade":1,"' || replace(hex(zeroblob(26214400)), '0', 'a') || '":2}')",
+         "length(value)", std::to_string(52428800 + 17)},
+        {"100,000 levels deep", "TutorialStages", "'" + deep100k + "'", "length(value)", "200000"},
     };
-    ExpectLogError("Profile: the saved profile could not be read");
+    ExpectLogError("Profile: some saved entries could not be read");
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteStoreFile({{"Exp", "40"}, {"Var", "43"}, {c.key, c.value}});
+        WriteStoreFile({{"Exp", "40"}, {"Var", "43"}, {"CharactersUnlocked", R"('{"Eg":true}')"}, {c.key, c.value}});
         Testing::LogRecorder log;
         GameState* gameState = Restart();
-        EXPECT_EQ(gameState->Exp(), 0) << "all or nothing";
+        EXPECT_EQ(gameState->Exp(), 40) << "entry by entry";
         EXPECT_NE(log.Find(LogLevel::Error, c.key), "") << "the log names the unreadable entry";
 
         gameState->SetLobbyFloor(5);
         ASSERT_EQ(PreservedCopies().size(), 1u);
         {
             Testing::RawConnection copy(PreservedCopies()[0]);
-            EXPECT_EQ(copy.Query("SELECT quote(value) FROM preferences WHERE key = '" + std::string(c.key) + "'"),
-                      c.value)
+            EXPECT_EQ(copy.Query("SELECT " + c.inCopy + " FROM preferences WHERE key = '" + c.key + "'"), c.copied)
                 << "the copy holds the entry as it was, whatever its kind";
             EXPECT_EQ(copy.Query("SELECT quote(value) FROM preferences WHERE key = 'Exp'"), "40");
         }
 
         log.Clear();
         gameState = Restart();
-        EXPECT_EQ(log.Find(LogLevel::Error, "could not be read"), "") << "the next start reads the new profile";
+        EXPECT_EQ(log.Find(LogLevel::Error, "could not be read"), "") << "the next start reads the profile";
         EXPECT_FALSE(PersistenceController::IsPreservationPending());
         EXPECT_EQ(gameState->LobbyFloor(), 5) << "the change is kept";
-        EXPECT_EQ(gameState->Exp(), 0) << "as the player had it in the session";
+        EXPECT_EQ(gameState->Exp(), 40) << "untouched readable entries keep their values";
+        EXPECT_EQ(gameState->Var(), 43);
+        EXPECT_EQ(Text(gameState->CharactersUnlocked), R"({"Eg":true})");
         gameState->SetLobbyFloor(6);
         EXPECT_EQ(Restart()->LobbyFloor(), 6);
         EXPECT_EQ(PreservedCopies().size(), 1u) << "one copy, not one per start";
+
+        CloseStore();
+        auto dump = GameState::DumpProfile(StoreFile());
+        ASSERT_TRUE(dump.IsOk()) << dump.Error();
+        EXPECT_NE(dump.Value().find(R"("LobbyFloor":6)"), std::string::npos) << dump.Value();
+        OpenStore();
     }
 }
 
-// Death-test style: the child process is killed at the moment it starts the copy.
-using ProfileDeathTest = ProfileTest;
+// Death-test style: a child makes the first change over a profile with an unreadable entry and is
+// killed on the way, where the file layer that `arm` sets up says.
+class ProfileDeathTest : public ProfileTest {
+protected:
+    void KillTheFirstChange(const std::function<void(Engine::Testing::ShimVfs&)>& arm) {
+        Raw().SetInt("Mind", 500);
+        Raw().SetString("Counters", "{broken");
+        SaveRaw();
+        ExpectLogError("Profile: some saved entries could not be read");
+        // The child opens the profile itself and takes the lock, which this process must not hold
+        // meanwhile; the file layer goes under the store before it is opened.
+        CloseStore();
+        EXPECT_EXIT(
+            {
+                Engine::Testing::ShimVfs files;
+                arm(files);
+                ResetEngine();
+                MakeGameState()->SetCoins(1);
+                std::_Exit(1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+};
 
 TEST_F(ProfileDeathTest, AKillDuringTheCopyAsideLeavesNoCopyThatLooksWhole) {
-    Raw().SetInt("Mind", 500);
-    Raw().SetString("Counters", "{broken");
-    SaveRaw();
-    ExpectLogError("Profile: the saved profile could not be read");
-    // The child opens the profile itself, with the killing file layer under it, and takes the
-    // lock, which this process must not hold meanwhile.
-    CloseStore();
-    EXPECT_EXIT(
-        {
-            ResetEngine();
-            DieOnTheNextCopyAside();
-            OpenStore();
-            MakeGameState()->SetCoins(1);
-            std::_Exit(1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    KillTheFirstChange([](Engine::Testing::ShimVfs& files) {
+        files.OnWrite = [](const char* name) {
+            if (std::strstr(name, ".unreadable-") != nullptr) ::_exit(0);
+        };
+    });
     EXPECT_TRUE(PreservedCopies().empty()) << "only a partial file may be left, under a name of its own";
 
     GameState* gameState = Restart();
@@ -390,15 +420,136 @@ TEST_F(ProfileDeathTest, AKillDuringTheCopyAsideLeavesNoCopyThatLooksWhole) {
     EXPECT_EQ(copy.Value().GetInt("Mind", 0), 500);
 }
 
+TEST_F(ProfileDeathTest, AKillBetweenTheCopyAndTakingOutTheUnreadableMakesNoSecondCopy) {
+    KillTheFirstChange([](Engine::Testing::ShimVfs& files) {
+        auto copied = std::make_shared<bool>(false);
+        files.OnOpen = [copied](const char* name) {
+            *copied = *copied || std::strstr(name, ".unreadable-") != nullptr;
+            return SQLITE_OK;
+        };
+        // The first write to the profile's log after the copy is the one that takes the
+        // unreadable entries out.
+        files.OnWrite = [copied](const char* name) {
+            if (*copied && std::string_view(name).ends_with("profile.db-wal")) ::_exit(0);
+        };
+    });
+    ASSERT_EQ(PreservedCopies().size(), 1u) << "the copy was made whole before the kill";
+
+    GameState* gameState = Restart();
+    EXPECT_TRUE(PersistenceController::IsPreservationPending()) << "the entry is still unreadable";
+    gameState->SetCoins(2);
+    EXPECT_EQ(PreservedCopies().size(), 1u) << "the copy already there is used again";
+    EXPECT_FALSE(Raw().HasKey("Counters"));
+    EXPECT_EQ(Restart()->Mind(), 500);
+}
+
+TEST_F(ProfileTest, SavesStopWhenTheProfileDirectoryIsNoLongerTheOneLocked) {
+    GameState* gameState = MakeGameState();
+    gameState->SetCoins(3);
+    const std::filesystem::path moved = Directory().string() + "-moved";
+    std::filesystem::rename(Directory(), moved);
+    std::filesystem::create_directories(Directory());
+    ExpectLogError("was moved, deleted or replaced since this game locked it");
+    Testing::LogRecorder log;
+    gameState->SetCoins(4);
+    EXPECT_NE(log.Find(LogLevel::Error, "Coins could not be saved yet"), "");
+    EXPECT_EQ(Engine::PreferenceStore::OpenReadOnly(moved / "profile.db").Value().GetInt("Coins", 0), 3)
+        << "nothing more is written to the directory that was locked";
+    EXPECT_FALSE(std::filesystem::exists(StoreFile())) << "nor to the one in its place";
+    Engine::Status closed = PersistenceController::Close();
+    EXPECT_FALSE(closed.IsOk()) << "the change that was refused is reported lost";
+    std::filesystem::remove_all(moved);
+    OpenStore();
+}
+
+TEST_F(ProfileTest, AProfileThatLinksIntoAHeldDirectoryIsRefused) {
+    Engine::Testing::TempDirectory held;
+    Engine::Result<Engine::ProfileLock> other = Engine::ProfileLock::Acquire(held.Path());
+    ASSERT_TRUE(other.IsOk()) << other.Error();
+    {
+        Engine::Result<Engine::PreferenceStore> theirs = Engine::PreferenceStore::Open(held.Path() / "profile.db");
+        ASSERT_TRUE(theirs.IsOk()) << theirs.Error();
+    }
+    CloseStore();
+    std::filesystem::remove(StoreFile());
+    std::filesystem::create_symlink(held.Path() / "profile.db", StoreFile());
+    Engine::Status opened = PersistenceController::Open(StoreFile());
+    ASSERT_FALSE(opened.IsOk());
+    EXPECT_NE(opened.Error().find("symbolic link"), std::string::npos) << opened.Error();
+    EXPECT_FALSE(PersistenceController::IsOpen());
+    auto dump = GameState::DumpProfile(StoreFile());
+    ASSERT_FALSE(dump.IsOk());
+    EXPECT_NE(dump.Error().find("symbolic link"), std::string::npos) << dump.Error();
+    std::filesystem::remove(StoreFile());
+    OpenStore();
+}
+
+TEST_F(ProfileTest, ThePlayerIsToldOnceWhenProgressCannotBeSaved) {
+    UI::UIController* screens = Testing::BareScreens({Types::UIName::Play, Types::UIName::Dialog});
+    screens->Render(Types::UIName::Play);
+    GameState* gameState = MakeGameState();
+    ExpectLogError("could not be saved yet");
+    ExpectLogError("database is locked");
+    {
+        Testing::RawConnection other(StoreFile());
+        other.Exec("BEGIN IMMEDIATE");
+        gameState->SetCoins(3);
+        const UI::UIComponent* shown = screens->Shown();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->UIName, Types::UIName::Dialog);
+        EXPECT_NE(shown->Context.String("DialogLine").find("cannot be saved"), std::string::npos);
+        screens->Pop();
+        gameState->SetCoins(4);
+        EXPECT_EQ(screens->Shown()->UIName, Types::UIName::Play) << "once is enough";
+        other.Exec("ROLLBACK");
+    }
+    gameState->SetCoins(5);
+    EXPECT_EQ(Restart()->Coins(), 5);
+}
+
+TEST_F(ProfileTest, AFloorsStartWritesBehindInOrderAndTheCloseWaitsForThem) {
+    {
+        // Under the store while it is open, and gone before it is opened again.
+        Engine::Testing::ShimVfs files;
+        CloseStore();
+        OpenStore();
+        GameState* gameState = MakeGameState();
+        files.HoldSyncs();
+        gameState->SetSpSessionsCount(1);
+        gameState->RoomAnnounced["Aqua"] = true;
+        gameState->SetRoomAnnounced(gameState->RoomAnnounced);
+        ASSERT_TRUE(files.WaitForHeldSyncs(1)) << "the writer thread is flushing";
+        EXPECT_FALSE(files.AnySyncGaveUp()) << "the start's frames did not wait on the device";
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            files.LetSyncsGo();
+        });
+        gameState->SetSpSessionsCount(2);
+        gameState->SetCoins(7);
+        EXPECT_TRUE(PersistenceController::Close().IsOk()) << "the close waits for the writer";
+        release.join();
+        EXPECT_FALSE(files.AnySyncGaveUp());
+    }
+    OpenStore();
+    GameState* gameState = Restart();
+    EXPECT_EQ(gameState->SpSessionsCount(), 2) << "the later write went out after the earlier";
+    EXPECT_EQ(Text(gameState->RoomAnnounced), R"({"Aqua":true})");
+    EXPECT_EQ(gameState->Coins(), 7);
+}
+
 TEST_F(ProfileTest, WritesWaitInMemoryWhileTheOldProfileCannotBeKeptAside) {
     Raw().SetInt("Coins", 7);
     Raw().SetString("Counters", "{broken");
     SaveRaw();
-    ExpectLogError("Profile: the saved profile could not be read (Counters: not valid JSON");
+    ExpectLogError("Profile: some saved entries could not be read (Counters: not valid JSON");
+    // No copy can be made beside the profile while the file layer refuses it; the store still works.
+    Engine::Testing::ShimVfs files;
+    bool refuseCopies = true;
+    files.OnOpen = [&](const char* name) {
+        return refuseCopies && std::strstr(name, ".unreadable-") != nullptr ? SQLITE_CANTOPEN : SQLITE_OK;
+    };
     GameState* gameState = Restart();
 
-    // With its directory gone, no copy can be made beside the profile; the open store still works.
-    std::filesystem::remove_all(Directory());
     Testing::LogRecorder log;
     ExpectLogError("is not saved yet, so that the old profile stays as it is");
     gameState->SetCoins(9);
@@ -407,8 +558,9 @@ TEST_F(ProfileTest, WritesWaitInMemoryWhileTheOldProfileCannotBeKeptAside) {
     EXPECT_EQ(Raw().GetInt("Coins", 0), 7) << "but the old profile is not touched";
     EXPECT_NE(log.Find(LogLevel::Error, "Coins is not saved yet"), "");
     EXPECT_TRUE(PersistenceController::IsPreservationPending());
+    EXPECT_TRUE(PreservedCopies().empty());
 
-    std::filesystem::create_directories(Directory());
+    refuseCopies = false;
     gameState->SetStars(2);
     EXPECT_EQ(PreservedCopies().size(), 1u) << "the next write tries again";
     EXPECT_EQ(Raw().GetInt("Coins", 0), 9) << "and brings the writes that waited";
@@ -421,7 +573,7 @@ TEST_F(ProfileTest, WritesWaitInMemoryWhileTheOldProfileCannotBeKeptAside) {
 TEST_F(ProfileTest, CloseFailsWhenChangesNeverReachedTheDevice) {
     ExpectLogError("Coins could not be saved yet");
     ExpectLogError("database is locked");
-    ExpectLogError("Profile: the saved profile could not be read");
+    ExpectLogError("Profile: some saved entries could not be read");
     ExpectLogError("never saved");
     Testing::LogRecorder log;
     GameState* gameState = MakeGameState();
@@ -549,7 +701,7 @@ TEST_F(ProfileBootTest, AnUnreadableProfileIsReplacedOnceAndTheDrawnVariantStays
         file.Exec("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)");
         file.Exec("INSERT INTO preferences VALUES ('Counters', '{broken'), ('Coins', 70)");
     }
-    ExpectLogError("Profile: the saved profile could not be read");
+    ExpectLogError("Profile: some saved entries could not be read");
     Boot();
     ASSERT_TRUE(FramesUntil([] { return GameState::Current() && Game().Var() != 0; }));
     const int drawn = Game().Var();
