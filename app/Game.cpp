@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/Boot.h"
-#include "app/FrameTiming.h"
 #include "app/CharacterSteps.h"
+#include "app/FrameTiming.h"
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
@@ -76,6 +76,7 @@ void RegisterTraceCategories() {
     External::LogsController::RegisterTrace();
     UI::UIController::RegisterTrace();
     Core::CoreReducer::RegisterTrace();
+    Core::GameState::RegisterTrace();
     Level::Generator::RegisterTrace();
     Traits::RegisterCharacterTrace();
 }

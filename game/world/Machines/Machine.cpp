@@ -321,7 +321,7 @@ void Machine::FinishProcess() {
     if (!game) return;
     // Whole oil, the check bonuses rounded up.
     const int oil = GetMachineOil() + (_checksOilBonus + 99) / 100;
-    game->UnsafeOil += oil;
+    game->GainOil(oil);
     game->FinishedMachines += 1;
     Interactable::Trace("yield", {Engine::Field("object", name()), Engine::Field("oil", oil),
                                   Engine::Field("unbanked", game->UnsafeOil)});
