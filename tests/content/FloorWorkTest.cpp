@@ -99,7 +99,7 @@ public:
     void AfterFrame(Core::GameState& game) {
         if (_check < 1 || _check > static_cast<int>(_offsets.size()) || _tapped) return;
         if (std::abs(game.BarCheckProgres - game.BarCheckHit) <= _offsets[static_cast<size_t>(_check - 1)]) {
-            game.CheckClicked = true;
+            Core::EventEmitter::EmitCheckTap();
             _tapped = true;
         }
     }

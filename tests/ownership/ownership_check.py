@@ -4,8 +4,10 @@
 GameState (game/core) owns the unbanked and banked oil, the coins and the hearts: everywhere else
 reads them under their names and changes them through GameState's named operations (GainOil,
 TakeOil, SpendOil, BankOil, LoseOil, SpendCoins, GainCoins, LoseHearts, RestoreHearts), which
-check, saturate, trace and raise the change's event. This check reads every C++ source of the tree
-outside game/core and fails, naming file and line, on each write of an owned value: an assignment
+check, saturate, trace and raise the change's event. The machines (game/world/Machines) own the
+skill check's tap flag, pointer and target; the overlay's tap reaches them as OnCheckTap. This
+check reads every C++ source of the tree and fails, naming file and line, on each write of an
+owned value outside its owner's folder: an assignment
 (plain or compound), an increment or decrement, a non-const reference bound to one, or a call of
 the profile setter of one (SetOil, SetCoins). Tests and the showcase scenes, which set up what
 they show, and the benches are left out.
@@ -23,8 +25,7 @@ import os
 import re
 import sys
 
-# Where the owner lives and what sets up rather than plays (relative to the source tree, with '/').
-OWNER = "game/core/"
+# What sets up rather than plays (relative to the source tree, with '/').
 LEFT_OUT = ("content/showcase/",)
 # The showcase scenes as they stood before they moved into content/showcase/.
 LEFT_OUT_FILES = (
@@ -37,21 +38,37 @@ LEFT_OUT_FILES = (
 SCANNED = ("app/", "content/", "engine/", "game/")
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".inl")
 
-FIELDS = ("UnsafeOil", "AnimationUnsafeOil", "AnimationHomeOil", "Hearts")
-SETTERS = ("SetOil", "SetCoins")
 
-_field = "(?:" + "|".join(FIELDS) + ")"
-_member = r"(?:\.|->)\s*" + _field + r"\b"
-PATTERNS = (
-    # x.Hearts = ..., x->UnsafeOil += ..., but not == (a comparison).
-    ("assignment", re.compile(_member + r"\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)")),
-    ("increment", re.compile(_member + r"\s*(?:\+\+|--)")),
-    ("increment", re.compile(r"(?:\+\+|--)\s*[\w:]+(?:\s*(?:\.|->)\s*\w+)*?" + _member)),
-    # int& oil = game->UnsafeOil; (a const reference only reads)
-    ("reference", re.compile(r"(?<!const )(?<![\w])(?:int|auto)\s*&\s*\w+\s*=\s*[^;]*?" + _member + r"\s*;")),
-    # Only through an object: screens have refresh methods of the same names.
-    ("setter call", re.compile(r"(?:\.|->)\s*(?:" + "|".join(SETTERS) + r")\s*\(")),
+class Owner:
+    """Values that only the sources under `folder` write: GameState fields and profile setters."""
+
+    def __init__(self, folder, fields, setters, instead):
+        self.folder = folder
+        self.instead = instead
+        member = r"(?:\.|->)\s*(?:" + "|".join(fields) + r")\b"
+        self.patterns = [
+            # x.Hearts = ..., x->UnsafeOil += ..., but not == (a comparison).
+            ("assignment", re.compile(member + r"\s*(?:[-+*/%&|^]|<<|>>)?=(?!=)")),
+            ("increment", re.compile(member + r"\s*(?:\+\+|--)")),
+            ("increment", re.compile(r"(?:\+\+|--)\s*[\w:]+(?:\s*(?:\.|->)\s*\w+)*?" + member)),
+            # int& oil = game->UnsafeOil; (a const reference only reads)
+            ("reference",
+             re.compile(r"(?<!const )(?<![\w])(?:int|auto|bool|float)\s*&\s*\w+\s*=\s*[^;]*?" + member + r"\s*;")),
+        ]
+        if setters:
+            # Only through an object: screens have refresh methods of the same names.
+            self.patterns.append(("setter call", re.compile(r"(?:\.|->)\s*(?:" + "|".join(setters) + r")\s*\(")))
+
+
+OWNERS = (
+    Owner("game/core/", ("UnsafeOil", "AnimationUnsafeOil", "AnimationHomeOil", "Hearts"), ("SetOil", "SetCoins"),
+          "GameState's operations (GainOil, TakeOil, SpendOil, BankOil, LoseOil, SpendCoins, GainCoins, "
+          "LoseHearts, RestoreHearts)"),
+    # The skill check's dial and tap: the machine writes them, the overlay raises OnCheckTap.
+    Owner("game/world/Machines/", ("CheckClicked", "BarCheckHit", "BarCheckProgres"), (),
+          "EventEmitter::EmitCheckTap for a tap; the pointer and target are the machine's"),
 )
+
 MAX_FILE_BYTES = 4 * 1024 * 1024
 
 
@@ -88,24 +105,25 @@ def strip_comments_and_strings(text):
     return "".join(out)
 
 
-def writes(text):
-    """(line, kind, source line) for every write of an owned value in one file's text."""
+def writes(relative, text):
+    """(line, kind, source line, owner) for every write in one file of a value owned elsewhere."""
+    owners = [owner for owner in OWNERS if not relative.startswith(owner.folder)]
     found = []
     code_lines = strip_comments_and_strings(text).split("\n")
     source_lines = text.split("\n")
     for number, line in enumerate(code_lines, start=1):
-        for kind, pattern in PATTERNS:
-            if pattern.search(line):
-                source = source_lines[number - 1].strip() if number <= len(source_lines) else line.strip()
-                found.append((number, kind, source))
-                break
+        hit = next(((kind, owner) for owner in owners for kind, pattern in owner.patterns if pattern.search(line)),
+                   None)
+        if hit:
+            source = source_lines[number - 1].strip() if number <= len(source_lines) else line.strip()
+            found.append((number, hit[0], source, hit[1]))
     return found
 
 
 def checked(relative):
     if not relative.endswith(SOURCE_SUFFIXES):
         return False
-    if relative.startswith(OWNER) or relative.startswith(LEFT_OUT) or relative in LEFT_OUT_FILES:
+    if relative.startswith(LEFT_OUT) or relative in LEFT_OUT_FILES:
         return False
     return relative.startswith(SCANNED)
 
@@ -133,11 +151,11 @@ def scan(source_dir, plant=None):
     """Every write found: (relative path, line, kind, source line)."""
     found = []
     for relative, path in tree_sources(source_dir):
-        found += [(relative, *w) for w in writes(read(path))]
+        found += [(relative, *w) for w in writes(relative, read(path))]
     if plant:
         relative, text = plant
         if checked(relative):
-            found += [(relative, *w) for w in writes(text)]
+            found += [(relative, *w) for w in writes(relative, text)]
     return found
 
 
@@ -153,11 +171,10 @@ def main():
 
     plant = (args.plant.replace(os.sep, "/"), read(args.text_file)) if args.plant else None
     found = scan(args.source_dir, plant)
-    for relative, line, kind, source in found:
-        print(f"{relative}:{line}: {kind} of a value owned by GameState outside {OWNER}: {source}")
+    for relative, line, kind, source, owner in found:
+        print(f"{relative}:{line}: {kind} of a value owned by {owner.folder}: {source}  (use {owner.instead})")
     if found:
-        print(f"ownership check: {len(found)} write(s) outside {OWNER}; call GameState's operations instead "
-              "(GainOil, TakeOil, SpendOil, BankOil, LoseOil, SpendCoins, GainCoins, LoseHearts, RestoreHearts)")
+        print(f"ownership check: {len(found)} write(s) of owned values outside their owners")
 
     if not plant:
         return 1 if found else 0

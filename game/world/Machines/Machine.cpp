@@ -68,6 +68,15 @@ float Machine::GetCharacterTech() const {
     return tech;
 }
 
+void Machine::OnEnable() { EventEmitter::OnCheckTap.Add(this, &Machine::HandleCheckTap); }
+
+void Machine::OnDisable() { EventEmitter::OnCheckTap.Remove(this, &Machine::HandleCheckTap); }
+
+void Machine::HandleCheckTap() {
+    if (!_checkRunning) return;
+    if (Core::GameState* game = Core::GameState::Current()) game->CheckClicked = true;
+}
+
 void Machine::Start() {
     if (!MachineState) {
         Engine::Log::Error("Machine on '" + name() + "': no MachineState; it refuses every start until one is set");
