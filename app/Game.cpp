@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "app/Boot.h"
-#include "app/FrameTiming.h"
 #include "app/CharacterLook.h"
 #include "app/CharacterSteps.h"
+#include "app/FrameTiming.h"
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
@@ -77,6 +77,7 @@ void RegisterTraceCategories() {
     External::LogsController::RegisterTrace();
     UI::UIController::RegisterTrace();
     Core::CoreReducer::RegisterTrace();
+    Core::GameState::RegisterTrace();
     Level::Generator::RegisterTrace();
     Traits::RegisterCharacterTrace();
 }

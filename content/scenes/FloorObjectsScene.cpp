@@ -92,6 +92,7 @@ void BuildFloorObjects() {
     Place(BuildSwitchModel, "Switch", {-1.3f, 0, -1.5f}, 0);
     SwitchParts off = Place(BuildSwitchModel, "Switch", {-1.75f, 0, -1.5f}, 0);
     off.handle->transform().SetLocalEulerAngles(off.lightOffAngles);
+    off.bulb->SetSharedMaterialAt(0, off.bulbOff);
     Place(BuildItemBoxModel, "ItemBox", {1.6f, 0, 1.0f}, 15);
     ItemBoxParts open = Place(BuildItemBoxModel, "ItemBox", {0.9f, 0, 2.7f}, -10);
     open.box->SetEnabled(false);

@@ -4,9 +4,9 @@
 // it its simulation ticks, since the floor's own runner knows nothing of what is spawned later.
 #include "content/templates/FloorObjects.h"
 
+#include "content/templates/rooms/Rooms.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EnumNames.h"
-#include "content/templates/rooms/Rooms.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,6 +27,7 @@
 #include "game/world/Machines/BarCheck.h"
 #include "game/world/Machines/Machine.h"
 #include "game/world/Machines/SpMachineState.h"
+#include "game/world/Props/BulbLamp.h"
 
 namespace Content {
 namespace {
@@ -104,6 +105,10 @@ void BuildSwitch(GameObject& root) {
     lightSwitch->Handle = parts.handle;
     lightSwitch->LightOnAngles = parts.lightOnAngles;
     lightSwitch->LightOffAngles = parts.lightOffAngles;
+    auto* bulb = root.AddComponent<Props::BulbLamp>();
+    bulb->Renderer = parts.bulb;
+    bulb->LightOnMaterial = parts.bulbOn;
+    bulb->LightOffMaterial = parts.bulbOff;
     Spawnable(root, lightSwitch);
 }
 

@@ -123,6 +123,10 @@ struct SwitchParts {
     // The lever's local angles: its rotation in the switch's frame, however the switch is turned.
     Engine::Vector3 lightOnAngles;
     Engine::Vector3 lightOffAngles;
+    // The bulb above the plate, lit with the lights and dark without them.
+    Engine::Renderer* bulb = nullptr;
+    std::shared_ptr<Engine::Material> bulbOn;
+    std::shared_ptr<Engine::Material> bulbOff;
 };
 SwitchParts BuildSwitchModel(Engine::GameObject& root);
 

@@ -4,6 +4,7 @@
 #include "content/templates/Modeling.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
 
 namespace Content {
 namespace {
@@ -41,9 +42,12 @@ SwitchParts BuildSwitchModel(GameObject& root) {
     Part(*handle, PrimitiveType::Sphere, "Grip", grip, {0, 0.15f, 0}, Vector3::One() * 0.055f);
     parts.handle = handle;
 
-    // The bulb above says what the switch is for.
-    Part(root, PrimitiveType::Sphere, "Bulb", Glow(Color(1.0f, 0.9f, 0.45f), Color(0.55f, 0.45f, 0.12f)),
-         {0, HEIGHT + 0.31f, 0.06f}, {0.1f, 0.11f, 0.1f});
+    // The bulb above says what the switch is for, and goes out with the lights.
+    parts.bulbOn = Glow(Color(1.0f, 0.9f, 0.45f), Color(0.55f, 0.45f, 0.12f));
+    parts.bulbOff = Paint(Color(0.42f, 0.4f, 0.34f));
+    GameObject* bulb =
+        Part(root, PrimitiveType::Sphere, "Bulb", parts.bulbOn, {0, HEIGHT + 0.31f, 0.06f}, {0.1f, 0.11f, 0.1f});
+    parts.bulb = bulb->GetComponent<Renderer>();
     Part(root, PrimitiveType::Cylinder, "BulbBase", frame, {0, HEIGHT + 0.245f, 0.06f}, {0.05f, 0.025f, 0.05f});
 
     root.AddComponent<BoxCollider>(Vector3{1.2f, 2.0f, 1.2f}, Vector3{0, 1.0f, 0.6f})->SetIsTrigger(true);

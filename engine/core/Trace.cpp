@@ -25,6 +25,11 @@ TraceState& S() {
 std::string Number(double v) {
     if (!std::isfinite(v)) return "null";
     char buffer[32];
+    // A whole number as a reader writes it: -10, not the shortest form that reads back, -1e+01.
+    if (v == std::trunc(v) && std::abs(v) < 1e15) {
+        std::snprintf(buffer, sizeof buffer, "%.0f", v == 0 ? 0.0 : v);
+        return buffer;
+    }
     // Shortest text that reads back as the same double.
     for (int precision = 1; precision <= 17; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, v);
@@ -102,6 +107,7 @@ std::string Trace::Escape(std::string_view text) {
 std::string Trace::ToJson(const TraceValue& value) {
     struct Visitor {
         std::string operator()(int64_t v) const { return std::to_string(v); }
+        std::string operator()(uint64_t v) const { return std::to_string(v); }
         std::string operator()(double v) const { return Number(v); }
         std::string operator()(bool v) const { return v ? "true" : "false"; }
         std::string operator()(const std::string& v) const { return Escape(v); }

@@ -11,13 +11,15 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
 namespace Engine {
 
-using TraceValue = std::variant<int64_t, double, bool, std::string>;
+// Unsigned 64-bit values (seeds) keep their own alternative, so they print as themselves.
+using TraceValue = std::variant<int64_t, uint64_t, double, bool, std::string>;
 using TraceField = std::pair<std::string, TraceValue>;
 
 class Trace {
@@ -42,10 +44,14 @@ public:
     static std::string Escape(std::string_view text);
 };
 
-// A field with an integer value (any integral type).
+// A field with an integer value (any integral type); an unsigned 64-bit one is written unsigned.
 template <class T>
 TraceField Field(std::string key, T value) requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>) {
-    return {std::move(key), TraceValue{static_cast<int64_t>(value)}};
+    if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(uint64_t)) {
+        return {std::move(key), TraceValue{static_cast<uint64_t>(value)}};
+    } else {
+        return {std::move(key), TraceValue{static_cast<int64_t>(value)}};
+    }
 }
 inline TraceField Field(std::string key, bool value) { return {std::move(key), TraceValue{value}}; }
 inline TraceField Field(std::string key, double value) { return {std::move(key), TraceValue{value}}; }

@@ -18,6 +18,7 @@
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TextLabel.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/EventEmitter.h"
@@ -37,6 +38,7 @@
 #include "game/world/Machines/BarCheck.h"
 #include "game/world/Machines/Machine.h"
 #include "game/world/Pools/ItemsPool.h"
+#include "game/world/Props/BulbLamp.h"
 #include "game/world/RunItems/Alarm.h"
 #include "game/world/RunItems/BananaPeel.h"
 #include "tests/support/BusRecorder.h"
@@ -102,7 +104,7 @@ public:
     void AfterFrame(Core::GameState& game) {
         if (_check < 1 || _check > static_cast<int>(_offsets.size()) || _tapped) return;
         if (std::abs(game.BarCheckProgres - game.BarCheckHit) <= _offsets[static_cast<size_t>(_check - 1)]) {
-            game.CheckClicked = true;
+            Core::EventEmitter::EmitCheckTap();
             _tapped = true;
         }
     }
@@ -259,11 +261,23 @@ TEST_F(FloorWorkTest, TheFloorsBoxesDiscsSwitchAndATVActOnAPressAndTickOnTheirOw
     press(disc);
     EXPECT_GE(Game().Mind() - mind, 10);
     EXPECT_LT(Game().Mind() - mind, 25);
+    // Used up, neither holds on to the reach of a character standing by.
+    for (GameObject* used : {boxObject.Get(), discObject.Get()}) {
+        const auto* reach = used->GetComponent<Engine::BoxCollider>();
+        ASSERT_TRUE(reach && reach->isTrigger()) << used->name();
+        EXPECT_FALSE(reach->enabled()) << used->name();
+    }
+    const auto* bulb = lightSwitch->gameObject().GetComponent<Props::BulbLamp>();
+    ASSERT_NE(bulb, nullptr) << "the switch's bulb follows the lights";
+    auto lit = [bulb] { return bulb->Renderer->sharedMaterialAt(0) == bulb->LightOnMaterial; };
+    EXPECT_TRUE(lit());
     press(lightSwitch);
     EXPECT_FALSE(Game().IsLightOn);
     EXPECT_LT(Engine::Quaternion::Angle(lightSwitch->Handle->transform().localRotation(),
                                         Engine::Quaternion::Euler(lightSwitch->LightOffAngles)),
               0.1f);
+    EXPECT_FALSE(lit());
+    EXPECT_EQ(bulb->Renderer->sharedMaterialAt(0), bulb->LightOffMaterial);
     Frames(60);
     EXPECT_FALSE(boxObject.IsAlive() || discObject.IsAlive()) << "used up, both are despawned";
     EXPECT_EQ(Traced("pickup").size(), 2u) << "the box's content and the disc's mind";
@@ -279,6 +293,7 @@ TEST_F(FloorWorkTest, TheFloorsBoxesDiscsSwitchAndATVActOnAPressAndTickOnTheirOw
     Frames(60);
     EXPECT_NEAR(left - tv->State->GetEnableTime(), 1.0f, 0.05f);
     ASSERT_TRUE(FramesUntil([] { return Game().IsLightOn; }, 60 * 16)) << "the darkness runs out";
+    EXPECT_TRUE(lit());
 }
 
 // The exits stand in the ride's elevator: closed on an unfinished floor (the return offers its early

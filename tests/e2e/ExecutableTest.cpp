@@ -136,8 +136,7 @@ TEST_F(ExecutableTest, ATouchStepReachesTheGameInputInEveryBuild) {
         if (event == "OnRightTap") input.push_back(event + " " + line["vec.x"].dump() + " " + line["vec.y"].dump());
     }
     // A finger on the right half of the 720 pixel wide screen turns the camera.
-    EXPECT_EQ(input, (std::vector<std::string>{"OnRotationStart", "OnRightTap 600.0 300.0", "OnRightUntap"}))
-        << run.out;
+    EXPECT_EQ(input, (std::vector<std::string>{"OnRotationStart", "OnRightTap 600 300", "OnRightUntap"})) << run.out;
 }
 
 TEST_F(ExecutableTest, TheHeadlessScreenIsPortraitUnlessToldOtherwise) {

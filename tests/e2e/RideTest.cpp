@@ -68,8 +68,8 @@ TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
     EXPECT_EQ(ready[0]["machines"], machines);
 }
 
-// No character walks yet, so the scenario asks for the states the exits ask for: the next-floor exit's
-// cards, then the return exit's banking.
+// The flow of a ride and its timing, not the way there: the scenario asks for the states the exits
+// ask for (the next-floor exit's cards, then the return exit's banking) instead of walking to them.
 TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
     const auto lines = Play("RideToBanking.json", "state,analytics", 20);
 

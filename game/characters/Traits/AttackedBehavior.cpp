@@ -63,9 +63,8 @@ void AttackedBehavior::HandleAttack(int attackerId, int targetId, Types::AttackT
     if (type == Types::AttackType::Oil) {
         const int stolen = Attributes::MachineStats::GetMachineOil(game->RoomIndex);
         if (game->UnsafeOil >= stolen) {
-            game->UnsafeOil -= stolen;
             EventEmitter::EmitAttackEffect();
-            EventEmitter::EmitOilChange();
+            game->TakeOil(stolen);  // raises OnOilChange
             EventEmitter::EmitOilAttack();
             return;
         }
@@ -73,8 +72,8 @@ void AttackedBehavior::HandleAttack(int attackerId, int targetId, Types::AttackT
 
     if (type == Types::AttackType::Freeze) {
         // The cold takes exactly one heart, whatever the cards.
+        // The character state raises OnHeartsUpdate as it writes.
         StateBehavior->SetHearts(StateBehavior->GetHearts() - 1);
-        EventEmitter::EmitHeartsUpdate();
         if (StateBehavior->GetHearts() <= 0) {
             EventEmitter::EmitAttackSound();
             if (DownedEnabled) {
@@ -92,7 +91,6 @@ void AttackedBehavior::HandleAttack(int attackerId, int targetId, Types::AttackT
 
     const int plus = Cards::CardsModifiers::GetCardsCount(game->StackCards, Types::Cards::AlteredAttackPlus);
     StateBehavior->SetHearts(StateBehavior->GetHearts() - attack - plus);
-    EventEmitter::EmitHeartsUpdate();
     if (Seen) Seen->MarkAttacked();
     if (StateBehavior->GetHearts() > 0) {
         EventEmitter::EmitAttackEffect();

@@ -1,5 +1,10 @@
 #include "game/characters/Traits/SpStateBehavior.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -43,9 +48,15 @@ int SpStateBehavior::GetHearts() const {
     return game ? game->Hearts : Core::GameState::MAX_HEARTS;
 }
 
-// Stored as given: zero and below mean the attacked trait's death rules apply.
+// Stored as given, through the run's owner of the hearts: zero and below mean the attacked trait's
+// death rules apply.
 void SpStateBehavior::SetHearts(int hearts) {
-    if (Core::GameState* game = Game()) game->Hearts = hearts;
+    Core::GameState* game = Game();
+    if (!game) return;
+    const std::int64_t change = static_cast<std::int64_t>(hearts) - game->Hearts;
+    const auto count = static_cast<int>(std::min<std::int64_t>(std::abs(change), std::numeric_limits<int>::max()));
+    if (change < 0) game->LoseHearts(count);
+    if (change > 0) game->RestoreHearts(count, hearts);
 }
 
 void SpStateBehavior::SetInWater(bool value) {

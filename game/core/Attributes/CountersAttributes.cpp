@@ -13,6 +13,8 @@ struct CounterTexts {
     std::string_view Plain;     // {0}: the value
     std::string_view Progress;  // {0}: the value, {1}: the limit
     std::string_view Done;      // {0}: the limit
+    // The plain form for a value of one, where the plain form counts a plural noun ("1 A-grade").
+    std::string_view PlainOne = {};
 };
 
 constexpr EnumMap<Counter, CounterTexts> TEXTS{
@@ -25,8 +27,8 @@ constexpr EnumMap<Counter, CounterTexts> TEXTS{
     {Counter::MaxFloorFinished,
      {"Max floor finished {0}", "Max floor finished {0}/{1}", "Max floor finished {0}: DONE"}},
     {Counter::FullTvWatch, {"Fully watch TV {0}", "Fully watch TV {0}/{1}", "Fully watch TV {0}: DONE"}},
-    {Counter::AGrade, {"{0} A-grades", "Get {0}/{1} A-grades", "Get {0} A-grades: DONE"}},
-    {Counter::FGrade, {"{0} F-grades", "Get {0}/{1} F-grades", "Get {0} F-grades: DONE"}},
+    {Counter::AGrade, {"{0} A-grades", "Get {0}/{1} A-grades", "Get {0} A-grades: DONE", "{0} A-grade"}},
+    {Counter::FGrade, {"{0} F-grades", "Get {0}/{1} F-grades", "Get {0} F-grades: DONE", "{0} F-grade"}},
     {Counter::Revive, {"Revives {0}", "Revives {0}/{1}", "Revives {0}: DONE"}},
     {Counter::RedFloppyDisk,
      {"Find red floppy disk {0}", "Find red floppy disk {0}/{1}", "Find red floppy disk {0}: DONE"}},
@@ -43,7 +45,8 @@ constexpr EnumMap<Counter, CounterTexts> TEXTS{
 std::string CountersAttributes::GetCounterText(Counter counter, int value, bool hasLimit, int limit) {
     const CounterTexts* texts = TEXTS.Find(counter);
     if (texts == nullptr) return {};
-    if (!hasLimit) return Engine::Format(texts->Plain, value);
+    if (!hasLimit)
+        return Engine::Format(value == 1 && !texts->PlainOne.empty() ? texts->PlainOne : texts->Plain, value);
     if (value < limit) return Engine::Format(texts->Progress, value, limit);
     return Engine::Format(texts->Done, limit);
 }

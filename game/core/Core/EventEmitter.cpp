@@ -184,6 +184,8 @@ void EventEmitter::EmitCheckResult(Types::CheckResult val) { Raise(OnCheckResult
 
 constinit BusEvent<> EventEmitter::OnCheckGradeReset{"OnCheckGradeReset"};
 void EventEmitter::EmitCheckGradeReset() { Raise(OnCheckGradeReset); }
+constinit BusEvent<> EventEmitter::OnCheckTap{"OnCheckTap"};
+void EventEmitter::EmitCheckTap() { Raise(OnCheckTap); }
 
 constinit BusEvent<int, int, int> EventEmitter::OnCheckGrade{"OnCheckGrade", {"grade", "oilBonus", "progressBonus"}};
 void EventEmitter::EmitCheckGrade(int grade, int oilBonus, int progressBonus) {

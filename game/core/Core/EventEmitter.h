@@ -201,6 +201,10 @@ public:
     static void EmitCheckResult(Types::CheckResult val);
     static BusEvent<> OnCheckGradeReset;
     static void EmitCheckGradeReset();
+    // The skill-check button was touched: the machine whose check is running takes it as its tap
+    // (GameState::CheckClicked, which only the machines write).
+    static BusEvent<> OnCheckTap;
+    static void EmitCheckTap();
     // grade 0..3 (F, C, B, A); oilBonus: percent of the machine's oil; progressBonus: percent of the next step.
     static BusEvent<int, int, int> OnCheckGrade;
     static void EmitCheckGrade(int grade, int oilBonus, int progressBonus);

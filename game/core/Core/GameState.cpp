@@ -1,13 +1,17 @@
 #include "game/core/Core/GameState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <string_view>
 #include <type_traits>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 #include "engine/core/World.h"
 #include "game/core/Common/Helper.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/PersistenceController.h"
 #include "game/core/Types/CharacterName.h"
 #include "game/core/Types/Counter.h"
@@ -174,6 +178,125 @@ void GameState::SetMap(Store key, Map& field, const Map& value) {
 PROFILE_VALUES(PROFILE_SETTER, PROFILE_MAP_SETTER)
 #undef PROFILE_SETTER
 #undef PROFILE_MAP_SETTER
+
+// --- Run values with one owner -------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* RUN_TRACE = "run";
+
+int Saturated(std::int64_t value) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+void TraceRun(std::string_view event, std::vector<Engine::TraceField> fields) {
+    if (Engine::Trace::Enabled(RUN_TRACE)) Engine::Trace::Emit(RUN_TRACE, event, std::move(fields));
+}
+
+// A negative amount would turn a spending into a gift (or a gain into a loss): a caller's fault.
+bool Refused(std::string_view operation, int amount) {
+    if (amount >= 0) return false;
+    Engine::Log::Error("GameState." + std::string(operation) + ": the amount " + std::to_string(amount) +
+                       " is negative; pass what is gained or taken, nothing is changed");
+    return true;
+}
+
+}  // namespace
+
+void GameState::RegisterTrace() {
+    Engine::Trace::Register(RUN_TRACE,
+                            "the run's shared values as they change: unbanked and banked oil, coins and hearts, "
+                            "with the amount and the new value; refused spendings");
+}
+
+void GameState::GainOil(int amount) {
+    if (Refused("GainOil", amount) || amount == 0) return;
+    UnsafeOil = Saturated(static_cast<std::int64_t>(UnsafeOil) + amount);
+    TraceRun("oil_gain", {Engine::Field("amount", amount), Engine::Field("unbanked", UnsafeOil)});
+    EventEmitter::EmitOilChange();
+}
+
+bool GameState::TakeOil(int amount) {
+    if (Refused("TakeOil", amount) || UnsafeOil < amount) return false;
+    if (amount == 0) return true;
+    UnsafeOil -= amount;
+    TraceRun("oil_take", {Engine::Field("amount", amount), Engine::Field("unbanked", UnsafeOil)});
+    EventEmitter::EmitOilChange();
+    return true;
+}
+
+bool GameState::SpendOil(int amount) {
+    if (Refused("SpendOil", amount)) return false;
+    if (UnsafeOil < amount) {
+        TraceRun("oil_refused", {Engine::Field("amount", amount), Engine::Field("unbanked", UnsafeOil)});
+        return false;
+    }
+    if (amount == 0) return true;
+    UnsafeOil -= amount;
+    TraceRun("oil_spend", {Engine::Field("amount", amount), Engine::Field("unbanked", UnsafeOil)});
+    EventEmitter::EmitOilChange();
+    return true;
+}
+
+int GameState::BankShare(int factor) const { return Saturated(static_cast<std::int64_t>(factor) * UnsafeOil); }
+
+int GameState::BankOil(int factor) {
+    if (Refused("BankOil", factor)) return 0;
+    const int share = BankShare(factor);
+    AnimationUnsafeOil = share;
+    AnimationHomeOil = Oil();
+    // Saved even when nothing is added: the banking is the moment the profile holds the run.
+    SetOil(Saturated(static_cast<std::int64_t>(Oil()) + share));
+    TraceRun("oil_bank",
+             {Engine::Field("factor", factor), Engine::Field("amount", share), Engine::Field("banked", Oil())});
+    if (share != 0) EventEmitter::EmitOilChange();
+    return share;
+}
+
+void GameState::LoseOil() {
+    AnimationUnsafeOil = UnsafeOil;
+    AnimationHomeOil = Oil();
+    TraceRun("oil_lose", {Engine::Field("amount", UnsafeOil), Engine::Field("banked", Oil())});
+}
+
+bool GameState::SpendCoins(int amount) {
+    if (Refused("SpendCoins", amount)) return false;
+    if (Coins() < amount) {
+        TraceRun("coins_refused", {Engine::Field("amount", amount), Engine::Field("coins", Coins())});
+        return false;
+    }
+    if (amount == 0) return true;
+    SetCoins(Coins() - amount);
+    TraceRun("coins_spend", {Engine::Field("amount", amount), Engine::Field("coins", Coins())});
+    EventEmitter::EmitCoinsUpdate();
+    return true;
+}
+
+void GameState::GainCoins(int amount) {
+    if (Refused("GainCoins", amount) || amount == 0) return;
+    SetCoins(Saturated(static_cast<std::int64_t>(Coins()) + amount));
+    TraceRun("coins_gain", {Engine::Field("amount", amount), Engine::Field("coins", Coins())});
+    EventEmitter::EmitCoinsUpdate();
+}
+
+void GameState::LoseHearts(int count) {
+    if (Refused("LoseHearts", count) || count == 0) return;
+    Hearts = Saturated(static_cast<std::int64_t>(Hearts) - count);
+    TraceRun("hearts_lose", {Engine::Field("count", count), Engine::Field("hearts", Hearts)});
+    EventEmitter::EmitHeartsUpdate();
+}
+
+bool GameState::RestoreHearts(int count, int most) {
+    if (Refused("RestoreHearts", count)) return false;
+    const int hearts = std::min(Saturated(static_cast<std::int64_t>(std::max(Hearts, 0)) + count), most);
+    if (hearts <= Hearts) return false;
+    const int restored = Saturated(static_cast<std::int64_t>(hearts) - Hearts);
+    Hearts = hearts;
+    TraceRun("hearts_restore", {Engine::Field("count", restored), Engine::Field("hearts", Hearts)});
+    EventEmitter::EmitHeartsUpdate();
+    return true;
+}
 
 void GameState::Reset() {
     Hearts = Common::Helper::GET_HEARTS()[Character];

@@ -143,6 +143,37 @@ public:
     std::string SessionKey;
     Types::MpExitReason MpExitReason = Types::MpExitReason::None;
 
+    // --- Run values with one owner ---------------------------------------------------------------
+    // The unbanked oil, the banked oil, the coins and the hearts are read under their names above
+    // but changed only here, so that every change is checked in one place, saturates instead of
+    // wrapping, goes to the "run" trace and raises its bus event once (OnOilChange for either oil,
+    // OnCoinUpdate, OnHeartsUpdate). A refused or empty change changes nothing and raises nothing.
+
+    // A machine's yield. Negative amounts are refused.
+    void GainOil(int amount);
+    // An oil theft: false, changing nothing, when less than `amount` is unbanked.
+    bool TakeOil(int amount);
+    // A purchase paid with unbanked oil: false, changing nothing, when less than `amount` is held.
+    bool SpendOil(int amount);
+    // Banks `factor` times the unbanked oil (which itself stays, for the statistics): the banking
+    // screen's starting values are written first, then the banked oil is saved. Returns the share.
+    int BankOil(int factor);
+    // What BankOil(factor) would bank now, as the exits' and screens' labels show it.
+    int BankShare(int factor) const;
+    // The unbanked oil is lost: only the lost-oil screen's starting values are written.
+    void LoseOil();
+    // A purchase paid with coins, saved at once: false, changing nothing, above the balance.
+    bool SpendCoins(int amount);
+    // Coins earned, saved at once.
+    void GainCoins(int amount);
+    // Hearts may fall below zero: how far a last hit went is the death rules' business.
+    void LoseHearts(int count);
+    // Gives back up to `count` hearts, counting from zero when a last hit left fewer, never past
+    // `most`; false, changing nothing, when there is nothing to give back.
+    bool RestoreHearts(int count, int most);
+
+    static void RegisterTrace();
+
     // Clears the run and ends with ResetPartial; Hearts come from the hearts table of the variant.
     void Reset();
     // Clears what belongs to one floor.

@@ -72,7 +72,7 @@ void CardsComponent::Redraw() {
     Core::GameState* game = Game();
     // After Go the hand is already on its way to the stack: a new one would be paid for and lost.
     if (_going || !game) return;
-    if (game->Coins() < REDRAW_PRICE) {
+    if (!game->SpendCoins(REDRAW_PRICE)) {
         if (Element* coins = Find("Coins")) {
             ShakeElements().push_back(coins);
             StartRoutine(Shake());
@@ -80,7 +80,6 @@ void CardsComponent::Redraw() {
         return;
     }
     Core::IAnalytics::Current().LogEvent("cards_redraw");
-    game->SetCoins(game->Coins() - REDRAW_PRICE);
     EventEmitter::EmitCardsDraw();
     RenderHand();
     SetCoins();

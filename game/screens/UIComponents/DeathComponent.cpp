@@ -28,9 +28,10 @@ void Restore(Core::GameState& game) {
         game.RoroTime = std::max(game.RoroTime, 0.0f) + Attributes::CharactersAttributes::RORO_TIME_SMALL;
         return;
     }
-    // Set, not added: a last hit can leave the hearts well below zero.
-    game.Hearts =
+    // All of them, however far below zero a last hit left the hearts.
+    const int most =
         Common::Helper::GET_HEARTS()[game.Character] + Cards::CardsModifiers::GetHeartsModifier(game.StackCards);
+    game.RestoreHearts(most, most);
 }
 
 }  // namespace
@@ -56,12 +57,10 @@ void DeathComponent::Respawn() {
     Core::GameState* game = Core::GameState::Current();
     if (!game) return;
     if (!IsFirstRun(*game)) {
-        const int price = game->CurrentRespawnPrice;
-        if (game->Coins() < price) {
+        if (!game->SpendCoins(game->CurrentRespawnPrice)) {
             ScreenElements::Shake(*this, "Plus");
             return;
         }
-        game->SetCoins(game->Coins() - price);
     }
     Restore(*game);
     if (auto* logs = External::LogsController::Current()) logs->LogEvent("respawn");

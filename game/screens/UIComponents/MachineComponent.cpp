@@ -66,9 +66,8 @@ void MachineComponent::OnShow() {
     if (auto* check = dynamic_cast<Engine::UI::Button*>(Find(*this, "SkillCheck"))) {
         // On the touch itself: a tap timed against the bar must count when the finger lands.
         check->RemoveClickHandling();
-        check->RegisterCallback<Engine::UI::PointerDownEvent>([](Engine::UI::PointerDownEvent&) {
-            if (Core::GameState* game = Core::GameState::Current()) game->CheckClicked = true;
-        });
+        check->RegisterCallback<Engine::UI::PointerDownEvent>(
+            [](Engine::UI::PointerDownEvent&) { EventEmitter::EmitCheckTap(); });
     }
     Toggle(Find(*this, "Exit"), ExitAllowed());
 }

@@ -2,8 +2,8 @@
 // answers the skill check, the Exit that abandons the machine, the grade reached so far with its
 // oil bonus, and the counter pop-up. The check bar itself is drawn in the 3D scene.
 //
-// A tap counts the moment the finger lands (pointer-down), and only sets GameState::CheckClicked,
-// which the machine reads and clears. Exit is offered only once the player has started a
+// A tap counts the moment the finger lands (pointer-down), and only raises OnCheckTap, which the
+// machine whose check runs turns into its tap. Exit is offered only once the player has started a
 // single-player run, and is hidden while a bar check runs. The screen keeps nothing between
 // showings: hiding removes its four subscriptions and ends the counter's pending end. Main thread
 // only.

@@ -84,22 +84,20 @@ void VendingComponent::BuyWithOil() {
     Core::GameState* game = Core::GameState::Current();
     if (!game) return;
     const int price = Price(game->PreviewItem, game->RoomIndex);
-    if (game->UnsafeOil < price) {
+    if (!game->SpendOil(price)) {
         ScreenElements::Shake(*this, "Oil");
         return;
     }
-    game->UnsafeOil -= price;
     Give("get_vending_item_by_oil");
 }
 
 void VendingComponent::BuyWithCoin() {
     Core::GameState* game = Core::GameState::Current();
     if (!game) return;
-    if (game->Coins() <= 0) {
+    if (!game->SpendCoins(1)) {
         ScreenElements::Shake(*this, "Coins");
         return;
     }
-    game->SetCoins(game->Coins() - 1);
     Give("get_vending_item_by_coin");
 }
 

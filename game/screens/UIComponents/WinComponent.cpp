@@ -1,9 +1,5 @@
 #include "game/screens/UIComponents/WinComponent.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-
 #include "engine/core/Format.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -16,16 +12,6 @@ using Core::EventEmitter;
 using Types::State;
 
 namespace {
-
-int Saturated(std::int64_t value) {
-    return static_cast<int>(
-        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-// `factor` times the unbanked oil, as the labels show it and the banking adds it.
-int Share(const Core::GameState& game, int factor) {
-    return Saturated(static_cast<std::int64_t>(factor) * game.UnsafeOil);
-}
 
 void LogRoom(const char* event) {
     const Core::GameState* game = Core::GameState::Current();
@@ -42,12 +28,7 @@ WinComponent::WinComponent() {
 }
 
 void WinComponent::Bank(int factor) {
-    Core::GameState* game = Core::GameState::Current();
-    if (!game) return;
-    const int share = Share(*game, factor);
-    game->AnimationUnsafeOil = share;
-    game->AnimationHomeOil = game->Oil();
-    game->SetOil(Saturated(static_cast<std::int64_t>(game->Oil()) + share));
+    if (Core::GameState* game = Core::GameState::Current()) game->BankOil(factor);
 }
 
 void WinComponent::OnShow() {
@@ -68,8 +49,8 @@ void WinComponent::OnShow() {
         EventEmitter::EmitStateChange(State::NextRoom);
     });
     if (const Core::GameState* game = Core::GameState::Current()) {
-        ScreenElements::SetText(*this, "ReturnLabel", Engine::Format("Save {0}", Share(*game, 1)));
-        ScreenElements::SetText(*this, "ReturnAdLabel", Engine::Format("Save {0}", Share(*game, 2)));
+        ScreenElements::SetText(*this, "ReturnLabel", Engine::Format("Save {0}", game->BankShare(1)));
+        ScreenElements::SetText(*this, "ReturnAdLabel", Engine::Format("Save {0}", game->BankShare(2)));
     }
 }
 

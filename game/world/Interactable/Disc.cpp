@@ -8,6 +8,7 @@
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/world/Interactable/UsedUp.h"
 #include "game/world/Interactable/WorldTrace.h"
 
 namespace Interactable {
@@ -35,6 +36,7 @@ void Disc::Take() {
     Core::EventEmitter::EmitPickup(Types::Pickup::Mind, value);
     Core::EventEmitter::EmitReach(false);
     Core::EventEmitter::EmitRestricInteract(&gameObject());
+    SwitchTriggersOff(gameObject());
 
     if (DickRenderer) DickRenderer->SetEnabled(false);
     if (Effect) Effect->SetActive(true);

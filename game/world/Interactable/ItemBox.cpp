@@ -13,6 +13,7 @@
 #include "game/online/External/LogsController.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Rabuba/RabubaController.h"
+#include "game/world/Interactable/UsedUp.h"
 #include "game/world/Interactable/WorldTrace.h"
 
 namespace Interactable {
@@ -38,6 +39,7 @@ InteractParams ItemBox::StartInteract() {
     _used = true;
     DoPickup();
     Core::EventEmitter::EmitRestricInteract(&gameObject());
+    SwitchTriggersOff(gameObject());
     StartRoutine(Break());
     return {};
 }

@@ -6,6 +6,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/online/External/LogsController.h"
 #include "game/world/Interactable/ISwitchState.h"
+#include "game/world/Interactable/WorldTrace.h"
 
 namespace Interactable {
 
@@ -18,8 +19,14 @@ void Switch::OnEnable() { Core::EventEmitter::OnLightToggle.Add(this, &Switch::H
 void Switch::OnDisable() { Core::EventEmitter::OnLightToggle.Remove(this, &Switch::HandleLightToggle); }
 
 InteractParams Switch::StartInteract() {
-    if (!State || State->GetLightsOffTime() > 0) return {};
+    if (!State) return {};
+    if (State->GetLightsOffTime() > 0) {
+        Trace("interact_refused", {Engine::Field("object", name()), Engine::Field("reason", "dark"),
+                                   Engine::Field("left", State->GetLightsOffTime())});
+        return {};
+    }
     State->SetLightsOffTime(LIGHT_OFF_TIME);
+    Trace("lights_off", {Engine::Field("object", name()), Engine::Field("seconds", LIGHT_OFF_TIME)});
     if (auto* logs = External::LogsController::Current()) logs->LogEvent("lights_off");
     return {};
 }

@@ -8,6 +8,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/online/External/LogsController.h"
 #include "game/world/Interactable/ITVState.h"
+#include "game/world/Interactable/WorldTrace.h"
 
 namespace Interactable {
 
@@ -16,9 +17,15 @@ void TV::Awake() {
 }
 
 InteractParams TV::StartInteract() {
-    if (!State || State->GetHasBeenEnabled()) return {};
+    if (!State) return {};
+    if (State->GetHasBeenEnabled()) {
+        // One programme per TV: it plays or has played.
+        Trace("interact_refused", {Engine::Field("object", name()), Engine::Field("reason", "shown")});
+        return {};
+    }
     State->SetHasBeenEnabled(true);
     State->SetEnableTime(Attributes::TVAttributes::ENABLE_TIME);
+    Trace("tv_on", {Engine::Field("object", name()), Engine::Field("seconds", Attributes::TVAttributes::ENABLE_TIME)});
     if (auto* logs = External::LogsController::Current()) logs->LogEvent("tv_enable");
     return {};
 }

@@ -29,7 +29,7 @@ void DoubleReturnTrigger::Refresh() {
     Show(ReturnDisplay, finished);
     Show(FloorDisplay, !finished);
     if (finished) {
-        Label(ReturnText, Engine::Format("Save {0}", MULTIPLIER * (game ? game->UnsafeOil : 0)));
+        Label(ReturnText, Engine::Format("Save {0}", game ? game->BankShare(MULTIPLIER) : 0));
     } else {
         Label(FloorText, Engine::Format("Floor {0}", FloorNumber()));
     }

@@ -63,10 +63,7 @@ bool ExitTrigger::Bank(int multiplier, Types::State state) {
     Core::GameState* game = Core::GameState::Current();
     if (_banked || !game) return false;
     _banked = true;
-    const int oil = multiplier * game->UnsafeOil;
-    game->AnimationUnsafeOil = oil;
-    game->AnimationHomeOil = game->Oil();
-    game->SetOil(game->Oil() + oil);
+    const int oil = game->BankOil(multiplier);
     if (Interactable::Tracing()) {
         Interactable::Trace(
             "bank", {Engine::Field("exit", name()), Engine::Field("oil", oil), Engine::Field("banked", game->Oil()),

@@ -287,10 +287,18 @@ void LevelController::GenerateLevel() {
                            std::string(Engine::ToString(gameState->Room)));
     }
     _generator = generator;
-    Trace("floor_start",
-          {Field("floor", FloorNumber()),
-           Field("theme", gameState ? std::string(Engine::ToString(gameState->Room)) : std::string()),
-           Field("generator", index), Field("layers", layers), Field("seed", generator->RandomSource().Seed())});
+    // Each floor's map comes from a seed of its own, so that the seed in the trace rebuilds that floor
+    // (a generator reseeded with it makes the same map) and differs from one floor to the next: a
+    // generator's first floor takes the seed its source was made with, each later one a seed drawn
+    // from the source and put in its place.
+    std::uint64_t seed = generator->RandomSource().Seed();
+    if (counted->second > 1) {
+        seed = generator->RandomSource().NextUInt64();
+        generator->RandomSource() = Engine::Random(seed);
+    }
+    Trace("floor_start", {Field("floor", FloorNumber()),
+                          Field("theme", gameState ? std::string(Engine::ToString(gameState->Room)) : std::string()),
+                          Field("generator", index), Field("layers", layers), Field("seed", seed)});
     generator->Generate(layers);
     state->SetHasLevel(true);
     _warming = true;

@@ -108,7 +108,7 @@ void StartRide(CoreReducer& machine, Ride& ride) {
 // as the lost-oil screen then shows.
 void AbandonRide(const std::string& why) {
     Engine::Log::Error("NextRoom: " + why + "; the ride ends and its unbanked oil is lost");
-    Game().AnimationUnsafeOil = Game().UnsafeOil;
+    Game().LoseOil();
     Core::EventEmitter::EmitStateChange(State::LoseOil);
 }
 

@@ -68,6 +68,15 @@ float Machine::GetCharacterTech() const {
     return tech;
 }
 
+void Machine::OnEnable() { EventEmitter::OnCheckTap.Add(this, &Machine::HandleCheckTap); }
+
+void Machine::OnDisable() { EventEmitter::OnCheckTap.Remove(this, &Machine::HandleCheckTap); }
+
+void Machine::HandleCheckTap() {
+    if (!_checkRunning) return;
+    if (Core::GameState* game = Core::GameState::Current()) game->CheckClicked = true;
+}
+
 void Machine::Start() {
     if (!MachineState) {
         Engine::Log::Error("Machine on '" + name() + "': no MachineState; it refuses every start until one is set");
@@ -321,7 +330,7 @@ void Machine::FinishProcess() {
     if (!game) return;
     // Whole oil, the check bonuses rounded up.
     const int oil = GetMachineOil() + (_checksOilBonus + 99) / 100;
-    game->UnsafeOil += oil;
+    game->GainOil(oil);
     game->FinishedMachines += 1;
     Interactable::Trace("yield", {Engine::Field("object", name()), Engine::Field("oil", oil),
                                   Engine::Field("unbanked", game->UnsafeOil)});

@@ -117,10 +117,14 @@ public:
     static const Machine* CheckRaiser() { return s_checkRaiser; }
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void FixedUpdate() override;
 
 private:
+    // The overlay's tap reaches the check through the bus; a machine without a check ignores it.
+    void HandleCheckTap();
     bool CheckCheck();
     Engine::Routine ReactionCheck();
     void StopCheck();

@@ -50,9 +50,7 @@ void BuffController::HandleItemUse(Types::Items item, Engine::GameObject* owner)
 void BuffController::UseBeans(Core::GameState& game) {
     const int most =
         Common::Helper::GET_HEARTS()[game.Character] + Cards::CardsModifiers::GetHeartsModifier(game.StackCards);
-    if (game.Hearts >= most) return;
-    game.Hearts += 1;
-    Core::EventEmitter::EmitHeartsUpdate();
+    if (!game.RestoreHearts(1, most)) return;
     Core::EventEmitter::EmitItemEffect(Types::Items::Beans);
     game.ItemsCount[Types::Items::Beans] -= 1;
 }

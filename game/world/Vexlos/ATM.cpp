@@ -19,8 +19,7 @@ void ATM::Use() {
     // The coin does not depend on the machine, which may be gone when the ad pays.
     ads->ShowRewardedAd([] {
         if (auto* logs = External::LogsController::Current()) logs->LogEvent("get_coin_ad");
-        if (Core::GameState* game = Core::GameState::Current()) game->SetCoins(game->Coins() + 1);
-        Core::EventEmitter::EmitCoinsUpdate();
+        if (Core::GameState* game = Core::GameState::Current()) game->GainCoins(1);
     });
 }
 

@@ -49,6 +49,11 @@ TEST(CountersAttributes, CounterTextPicksPlainProgressOrDone) {
         {Counter::AGrade, 30, true, 30, "Get 30 A-grades: DONE"},
         {Counter::AGrade, 31, true, 30, "Get 30 A-grades: DONE"},  // the limit, not the value
         {Counter::AGrade, 12, false, 0, "12 A-grades"},
+        {Counter::FGrade, 1, false, 0, "1 F-grade"},  // one of them, as the banner shows the first
+        {Counter::AGrade, 1, false, 0, "1 A-grade"},
+        {Counter::FGrade, 0, false, 0, "0 F-grades"},
+        {Counter::FGrade, 1, true, 30, "Get 1/30 F-grades"},
+        {Counter::Revive, 1, false, 0, "Revives 1"},
         {Counter::CompletedMachines, 0, false, 0, "Completed machines 0"},
         {Counter::FullTvWatch, 2, true, 5, "Fully watch TV 2/5"},
         {Counter::MaxFloorFinished, -1, false, 0, "Max floor finished -1"},

@@ -10,6 +10,7 @@
 #include "game/core/Core/CountersController.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
+#include "tests/support/BusRecorder.h"
 
 using Core::EventEmitter;
 using Types::CheckType;
@@ -34,22 +35,17 @@ protected:
 
 TEST_F(MachineComponentTest, TheWholeViewTakesTheTapWhenTheFingerLands) {
     Show();
+    Testing::BusRecorder taps(EventEmitter::OnCheckTap);
     Press("SkillCheck");
-    EXPECT_TRUE(Game().CheckClicked) << "on the touch, before any release";
-    Game().CheckClicked = false;  // the check reads and clears it
+    EXPECT_EQ(taps.Texts().size(), 1u) << "on the touch, before any release";
     Release("SkillCheck");
-    EXPECT_FALSE(Game().CheckClicked) << "lifting the finger is no second tap";
-
-    // Several taps during one pass of the bar leave one tap for the check to read.
-    Press("SkillCheck", 8);
-    Press("SkillCheck", 9);
-    EXPECT_TRUE(Game().CheckClicked);
-    Game().CheckClicked = false;
+    EXPECT_EQ(taps.Texts().size(), 1u) << "lifting the finger is no second tap";
 
     // Far corners of the view count too: the tap area is the whole screen.
     const Engine::UI::Rect view = shown->Root()->worldBound();
     Panel().PointerDown(Engine::UI::PointerType::Touch, 10, {view.xMin() + 4, view.yMax() - 4});
-    EXPECT_TRUE(Game().CheckClicked);
+    EXPECT_EQ(taps.Texts().size(), 2u);
+    EXPECT_FALSE(Game().CheckClicked) << "the screen leaves the check's flag to the machine";
 }
 
 TEST_F(MachineComponentTest, ExitIsOfferedOnceARunHasBeenPlayedAndNeverDuringABarCheck) {

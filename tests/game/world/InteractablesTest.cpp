@@ -12,6 +12,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Trace.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/core/Attributes/TVAttributes.h"
@@ -40,6 +42,17 @@ using Types::Items;
 using Types::State;
 
 namespace {
+
+// The "world" trace lines written while `act` runs (the fixture's reset switches the trace off).
+std::vector<std::string> WorldTrace(const std::function<void()>& act) {
+    std::vector<std::string> lines;
+    Engine::Trace::Enable("world");
+    Engine::Trace::SetOutput([&lines](std::string_view line) { lines.emplace_back(line); });
+    act();
+    Engine::Trace::DisableAll();
+    Engine::Trace::SetOutput(nullptr);
+    return lines;
+}
 
 class InteractablesTest : public Testing::InteractFixture {
 protected:
@@ -378,6 +391,26 @@ TEST_F(InteractablesTest, ADiscGivesMindOnceSavedAtOnceThenFliesOffAndAsksToBeDe
     EXPECT_EQ(Count(bus.Names(), "OnDespawn"), 1);
 }
 
+TEST_F(InteractablesTest, AUsedBoxOrDiscSwitchesItsReachOffAndKeepsItsBody) {
+    const std::pair<const char*, std::function<Interactable::IInteractable*()>> cases[] = {
+        {"box", [&] { return MakeBox(); }},
+        {"disc", [&] { return MakeDisc(); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        Interactable::IInteractable* object = make();
+        auto* reach = object->gameObject().AddComponent<Engine::BoxCollider>(Vector3{1, 1, 1}, Vector3{0, 0.5f, 0});
+        reach->SetIsTrigger(true);
+        auto* body = GameObject::Create("Body", &object->transform())->AddComponent<Engine::BoxCollider>();
+        ASSERT_TRUE(reach->enabled());
+        object->StartInteract();
+        EXPECT_FALSE(reach->enabled());
+        EXPECT_TRUE(body->enabled());
+        Engine::Destroy(&object->gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(InteractablesTest, DiscValuesSpanMinToMaxLessOne) {
     struct Case {
         int min, max;
@@ -469,6 +502,20 @@ TEST_F(SwitchTest, TheLightsGoOffForFifteenSecondsAndComeBackExactlyWhenTheTimeR
 }
 
 // A switch stands on a wall turned any way: the lever keeps its angles in the switch's own frame.
+// The world trace shows each press: the darkness it starts, or why it starts none.
+TEST_F(SwitchTest, TheWorldTraceShowsEachPressAndItsAnswer) {
+    const std::vector<std::string> lines = WorldTrace([&] {
+        trait->Press();
+        Frames(60);
+        trait->Press();
+    });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(R"("event":"lights_off","object":"Switch","seconds":15})"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(R"("event":"interact_refused","object":"Switch","reason":"dark","left":1)"),
+              std::string::npos)
+        << lines[1];
+}
+
 TEST_F(SwitchTest, TheLeverTurnsInTheFrameOfTheSwitchItIsPartOf) {
     lightSwitch->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
     lever->transform().SetParent(&lightSwitch->transform(), false);
@@ -536,6 +583,18 @@ protected:
     std::shared_ptr<Material> authored = Material::Create("Unlit");
     std::shared_ptr<Material> broken = Material::Create("Unlit");
 };
+
+TEST_F(TVTest, TheWorldTraceShowsEachPressAndItsAnswer) {
+    const std::vector<std::string> lines = WorldTrace([&] {
+        trait->Press();
+        Frames(5);
+        trait->Press();
+    });
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(R"("event":"tv_on","object":"TV","seconds":30})"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(R"("event":"interact_refused","object":"TV","reason":"shown"})"), std::string::npos)
+        << lines[1];
+}
 
 TEST_F(TVTest, ATVNeverSwitchedOnKeepsItsLookAndWarnsNobody) {
     Testing::BusRecorder bus(EventEmitter::OnWarning);

@@ -172,6 +172,31 @@ TEST_F(LevelControllerTest, TheFirstRunPlaysTheFourthThemeSmallOnlyUnderVariant4
     }
 }
 
+TEST_F(LevelControllerTest, EachFloorsTracedSeedIsItsOwnAndRebuildsThatFloorsMap) {
+    game->SetSpSessionsCount(1);  // the same theme on every floor: one generator builds them all
+    LevelController* controller = MakeController();
+    std::vector<std::string> seeds, maps;
+    for (int floor = 0; floor < 2; ++floor) {
+        trace.clear();
+        StartFloor(*controller);
+        seeds.push_back(TracedField("floor_start", "seed").at(0));
+        maps.push_back(TracedField("map", "cells").at(0));
+        controller->Cleanup();
+    }
+    EXPECT_NE(seeds[0], seeds[1]);
+    EXPECT_NE(maps[0], maps[1]);
+    Generator* generator = generators.at(static_cast<size_t>(controller->GetGenerator()));
+    for (size_t floor = 0; floor < seeds.size(); ++floor) {
+        SCOPED_TRACE(seeds[floor]);
+        ASSERT_EQ(seeds[floor].find_first_not_of("0123456789"), std::string::npos) << "an unsigned whole number";
+        generator->RandomSource() = Engine::Random(std::stoull(seeds[floor]));
+        trace.clear();
+        generator->Generate(4);
+        EXPECT_EQ(TracedField("map", "cells"), std::vector<std::string>{maps[floor]});
+        generator->Cleanup();
+    }
+}
+
 TEST_F(LevelControllerTest, LaterRunsTakeALeastUsedThemeAndDrawAmongTheTied) {
     WithoutRooms();
     // The first run used the fourth theme twice; later runs catch the others up before it comes again.
@@ -697,7 +722,7 @@ TEST_F(LevelControllerTest, TheWorldTraceFollowsAFloorFromItsStartToItsCleanUp) 
     EXPECT_EQ(FieldOf(start, "theme"), "Museum");
     EXPECT_EQ(FieldOf(start, "layers"), "2");
     EXPECT_EQ(FieldOf(start, "floor"), "1");
-    EXPECT_EQ(FieldOf(start, "seed"), std::to_string(static_cast<std::int64_t>(generators[3]->RandomSource().Seed())));
+    EXPECT_EQ(FieldOf(start, "seed"), std::to_string(generators[3]->RandomSource().Seed()));  // unsigned
     EXPECT_EQ(TracedField("spawn", "kind"), (std::vector<std::string>{"Switch", "Machine", "Machine", "Vexlo"}));
     const std::string navigation = Traced("navigation").at(0);
     EXPECT_EQ(FieldOf(navigation, "surfaces"), "1");

@@ -113,7 +113,7 @@ private:
         if (_check > 1 && Planned() == Tap::Miss) Press();
     }
     void Press() {
-        _game.CheckClicked = true;
+        EventEmitter::EmitCheckTap();
         _tapped = true;
         tapsAt.push_back(_game.BarCheckProgres);
     }
