@@ -46,6 +46,28 @@ TEST_F(ExecutableTest, BadArgumentsExitWithTwo) {
                              "--headless --fixed-dt 1e-300 --seconds 1", "--headless --screen 10x10 --frames 1"}) {
         EXPECT_EQ(Execute(std::string(args) + " " + Profile()).code, 2) << args;
     }
+    // A number the option cannot read strictly is refused with the option's line and the usage.
+    const auto errors = dir / "errors.txt";
+    EXPECT_EQ(Execute("--headless --frames ' 5' " + Profile(), errors.string()).code, 2);
+    const std::string said = Testing::ReadText(errors);
+    EXPECT_EQ(said.rfind("halvane: --frames needs a whole number", 0), 0u) << said;
+    EXPECT_NE(said.find("Usage: halvane [options]"), std::string::npos) << said;
+}
+
+TEST_F(ExecutableTest, AScreenshotTheRunEndsBeforeIsMissedLoudly) {
+    Testing::IgnoreDriverLeaksInRuns();  // the screenshot surface is GL's
+    const auto png = dir / "shot.png";
+    const auto errors = dir / "errors.txt";
+    // Half a second at the headless 60 frames a second is 30 frames, short of the 100th.
+    RunResult run = Execute("--headless --frames 100 --seconds 0.5 --screenshot " + png.string() + " " + Profile(),
+                            errors.string());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_FALSE(std::filesystem::exists(png));
+    const std::string said = Testing::ReadText(errors);
+    EXPECT_NE(said.find("no screenshot written to '" + png.string() +
+                        "': the run reached --seconds 0.5 after 30 frames, before frame 100"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(ExecutableTest, HelpAndVersion) {
