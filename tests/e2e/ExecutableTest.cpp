@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -52,6 +53,40 @@ TEST_F(ExecutableTest, BadArgumentsExitWithTwo) {
     const std::string said = Testing::ReadText(errors);
     EXPECT_EQ(said.rfind("halvane: --frames needs a whole number", 0), 0u) << said;
     EXPECT_NE(said.find("Usage: halvane [options]"), std::string::npos) << said;
+}
+
+TEST_F(ExecutableTest, ADamagedFontIsPassedOverAndTheGameStarts) {
+    // A copy of the face in a data folder searched before the system's: cut at a kilobyte, or
+    // with its outlines' offset pointing past its end.
+    const auto fonts = dir / "data" / "fonts" / "truetype" / "dejavu";
+    std::filesystem::create_directories(fonts);
+    const std::string face = Testing::ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_GT(face.size(), 1024u);
+    std::string farOutlines = face;
+    const size_t tables = (size_t(uint8_t(face[4])) << 8) | uint8_t(face[5]);
+    for (size_t i = 0; i < tables; ++i) {
+        if (face.compare(12 + 16 * i, 4, "glyf") == 0) farOutlines.replace(12 + 16 * i + 8, 4, "\x7f\xff\xff\x00");
+    }
+    Testing::ScopedEnv data("XDG_DATA_DIRS", ((dir / "data").string() + ":/usr/share").c_str());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"cut at a kilobyte", face.substr(0, 1024), "table runs past its end"},
+                          Case{"outlines past its end", farOutlines, "its 'glyf' table runs past its end"}}) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(fonts / "DejaVuSans.ttf", std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto errors = dir / "errors.txt";
+        RunResult run = Execute("--headless --frames 30 " + Profile(), errors.string());
+        EXPECT_EQ(run.code, 0);
+        const std::string said = Testing::ReadText(errors);
+        EXPECT_NE(said.find("font: '" + (fonts / "DejaVuSans.ttf").string() + "' is not a readable TrueType font: "),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(said.find("no readable"), std::string::npos) << "the system's copy is used: " << said;
+    }
 }
 
 TEST_F(ExecutableTest, AScreenshotTheRunEndsBeforeIsMissedLoudly) {
