@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,37 @@ TEST_F(FontTest, ADamagedFaceIsRefusedSayingWhyAndTheNextFoldersCopyIsUsed) {
         EXPECT_NE(errors.back().find(folder), std::string::npos) << errors.back();
         EXPECT_NE(errors.back().find(d.reason), std::string::npos) << errors.back();
     }
+}
+
+// Random damage anywhere in the face: it is refused, or it loads and lays out, measures, kerns and
+// draws glyphs without reading outside the file (the sanitizer build sees every such read).
+TEST_F(FontTest, RandomDamageIsRefusedOrReadWithinTheFile) {
+    const std::string installed = InstalledFolder();
+    ASSERT_FALSE(installed.empty());
+    std::ifstream in(std::filesystem::path(installed) / "DejaVuSans.ttf", std::ios::binary);
+    const std::vector<uint8_t> good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ExpectLogError("is not a readable TrueType font");
+    std::mt19937 random(1227);
+    const std::string folder = Folder("damaged");
+    const auto path = std::filesystem::path(folder) / "DejaVuSans.ttf";
+    int loaded = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::vector<uint8_t> bytes = good;
+        // Most damage is where the offsets and counts are: the directory and the small tables.
+        const size_t reach = round % 2 == 0 ? 60000 : bytes.size();
+        for (int hit = 0; hit < 8; ++hit) bytes[random() % reach] = static_cast<uint8_t>(random());
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        std::shared_ptr<Font> font = Font::Load(path.string());
+        if (!font) continue;
+        ++loaded;
+        const std::string text = "Halvane AVATAR Wo 0123 \xc3\xa9\xc3\x9f\xe2\x82\xac";
+        EXPECT_GE(font->MeasureWidth(text, 32), 0.0f);
+        font->Layout(text, 32, 100, true);
+        font->Bake(text, 24, TextAlignment::Left);
+        for (char32_t c = 32; c < 600; c += 7) font->GetGlyph(c, 20);
+    }
+    EXPECT_GT(loaded, 0) << "some damage leaves a readable face";
 }
 
 TEST_F(FontTest, AMissingFaceIsLoggedAndStillMeasuresButDrawsNothing) {
