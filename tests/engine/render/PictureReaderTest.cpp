@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 
 #include "engine/render/Texture.h"
 #include "tests/support/PictureFiles.h"
@@ -89,6 +90,30 @@ TEST(PictureReader, PixelsArriveAsTheyWereMade) {
     EXPECT_NEAR(static_cast<int>((pixel >> 16) & 0xff), 40, 4);
     EXPECT_NEAR(static_cast<int>((pixel >> 8) & 0xff), 40, 4);
     EXPECT_EQ(pixel & 0xff, 0xffu);
+}
+
+// Random damage anywhere in a picture: it is refused, or decoded to a picture within the cap
+// (the sanitizer build sees any read outside the file).
+TEST(PictureReader, RandomDamageIsRefusedOrDecodedWithinTheCap) {
+    Bytes pixels(32 * 16 * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 7);
+    const std::vector<Bytes> pictures = {Testing::Rgba8Png(32, 16, pixels, 1), Testing::Jpeg(40, 24, 10, 200, 30),
+                                         Testing::Jpeg(24, 40, 200, 10, 30, true)};
+    std::mt19937 random(1227);
+    for (const Bytes& picture : pictures) {
+        for (int round = 0; round < 300; ++round) {
+            Bytes bytes = picture;
+            for (int hit = 0; hit < 1 + round % 4; ++hit) {
+                bytes[8 + random() % (bytes.size() - 8)] = static_cast<uint8_t>(random());
+            }
+            if (round % 5 == 0) bytes.resize(bytes.size() - random() % bytes.size() / 2);
+            const auto decoded = Texture::FromPictureBytes(bytes);
+            if (!decoded.IsOk()) continue;
+            ASSERT_TRUE(decoded.Value());
+            EXPECT_LE(decoded.Value()->width(), Texture::MAX_PICTURE_SIDE);
+            EXPECT_LE(decoded.Value()->height(), Texture::MAX_PICTURE_SIDE);
+        }
+    }
 }
 
 }  // namespace
