@@ -1,8 +1,7 @@
 #include "app/CommandLine.h"
 
-#include <cerrno>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <sstream>
 
 #include "engine/platform/Application.h"
@@ -10,24 +9,23 @@
 namespace App {
 namespace {
 
+// Numbers are read strictly: digits (and for seconds a point and an exponent) from the first
+// character to the last, so a sign, spaces, hexadecimal or anything trailing is refused rather
+// than read as something the user did not write.
+bool StartsAsNumber(const std::string& text) { return !text.empty() && text[0] >= '0' && text[0] <= '9'; }
+
 bool ParseLong(const std::string& text, long& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
+    if (!StartsAsNumber(text)) return false;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && stop == end;
 }
 
 bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
-    out = v;
-    return true;
+    if (!StartsAsNumber(text)) return false;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, out, std::chars_format::general);
+    return error == std::errc() && stop == end && std::isfinite(out);
 }
 
 // "720x1280": two whole numbers of pixels within the accepted sides.
@@ -110,6 +108,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.screenshot && !o.frames) return fail("--screenshot needs --frames N: the frame after which to take it");
+    if (o.screenshot && static_cast<long>(o.screenWidth) * o.screenHeight > MAX_SCREENSHOT_PIXELS) {
+        return fail("--screenshot takes a screen of at most " + std::to_string(MAX_SCREENSHOT_PIXELS) +
+                    " pixels (such as 4096x4096); --screen " + std::to_string(o.screenWidth) + "x" +
+                    std::to_string(o.screenHeight) + " is larger");
+    }
     return result;
 }
 
@@ -135,7 +138,8 @@ std::string UsageText() {
            "  --scene NAME         start in scene NAME instead of the boot scene (RenderTest: the\n"
            "                       renderer's test scene)\n"
            "  --screenshot FILE    write what is shown after the last of --frames N as a PNG image;\n"
-           "                       headless, the frame is drawn offscreen\n"
+           "                       headless, the frame is drawn offscreen; a screen of at most\n"
+           "                       4096x4096 pixels; exit 1 if the run ends before frame N\n"
            "  --dump-profile       print the saved profile (see --profile-dir) as one JSON object\n"
            "                       keyed by its entry names, and exit; exit 1 if it cannot be read\n"
            "\n"

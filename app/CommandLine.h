@@ -16,6 +16,9 @@ inline constexpr double MAX_FIXED_DELTA = 1.0;
 // Sides --screen accepts, in pixels.
 inline constexpr int MIN_SCREEN_SIDE = 64;
 inline constexpr int MAX_SCREEN_SIDE = 8192;
+// Pixels a --screenshot may have: its frame is drawn, read back and encoded, a few copies of it
+// at once, and one run should not take gigabytes for it.
+inline constexpr long MAX_SCREENSHOT_PIXELS = 4096L * 4096L;
 
 struct Options {
     bool help = false;

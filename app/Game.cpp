@@ -157,22 +157,27 @@ bool TakeScreenshot(const std::string& file) {
 
 enum class Stop { Frames, Seconds, Signal, WindowClosed, ScenarioDone, ScreenshotFailed };
 
+struct Ended {
+    Stop stop;
+    long frames;  // how many were run
+};
+
 // Runs frames until something ends the run, and says what did.
-Stop RunFrames(const Options& options, Engine::Window* window, Scenario* scenario) {
+Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenario) {
     Engine::World& world = Engine::World::Current();
     FrameTiming timing(options.fixedDelta, window != nullptr);
     long frames = 0;
     for (;;) {
-        if (g_stop) return Stop::Signal;
-        if (options.frames && frames >= *options.frames) return Stop::Frames;
-        if (options.seconds && Engine::Time::unscaledTime() + 1e-9 >= *options.seconds) return Stop::Seconds;
-        if (window && !window->PumpEvents()) return Stop::WindowClosed;
-        if (scenario && !scenario->Advance()) return Stop::ScenarioDone;
+        if (g_stop) return {Stop::Signal, frames};
+        if (options.frames && frames >= *options.frames) return {Stop::Frames, frames};
+        if (options.seconds && Engine::Time::unscaledTime() + 1e-9 >= *options.seconds) return {Stop::Seconds, frames};
+        if (window && !window->PumpEvents()) return {Stop::WindowClosed, frames};
+        if (scenario && !scenario->Advance()) return {Stop::ScenarioDone, frames};
 
         world.RunFrame(timing.BeginFrame(FrameTiming::Clock::now()));
         ++frames;
         if (options.screenshot && frames == *options.frames && !TakeScreenshot(*options.screenshot)) {
-            return Stop::ScreenshotFailed;
+            return {Stop::ScreenshotFailed, frames};
         }
         if (window) {
             window->Present();
@@ -200,9 +205,16 @@ std::string Describe(Stop stop, const Options& options) {
     return "the scenario ended";
 }
 
-// Reports the steps a cut-short run left and gives the exit code the run earned.
-int Conclude(Stop stop, const Options& options, Scenario* scenario) {
+// Reports the steps a cut-short run left and a screenshot it never reached, and gives the exit
+// code the run earned.
+int Conclude(Ended ended, const Options& options, Scenario* scenario) {
+    const Stop stop = ended.stop;
     int code = stop == Stop::ScreenshotFailed ? EXIT_FAILED : EXIT_OK;
+    if (options.screenshot && ended.frames < *options.frames) {
+        code = Fail(EXIT_FAILED, "no screenshot written to '" + *options.screenshot + "': " + Describe(stop, options) +
+                                     " after " + std::to_string(ended.frames) + " frames, before frame " +
+                                     std::to_string(*options.frames));
+    }
     if (!scenario) return code;
     if (size_t left = scenario->ReportUnfinished(Describe(stop, options))) {
         Fail(EXIT_FAILED, Describe(stop, options) + " with " + std::to_string(left) + " scenario step" +
@@ -254,8 +266,8 @@ int RunGame(const Options& options) {
         static_cast<void>(Shutdown());
         return Fail(EXIT_FAILED, booted.Error());
     }
-    Stop stop = RunFrames(options, display.Value().window.get(), options.scenario ? &scenario : nullptr);
-    int code = Conclude(stop, options, options.scenario ? &scenario : nullptr);
+    const Ended ended = RunFrames(options, display.Value().window.get(), options.scenario ? &scenario : nullptr);
+    int code = Conclude(ended, options, options.scenario ? &scenario : nullptr);
     // The display outlives the shutdown: the overlay lets go of its textures while the GL context lives.
     // Changes that never reached the device are logged by the shutdown and fail the run.
     if (!Shutdown().IsOk()) code = EXIT_FAILED;

@@ -368,6 +368,8 @@ void RegisterGameSteps(Scenario& scenario) {
     });
     scenario.Register("request", [](StepFields& step) -> StepStart {
         std::optional<Types::State> state = ReadName<Types::State>(step, "request", "'request'");
+        // None is no state: the game would be asked to leave the one it is in for nothing.
+        if (state == Types::State::None) step.Fault("'request' 'None' is not a state the game can be asked for");
         return [state] {
             Core::EventEmitter::EmitStateChange(state.value_or(Types::State::None));
             return StepRun([] { return StepStatus::Done(); });

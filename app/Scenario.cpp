@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -12,22 +14,76 @@ namespace {
 
 using nlohmann::json;
 
-// Parses `text`, refusing to nest deeper than `maxDepth`: the parser keeps its own stack, but
-// copying, printing or freeing a deeper value would recurse once per level.
-Engine::Result<json> ParseBounded(std::string_view text, int maxDepth) {
-    bool tooDeep = false;
-    json::parser_callback_t bound = [&tooDeep, maxDepth](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= maxDepth) {
-            tooDeep = true;
-        }
-        return !tooDeep;
-    };
-    json doc = json::parse(text.begin(), text.end(), bound, false);
-    if (tooDeep) {
-        return Engine::Result<json>::Failure("nests arrays and objects more than " + std::to_string(maxDepth) +
-                                             " deep");
+// A first pass over the text that holds it to the scenario's shape before anything is built: no
+// deeper than `maxDepth` (copying, printing or freeing a deeper value would recurse once per
+// level) and no key twice in one object (the parser would keep only the last, silently). Linear in
+// the text: nlohmann's own filtering parser looks through the whole parent at the end of every
+// object, so a file of many small steps took seconds.
+class ShapeCheck : public json::json_sax_t {
+public:
+    explicit ShapeCheck(int maxDepth) : _maxDepth(maxDepth) {}
+    std::string fault;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        if (!Open()) return false;
+        _keys.emplace_back();
+        return true;
     }
+    bool key(string_t& key) override {
+        if (_keys.back().insert(key).second) return true;
+        fault = Where() + "repeats the key '" + key.substr(0, 40) + "'";
+        return false;
+    }
+    bool end_object() override {
+        _keys.pop_back();
+        --_depth;
+        return true;
+    }
+    bool start_array(std::size_t) override { return Open(); }
+    bool end_array() override {
+        --_depth;
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) override {
+        if (fault.empty()) fault = "not valid JSON";
+        return false;
+    }
+
+private:
+    // A value in the top array is the next step.
+    bool Value() {
+        if (_depth == 1) ++_step;
+        return true;
+    }
+    bool Open() {
+        Value();
+        if (++_depth > _maxDepth) {
+            fault = "nests arrays and objects more than " + std::to_string(_maxDepth) + " deep";
+            return false;
+        }
+        return true;
+    }
+    std::string Where() const { return _depth >= 2 && _step > 0 ? "step " + std::to_string(_step - 1) + " " : ""; }
+
+    int _maxDepth;
+    int _depth = 0;
+    size_t _step = 0;
+    std::vector<std::set<std::string, std::less<>>> _keys;
+};
+
+Engine::Result<json> ParseBounded(std::string_view text, int maxDepth) {
+    ShapeCheck check(maxDepth);
+    if (!json::sax_parse(text.begin(), text.end(), &check) || !check.fault.empty()) {
+        return Engine::Result<json>::Failure(check.fault.empty() ? "not valid JSON" : check.fault);
+    }
+    json doc = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) return Engine::Result<json>::Failure("not valid JSON");
     return Engine::Result<json>::Success(std::move(doc));
 }

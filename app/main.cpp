@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     App::ParseResult parsed = App::ParseCommandLine(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "halvane: %s\n", parsed.error.c_str());
+        std::fprintf(stderr, "halvane: %s\n\n%s", parsed.error.c_str(), App::UsageText().c_str());
         return 2;
     }
     if (parsed.options.help) {

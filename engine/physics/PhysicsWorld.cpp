@@ -166,6 +166,17 @@ void PhysicsWorld::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
+namespace {
+
+bool BoxesMeet(const btCollisionObject* a, const btCollisionObject* b) {
+    const btBroadphaseProxy* pa = a->getBroadphaseHandle();
+    const btBroadphaseProxy* pb = b->getBroadphaseHandle();
+    if (!pa || !pb) return false;
+    return TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
+}
+
+}  // namespace
+
 void PhysicsWorld::CollectTriggerContacts() {
     _triggers.BeginStep();
     const int count = _dispatcher->getNumManifolds();
@@ -174,6 +185,10 @@ void PhysicsWorld::CollectTriggerContacts() {
         Collider* a = ColliderOf(manifold->getBody0());
         Collider* b = ColliderOf(manifold->getBody1());
         if (!a || !b || (!a->isTrigger() && !b->isTrigger())) continue;
+        // The broadphase drops pairs that no longer overlap a few at a time (a tenth of them a
+        // step, from where its last clean-up stopped), so a pair whose objects have parted may
+        // still bring a manifold with the contacts of before: only boxes that meet now touch.
+        if (!BoxesMeet(manifold->getBody0(), manifold->getBody1())) continue;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             if (manifold->getContactPoint(p).getDistance() < 0.0f) {
                 _triggers.Touch(a, b);

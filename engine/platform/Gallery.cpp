@@ -63,10 +63,7 @@ PickState& State() {
 }
 
 constexpr std::array<uint8_t, 8> PNG_SIGNATURE = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-
-uint32_t BigEndian(const uint8_t* bytes) {
-    return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | uint32_t{bytes[3]};
-}
+constexpr std::array<uint8_t, 3> JPEG_SIGNATURE = {0xff, 0xd8, 0xff};
 
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -124,9 +121,10 @@ std::optional<std::vector<std::string>> ChooserCommand(const std::filesystem::pa
     const std::string start = folder.string() + "/";
     if (OnPath("zenity")) {
         return std::vector<std::string>{"zenity", "--file-selection", "--title=Pick a picture", "--filename=" + start,
-                                        "--file-filter=Pictures | *.png *.PNG"};
+                                        "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG"};
     }
-    if (OnPath("kdialog")) return std::vector<std::string>{"kdialog", "--getopenfilename", start, "image/png"};
+    if (OnPath("kdialog"))
+        return std::vector<std::string>{"kdialog", "--getopenfilename", start, "image/png image/jpeg"};
     return std::nullopt;
 }
 
@@ -256,16 +254,11 @@ Result<std::vector<uint8_t>> Gallery::ReadPicture(const std::string& path) {
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         return Bytes::Failure("cannot read " + path);
     }
-    // The signature, then the header chunk ("IHDR", 13 bytes) that every PNG opens with.
-    if (bytes.size() < 33 || !std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), bytes.begin()) ||
-        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
-        return Bytes::Failure(path + " is not a PNG picture");
-    }
-    const uint32_t width = BigEndian(bytes.data() + 16), height = BigEndian(bytes.data() + 20);
-    if (width == 0 || height == 0 || width > MAX_SIDE || height > MAX_SIDE) {
-        return Bytes::Failure(path + " is " + std::to_string(width) + " x " + std::to_string(height) +
-                              " pixels; pictures of at most " + std::to_string(MAX_SIDE) + " a side are taken");
-    }
+    const bool png =
+        bytes.size() >= PNG_SIGNATURE.size() && std::equal(PNG_SIGNATURE.begin(), PNG_SIGNATURE.end(), bytes.begin());
+    const bool jpeg = bytes.size() >= JPEG_SIGNATURE.size() &&
+                      std::equal(JPEG_SIGNATURE.begin(), JPEG_SIGNATURE.end(), bytes.begin());
+    if (!png && !jpeg) return Bytes::Failure(path + " is neither a PNG nor a JPEG picture");
     return Bytes::Success(std::move(bytes));
 }
 

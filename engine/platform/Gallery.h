@@ -7,8 +7,9 @@
 // "cancelled", both logged; a pictures folder set explicitly (tests) is written to headless too,
 // and a picker set by the game (SetPicker) is asked headless too.
 //
-// A picked file is outside input: ReadPicture reads at most MAX_FILE_BYTES and accepts only a PNG
-// whose header says at most MAX_SIDE pixels a side, before anything is decoded. Main thread only.
+// A picked file is outside input: ReadPicture reads at most MAX_FILE_BYTES and accepts only what
+// opens as a PNG or a JPEG; Texture::FromPictureBytes decodes it within a phone's limits. Main
+// thread only.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +28,6 @@ class Gallery {
 public:
     Gallery() = delete;
 
-    static constexpr int MAX_SIDE = 4096;                         // pixels, either side
     static constexpr size_t MAX_FILE_BYTES = 64u * 1024u * 1024u;  // a picked file read at most
 
     // The saved file's path, or the reason nothing was saved.
@@ -43,8 +43,8 @@ public:
     // open answers "cancelled" at once.
     static void PickImage(const std::string& mimeType, PickCallback done);
 
-    // The bytes of the PNG picture at `path`, or why it is refused (missing, too large a file, not a
-    // PNG, too many pixels); decoding is the caller's, and may still find it truncated.
+    // The bytes of the PNG or JPEG picture at `path`, or why it is refused (missing, too large a
+    // file, neither); decoding is the caller's, and may still refuse it.
     static Result<std::vector<uint8_t>> ReadPicture(const std::string& path);
 
     // Where albums are: the folder set for tests, else $XDG_PICTURES_DIR, else ~/Pictures.

@@ -12,6 +12,7 @@
 #include "engine/core/Utf8.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/render/Texture.h"
+#include "engine/render/internal/FontCheck.h"
 
 // A file-local copy of stb_truetype, so other folders may compile their own.
 #define STBTT_STATIC
@@ -61,6 +62,9 @@ struct Font::Impl {
         auto it = metrics.find(codepoint);
         if (it != metrics.end()) return it->second;
         int glyph = stbtt_FindGlyphIndex(&info, static_cast<int>(codepoint));
+        // A character map may name a glyph the font does not have; the metrics would be read
+        // past their table. It shows as the missing glyph.
+        if (glyph < 0 || glyph >= info.numGlyphs) glyph = 0;
         int advance = 0, lsb = 0;
         stbtt_GetGlyphHMetrics(&info, glyph, &advance, &lsb);
         return metrics.emplace(codepoint, Metrics{glyph, static_cast<float>(advance)}).first->second;
@@ -90,9 +94,14 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
         Log::Error("font: cannot read '" + path + "'");
         return nullptr;
     }
+    // stb_truetype reads wherever the file's offsets point: they are all checked first.
+    if (std::optional<std::string> refused = FontCheck::Refusal(impl.data)) {
+        Log::Error("font: '" + path + "' is not a readable TrueType font: " + *refused);
+        return nullptr;
+    }
     const unsigned char* bytes = impl.data.data();
-    int offset = impl.data.size() >= 12 ? stbtt_GetFontOffsetForIndex(bytes, 0) : -1;
-    if (offset < 0 || !stbtt_InitFont(&impl.info, bytes, offset)) {
+    int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset != 0 || !stbtt_InitFont(&impl.info, bytes, offset)) {
         Log::Error("font: '" + path + "' is not a readable TrueType font");
         return nullptr;
     }

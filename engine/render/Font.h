@@ -9,8 +9,10 @@
 // The default faces are DejaVu Sans, regular and bold, looked for in the places the Debian package
 // fonts-dejavu-core installs them. Without them the default faces still measure text (as a plain
 // fixed-width face), so layout works on any machine; only the glyphs are missing, and one log
-// error says which files were looked for where. Font files are trusted: stb_truetype does not check
-// a file's tables against its size. Main thread only.
+// error says which files were looked for where. A font file is checked whole before stb_truetype
+// reads it (stb_truetype itself trusts every offset a file gives): a damaged or hostile face is
+// refused with a log error saying what is wrong, and the next directory's copy is used. Main
+// thread only.
 #pragma once
 
 #include <cstdint>

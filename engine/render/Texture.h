@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Result.h"
+
 namespace Engine {
 
 // A rectangle of pixels, x to the right and y down from the top-left.
@@ -34,8 +36,15 @@ class Texture {
 public:
     // Null (with a log error naming the file) when the file is missing or not a readable PNG.
     static std::shared_ptr<Texture> FromPngFile(const std::string& path);
-    // Null when the PNG bytes are not a readable image (pictures from the gallery arrive so).
+    // Null when the PNG bytes are not a readable image. For our own content only: it trusts what
+    // the file declares.
     static std::shared_ptr<Texture> FromPngBytes(const std::vector<uint8_t>& bytes);
+    // A picture from outside the game (the player's gallery), PNG or JPEG, or why it is refused:
+    // damaged or truncated data, more than MAX_PICTURE_SIDE pixels a side (so at most 16 MiB
+    // decoded), or more image data than the size its header declares can need. Sizes are checked
+    // before anything is allocated for them.
+    static constexpr int MAX_PICTURE_SIDE = 2048;
+    static Result<std::shared_ptr<Texture>> FromPictureBytes(std::span<const uint8_t> bytes);
     // `rgba` holds width * height * 4 bytes, rows from the top; null when the size does not match.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
 

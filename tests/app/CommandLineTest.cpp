@@ -64,11 +64,32 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         {"--screen", "0x1280"},
         {"--screen", "720x99999"},
         {"--screen", "720x1280x3"},
+        // Read strictly: what strtol and strtod would let through.
+        {"--frames", " 5"},
+        {"--frames", "+5"},
+        {"--frames", "5 "},
+        {"--frames", "99999999999999999999"},
+        {"--seconds", "0x10"},
+        {"--seconds", " 2"},
+        {"--seconds", "+2"},
+        {"--seconds", "inf"},
+        {"--fixed-dt", ".5e"},
+        {"--screen", " 720x 1280"},
+        {"--screen", "720x+1280"},
+        {"--screen", "0x2d0x1280"},
+        // A screenshot is held to what one run can afford; the screen alone may be larger.
+        {"--screenshot", "out.png", "--frames", "1", "--screen", "8192x8192"},
+        {"--screen", "4097x4096", "--screenshot", "out.png", "--frames", "1"},
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args);
-        EXPECT_NE(r.error, "") << args[0];
+        std::string joined;
+        for (const std::string& arg : args) joined += arg + " ";
+        EXPECT_NE(r.error, "") << joined;
     }
+    EXPECT_EQ(ParseCommandLine({"--screen", "8192x8192"}).error, "");
+    EXPECT_EQ(ParseCommandLine({"--screen", "4096x4096", "--screenshot", "a.png", "--frames", "1"}).error, "");
+    EXPECT_EQ(ParseCommandLine({"--seconds", "1e1", "--fixed-dt", "0.5"}).error, "");
 }
 
 TEST(CommandLine, HelpListsEveryOption) {

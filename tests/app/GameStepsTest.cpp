@@ -134,4 +134,8 @@ TEST_F(GameStepsTest, AFileNamingWhatTheGameDoesNotKnowIsRefusedNamingIt) {
         EXPECT_NE(loaded.Error().find(c.mustMention), std::string::npos) << file << " -> " << loaded.Error();
     }
     EXPECT_TRUE(scenario.Finished()) << "nothing of a refused file is kept to run";
+
+    // None names no state: asking for it would take the game out of the one it is in.
+    Engine::Status none = scenario.LoadText(R"([{"request": "Menu"}, {"request": "None"}])", "t");
+    EXPECT_EQ(none.Error(), "t: step 1 ('request'): 'request' 'None' is not a state the game can be asked for");
 }

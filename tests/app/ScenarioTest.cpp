@@ -1,6 +1,9 @@
 // Scenario files: checked whole before running, and each step's timing against the frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include <nlohmann/json.hpp>
 
 #include "app/Scenario.h"
@@ -67,6 +70,10 @@ TEST_F(ScenarioTest, MalformedFilesAreRejectedNamingTheStepAndTheField) {
         {"[{\"hold\": \"W\", \"seconds\": 1, \"sconds\": 2}]", "unknown field 'sconds' (known here: hold, seconds)"},
         {"[{\"pointer\": {\"x\": 1, \"y\": 2, \"pressed\": true, \"button\": 1}}]", "unknown field 'pointer.button'"},
         {deep, "nests arrays and objects more than 16 deep"},
+        // The parser would keep the last of the two and say nothing.
+        {R"([{"frames": 1}, {"wait": 1, "wait": 2}])", "test.json: step 1 repeats the key 'wait'"},
+        {R"([{"touch": {"id": 0, "x": 1, "y": 2, "x": 3, "phase": "down"}}])", "step 0 repeats the key 'x'"},
+        {R"({"wait": 1, "wait": 2})", "test.json: repeats the key 'wait'"},
         {"[" + std::string(App::Scenario::MAX_FILE_BYTES, ' ') + "]", "longer than 1048576 bytes"},
     };
     for (const auto& c : cases) {
@@ -74,6 +81,29 @@ TEST_F(ScenarioTest, MalformedFilesAreRejectedNamingTheStepAndTheField) {
         EXPECT_NE(loaded.Error().find(c.mustMention), std::string::npos)
             << c.text.substr(0, 80) << " -> " << loaded.Error();
     }
+}
+
+// The reader's work grows with the file, not with its square: a file sixteen times as long takes
+// about sixteen times as long to read (a pass over every earlier step at each step made a megabyte
+// of small steps take seconds).
+TEST_F(ScenarioTest, ReadingGrowsInProportionToTheFile) {
+    auto file = [](size_t bytes) {
+        std::string text = "[";
+        while (text.size() + 64 < bytes) text += R"({"frames": 1},{"wait": 0},)";
+        return text + R"({"frames": 1}])";
+    };
+    auto seconds = [this](const std::string& text) {
+        double best = 1e9;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(scenario.LoadText(text, "big").IsOk());
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+        return best;
+    };
+    const double part = seconds(file(App::Scenario::MAX_FILE_BYTES / 16));
+    const double whole = seconds(file(App::Scenario::MAX_FILE_BYTES));
+    EXPECT_LT(whole, 40 * part + 0.02) << "a sixteenth: " << part << " s, the whole: " << whole << " s";
 }
 
 TEST_F(ScenarioTest, AFileThatFailsReplacesNothingLoadedBefore) {

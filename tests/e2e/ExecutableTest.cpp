@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "RunSupport.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
 
@@ -46,6 +47,62 @@ TEST_F(ExecutableTest, BadArgumentsExitWithTwo) {
                              "--headless --fixed-dt 1e-300 --seconds 1", "--headless --screen 10x10 --frames 1"}) {
         EXPECT_EQ(Execute(std::string(args) + " " + Profile()).code, 2) << args;
     }
+    // A number the option cannot read strictly is refused with the option's line and the usage.
+    const auto errors = dir / "errors.txt";
+    EXPECT_EQ(Execute("--headless --frames ' 5' " + Profile(), errors.string()).code, 2);
+    const std::string said = Testing::ReadText(errors);
+    EXPECT_EQ(said.rfind("halvane: --frames needs a whole number", 0), 0u) << said;
+    EXPECT_NE(said.find("Usage: halvane [options]"), std::string::npos) << said;
+}
+
+TEST_F(ExecutableTest, ADamagedFontIsPassedOverAndTheGameStarts) {
+    // A copy of the face in a data folder searched before the system's: cut at a kilobyte, or
+    // with its outlines' offset pointing past its end.
+    const auto fonts = dir / "data" / "fonts" / "truetype" / "dejavu";
+    std::filesystem::create_directories(fonts);
+    const std::string face = Testing::ReadText("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_GT(face.size(), 1024u);
+    std::string farOutlines = face;
+    const size_t tables = (size_t(uint8_t(face[4])) << 8) | uint8_t(face[5]);
+    for (size_t i = 0; i < tables; ++i) {
+        if (face.compare(12 + 16 * i, 4, "glyf") == 0) farOutlines.replace(12 + 16 * i + 8, 4, "\x7f\xff\xff\x00");
+    }
+    Testing::ScopedEnv data("XDG_DATA_DIRS", ((dir / "data").string() + ":/usr/share").c_str());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"cut at a kilobyte", face.substr(0, 1024), "table runs past its end"},
+                          Case{"outlines past its end", farOutlines, "its 'glyf' table runs past its end"}}) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(fonts / "DejaVuSans.ttf", std::ios::binary | std::ios::trunc) << c.bytes;
+        const auto errors = dir / "errors.txt";
+        RunResult run = Execute("--headless --frames 30 " + Profile(), errors.string());
+        EXPECT_EQ(run.code, 0);
+        const std::string said = Testing::ReadText(errors);
+        EXPECT_NE(said.find("font: '" + (fonts / "DejaVuSans.ttf").string() + "' is not a readable TrueType font: "),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+        EXPECT_EQ(said.find("no readable"), std::string::npos) << "the system's copy is used: " << said;
+    }
+}
+
+TEST_F(ExecutableTest, AScreenshotTheRunEndsBeforeIsMissedLoudly) {
+    Testing::IgnoreDriverLeaksInRuns();  // the screenshot surface is GL's
+    const auto png = dir / "shot.png";
+    const auto errors = dir / "errors.txt";
+    // Half a second at the headless 60 frames a second is 30 frames, short of the 100th.
+    RunResult run = Execute("--headless --frames 100 --seconds 0.5 --screenshot " + png.string() + " " + Profile(),
+                            errors.string());
+    EXPECT_EQ(run.code, 1);
+    EXPECT_FALSE(std::filesystem::exists(png));
+    const std::string said = Testing::ReadText(errors);
+    EXPECT_NE(said.find("no screenshot written to '" + png.string() +
+                        "': the run reached --seconds 0.5 after 30 frames, before frame 100"),
+              std::string::npos)
+        << said;
 }
 
 TEST_F(ExecutableTest, HelpAndVersion) {

@@ -44,8 +44,11 @@
 #if HALVANE_LINKS_GAME_CORE
 #include "game/core/Common/Jobs.h"
 #include "game/core/Common/Timestamp.h"
+#include "game/core/Core/CoreReducer.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Core/PersistenceController.h"
+#include "game/core/Core/StartUpServices.h"
 #include "game/core/Metrics/FPSController.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/AudioListenerRegistry.h"
@@ -98,6 +101,13 @@ inline void ResetAll() {
     Registries::SpawnableRegistry::ResetForTests();
     Registries::TVPointRegistry::ResetForTests();
     Registries::WalkPointRegistry::ResetForTests();
+    // What the subsystems register in the core at start-up (Content::RegisterAll and the like):
+    // a test that wants a subsystem's states or services registers them itself.
+    Core::CoreReducer::ResetStatesForTests();
+    Core::StartUpServices::InitAds = nullptr;
+    Core::StartUpServices::ResetSkinMaterials = nullptr;
+    Core::StartUpServices::InitLeaderboard = nullptr;
+    Core::IAnalytics::Install(nullptr);
     // Last of the game's: the objects above have removed theirs, this drops what tests added.
     Core::EventEmitter::RemoveAllListeners();
 #endif

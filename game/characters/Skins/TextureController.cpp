@@ -84,12 +84,14 @@ void TextureController::HandleTextureUpload(CharacterName character, Skin skin) 
         const std::shared_ptr<Engine::Material> material = self->Find(character, skin);
         if (!material) return;
         Engine::Result<std::vector<uint8_t>> bytes = Engine::Gallery::ReadPicture(*path);
-        std::shared_ptr<Engine::Texture> texture = bytes.IsOk() ? Engine::Texture::FromPngBytes(bytes.Value()) : nullptr;
-        if (!texture) {
-            Engine::Log::Error("Couldn't load texture from " + *path +
-                               (bytes.IsOk() ? std::string(": not a readable picture") : ": " + bytes.Error()));
+        Engine::Result<std::shared_ptr<Engine::Texture>> decoded =
+            bytes.IsOk() ? Engine::Texture::FromPictureBytes(bytes.Value())
+                         : Engine::Result<std::shared_ptr<Engine::Texture>>::Failure(bytes.Error());
+        if (!decoded.IsOk()) {
+            Engine::Log::Error("Couldn't load texture from " + *path + ": " + decoded.Error());
             return;
         }
+        std::shared_ptr<Engine::Texture> texture = std::move(decoded).Value();
         texture->mipmaps = true;
         texture->SetName(*path);
         material->SetMainTexture(std::move(texture));

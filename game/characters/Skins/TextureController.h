@@ -3,8 +3,9 @@
 // the player pick a picture and puts it on the material, so every object drawn with it shows it at
 // once. Nothing is saved: the shipped picture comes back at the next start of the main scene.
 //
-// A picked file is outside input: one that is not a PNG, is truncated or is larger than the
-// gallery's MAX_SIDE a side is refused with "Couldn't load texture from <path>" and nothing changes.
+// A picked file is outside input: one that is neither a PNG nor a JPEG, is damaged or truncated, or
+// is larger than Texture::MAX_PICTURE_SIDE a side is refused with "Couldn't load texture from
+// <path>: <why>" and nothing changes.
 // A save that fails is told to the player on the hint overlay.
 #pragma once
 

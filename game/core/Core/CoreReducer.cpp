@@ -58,6 +58,8 @@ void CoreReducer::UnregisterStates(std::string_view owner) {
     std::erase_if(StateSets(), [&](const auto& entry) { return entry.first == owner; });
 }
 
+void CoreReducer::ResetStatesForTests() { StateSets().clear(); }
+
 void CoreReducer::OnEnable() { EventEmitter::OnStateChange.Add(this, &CoreReducer::HandleStateChange); }
 
 void CoreReducer::OnDisable() { EventEmitter::OnStateChange.Remove(this, &CoreReducer::HandleStateChange); }

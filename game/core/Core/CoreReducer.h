@@ -65,6 +65,8 @@ public:
     static void RegisterStates(std::string owner, StateSet states);
     // Forgets the set of `owner`; machines that already started keep its actions.
     static void UnregisterStates(std::string_view owner);
+    // Tests: forgets every set, as a process that registered none.
+    static void ResetStatesForTests();
 
     // --- Authored settings ------------------------------------------------------------------
 

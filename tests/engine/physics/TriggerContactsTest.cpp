@@ -2,7 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "engine/core/World.h"
 #include "tests/engine/physics/PhysicsFixture.h"
@@ -55,6 +57,33 @@ TEST_F(TriggerContactsTest, EnterOnceThenStayEveryStepThenExitReachBothObjects) 
     journal.Clear();
     FixedSteps(2);
     EXPECT_THAT(journal.entries, IsEmpty());
+}
+
+// The broadphase forgets parted pairs a few a step; a character that jumps away (a respawn, a
+// teleport) must still leave every zone it stood in at the next step.
+TEST_F(TriggerContactsTest, AJumpAwayLeavesEveryZoneAtTheNextStepHoweverManyThereAre) {
+    constexpr int ZONES = 40;
+    for (int i = 0; i < ZONES; ++i) Box("Zone" + std::to_string(i), {0.01f * i, 0, 0}, {2, 2, 2}, 0, true);
+    mover = GameObject::Create("Mover");
+    mover->transform().SetPosition({0.2f, 0, 0});
+    mover->AddComponent<BoxCollider>(Vector3{0.5f, 1.8f, 0.5f});
+    mover->AddComponent<ContactRecorder>(&journal, "Mover");
+    for (const float x : {30.0f, 0.2f, -30.0f}) {
+        SCOPED_TRACE(x);
+        FixedSteps(3);
+        journal.Clear();
+        mover->transform().SetPosition({x, 0, 0});
+        FixedSteps(1);
+        const auto exits = std::count_if(journal.entries.begin(), journal.entries.end(),
+                                         [](const std::string& e) { return e.find("Mover Exit") == 0; });
+        const auto enters = std::count_if(journal.entries.begin(), journal.entries.end(),
+                                          [](const std::string& e) { return e.find("Mover Enter") == 0; });
+        EXPECT_EQ(x == 0.2f ? enters : exits, ZONES);
+        if (x == 0.2f) continue;
+        journal.Clear();
+        FixedSteps(3);
+        EXPECT_THAT(journal.entries, IsEmpty()) << "nothing stays once it is left";
+    }
 }
 
 TEST_F(TriggerContactsTest, EitherSideLeavingEndsThePairWithAnExitToBoth) {

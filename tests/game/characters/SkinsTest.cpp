@@ -23,6 +23,7 @@
 #include "game/core/UI/UIController.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/PictureFiles.h"
 
 using Core::EventEmitter;
 using Engine::GameObject;
@@ -111,15 +112,14 @@ protected:
 
     // The next pick answers `path` (nothing: cancelled).
     void PickAnswers(std::optional<std::string> path) {
-        Engine::Gallery::SetPicker([path](const std::filesystem::path&, Engine::Gallery::PickCallback done) {
-            done(path);
-        });
+        Engine::Gallery::SetPicker(
+            [path](const std::filesystem::path&, Engine::Gallery::PickCallback done) { done(path); });
     }
 
     std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
         const std::filesystem::path path = dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                     static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path.string();
     }
 
@@ -168,6 +168,12 @@ TEST_F(TextureControllerTest, APickedPictureReplacesTheSkinsPictureAndCancelling
     ASSERT_NE(material->mainTexture(), shipped);
     EXPECT_EQ(material->mainTexture()->pixels(), picture->pixels());
     EXPECT_TRUE(material->mainTexture()->mipmaps);
+
+    // A photo is as often a JPEG.
+    PickAnswers(WriteFile("photo.jpg", Testing::Jpeg(24, 16, 30, 200, 90)));
+    EventEmitter::EmitTextureUpload(CharacterName::Rollie, Skin::TonyCat);
+    ASSERT_EQ(material->mainTexture()->width(), 24);
+    EXPECT_NEAR(static_cast<int>((material->mainTexture()->GetPixel(12, 8) >> 16) & 0xff), 200, 4);
 }
 
 TEST_F(TextureControllerTest, PicturesThatCannotBeTakenSafelyAreRefusedAndChangeNothing) {
@@ -182,6 +188,7 @@ TEST_F(TextureControllerTest, PicturesThatCannotBeTakenSafelyAreRefusedAndChange
         {"truncated.png", std::vector<uint8_t>(png.begin(), png.begin() + static_cast<long>(png.size() / 2))},
         {"wide.png", Engine::Texture::FromPixels(4097, 1, std::vector<uint8_t>(4097 * 4, 7))->EncodePng()},
         {"tall.png", Engine::Texture::FromPixels(1, 5000, std::vector<uint8_t>(5000 * 4, 7))->EncodePng()},
+        {"wide.jpg", Testing::Jpeg(2100, 4, 1, 2, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -55,6 +55,11 @@ protected:
         Content::RegisterSubsystems();
         journal.clear();
     }
+    // A reset forgets what the subsystems registered; the game registers it again at start-up.
+    void ResetEngine() {
+        ProfileFixture::ResetEngine();
+        Content::RegisterSubsystems();
+    }
 
     // `manual` as authored; the reducer has not started until the first frame runs.
     TestReducer* Build(bool manual, State initial = State::Menu) {

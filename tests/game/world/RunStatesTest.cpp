@@ -47,9 +47,14 @@ class RunStatesTest : public Testing::FloorFixture {
 protected:
     void SetUp() override {
         FloorFixture::SetUp();
+        RegisterSubsystems();
+        BuildRide();
+    }
+
+    // What the game registers at start-up; a reset of the engine forgets it.
+    static void RegisterSubsystems() {
         RunStates::Register();
         External::CoreServices::Register();
-        BuildRide();
     }
 
     void BuildRide() {
@@ -256,6 +261,7 @@ TEST_F(RunStatesTest, TheRunCleanUpsLeaveNothingBehindAndFindNothingTheSecondTim
     for (const Case c : {Case{"CleanupPartial", false}, Case{"Cleanup", true}}) {
         SCOPED_TRACE(c.name);
         Rebuild();
+        RegisterSubsystems();
         BuildRide();
         // A generator the scene hands the state machine, with rooms of its own.
         Generator* extra = MakeGenerator("Extra");
