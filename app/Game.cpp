@@ -9,9 +9,10 @@
 #include <thread>
 
 #include "app/Boot.h"
-#include "app/FrameTiming.h"
 #include "app/CharacterSteps.h"
+#include "app/FrameTiming.h"
 #include "app/GameSteps.h"
+#include "app/ProcessTrace.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
@@ -78,6 +79,7 @@ void RegisterTraceCategories() {
     Core::CoreReducer::RegisterTrace();
     Level::Generator::RegisterTrace();
     Traits::RegisterCharacterTrace();
+    ProcessTrace::Register();
 }
 
 // Switches the categories on; fails naming the first that is not registered.
@@ -159,6 +161,7 @@ enum class Stop { Frames, Seconds, Signal, WindowClosed, ScenarioDone, Screensho
 Stop RunFrames(const Options& options, Engine::Window* window, Scenario* scenario) {
     Engine::World& world = Engine::World::Current();
     FrameTiming timing(options.fixedDelta, window != nullptr);
+    ProcessTrace process;
     long frames = 0;
     for (;;) {
         if (g_stop) return Stop::Signal;
@@ -172,10 +175,9 @@ Stop RunFrames(const Options& options, Engine::Window* window, Scenario* scenari
         if (options.screenshot && frames == *options.frames && !TakeScreenshot(*options.screenshot)) {
             return Stop::ScreenshotFailed;
         }
-        if (window) {
-            window->Present();
-            std::this_thread::sleep_for(timing.RestAfterFrame(FrameTiming::Clock::now()));
-        }
+        if (window) window->Present();
+        process.AfterFrame();
+        if (window) std::this_thread::sleep_for(timing.RestAfterFrame(FrameTiming::Clock::now()));
     }
 }
 
