@@ -197,10 +197,10 @@ protected:
 // Room pieces drawn in one frame ahead of a floor: a few tenths of a millisecond each.
 constexpr int PREPARED_PIECES_PER_FRAME = 2;
 
-// Draws the room pieces of the floor that comes next, a few a frame, while the player is in the lobby
-// (the first floor of the ride about to start) or on the cards screen between floors (the ride's next
-// floor), so that a floor's start only copies them. Only that theme is drawn: the others wait until
-// a floor needs them.
+// While the player is in the lobby (the first floor of the ride about to start) or on the cards
+// screen between floors (the ride's next floor), makes the one-time models of the floor's objects, one
+// template a frame, then draws the room pieces of the floor that comes next, a few a frame, so that a
+// floor's start only copies them. Only that theme is drawn: the others wait until a floor needs them.
 class FloorPreparer : public Engine::Component {
 public:
     Engine::Ref<Level::BpRoomController> Rooms;
@@ -219,6 +219,10 @@ protected:
             level = Level::LevelController::Current();
         }
         if (!level || level->IsBeingDestroyed()) return;
+        if (PrepareFloorModels(0) > 0) {
+            PrepareFloorModels(1);
+            return;
+        }
         const int next = level->NextGenerator(sessions);
         if (next < 0 || static_cast<size_t>(next) >= level->Generators.size()) return;
         Level::Generator* generator = level->Generators[static_cast<size_t>(next)].Get();

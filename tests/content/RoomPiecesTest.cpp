@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/templates/FloorObjects.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Trace.h"
@@ -61,6 +62,7 @@ TEST_F(RoomPiecesTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThemeAl
     ASSERT_TRUE(FramesUntil([&] { return Left(first) == 0; }, 60)) << "the lobby did not prepare the ride's theme";
     Frames(30);
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(first))});
+    EXPECT_EQ(Content::PrepareFloorModels(0), 0) << "the floor's one-time models were left to its start";
 
     Request(Types::State::BpNext);
     ASSERT_TRUE(FramesUntil(FloorStands));

@@ -324,7 +324,8 @@ void LevelController::GenerateLevel() {
 void LevelController::Update() {
     if (_preparingPieces) {
         Generator* preparing = _preparing.Get();
-        if (!preparing || preparing->IsBeingDestroyed() || preparing->PreparePieces(PREPARE_PIECES_PER_FRAME) <= 0) {
+        if (!preparing || preparing->IsBeingDestroyed() || !preparing->PreparePieces ||
+            preparing->PreparePieces(PREPARE_PIECES_PER_FRAME) <= 0) {
             _preparingPieces = false;
             _preparing = nullptr;
             QueueStartJobs();
