@@ -145,6 +145,53 @@ TEST_F(GraphicsTest, OnlyCamerasNotCoveredByALaterOneThatClearsTheColourAreDrawn
     }
 }
 
+TEST_F(GraphicsTest, AMeshIsDrawnWhereItsChainPutsItAfterAnyChangeAboveIt) {
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    GameObject* top = GameObject::Create("Top");
+    GameObject* middle = GameObject::Create("Middle", &top->transform());
+    MeshRenderer* box = Box({0, 0, 0});
+    box->transform().SetParent(&middle->transform(), false);
+    GameObject* other = GameObject::Create("Other");
+    other->transform().SetPosition({-40, 0, 0});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float x;  // the box's centre after it
+        int draws;
+    };
+    const Change changes[] = {
+        {"standing", [] {}, 0, 1},
+        {"the top of its chain moved out of view",
+         [&] {
+             top->transform().SetPosition({40, 0, 0});
+         },
+         40, 0},
+        {"the middle moved back",
+         [&] {
+             middle->transform().SetLocalPosition({-39, 0, 0});
+         },
+         1, 1},
+        {"the top scaled",
+         [&] {
+             top->transform().SetLocalScale({2, 2, 2});
+         },
+         40 - 78, 0},
+        {"moved under another object", [&] { box->transform().SetParent(&other->transform(), false); }, -40, 0},
+        {"that object moved into view",
+         [&] {
+             other->transform().SetPosition({2, 0, 0});
+         },
+         2, 1},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        Step();
+        EXPECT_NEAR(box->bounds().center.x, change.x, 1e-4f);
+        EXPECT_EQ(Graphics::lastFrame().draws, change.draws);
+    }
+}
+
 TEST_F(GraphicsTest, OpaqueAndBlendedDrawsAreFiledApartAndBlendedOnesGoBackToFront) {
     Testing::RecordingDevice device;
     Graphics::SetDevice(&device);
