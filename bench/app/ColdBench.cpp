@@ -5,7 +5,9 @@
 //   included: as the lobby leaves it (the theme's pieces and the floor's models prepared ahead) and
 //   with nothing ahead. Aim: under 5 ms of CPU, no frame over 2 ms (worst_ms).
 // - each screen's first show in a fresh process: its tree built from the document read from disk,
-//   its show actions, styles and the first layout. Aim: under 1 ms.
+//   its show actions, styles and the first layout. Aim: under 1 ms. The first screen a process shows
+//   also pays what every screen shares, once (the loading screen does, as the game boots); the
+//   AfterLoading cases time a screen's first show after that one's, as a player meets it.
 // The time shown is the median of the iterations. Pin the bench to one core (taskset -c N).
 #include <benchmark/benchmark.h>
 
@@ -119,8 +121,14 @@ void Themes(benchmark::internal::Benchmark* bench) {
 BENCHMARK(BM_ColdFirstFloorStart)->Apply(Themes);
 BENCHMARK(BM_ColdFirstFloorStartNothingAhead)->Apply(Themes);
 
-// Figures: CPU ms of the screen's first show and layout.
-std::vector<double> ColdScreenShow(Types::UIName ui) {
+void Show(UI::UIComponent& screen) {
+    screen.gameObject().SetActive(true);
+    if (screen.document && screen.document->panel()) screen.document->panel()->Layout();
+}
+
+// Figures: CPU ms of the screen's first show and layout, after the loading screen's with
+// `afterLoading`.
+std::vector<double> ColdScreenShow(Types::UIName ui, bool afterLoading) {
     Bench::ProfileOnDisk profile;
     if (!profile.Opened()) return {};
     Engine::Input::SetScreenSize(720, 1280);
@@ -130,31 +138,38 @@ std::vector<double> ColdScreenShow(Types::UIName ui) {
     Content::BuildScreens();
     Engine::World::Current().RunFrame(0.02);  // the scene starts
     UI::UIComponent* screen = UI::UIController::Current()->Find(ui);
-    if (!screen) return {};
+    UI::UIComponent* loading = UI::UIController::Current()->Find(Types::UIName::Loading);
+    if (!screen || !loading) return {};
+    if (afterLoading && screen != loading) {
+        Show(*loading);
+        loading->gameObject().SetActive(false);
+    }
     const double before = CpuMs();
-    screen->gameObject().SetActive(true);
-    if (screen->document && screen->document->panel()) screen->document->panel()->Layout();
+    Show(*screen);
     return {CpuMs() - before};
 }
 
-void BM_ColdScreenFirstShow(benchmark::State& state) {
+void RunColdScreenShows(benchmark::State& state, bool afterLoading) {
     const auto ui = static_cast<Types::UIName>(state.range(0));
     state.SetLabel(std::string(Engine::ToString(ui)));
     std::vector<double> cpu;
     for (auto _ : state) {
-        const auto figures = InFreshProcess([&] { return ColdScreenShow(ui); });
+        const auto figures = InFreshProcess([&] { return ColdScreenShow(ui, afterLoading); });
         if (!figures || figures->size() != 1) return state.SkipWithError("the screen was not shown");
         state.SetIterationTime((*figures)[0] / 1e3);
         cpu.push_back((*figures)[0]);
     }
     state.counters["cpu_us"] = Median(cpu) * 1e3;
 }
-BENCHMARK(BM_ColdScreenFirstShow)
-    ->Apply([](benchmark::internal::Benchmark* bench) {
-        for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) bench->Arg(static_cast<int64_t>(ui));
-    })
-    ->UseManualTime()
-    ->Iterations(5)
-    ->Unit(benchmark::kMicrosecond);
+
+void BM_ColdScreenFirstShow(benchmark::State& state) { RunColdScreenShows(state, false); }
+void BM_ColdScreenFirstShowAfterLoading(benchmark::State& state) { RunColdScreenShows(state, true); }
+
+void Screens(benchmark::internal::Benchmark* bench) {
+    for (Types::UIName ui : Engine::EnumNames<Types::UIName>::Values()) bench->Arg(static_cast<int64_t>(ui));
+    bench->UseManualTime()->Iterations(5)->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_ColdScreenFirstShow)->Apply(Screens);
+BENCHMARK(BM_ColdScreenFirstShowAfterLoading)->Apply(Screens);
 
 }  // namespace
