@@ -13,6 +13,7 @@
 #include "app/CharacterSteps.h"
 #include "app/FrameTiming.h"
 #include "app/GameSteps.h"
+#include "app/ProcessTrace.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
@@ -80,6 +81,7 @@ void RegisterTraceCategories() {
     Core::GameState::RegisterTrace();
     Level::Generator::RegisterTrace();
     Traits::RegisterCharacterTrace();
+    ProcessTrace::Register();
 }
 
 // Switches the categories on; fails naming the first that is not registered.
@@ -166,6 +168,7 @@ struct Ended {
 Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenario) {
     Engine::World& world = Engine::World::Current();
     FrameTiming timing(options.fixedDelta, window != nullptr);
+    ProcessTrace process;
     long frames = 0;
     for (;;) {
         if (g_stop) return {Stop::Signal, frames};
@@ -179,10 +182,9 @@ Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenar
         if (options.screenshot && frames == *options.frames && !TakeScreenshot(*options.screenshot)) {
             return {Stop::ScreenshotFailed, frames};
         }
-        if (window) {
-            window->Present();
-            std::this_thread::sleep_for(timing.RestAfterFrame(FrameTiming::Clock::now()));
-        }
+        if (window) window->Present();
+        process.AfterFrame();
+        if (window) std::this_thread::sleep_for(timing.RestAfterFrame(FrameTiming::Clock::now()));
     }
 }
 

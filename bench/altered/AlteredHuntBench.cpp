@@ -1,26 +1,27 @@
 // One frame of a started floor (one runner tick and one fixed step, with the physics, navigation and
 // animator steps that follow) with 9 altered characters of mixed kinds hunting 3 player characters
-// that keep moving in front of them, sight rays included; and the same floor without them, so that
+// that keep walking to and fro in front of them, sight rays included; and the same floor without them, so that
 // the difference is what the altered characters cost. Aim: under 150 µs for the altered characters.
 //
-// Counters: agents moving, sight rays cast and heap allocations, per frame. The players are stand-ins
-// (a capsule with the character's state access and registration) until their templates exist.
+// Counters: agents moving, sight rays cast and heap allocations, per frame. The players are made from
+// their real templates (traits, animation driver and look, camera rig), walked by the stick.
 //
 // Allocations are counted by bench/support/CountingNew.cpp, linked into the whole executable.
 #include <benchmark/benchmark.h>
 
 #include "../support/CountingNew.h"
+#include "../support/ToAndFro.h"
 
-#include <cmath>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "content/Content.h"
 #include "content/templates/altered/Altereds.h"
+#include "content/templates/characters/Characters.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -29,9 +30,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/navigation/NavMeshAgent.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "game/characters/Traits/RegisterBehavior.h"
-#include "game/characters/Traits/SpStateBehavior.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/PersistenceController.h"
 #include "game/core/Registries/AlteredRegistry.h"
@@ -41,24 +39,15 @@
 #include "game/vector/SVGRenderer/SVGElement.h"
 #include "game/world/Level/LevelController.h"
 
-
 namespace {
 
 using Engine::GameObject;
 using Engine::Vector3;
 
-// Walks a small circle round where it was put, so that its hunters keep re-aiming.
-class Circler : public Engine::Component {
-public:
-    Vector3 Center;
-    float Angle = 0;
-
-protected:
-    void FixedUpdate() override {
-        Angle += Engine::Time::fixedDeltaTime() * 0.8f;
-        transform().SetPosition(Center + Vector3(std::cos(Angle), 0, std::sin(Angle)) * 0.8f);
-    }
-};
+// Ticks between turns of the stick: the players walk a couple of metres each way.
+constexpr int TURN_TICKS = 60;
+constexpr Types::CharacterName PLAYERS[] = {Types::CharacterName::Rollie, Types::CharacterName::Suk,
+                                            Types::CharacterName::Eg};
 
 struct Floor {
     std::filesystem::path dir;
@@ -96,8 +85,8 @@ void EndFloor(const Floor& floor) {
     std::filesystem::remove_all(floor.dir, ignored);
 }
 
-// Hunters and prey: 9 altered characters of nine kinds at walk points, 3 players circling in front
-// of three of them.
+// Hunters and prey: 9 altered characters of nine kinds at walk points, 3 players in front of three of
+// them.
 void Populate() {
     // The floor placed its own: they go, so that exactly nine hunt.
     for (const auto& ref : Registries::AlteredRegistry::Current()->MainList) {
@@ -112,14 +101,8 @@ void Populate() {
         altered->transform().SetPosition(at);
         altered->SetActive(true);
         if (i % 3 != 0) continue;
-        GameObject* player = GameObject::Create("Player", nullptr, false);
-        player->SetTag("Player");
-        player->AddComponent<Engine::CapsuleCollider>(0.3f, 1.3f, Engine::CapsuleCollider::Axis::Y,
-                                                      Vector3(0, 0.65f, 0));
-        player->AddComponent<Traits::SpStateBehavior>();
-        player->AddComponent<Traits::RegisterBehavior>();
-        player->AddComponent<Circler>()->Center = at + Vector3(0, 0, 2);
-        player->SetActive(true);
+        Engine::Templates::Instantiate(Content::CharacterTemplateName(PLAYERS[i / 3]), at + Vector3(0, 0.1f, 2),
+                                       Engine::Quaternion::Identity());
     }
 }
 
@@ -146,19 +129,18 @@ void Run(benchmark::State& state, bool altereds) {
             if (ref.IsAlive()) Engine::Destroy(ref.Get());
         }
     }
-    Engine::World& world = Engine::World::Current();
     const double step = Engine::Time::fixedDeltaTime();
-    for (int i = 0; i < 100; ++i) world.RunFrame(step);  // under way: chasing, paths planned
+    Bench::ToAndFro stick(TURN_TICKS);
+    for (int i = 0; i < 100; ++i) stick.Frame(step);  // under way: chasing, paths planned
 
     size_t looks = 0;
-    Core::EventEmitter::OnEyesUpdate.Add(Engine::ListenerId::Of(&looks, nullptr),
-                                         [&looks](int, const Core::EventEmitter::TargetsMap&, Types::AlteredName) {
-                                             ++looks;
-                                         });
+    Core::EventEmitter::OnEyesUpdate.Add(
+        Engine::ListenerId::Of(&looks, nullptr),
+        [&looks](int, const Core::EventEmitter::TargetsMap&, Types::AlteredName) { ++looks; });
     const size_t players = Registries::LiveCharactersRegistry::Current()->MainList.size();
     const int agents = MovingAgents();
     const size_t allocationsBefore = Bench::Allocations();
-    for (auto _ : state) world.RunFrame(step);
+    for (auto _ : state) stick.Frame(step);
     const double frames = static_cast<double>(state.iterations());
     state.counters["agents"] = agents;
     state.counters["rays/frame"] = static_cast<double>(looks * players) / frames;

@@ -1,15 +1,19 @@
-// One simulation step of 3 player characters walking on a floor: their runners (movement, speed,
-// stamina, turning), the fixed-step traits (falls, footsteps, camera occlusion, trace check) and
-// the physics step that moves their controllers, with the rigs following in the late frame. The
+// One simulation step of 3 player characters walking on a floor, each made from its real template
+// (traits, animation driver and look, camera rig): their runners (movement, speed, stamina, turning),
+// the fixed-step traits (falls, footsteps, camera occlusion, trace check), the physics step that moves
+// their controllers, the drivers posing their looks and the rigs following in the late frame. The
 // characters walk back and forth so that they stay on the floor. Aim: under 60 µs.
 #include <benchmark/benchmark.h>
+
+#include "../support/ToAndFro.h"
 
 #include <cmath>
 #include <string>
 
-#include "content/templates/characters/CharacterTraits.h"
+#include "content/templates/characters/Characters.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -28,6 +32,7 @@ void BM_ThreeCharactersWalkingOnAFloor(benchmark::State& state) {
     Engine::World& world = Engine::World::Current();
     world.Reset();
     Engine::Audio::SetHeadless(true);
+    Content::RegisterCharacterTemplates();
     auto* game = GameObject::Create("GameState")->AddComponent<Core::GameState>();
     game->Reset();
     game->state = Types::State::Play;
@@ -39,27 +44,18 @@ void BM_ThreeCharactersWalkingOnAFloor(benchmark::State& state) {
                                           Types::CharacterName::Eg};
     GameObject* first = nullptr;
     for (int i = 0; i < 3; ++i) {
-        GameObject* character = GameObject::Create(std::string(Engine::ToString(names[i])), nullptr, false);
-        character->transform().SetPosition({static_cast<float>(i) * 3 - 3, 1.1f, 0});
-        Content::AddCharacterTraits(*character, names[i]);
-        character->SetActive(true);
+        GameObject* character =
+            Engine::Templates::Instantiate(Content::CharacterTemplateName(names[i]),
+                                           {static_cast<float>(i) * 3 - 3, 1.1f, 0}, Engine::Quaternion::Identity());
+        if (!character) return state.SkipWithError("no character template");
         if (!first) first = character;
     }
     const double step = Engine::Time::fixedDeltaTime();
     for (int i = 0; i < 5; ++i) world.RunFrame(step);  // started and standing
 
-    float direction = 1;
-    int ticks = 0;
-    Core::EventEmitter::EmitMovement({0.3f * direction, 0, direction});
+    Bench::ToAndFro stick(TURN_TICKS);
     const Engine::Vector3 start = first->transform().position();
-    for (auto _ : state) {
-        if (++ticks == TURN_TICKS) {
-            ticks = 0;
-            direction = -direction;
-            Core::EventEmitter::EmitMovement({0.3f * direction, 0, direction});
-        }
-        world.RunFrame(step);
-    }
+    for (auto _ : state) stick.Frame(step);
     const Engine::Vector3 end = first->transform().position();
     if (std::fabs(end.y - start.y) > 0.05f) state.SkipWithError("a character left the floor");
     if (state.iterations() > TURN_TICKS && Engine::Vector3::Distance(start, end) < 1e-3f) {

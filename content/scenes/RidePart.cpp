@@ -22,6 +22,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/CoreReducer.h"
+#include "game/core/Core/GameState.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/BarrelPointRegistry.h"
 #include "game/core/Registries/CameraRegistry.h"
@@ -193,6 +194,42 @@ protected:
     }
 };
 
+// Room pieces drawn in one frame ahead of a floor: a few tenths of a millisecond each.
+constexpr int PREPARED_PIECES_PER_FRAME = 2;
+
+// While the player is in the lobby (the first floor of the ride about to start) or on the cards
+// screen between floors (the ride's next floor), makes the one-time models of the floor's objects, one
+// template a frame, then draws the room pieces of the floor that comes next, a few a frame, so that a
+// floor's start only copies them. Only that theme is drawn: the others wait until a floor needs them.
+class FloorPreparer : public Engine::Component {
+public:
+    Engine::Ref<Level::BpRoomController> Rooms;
+
+protected:
+    void Update() override {
+        const Core::GameState* game = Core::GameState::Current();
+        if (!game) return;
+        Level::LevelController* level = nullptr;
+        int sessions = game->SpSessionsCount();
+        if (game->state == Types::State::Lobby) {
+            // The ride's session is counted as it starts.
+            ++sessions;
+            if (Rooms && Rooms->HasController(game->BpRoom)) level = Rooms->GetController(game->BpRoom);
+        } else if (game->state == Types::State::Cards) {
+            level = Level::LevelController::Current();
+        }
+        if (!level || level->IsBeingDestroyed()) return;
+        if (PrepareFloorModels(0) > 0) {
+            PrepareFloorModels(1);
+            return;
+        }
+        const int next = level->NextGenerator(sessions);
+        if (next < 0 || static_cast<size_t>(next) >= level->Generators.size()) return;
+        Level::Generator* generator = level->Generators[static_cast<size_t>(next)].Get();
+        if (generator && generator->PreparePieces) generator->PreparePieces(PREPARED_PIECES_PER_FRAME);
+    }
+};
+
 void BuildFloorView(GameObject& ride) {
     GameObject* go = GameObject::Create("FloorCamera", &ride.transform());
     go->transform().SetPosition(FLOOR_CAMERA_POSITION);
@@ -272,6 +309,7 @@ GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
         rooms->BpRoomWithController.push_back(department.room);
         rooms->LevelControllers.emplace_back(floor);
     }
+    ride->AddComponent<FloorPreparer>()->Rooms = rooms;
     rooms->BpRoomWithState = {BpRoomName::ZurezorChallenge, BpRoomName::Lobby};
     rooms->States = {Types::State::ZurezorChallengeInit, Types::State::LobbyInit};
     machine.SceneObjects[Level::RunStates::BP_ROOM_CONTROLLER] = &rooms->gameObject();

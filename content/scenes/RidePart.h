@@ -17,7 +17,8 @@ namespace Content {
 // the ten themes' generators, the items pool over its factory, the buff and debuff controllers, the light
 // controller over `sun`, the navigation surface, the player's start and the switch point, the floor
 // controllers of the rooms DepartmentA to DepartmentC and the BpRoomController that maps the other rooms
-// to their states, which `machine` holds under RunStates::BP_ROOM_CONTROLLER; and, apart from it, the
+// to their states, which `machine` holds under RunStates::BP_ROOM_CONTROLLER, and what draws the next
+// floor's room pieces ahead while the lobby or the cards screen is shown; and, apart from it, the
 // vending display shown behind the vending screen, held under RunStates::VENDING_SCENE.
 Engine::GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun);
 

@@ -4,6 +4,11 @@
 // it its simulation ticks, since the floor's own runner knows nothing of what is spawned later.
 #include "content/templates/FloorObjects.h"
 
+#include <string>
+#include <vector>
+
+#include "content/templates/RunItems.h"
+#include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EnumNames.h"
@@ -141,6 +146,23 @@ void BuildElevator(GameObject& root) {
 }
 
 }  // namespace
+
+int PrepareFloorModels(int maxTemplates) {
+    std::vector<std::string> templates = {MACHINE_TEMPLATE, ITEM_BOX_TEMPLATE, DISC_TEMPLATE,  TV_TEMPLATE,
+                                          SWITCH_TEMPLATE,  BARREL_TEMPLATE,   ALARM_TEMPLATE, BANANA_TEMPLATE};
+    for (const std::string& altered : AlteredTemplates()) templates.push_back(altered);
+    int left = 0;
+    for (const std::string& name : templates) {
+        if (!Engine::Templates::Exists(name) || Engine::Templates::IsWarm(name)) continue;
+        if (maxTemplates <= 0) {
+            ++left;
+            continue;
+        }
+        Engine::Templates::Warm(name);
+        --maxTemplates;
+    }
+    return left;
+}
 
 void RegisterFloorObjectTemplates() {
     using Engine::Templates;

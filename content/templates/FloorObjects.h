@@ -40,6 +40,12 @@ inline constexpr const char* ELEVATOR_TEMPLATE = "Elevator";
 
 void RegisterFloorObjectTemplates();
 
+// Makes the one-time models and pictures of up to `maxTemplates` of the templates a floor spawns (its
+// objects, the run items dropped on it, the altered characters) not prepared yet, so that spawning
+// them during a floor's start only copies them; the number still left. Each takes up to a few tenths
+// of a millisecond, once a process.
+int PrepareFloorModels(int maxTemplates = 1 << 20);
+
 // The oil machine: a cabinet with its controls, a glass tank that fills with oil, a valve wheel and a
 // chimney that steams, and above it the dial of the timing check.
 struct MachineParts {

@@ -13,6 +13,7 @@ namespace {
 struct Entry {
     Templates::Builder builder;
     bool active = true;
+    bool built = false;  // the builder has run at least once
 };
 
 std::map<std::string, Entry, std::less<>>& Registry() {
@@ -36,6 +37,7 @@ GameObject* BuildTemplate(std::string_view name, Transform* parent, const Vector
     root->_ready = false;
     if (world._sceneBuild) std::erase(*world._sceneBuild, Ref<GameObject>(root));
     entry.builder(*root);
+    if (auto built = Registry().find(name); built != Registry().end()) built->second.built = true;
     Ref<GameObject> ref(root);
     if (!ref) return nullptr;
     if (position) root->transform().SetPosition(*position);
@@ -55,6 +57,22 @@ void Templates::Register(std::string name, Builder builder, bool active) {
 }
 
 bool Templates::Exists(std::string_view name) { return Registry().find(name) != Registry().end(); }
+
+bool Templates::IsWarm(std::string_view name) {
+    auto it = Registry().find(name);
+    return it != Registry().end() && it->second.built;
+}
+
+bool Templates::Warm(std::string_view name) {
+    if (!Exists(name)) {
+        Log::Error("Warm: no template named '" + std::string(name) + "'");
+        return false;
+    }
+    GameObject* holder = GameObject::Create("Warm " + std::string(name), nullptr, false);
+    BuildTemplate(name, &holder->transform(), nullptr, nullptr);
+    World::Current().Destroy(holder);
+    return true;
+}
 
 GameObject* Templates::Instantiate(std::string_view name, Transform* parent) {
     return BuildTemplate(name, parent, nullptr, nullptr);

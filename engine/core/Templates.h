@@ -30,6 +30,13 @@ public:
     static GameObject* Instantiate(std::string_view name, Vector3 position, Quaternion rotation,
                                    Transform* parent = nullptr);
 
+    // Builds one copy of `name` under a holder that is never active and destroys it at the end of the
+    // frame: nothing in it wakes, but what its builder makes once a process and shares between copies
+    // (models, pictures) is made now rather than at the first Instantiate. False for an unknown name.
+    static bool Warm(std::string_view name);
+    // The template's builder has run (Warm or Instantiate) since it was registered.
+    static bool IsWarm(std::string_view name);
+
     static void ResetForTests();
 };
 

@@ -60,9 +60,9 @@ public:
     Ray ScreenPointToRay(Vector2 screen) const;         // from the near plane, through the pixel
     Ray ViewportPointToRay(Vector2 viewport) const;
 
-    // Callbacks around this camera's drawing each frame (also headless, where nothing is drawn):
-    // for a look that differs per camera, set it before and restore it after. Returns an id for
-    // RemoveRenderCallback.
+    // Callbacks around this camera's drawing in each frame it is drawn (also headless, where nothing
+    // is drawn; not while a later camera that clears the colour hides it): for a look that differs
+    // per camera, set it before and restore it after. Returns an id for RemoveRenderCallback.
     int AddPreRender(std::function<void()> callback);
     int AddPostRender(std::function<void()> callback);
     void RemoveRenderCallback(int id);

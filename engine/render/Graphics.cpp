@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -113,6 +114,26 @@ void SortDraws(ViewData& view) {
     });
 }
 
+bool ClearsColour(const Camera& camera) {
+    return camera.clearFlags == CameraClearFlags::Skybox || camera.clearFlags == CameraClearFlags::SolidColor;
+}
+
+// The cameras whose picture can be seen: from the last one that clears the colour on (every camera
+// covers the whole screen), the number left out set in `hidden`.
+std::vector<Camera*> VisibleCameras(int& hidden) {
+    std::vector<Camera*> cameras = Camera::allCameras();
+    size_t first = 0;
+    for (size_t i = cameras.size(); i-- > 0;) {
+        if (ClearsColour(*cameras[i])) {
+            first = i;
+            break;
+        }
+    }
+    hidden = static_cast<int>(first);
+    cameras.erase(cameras.begin(), cameras.begin() + static_cast<std::ptrdiff_t>(first));
+    return cameras;
+}
+
 }  // namespace
 
 void Graphics::Install() {
@@ -130,7 +151,7 @@ void Graphics::RenderFrame() {
     int width = Camera::pixelWidth(), height = Camera::pixelHeight();
     dev.BeginFrame(width, height);
 
-    for (Camera* camera : Camera::allCameras()) {
+    for (Camera* camera : VisibleCameras(stats.hidden)) {
         Ref<Camera> alive(camera);
         camera->RunPreRender();
         if (!alive || !camera->isActiveAndEnabled()) continue;
@@ -173,6 +194,7 @@ void Graphics::RenderFrame() {
         dev.DrawView(view);
 
         ++stats.cameras;
+        stats.drawnCameras.push_back(camera->GetInstanceID());
         stats.draws += static_cast<int>(view.opaque.size() + view.transparent.size());
         stats.culled += collector.culled();
         stats.projected += static_cast<int>(view.projected.size());
@@ -186,7 +208,7 @@ void Graphics::RenderFrame() {
     for (const auto& b : batches) stats.overlayTriangles += static_cast<int>(b.indices.size() / 3);
     Overlay2D::Clear();
     dev.EndFrame();
-    S().stats = stats;
+    S().stats = std::move(stats);
 }
 
 std::shared_ptr<Texture> Graphics::CaptureScreen() {

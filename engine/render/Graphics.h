@@ -1,10 +1,12 @@
-// The render pass of each frame: every enabled camera's view of the scene, then the 2D overlay,
+// The render pass of each frame: the view of every enabled camera whose picture can be seen (not
+// covered by a later camera that clears the colour), then the 2D overlay,
 // handed to the current device (the GL ES device of a window or offscreen surface, else the null
 // device that draws nothing).
 #pragma once
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -13,11 +15,15 @@ class Texture;
 
 // What the last frame gathered: the same with the null device as with GL.
 struct FrameStats {
-    int cameras = 0;    // views drawn
-    int draws = 0;      // mesh draws submitted, summed over the views
-    int culled = 0;     // draws left out because they were outside a view
-    int projected = 0;  // projectors' draws over the surfaces they reach, summed over the views
-    int lights = 0;     // lights used by the last view
+    int cameras = 0;  // views drawn
+    // Every camera fills the screen, so one that clears the colour hides all drawn before it: those
+    // are left out and counted here.
+    int hidden = 0;
+    std::vector<int> drawnCameras;  // instance ids of the cameras drawn, in drawing order
+    int draws = 0;                  // mesh draws submitted, summed over the views
+    int culled = 0;                 // draws left out because they were outside a view
+    int projected = 0;              // projectors' draws over the surfaces they reach, summed over the views
+    int lights = 0;                 // lights used by the last view
     int overlayBatches = 0;
     int overlayTriangles = 0;
 };

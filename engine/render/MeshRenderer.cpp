@@ -7,16 +7,25 @@
 
 namespace Engine {
 
+const glm::mat4& MeshRenderer::Model() const {
+    const uint64_t stamp = transform().poseStamp();
+    if (stamp != _modelStamp) {
+        _model = RenderMath::LocalToWorld(transform());
+        _modelStamp = stamp;
+    }
+    return _model;
+}
+
 Bounds MeshRenderer::bounds() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return Renderer::bounds();
-    return RenderMath::TransformBounds(filter->sharedMesh()->bounds(), RenderMath::LocalToWorld(transform()));
+    return RenderMath::TransformBounds(filter->sharedMesh()->bounds(), Model());
 }
 
 void MeshRenderer::Collect(DrawCollector& collector) {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return;
-    CollectMesh(collector, *filter->sharedMesh(), RenderMath::LocalToWorld(transform()));
+    CollectMesh(collector, *filter->sharedMesh(), Model());
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent,

@@ -1,8 +1,11 @@
 // Draws the mesh of its object's MeshFilter with its materials, one per sub-mesh.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include <glm/mat4x4.hpp>
 
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
@@ -19,6 +22,13 @@ public:
 
     Bounds bounds() const override;
     void Collect(DrawCollector& collector) override;
+
+private:
+    // The object's local-to-world matrix, made again only when a pose up its chain changed (most of a
+    // scene stands still, and every camera of every frame asks).
+    const glm::mat4& Model() const;
+    mutable glm::mat4 _model{1.0f};
+    mutable uint64_t _modelStamp = 0;  // the pose stamp _model was made at; 0: never made
 };
 
 // A new object with a MeshFilter holding the shared built-in `type` mesh and a MeshRenderer with

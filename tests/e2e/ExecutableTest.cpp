@@ -219,3 +219,21 @@ TEST_F(ExecutableTest, TheHeadlessScreenIsPortraitUnlessToldOtherwise) {
         EXPECT_EQ(word(20), c.height);
     }
 }
+
+TEST_F(ExecutableTest, TheProcessTraceReportsTheFirstFrameAndEachScreenWithItsCpuTimeAndMemory) {
+    RunResult run = Execute("--headless --frames 12 --trace process " + Profile());
+    ASSERT_EQ(run.code, 0);
+    std::vector<std::string> moments;
+    double lastCpu = 0;
+    for (auto& line : JsonLines(run.out)) {
+        ASSERT_EQ(line["cat"], "process");
+        moments.push_back(line["event"].get<std::string>() + " " + line["what"].get<std::string>());
+        const double cpu = line["cpu_ms"].get<double>();
+        EXPECT_GE(cpu, lastCpu) << "CPU time runs backwards at " << moments.back();
+        lastCpu = cpu;
+        EXPECT_GT(line["rss_kb"].get<long>(), 1024) << moments.back();
+    }
+    EXPECT_EQ(moments, (std::vector<std::string>{"first_frame ", "screen Loading", "screen Menu"}))
+        << "each screen once, as it is first shown";
+    EXPECT_GT(lastCpu, 0);
+}

@@ -583,12 +583,27 @@ const Theme& ThemeOf(Types::Rooms room) {
     return LibraryTheme();
 }
 
-const Blueprint& BlueprintOf(const Theme& theme, Code code) {
+namespace {
+
+std::map<std::pair<Types::Rooms, Code>, std::unique_ptr<Blueprint>>& Blueprints() {
     static std::map<std::pair<Types::Rooms, Code>, std::unique_ptr<Blueprint>> cache;
-    std::unique_ptr<Blueprint>& entry = cache[{theme.Room(), code}];
+    return cache;
+}
+
+}  // namespace
+
+const Blueprint& BlueprintOf(const Theme& theme, Code code) {
+    std::unique_ptr<Blueprint>& entry = Blueprints()[{theme.Room(), code}];
     if (!entry) entry = std::make_unique<Blueprint>(BuildPiece(theme, code));
     return *entry;
 }
+
+bool IsDrawn(Types::Rooms room, Code code) {
+    const auto found = Blueprints().find({room, code});
+    return found != Blueprints().end() && found->second;
+}
+
+void ForgetBlueprints() { Blueprints().clear(); }
 
 void SideWalls(std::vector<Cuboid>& out, Side side, bool open) {
     Sketch sketch;

@@ -269,6 +269,10 @@ const Theme& OfficeTheme();
 
 // The piece for `code` of `theme`, drawn on first use and kept.
 const Blueprint& BlueprintOf(const Theme& theme, Code code);
+// Whether BlueprintOf has drawn that piece and keeps it.
+bool IsDrawn(Types::Rooms room, Code code);
+// Drops every drawn piece (copies standing keep the meshes they share); the next use draws afresh.
+void ForgetBlueprints();
 // Makes a blueprint's objects under `root`: the meshes, the colliders, the volumes and the markers.
 void Realise(Engine::GameObject& root, const Blueprint& blueprint);
 // The walls of a passage (`open`) or a closed side on `side` of a room, as the passage piece there

@@ -37,13 +37,26 @@ const std::vector<Generator::R>& RoomPieceCodes() {
 void SetUpRoomGenerator(Generator& generator, Types::Rooms theme) {
     generator.Types = RoomPieceCodes();
     generator.Templates.clear();
-    const Rooms::Theme& look = Rooms::ThemeOf(theme);
-    for (Generator::R code : generator.Types) {
-        generator.Templates.push_back(RoomTemplateName(theme, code));
-        // Drawn now, while the floor scene loads, so that starting a floor only copies pieces.
-        Rooms::BlueprintOf(look, code);
-    }
+    for (Generator::R code : generator.Types) generator.Templates.push_back(RoomTemplateName(theme, code));
+    generator.PreparePieces = [theme](int maxPieces) { return PrepareRoomPieces(theme, maxPieces); };
 }
+
+int PrepareRoomPieces(Types::Rooms theme, int maxPieces) {
+    const Rooms::Theme& look = Rooms::ThemeOf(theme);
+    int left = 0;
+    for (Generator::R code : RoomPieceCodes()) {
+        if (Rooms::IsDrawn(theme, code)) continue;
+        if (maxPieces > 0) {
+            Rooms::BlueprintOf(look, code);
+            --maxPieces;
+        } else {
+            ++left;
+        }
+    }
+    return left;
+}
+
+void ForgetRoomPieces() { Rooms::ForgetBlueprints(); }
 
 const std::vector<RoomLight>& RoomLights() {
     static const std::vector<RoomLight> lights = [] {

@@ -31,9 +31,16 @@ std::string RoomTemplateName(Types::Rooms theme, Level::Generator::R code);
 // Path, NoPath and Pointer.
 const std::vector<Level::Generator::R>& RoomPieceCodes();
 
-// Fills `generator`'s authored Types and Templates with `theme`'s pieces, and draws the pieces (some
-// milliseconds each theme, once a process) so that a floor's start only copies them.
+// Fills `generator`'s authored Types and Templates with `theme`'s pieces, and its PreparePieces with
+// PrepareRoomPieces of the theme. Nothing is drawn yet: a theme's pieces are drawn when it is first
+// needed, ahead of its first floor where the game knows it is coming.
 void SetUpRoomGenerator(Level::Generator& generator, Types::Rooms theme);
+
+// Draws up to `maxPieces` of `theme`'s pieces not drawn yet (a piece takes a fraction of a
+// millisecond, once a process; a floor's start then only copies it); the number still left to draw.
+int PrepareRoomPieces(Types::Rooms theme, int maxPieces);
+// Drops every drawn piece of every theme, as in a fresh process (benches and tests of a cold start).
+void ForgetRoomPieces();
 
 // A theme's look under the floor's lights: the main light's colour and the ambient equator colour.
 struct RoomLight {

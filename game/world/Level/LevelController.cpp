@@ -48,6 +48,9 @@ constexpr float ANNOUNCE_DELAY = 1;
 // Kinds of navigation piece built ahead in one frame: a theme's dozen kinds, the first time its floor
 // comes, over the five or so frames of spawning, each frame kept well under two milliseconds.
 constexpr int WARM_PIECES_PER_FRAME = 3;
+// Room pieces drawn in one frame for a floor whose theme was not prepared ahead, before its start jobs
+// are queued: each takes a few tenths of a millisecond.
+constexpr int PREPARE_PIECES_PER_FRAME = 3;
 
 using Attributes::AlteredsStats;
 using Attributes::LevelAttributes;
@@ -174,16 +177,16 @@ void LevelController::Init() {
     const std::uint64_t floor = _floor;
 
     if (access) {
-        QueueJob("generate", &LevelController::GenerateLevel);
-        QueueJob("switch", &LevelController::SpawnSwitch);
-        QueueJob("machines", &LevelController::SpawnMachines);
-        QueueJob("item_boxes", &LevelController::SpawnItemBoxes);
-        QueueJob("discs", &LevelController::SpawnDiscs);
-        QueueJob("tvs", &LevelController::SpawnTVs);
-        if (CardsEnabled) QueueJob("barrels", &LevelController::SpawnBarrels);
-        QueueJob("navigation", &LevelController::BuildNavMeshes);
-        QueueJob("altereds", &LevelController::SpawnAltereds);
-        QueueJob("finish", &LevelController::Finish);
+        // A theme not prepared ahead has its pieces drawn first, a few a frame, so that laying the rooms
+        // only copies them.
+        const int next = NextGenerator(SpSessions());
+        Generator* coming = next >= 0 ? Generators[static_cast<size_t>(next)].Get() : nullptr;
+        if (coming && coming->PreparePieces && coming->PreparePieces(0) > 0) {
+            _preparing = coming;
+            _preparingPieces = true;
+        } else {
+            QueueStartJobs();
+        }
         StartRoutine(Common::Coroutines::WithDelay(
             [this, floor] {
                 if (floor == _floor) Announce();
@@ -212,6 +215,19 @@ void LevelController::Init() {
     }));
 }
 
+void LevelController::QueueStartJobs() {
+    QueueJob("generate", &LevelController::GenerateLevel);
+    QueueJob("switch", &LevelController::SpawnSwitch);
+    QueueJob("machines", &LevelController::SpawnMachines);
+    QueueJob("item_boxes", &LevelController::SpawnItemBoxes);
+    QueueJob("discs", &LevelController::SpawnDiscs);
+    QueueJob("tvs", &LevelController::SpawnTVs);
+    if (CardsEnabled) QueueJob("barrels", &LevelController::SpawnBarrels);
+    QueueJob("navigation", &LevelController::BuildNavMeshes);
+    QueueJob("altereds", &LevelController::SpawnAltereds);
+    QueueJob("finish", &LevelController::Finish);
+}
+
 void LevelController::QueueJob(const char* name, void (LevelController::*step)()) {
     Common::Jobs::Add(this, [this, name, step, floor = _floor] {
         if (floor != _floor) return;
@@ -220,15 +236,25 @@ void LevelController::QueueJob(const char* name, void (LevelController::*step)()
     });
 }
 
-int LevelController::ChooseGenerator(int& layers) {
+int LevelController::ChooseGenerator(int& layers) { return PickGenerator(layers, SpSessions(), _random, true); }
+
+int LevelController::NextGenerator(int sessions) const {
+    int layers = LAYERS;
+    Engine::Random random = _random;
+    return PickGenerator(layers, sessions, random, false);
+}
+
+int LevelController::PickGenerator(int& layers, int sessions, Engine::Random& random, bool told) const {
     layers = LAYERS;
-    if (SpSessions() == 1) {
+    if (sessions == 1) {
         if (Generators.size() > FIRST_RUN_GENERATOR && Generators[FIRST_RUN_GENERATOR].IsAlive()) {
             layers = Core::VarController::IsVar(FIRST_RUN_SMALL_VAR) ? SMALL_LAYERS : LAYERS;
             return static_cast<int>(FIRST_RUN_GENERATOR);
         }
-        Engine::Log::Error("LevelController on '" + name() + "': the first run plays Generators[" +
-                           std::to_string(FIRST_RUN_GENERATOR) + "], which is not there; choosing as in later runs");
+        if (told)
+            Engine::Log::Error("LevelController on '" + name() + "': the first run plays Generators[" +
+                               std::to_string(FIRST_RUN_GENERATOR) +
+                               "], which is not there; choosing as in later runs");
     }
     struct Candidate {
         int index;
@@ -242,7 +268,7 @@ int LevelController::ChooseGenerator(int& layers) {
         candidates.push_back({static_cast<int>(listed - Generators.begin()), uses});
     }
     if (candidates.empty()) {
-        Engine::Log::Error("LevelController on '" + name() + "': no generator to lay the floor with");
+        if (told) Engine::Log::Error("LevelController on '" + name() + "': no generator to lay the floor with");
         return -1;
     }
     const int lowest =
@@ -255,9 +281,9 @@ int LevelController::ChooseGenerator(int& layers) {
     // keys the one met first.
     const int range = static_cast<int>(Generators.size());
     int best = candidates.front().index;
-    int bestKey = _random.Next(range);
+    int bestKey = random.Next(range);
     for (size_t i = 1; i < candidates.size(); ++i) {
-        const int key = _random.Next(range);
+        const int key = random.Next(range);
         if (key < bestKey) {
             bestKey = key;
             best = candidates[i].index;
@@ -305,6 +331,16 @@ void LevelController::GenerateLevel() {
 }
 
 void LevelController::Update() {
+    if (_preparingPieces) {
+        Generator* preparing = _preparing.Get();
+        if (!preparing || preparing->IsBeingDestroyed() || !preparing->PreparePieces ||
+            preparing->PreparePieces(PREPARE_PIECES_PER_FRAME) <= 0) {
+            _preparingPieces = false;
+            _preparing = nullptr;
+            QueueStartJobs();
+        }
+        return;
+    }
     if (!_warming) return;
     bool left = false;
     for (const Engine::Ref<Engine::NavMeshSurface>& surface : NavMeshList) {
@@ -592,6 +628,8 @@ void LevelController::Cleanup() {
     ++_floor;
     _floorStarted = false;
     _warming = false;
+    _preparingPieces = false;
+    _preparing = nullptr;
     GeneratorCleanup();
     const int despawned = DespawnFloorObjects();
     // Peels and alarms laid on this floor would otherwise stand, and ring, in the rooms of the next.

@@ -9,7 +9,9 @@
 // saved profile. A peer without access to the floor state builds the rooms from the shared map at once
 // and its navigation after the next fixed step, and spawns nothing. Between the generate job and the
 // navigation job, each frame builds a few of the kinds of room piece the navigation is assembled from
-// that were not built before, so that no frame of a theme's first floor builds them all.
+// that were not built before, so that no frame of a theme's first floor builds them all. When the
+// generator about to be chosen has pieces not prepared yet (its PreparePieces), Init queues the jobs
+// only once each frame has drawn a few of them and none are left.
 //
 // Re-entry. Init sets a timeout of TIMEOUT seconds, counted down on the simulation tick only; a second
 // Init while it runs is ignored. Cleanup is never ignored while a floor of this controller stands or
@@ -143,6 +145,11 @@ public:
                                                          std::span<const Types::AlteredName> chosen,
                                                          const AlteredChecks& checks);
 
+    // The index into Generators of the generator the next floor will be laid by, for a floor of the
+    // `sessions`-th single-player session, provided nothing draws from the random source before; -1
+    // when there is none. Changes nothing: what is coming can be prepared ahead.
+    int NextGenerator(int sessions) const;
+
     // The controller's own random source (points, altered kinds, theme ties); replays and tests reseed it.
     Engine::Random& RandomSource() { return _random; }
     // The character spawned last, or null.
@@ -155,8 +162,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // While a floor's objects are spawned, builds some of its pieces' navigation each frame, so that
-    // the frame of the navigation job only assembles it.
+    // Before the start jobs of a theme not prepared ahead, draws a few of its pieces each frame; while a
+    // floor's objects are spawned, builds some of its pieces' navigation each frame, so that the frame
+    // of the navigation job only assembles it.
     void Update() override;
 
 private:
@@ -188,6 +196,9 @@ private:
     void Announce();
 
     int ChooseGenerator(int& layers);
+    // The choice of ChooseGenerator for `sessions`, drawing ties from `random`; errors logged when `told`.
+    int PickGenerator(int& layers, int sessions, Engine::Random& random, bool told) const;
+    void QueueStartJobs();
     // Spawns at the last `count` points of the registry's list in a random order; the number spawned.
     template <class Registry>
     int SpawnAtPoints(const std::string& kind, const std::string& templateName, int count);
@@ -212,6 +223,9 @@ private:
     // The floor's rooms stand and their navigation pieces are still being built ahead of the
     // navigation job.
     bool _warming = false;
+    // Init waits for this generator's pieces to be drawn before it queues the start jobs.
+    Engine::Ref<Generator> _preparing;
+    bool _preparingPieces = false;
     // Every authored altered kind carries a spawn check: none can open a floor, so none is placed.
     bool _alteredsRefused = false;
     // The warning that no altered kinds are authored has been given.

@@ -133,6 +133,28 @@ TEST_F(SceneTest, InactiveTemplateStaysDormantUntilActivated) {
     EXPECT_EQ(Templates::Instantiate("Missing"), nullptr);
 }
 
+TEST_F(SceneTest, WarmingATemplateRunsItsBuilderOnceWithNothingWakingAndLeavesNoCopy) {
+    int builds = 0;
+    Templates::Register("Lamp", [&builds](GameObject& root) {
+        ++builds;
+        root.AddComponent<Named>("lamp");
+    });
+    EXPECT_FALSE(Templates::IsWarm("Lamp"));
+    ASSERT_TRUE(Templates::Warm("Lamp"));
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(Templates::IsWarm("Lamp"));
+    Step();
+    EXPECT_TRUE(journal.entries.empty()) << "the warmed copy woke or was treated as a live object";
+    EXPECT_TRUE(World::Current().FindObjectsOfType<Named>(true).empty()) << "the warmed copy is still there";
+
+    Templates::Register("Lamp", [&builds](GameObject&) { ++builds; });
+    EXPECT_FALSE(Templates::IsWarm("Lamp")) << "a template registered again is a new one";
+    Templates::Instantiate("Lamp");
+    EXPECT_TRUE(Templates::IsWarm("Lamp")) << "an instantiated template is warm too";
+    ExpectLogError("Warm: no template named 'Missing'");
+    EXPECT_FALSE(Templates::Warm("Missing"));
+}
+
 namespace {
 
 // Steps out of its hierarchy as it is switched off, as a character leaving a moving platform does.

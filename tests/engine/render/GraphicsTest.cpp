@@ -58,6 +58,7 @@ TEST_F(GraphicsTest, CamerasDrawInDepthOrderEachBetweenItsOwnCallbacks) {
     Graphics::SetDevice(&device);
     RenderSettings::SetFogDensity(0.3f);
     Camera* clearView = MakeCamera({0, 0, -5}, {0, 0, 0}, 1);
+    clearView->clearFlags = CameraClearFlags::Depth;  // drawn over the main view, which stays seen
     Camera* mainView = MakeCamera({0, 0, -5}, {0, 0, 0}, 0);
     // A camera that shows no fog: cleared before it draws and put back after.
     float saved = 0;
@@ -88,6 +89,107 @@ TEST_F(GraphicsTest, CamerasDrawInDepthOrderEachBetweenItsOwnCallbacks) {
     device.calls.clear();
     Step();
     EXPECT_EQ(std::count(device.calls.begin(), device.calls.end(), "post main"), 0);
+}
+
+TEST_F(GraphicsTest, OnlyCamerasNotCoveredByALaterOneThatClearsTheColourAreDrawn) {
+    using F = CameraClearFlags;
+    struct Case {
+        const char* name;
+        std::vector<F> flags;  // one camera per entry, drawn in this order
+        int disabled;          // index of a camera switched off, or -1
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {
+        {"a sky over the scene's camera hides it", {F::Skybox, F::SolidColor}, -1, {1}},
+        {"the topmost clearing camera and what draws over it",
+         {F::SolidColor, F::Skybox, F::Depth, F::Nothing},
+         -1,
+         {1, 2, 3}},
+        {"cameras that keep the colour hide nothing", {F::Skybox, F::Depth, F::Nothing}, -1, {0, 1, 2}},
+        {"a switched-off camera covers nothing", {F::Skybox, F::SolidColor}, 1, {0}},
+        {"one camera alone", {F::Nothing}, -1, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::RecordingDevice device;
+        Graphics::SetDevice(&device);
+        std::vector<Camera*> cameras;
+        std::vector<int> preRenders(c.flags.size(), 0);
+        for (size_t i = 0; i < c.flags.size(); ++i) {
+            Camera* camera = MakeCamera({0, 0, -5}, {0, 0, 0}, static_cast<float>(i));
+            camera->clearFlags = c.flags[i];
+            camera->AddPreRender([&preRenders, i] { ++preRenders[i]; });
+            cameras.push_back(camera);
+        }
+        if (c.disabled >= 0) cameras[static_cast<size_t>(c.disabled)]->SetEnabled(false);
+        Box({0, 0, 0});
+
+        Step();
+        std::vector<int> expectedIds, drawnByDevice;
+        for (int index : c.drawn) expectedIds.push_back(cameras[static_cast<size_t>(index)]->GetInstanceID());
+        for (const auto& view : device.views) drawnByDevice.push_back(view.camera->GetInstanceID());
+        const FrameStats& stats = Graphics::lastFrame();
+        EXPECT_EQ(stats.drawnCameras, expectedIds);
+        EXPECT_EQ(drawnByDevice, expectedIds) << "the device is handed exactly the cameras counted";
+        EXPECT_EQ(stats.cameras, static_cast<int>(c.drawn.size()));
+        EXPECT_EQ(stats.draws, static_cast<int>(c.drawn.size())) << "a hidden camera gathers nothing";
+        const int enabled = static_cast<int>(c.flags.size()) - (c.disabled >= 0 ? 1 : 0);
+        EXPECT_EQ(stats.hidden, enabled - static_cast<int>(c.drawn.size()));
+        for (size_t i = 0; i < cameras.size(); ++i) {
+            const bool drawn = std::find(c.drawn.begin(), c.drawn.end(), static_cast<int>(i)) != c.drawn.end();
+            EXPECT_EQ(preRenders[i], drawn ? 1 : 0) << "camera " << i << "'s callbacks run only when it is drawn";
+        }
+        Graphics::SetDevice(nullptr);
+        World::Current().Reset();
+        Graphics::Install();
+    }
+}
+
+TEST_F(GraphicsTest, AMeshIsDrawnWhereItsChainPutsItAfterAnyChangeAboveIt) {
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    GameObject* top = GameObject::Create("Top");
+    GameObject* middle = GameObject::Create("Middle", &top->transform());
+    MeshRenderer* box = Box({0, 0, 0});
+    box->transform().SetParent(&middle->transform(), false);
+    GameObject* other = GameObject::Create("Other");
+    other->transform().SetPosition({-40, 0, 0});
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        float x;  // the box's centre after it
+        int draws;
+    };
+    const Change changes[] = {
+        {"standing", [] {}, 0, 1},
+        {"the top of its chain moved out of view",
+         [&] {
+             top->transform().SetPosition({40, 0, 0});
+         },
+         40, 0},
+        {"the middle moved back",
+         [&] {
+             middle->transform().SetLocalPosition({-39, 0, 0});
+         },
+         1, 1},
+        {"the top scaled",
+         [&] {
+             top->transform().SetLocalScale({2, 2, 2});
+         },
+         40 - 78, 0},
+        {"moved under another object", [&] { box->transform().SetParent(&other->transform(), false); }, -40, 0},
+        {"that object moved into view",
+         [&] {
+             other->transform().SetPosition({2, 0, 0});
+         },
+         2, 1},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        Step();
+        EXPECT_NEAR(box->bounds().center.x, change.x, 1e-4f);
+        EXPECT_EQ(Graphics::lastFrame().draws, change.draws);
+    }
 }
 
 TEST_F(GraphicsTest, OpaqueAndBlendedDrawsAreFiledApartAndBlendedOnesGoBackToFront) {

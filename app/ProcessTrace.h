@@ -1,0 +1,31 @@
+// The "process" trace category: the process's CPU time (every thread's, summed) and resident memory
+// at the moments a start-up is judged by: the first frame shown, the first frame each time another
+// screen is shown and the first frame of each floor that stands. The start-up and memory bench reads these lines from
+// the real executable.
+#pragma once
+
+#include <string>
+
+namespace App {
+
+class ProcessTrace {
+public:
+    static constexpr const char* CATEGORY = "process";
+
+    static void Register();
+    // After each frame is shown (presented, with a window); does nothing unless the category is on.
+    void AfterFrame();
+
+    // Read from the running process: CPU milliseconds so far, resident kilobytes now.
+    static double CpuMilliseconds();
+    static long ResidentKilobytes();
+
+private:
+    void Emit(const char* event, const std::string& what);
+
+    long _frames = 0;
+    std::string _screen;  // the screen shown at the last frame
+    bool _floor = false;  // a floor stood at the last frame
+};
+
+}  // namespace App

@@ -1,0 +1,190 @@
+// Start-up and memory of the real executable, one fresh process per iteration: CPU time (every
+// thread's, summed) to the menu's first frame headless and to the first frame shown in a window, and
+// resident memory at the menu and on a ride's first floor, headless and in a window. The process
+// reports these moments itself (its "process" trace); the time shown is its CPU time at that moment,
+// wall_ms the wall-clock time from the launch, both medians over the iterations. Aims: the menu
+// headless under 50 ms, the first window frame under 100 ms, resident memory under 40 MB headless
+// and under 150 MB in a window on a floor.
+//
+// Pin the bench to one core (taskset -c N): the game inherits it. The window cases need a display
+// (xvfb-run) and are skipped without one.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A run that has not reached its moment within this long is broken.
+constexpr auto DEADLINE = std::chrono::seconds(30);
+
+// A ride's first floor, as a player asks for it from the menu.
+constexpr const char* TO_A_FLOOR = R"([
+  {"expect": {"state": "Menu", "screen": "Menu"}, "within": 2},
+  {"request": "LobbyInit"},
+  {"expect": {"state": "Lobby", "screen": "LobbyNew"}, "within": 2},
+  {"request": "BpNext"},
+  {"expect": {"field": "TotalMachines", "atLeast": 1}, "within": 5},
+  {"wait": 30}
+])";
+
+struct Moment {
+    double cpuMs = 0;
+    double wallMs = 0;
+    double rssMb = 0;
+};
+
+// A temporary profile directory for one run.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "halvane-startup-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path = pattern;
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+};
+
+// Runs the game with `args` and the process trace until it reports `event` (about `what`, when
+// given), then stops it; nullopt when it never did.
+std::optional<Moment> RunUntil(std::vector<std::string> args, const std::string& event, const std::string& what) {
+    TempDir profile;
+    args.insert(args.begin(), HALVANE_EXECUTABLE);
+    args.insert(args.end(), {"--profile-dir", profile.path.string(), "--trace", "process"});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const auto launched = Clock::now();
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return std::nullopt;
+    }
+
+    std::optional<Moment> moment;
+    std::string buffer;
+    char chunk[4096];
+    while (!moment && Clock::now() - launched < DEADLINE) {
+        pollfd ready{out[0], POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0) continue;
+        const ssize_t read = ::read(out[0], chunk, sizeof(chunk));
+        if (read <= 0) break;
+        const auto now = Clock::now();
+        buffer.append(chunk, static_cast<size_t>(read));
+        for (size_t end; !moment && (end = buffer.find('\n')) != std::string::npos; buffer.erase(0, end + 1)) {
+            const auto line = nlohmann::json::parse(buffer.substr(0, end), nullptr, false);
+            if (!line.is_object() || line.value("cat", "") != "process" || line.value("event", "") != event) continue;
+            if (!what.empty() && line.value("what", "") != what) continue;
+            moment =
+                Moment{line.value("cpu_ms", 0.0), std::chrono::duration<double, std::milli>(now - launched).count(),
+                       line.value("rss_kb", 0.0) / 1024};
+        }
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ::close(out[0]);
+    return moment;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+bool HasDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display && *display;
+}
+
+void Measure(benchmark::State& state, std::vector<std::string> args, const std::string& event,
+             const std::string& what) {
+    std::vector<double> cpu, wall, rss;
+    for (auto _ : state) {
+        const std::optional<Moment> moment = RunUntil(args, event, what);
+        if (!moment) {
+            state.SkipWithError(("the game never reported " + event + " " + what).c_str());
+            return;
+        }
+        state.SetIterationTime(moment->cpuMs / 1e3);
+        cpu.push_back(moment->cpuMs);
+        wall.push_back(moment->wallMs);
+        rss.push_back(moment->rssMb);
+    }
+    state.counters["cpu_ms"] = Median(cpu);
+    state.counters["wall_ms"] = Median(wall);
+    state.counters["rss_mb"] = Median(rss);
+}
+
+// A scenario file that lives as long as the case.
+struct ScenarioFile {
+    TempDir dir;
+    std::string path = (dir.path / "to-a-floor.json").string();
+    ScenarioFile() { std::ofstream(path) << TO_A_FLOOR; }
+};
+
+void BM_StartUpToTheMenuHeadless(benchmark::State& state) { Measure(state, {"--headless"}, "screen", "Menu"); }
+
+void BM_StartUpToTheFirstWindowFrame(benchmark::State& state) {
+    if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
+    Measure(state, {}, "first_frame", "");
+}
+
+void BM_StartUpToTheMenuInAWindow(benchmark::State& state) {
+    if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
+    Measure(state, {}, "screen", "Menu");
+}
+
+void BM_FirstFloorHeadless(benchmark::State& state) {
+    ScenarioFile scenario;
+    Measure(state, {"--headless", "--scenario", scenario.path}, "floor", "");
+}
+
+void BM_FirstFloorInAWindow(benchmark::State& state) {
+    if (!HasDisplay()) return state.SkipWithError("no display (run under xvfb-run)");
+    ScenarioFile scenario;
+    Measure(state, {"--scenario", scenario.path}, "floor", "");
+}
+
+void Processes(benchmark::internal::Benchmark* bench) {
+    bench->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_StartUpToTheMenuHeadless)->Apply(Processes);
+BENCHMARK(BM_StartUpToTheFirstWindowFrame)->Apply(Processes);
+BENCHMARK(BM_StartUpToTheMenuInAWindow)->Apply(Processes);
+BENCHMARK(BM_FirstFloorHeadless)->Apply(Processes);
+BENCHMARK(BM_FirstFloorInAWindow)->Apply(Processes);
+
+}  // namespace

@@ -1,0 +1,90 @@
+// A theme's room pieces are drawn when it is first needed: none at start-up, the first ride's theme
+// alone while the lobby is shown, and a floor whose theme nobody prepared draws its pieces before
+// its rooms are laid.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/Content.h"
+#include "content/templates/FloorObjects.h"
+#include "content/templates/rooms/Rooms.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/Trace.h"
+#include "game/core/Core/GameState.h"
+#include "game/world/Level/Generator.h"
+#include "game/world/Level/LevelController.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using Types::Rooms;
+
+class RoomPiecesTest : public Testing::GameHarness {
+protected:
+    void SetUp() override {
+        GameHarness::SetUp();
+        Content::ForgetRoomPieces();
+    }
+    void TearDown() override {
+        Engine::Trace::DisableAll();
+        Engine::Trace::SetOutput(nullptr);
+        GameHarness::TearDown();
+    }
+
+    static int Left(Rooms theme) { return Content::PrepareRoomPieces(theme, 0); }
+    static int All() { return static_cast<int>(Content::RoomPieceCodes().size()); }
+    // The themes with any piece drawn.
+    static std::vector<std::string> Drawn() {
+        std::vector<std::string> drawn;
+        for (Rooms theme : Engine::EnumValues<Rooms>()) {
+            if (Left(theme) < All()) drawn.emplace_back(Engine::ToString(theme));
+        }
+        return drawn;
+    }
+    static bool FloorStands() {
+        Level::LevelController* level = Level::LevelController::Current();
+        return level && level->IsInit();
+    }
+};
+
+TEST_F(RoomPiecesTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThemeAlone) {
+    Boot();
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
+    Frames(10);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{}) << "the menu needs no room";
+
+    Request(Types::State::LobbyInit);
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Lobby; }));
+    // A first session's ride plays the fourth theme.
+    const Rooms first = Engine::EnumValues<Rooms>()[3];
+    ASSERT_TRUE(FramesUntil([&] { return Left(first) == 0; }, 60)) << "the lobby did not prepare the ride's theme";
+    Frames(30);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(first))});
+    EXPECT_EQ(Content::PrepareFloorModels(0), 0) << "the floor's one-time models were left to its start";
+
+    Request(Types::State::BpNext);
+    ASSERT_TRUE(FramesUntil(FloorStands));
+    EXPECT_EQ(Game().Room, first);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(first))});
+}
+
+TEST_F(RoomPiecesTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsRoomsAreLaid) {
+    // When the generate job runs, how many of the floor's pieces are still to be drawn.
+    int leftAtGenerate = -1;
+    Boot(Content::FLOOR_SCENE);
+    Engine::Trace::Enable("world");
+    Engine::Trace::SetOutput([&](std::string_view line) {
+        if (line.find("\"event\":\"job\"") == std::string_view::npos) return;
+        if (line.find("\"job\":\"generate\"") == std::string_view::npos) return;
+        Level::LevelController* level = Level::LevelController::Current();
+        const int next = level ? level->NextGenerator(Game().SpSessionsCount()) : -1;
+        leftAtGenerate = next >= 0 ? Left(level->Rooms[static_cast<size_t>(next)]) : -2;
+    });
+    ASSERT_TRUE(FramesUntil(FloorStands));
+    EXPECT_EQ(leftAtGenerate, 0) << "the rooms were laid while their pieces were drawn in the same frame";
+    EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(Game().Room))});
+}
+
+}  // namespace
