@@ -30,7 +30,7 @@ bool Iris(Rgb p) { return p.r > 200 && p.g < 90 && p.b < 90; }
 // and buttons.
 const std::vector<Probe> PROBES = {
     {"Suk's hide right of its mouth", {0.74, 0.31, 0.78, 0.35}, Hide, 0.9},
-    {"Suk's leg", {0.72, 0.43, 0.745, 0.45}, Hide, 0.9},
+    {"Suk's leg", {0.715, 0.415, 0.745, 0.44}, Hide, 0.9},
     {"the inside of Suk's open mouth", {0.62, 0.345, 0.655, 0.36}, Maw, 0.9},
     {"the character's cap before it", {0.42, 0.40, 0.58, 0.44}, CapBlue, 0.9},
     {"the tiles between them", {0.3, 0.5, 0.34, 0.53}, Tile, 0.9},
