@@ -1,16 +1,9 @@
 #include "content/Content.h"
-#include "content/scenes/BankingScreenScene.h"
-#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/CharacterPickPart.h"
-#include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/LobbyPart.h"
-#include "content/scenes/PlayScreenScene.h"
-#include "content/scenes/RenderTestScene.h"
 #include "content/scenes/RidePart.h"
-#include "content/scenes/RoomsScene.h"
-#include "content/scenes/RunScreensScene.h"
 #include "content/scenes/SceneParts.h"
-#include "content/scenes/TestScenes.h"
+#include "content/showcase/Showcase.h"
 #include "content/templates/characters/Characters.h"
 
 #include <cstdlib>
@@ -212,16 +205,7 @@ void RegisterAll() {
     SceneManager::Register(FLOOR_SCENE, BuildFloor);
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
-    RegisterRenderTestScene();
-    RegisterFloorObjectsScenes();
-    RegisterRoomsScenes();
-    RegisterLobbyScenes();
-    RegisterTestScenes();
-    RegisterPlayScreenScene();
-    RegisterCardsScreenScene();
-    RegisterBankingScreenScenes();
-    RegisterCharacterPickScenes();
-    RegisterRunScreensScenes();
+    RegisterShowcaseScenes();
 }
 
 }  // namespace Content

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/CharacterPickPart.h"
+#include "content/showcase/CharacterPickScenes.h"
 #include "content/templates/characters/Characters.h"
 #include "engine/core/EnumNames.h"
 #include "engine/render/Texture.h"

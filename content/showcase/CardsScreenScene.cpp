@@ -1,17 +1,14 @@
-#include "content/scenes/CardsScreenScene.h"
+#include "content/showcase/CardsScreenScene.h"
 
 #include <string>
 
 #include "content/scenes/SceneParts.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIController.h"
-#include "game/progression/Cards/CardsController.h"
-#include "game/progression/Cards/CardsSpriteRegistry.h"
 #include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
@@ -49,17 +46,6 @@ void BuildCardsScreen() {
 }
 
 }  // namespace
-
-GameObject* BuildCards() {
-    GameObject* cards = GameObject::Create("Cards");
-    cards->AddComponent<::Cards::CardsController>();
-    auto* sprites = cards->AddComponent<::Cards::CardsSpriteRegistry>();
-    for (Cards card : Engine::EnumNames<Cards>::Values()) {
-        sprites->Cards.push_back(card);
-        sprites->Sprites.push_back(Picture("images/cards/" + std::string(Engine::ToString(card)) + ".svg"));
-    }
-    return cards;
-}
 
 void RegisterCardsScreenScene() { Engine::SceneManager::Register("CardsScreen", BuildCardsScreen); }
 

@@ -1,11 +1,11 @@
-#include "content/scenes/RunScreensScene.h"
+#include "content/showcase/RunScreensScene.h"
 
 #include <functional>
 #include <utility>
 
-#include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/VendingPreview.h"
+#include "content/showcase/PlayScreenScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/Core/EventEmitter.h"

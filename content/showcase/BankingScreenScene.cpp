@@ -1,4 +1,4 @@
-#include "content/scenes/BankingScreenScene.h"
+#include "content/showcase/BankingScreenScene.h"
 
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"

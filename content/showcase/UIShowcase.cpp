@@ -1,4 +1,4 @@
-#include "content/scenes/TestScenes.h"
+#include "content/showcase/UIShowcase.h"
 
 #include <algorithm>
 #include <memory>
@@ -102,7 +102,7 @@ void BuildIconsShowcase() {
 
 }  // namespace
 
-void RegisterTestScenes() {
+void RegisterUIShowcaseScenes() {
     SceneManager::Register("UIShowcase", BuildUIShowcase);
     SceneManager::Register("IconsShowcase", BuildIconsShowcase);
 }

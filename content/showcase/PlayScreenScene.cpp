@@ -1,4 +1,4 @@
-#include "content/scenes/PlayScreenScene.h"
+#include "content/showcase/PlayScreenScene.h"
 
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
