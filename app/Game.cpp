@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/Boot.h"
-#include "app/FrameTiming.h"
 #include "app/CharacterSteps.h"
+#include "app/FrameTiming.h"
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
@@ -24,14 +24,7 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
-#include "game/characters/Traits/CharacterTrace.h"
-#include "game/core/Core/CoreReducer.h"
-#include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/Core/PersistenceController.h"
-#include "game/core/UI/UIController.h"
-#include "game/online/External/LogsController.h"
-#include "game/world/Level/Generator.h"
 
 namespace App {
 namespace {
@@ -68,16 +61,6 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
-}
-
-void RegisterTraceCategories() {
-    Engine::Trace::Register("log", "console log lines");
-    Core::EventEmitter::RegisterTrace();
-    External::LogsController::RegisterTrace();
-    UI::UIController::RegisterTrace();
-    Core::CoreReducer::RegisterTrace();
-    Level::Generator::RegisterTrace();
-    Traits::RegisterCharacterTrace();
 }
 
 // Switches the categories on; fails naming the first that is not registered.
@@ -212,7 +195,7 @@ int Conclude(Stop stop, const Options& options, Scenario* scenario) {
 }  // namespace
 
 int RunGame(const Options& options) {
-    RegisterTraceCategories();
+    // Registers the trace categories too, which the options below are checked against.
     Content::RegisterAll();
     if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
         return Fail(EXIT_BAD_INPUT, "unknown scene '" + *options.scene + "'");

@@ -7,9 +7,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIController.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 namespace {
@@ -31,8 +29,6 @@ protected:
 };
 
 void BuildCardsScreen() {
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
     GameObject::Create("GameState")->AddComponent<Core::GameState>();
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
