@@ -45,6 +45,7 @@
 #include "game/core/Common/Jobs.h"
 #include "game/core/Common/Timestamp.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Core/PersistenceController.h"
 #include "game/core/Metrics/FPSController.h"
 #include "game/core/Registries/AlteredRegistry.h"
@@ -98,6 +99,8 @@ inline void ResetAll() {
     Registries::SpawnableRegistry::ResetForTests();
     Registries::TVPointRegistry::ResetForTests();
     Registries::WalkPointRegistry::ResetForTests();
+    // Until a test or the start-up fills it again, analytics are dropped, as before any start-up.
+    Core::IAnalytics::Install(nullptr);
     // Last of the game's: the objects above have removed theirs, this drops what tests added.
     Core::EventEmitter::RemoveAllListeners();
 #endif

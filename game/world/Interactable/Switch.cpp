@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/world/Interactable/ISwitchState.h"
 
 namespace Interactable {
@@ -20,7 +20,7 @@ void Switch::OnDisable() { Core::EventEmitter::OnLightToggle.Remove(this, &Switc
 InteractParams Switch::StartInteract() {
     if (!State || State->GetLightsOffTime() > 0) return {};
     State->SetLightsOffTime(LIGHT_OFF_TIME);
-    if (auto* logs = External::LogsController::Current()) logs->LogEvent("lights_off");
+    Core::IAnalytics::Current().LogEvent("lights_off");
     return {};
 }
 

@@ -109,11 +109,11 @@ TEST_F(ScenesAndTriggersTest, VolumesReactOnlyToThePlayerAndLogBeforeTheyRequest
         {Volume::BallUnlocked, "Item", nothing, "Lobby"},
         {Volume::Story, "Interactable", nothing, "Lobby"},
     };
-    // The volumes log through the core's analytics interface, which the online layer fills.
-    External::CoreServices::Register();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("volume ") + std::to_string(static_cast<int>(c.volume)) + ", tag " + c.tag);
         ResetEngine();
+        // The volumes log through the core's analytics interface, which the online layer fills.
+        External::CoreServices::Register();
         built.clear();
         RegisterScenes({"Lobby", "BallLevel"});
         ASSERT_TRUE(SceneManager::LoadSceneImmediate("Lobby"));
