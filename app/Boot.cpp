@@ -11,8 +11,6 @@
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/OverlayPresenter.h"
 #include "game/core/Core/PersistenceController.h"
-#include "game/core/UI/SafeAreaContainer.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace App {
 
@@ -28,10 +26,9 @@ Engine::Status Boot(const BootSettings& settings) {
     Engine::Input::Install();
     Engine::Graphics::Install();
     Engine::UI::OverlayPresenter::Install();
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
-    // Registering a type again replaces it, and documents read before would still point at the
-    // old one: read every document afresh, as a new process does.
+    // The front doors registered the element types above; registering a type again replaces it,
+    // and documents read before would still point at the old one: read every document afresh, as
+    // a new process does.
     Engine::UI::DocumentAsset::ClearCache();
 
     // The profile's store is process-wide: the game reaches it through PersistenceController.

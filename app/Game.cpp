@@ -26,14 +26,7 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
-#include "game/characters/Traits/CharacterTrace.h"
-#include "game/core/Core/CoreReducer.h"
-#include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/Core/PersistenceController.h"
-#include "game/core/UI/UIController.h"
-#include "game/online/External/LogsController.h"
-#include "game/world/Level/Generator.h"
 
 namespace App {
 namespace {
@@ -70,18 +63,6 @@ bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x && *x) || (wayland && *wayland);
-}
-
-void RegisterTraceCategories() {
-    Engine::Trace::Register("log", "console log lines");
-    Core::EventEmitter::RegisterTrace();
-    External::LogsController::RegisterTrace();
-    UI::UIController::RegisterTrace();
-    Core::CoreReducer::RegisterTrace();
-    Core::GameState::RegisterTrace();
-    Level::Generator::RegisterTrace();
-    Traits::RegisterCharacterTrace();
-    ProcessTrace::Register();
 }
 
 // Switches the categories on; fails naming the first that is not registered.
@@ -228,8 +209,9 @@ int Conclude(Ended ended, const Options& options, Scenario* scenario) {
 }  // namespace
 
 int RunGame(const Options& options) {
-    RegisterTraceCategories();
+    // Registers the trace categories too, which the options below are checked against.
     Content::RegisterAll();
+    ProcessTrace::Register();
     if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
         return Fail(EXIT_BAD_INPUT, "unknown scene '" + *options.scene + "'");
     }

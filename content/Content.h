@@ -1,4 +1,5 @@
-// Registers every authored scene, template and trace category of the game with the engine.
+// Registers every authored scene and template of the game, and what each subsystem owns, with the
+// engine.
 #pragma once
 
 #include <string>
@@ -9,9 +10,9 @@ namespace Content {
 // Safe to call more than once (tests register afresh after resetting the engine).
 void RegisterAll();
 
-// Hands the core what each game subsystem fills in it: the states of the menu and the passes, the
-// analytics funnel and the start-up's services. Part of RegisterAll; a test that builds a scene by
-// hand calls it alone.
+// Calls every library's front door (engine/core/Register.h, game/<subsystem>/Register.h) in link
+// order: the states, services, trace categories and element types each subsystem owns. Part of
+// RegisterAll; a test that builds a scene by hand calls it alone.
 void RegisterSubsystems();
 
 // The scene the executable starts in.

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "ProfileOnDisk.h"
-#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -34,14 +34,6 @@ void BuildStage(GameObject& at, int index) {
     Part(at, PrimitiveType::Cylinder, "StageTop", index % 2 ? top : glow, {0, -0.01f, 0}, {1.36f, 0.02f, 1.36f});
 }
 
-void BuildCarouselScene(CharacterName chosen) {
-    RenderSettings::SetAmbientSkyColor(Color(0.62f, 0.6f, 0.72f));
-    RenderSettings::SetAmbientEquatorColor(Color(0.5f, 0.45f, 0.5f));
-    RenderSettings::SetAmbientGroundColor(Color(0.3f, 0.26f, 0.28f));
-    GameObject::Create("GameState")->AddComponent<Core::GameState>()->Character = chosen;
-    BuildCharacterPickScene(*GameObject::Create("CharacterPickScene"));
-}
-
 }  // namespace
 
 void BuildCharacterPickScene(GameObject& carousel) {
@@ -98,14 +90,6 @@ void BuildCharacterServices() {
     document->SetSortingOrder(100);
     document->SetSource(Path("ui/gallery/PicturePicker.xml"));
     services->AddComponent<Skins::PicturePicker>()->Document = document;
-}
-
-std::string CharacterPickSceneName(CharacterName character) { return "CharacterPick" + std::string(ToString(character)); }
-
-void RegisterCharacterPickScenes() {
-    for (CharacterName character : PLAYABLE_CHARACTERS) {
-        SceneManager::Register(CharacterPickSceneName(character), [character] { BuildCarouselScene(character); });
-    }
 }
 
 }  // namespace Content

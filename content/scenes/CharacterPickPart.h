@@ -2,9 +2,6 @@
 // character's look on its own little stage in a row along -x, CAROUSEL_STEP apart, with the camera
 // that the carousel moves along them; and the character services of the main scene: the lobby's
 // character spawner and the skins' gallery exchange.
-//
-// The test scenes "CharacterPick<Name>" show the carousel alone with that character chosen, for
-// screenshots and for looking at the characters by eye.
 #pragma once
 
 #include <string>
@@ -27,9 +24,5 @@ void BuildCharacterPickScene(Engine::GameObject& carousel);
 // the texture controller with every custom skin's material, and the list of pictures to pick from
 // where the desktop has no file chooser.
 void BuildCharacterServices();
-
-std::string CharacterPickSceneName(Types::CharacterName character);
-// Registers the test scenes (safe to call more than once).
-void RegisterCharacterPickScenes();
 
 }  // namespace Content

@@ -2,9 +2,6 @@
 // its four hub floors, the inner elevator that carries the chosen character between them, the locks
 // that open the upper floors at battle-pass levels 1, 3 and 5, the reward stands, the run elevator
 // that starts the next ride, the guide of the first visit and a friendly figure to meet.
-//
-// Two scenes show it for screenshots and for looking at it by eye: "LobbyHub", the hub as a player
-// at level 3 finds it, and "LobbyDialog", the same with the figure's line in the dialog overlay.
 #pragma once
 
 #include <string>
@@ -15,15 +12,10 @@ class GameObject;
 
 namespace Content {
 
-inline constexpr const char* LOBBY_HUB_SCENE = "LobbyHub";
-inline constexpr const char* LOBBY_DIALOG_SCENE = "LobbyDialog";
-
 // The hub floor each upper floor's lock opens at, the floor's number being its index.
 inline constexpr int LOBBY_LOCK_LEVELS[] = {0, 1, 3, 5};
 
 // Registers the "Lobby" template and the figures' templates (safe to call again).
 void RegisterLobbyTemplates();
-// Registers the two scenes above.
-void RegisterLobbyScenes();
 
 }  // namespace Content

@@ -16,6 +16,8 @@
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/progression/Cards/CardsController.h"
+#include "game/progression/Cards/CardsSpriteRegistry.h"
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
@@ -137,6 +139,17 @@ Core::CoreReducer* BuildStateMachine(bool manual) {
     auto* reducer = Engine::GameObject::Create("CoreReducer")->AddComponent<Core::CoreReducer>();
     reducer->IsManual = manual;
     return reducer;
+}
+
+Engine::GameObject* BuildCards() {
+    Engine::GameObject* cards = Engine::GameObject::Create("Cards");
+    cards->AddComponent<::Cards::CardsController>();
+    auto* sprites = cards->AddComponent<::Cards::CardsSpriteRegistry>();
+    for (Types::Cards card : Engine::EnumNames<Types::Cards>::Values()) {
+        sprites->Cards.push_back(card);
+        sprites->Sprites.push_back(Picture("images/cards/" + std::string(Engine::ToString(card)) + ".svg"));
+    }
+    return cards;
 }
 
 }  // namespace Content

@@ -27,6 +27,9 @@ struct ScreenSettings {
 // component where it has one, else the screen base.
 Engine::GameObject* BuildScreens(const ScreenSettings& settings = {});
 
+// A "Cards" object with the run-modifier cards' controller and the picture of each card.
+Engine::GameObject* BuildCards();
+
 // The picture at `relative` under the content folder; null, logged, when it does not load.
 Engine::UI::PictureRef Picture(const std::string& relative);
 

@@ -1,16 +1,9 @@
 #include "content/Content.h"
-#include "content/scenes/BankingScreenScene.h"
-#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/CharacterPickPart.h"
-#include "content/scenes/FloorObjectsScene.h"
 #include "content/scenes/LobbyPart.h"
-#include "content/scenes/PlayScreenScene.h"
-#include "content/scenes/RenderTestScene.h"
 #include "content/scenes/RidePart.h"
-#include "content/scenes/RoomsScene.h"
-#include "content/scenes/RunScreensScene.h"
 #include "content/scenes/SceneParts.h"
-#include "content/scenes/TestScenes.h"
+#include "content/showcase/Showcase.h"
 #include "content/templates/characters/Characters.h"
 
 #include <cstdlib>
@@ -23,12 +16,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Register.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#include "game/characters/Skins/CoreServices.h"
+#include "game/characters/Register.h"
 #include "game/characters/Skins/MaterialResetter.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/CoreReducer.h"
@@ -39,6 +33,7 @@
 #include "game/core/Effects/EffectController.h"
 #include "game/core/Effects/EffectsPool.h"
 #include "game/core/Metrics/FPSController.h"
+#include "game/core/Register.h"
 #include "game/core/Registries/AudioListenerRegisterBehavior.h"
 #include "game/core/Registries/AudioListenerRegistry.h"
 #include "game/core/Sound/SoundController.h"
@@ -46,13 +41,15 @@
 #include "game/core/Triggers/SessionExit.h"
 #include "game/online/External/AdsController.h"
 #include "game/online/External/AuthController.h"
-#include "game/online/External/CoreServices.h"
 #include "game/online/External/LeaderboardController.h"
 #include "game/online/External/LogsController.h"
-#include "game/progression/Battlepass/PassStates.h"
+#include "game/online/Register.h"
+#include "game/progression/Register.h"
 #include "game/progression/Stats/StatsListener.h"
+#include "game/screens/Register.h"
 #include "game/screens/UIComponents/MenuStates.h"
-#include "game/world/Level/RunStates.h"
+#include "game/vector/Register.h"
+#include "game/world/Register.h"
 
 namespace Content {
 namespace {
@@ -192,12 +189,17 @@ std::string Path(std::string_view relative) {
     return (base / relative).string();
 }
 
+// Each library's front door, in link order: a subsystem may count on what those below it
+// registered.
 void RegisterSubsystems() {
-    External::CoreServices::Register();
-    Skins::CoreServices::Register();
-    Battlepass::PassStates::Register();
-    UIComponents::MenuStates::Register();
-    Level::RunStates::Register();
+    Engine::RegisterCore();
+    Game::RegisterVector();
+    Game::RegisterCore();
+    Game::RegisterOnline();
+    Game::RegisterProgression();
+    Game::RegisterWorld();
+    Game::RegisterCharacters();
+    Game::RegisterScreens();
 }
 
 void RegisterAll() {
@@ -212,16 +214,7 @@ void RegisterAll() {
     SceneManager::Register(FLOOR_SCENE, BuildFloor);
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
-    RegisterRenderTestScene();
-    RegisterFloorObjectsScenes();
-    RegisterRoomsScenes();
-    RegisterLobbyScenes();
-    RegisterTestScenes();
-    RegisterPlayScreenScene();
-    RegisterCardsScreenScene();
-    RegisterBankingScreenScenes();
-    RegisterCharacterPickScenes();
-    RegisterRunScreensScenes();
+    RegisterShowcaseScenes();
 }
 
 }  // namespace Content

@@ -531,101 +531,97 @@ void Evict(uint64_t build) {
 
 }  // namespace
 
-PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, const NavMeshSource& obstacles,
-                                        const NavMeshBuildSettings& settings, NavMeshBuildStats& stats) {
-    PieceBuildResult result;
-    NavMeshBuildResult& build = result.build;
-    stats = {};
-    if (std::string problem = settings.Validate(); !problem.empty()) {
-        build = NavMeshBuildResult::Failure("invalid settings: " + problem);
-        return result;
-    }
-    if (pieces.empty()) {
-        build = NavMeshBuildResult::Failure("no pieces were found");
-        return result;
-    }
+namespace {
+
+// Where the pieces go and what each is built from: the cache's entry of each, by the pieces' order.
+struct PieceLayout {
     std::vector<Placement> placements;
     float gridX = 0, gridZ = 0;
-    result.layoutProblem = PlanLayout(pieces, settings, placements, gridX, gridZ);
-    if (!result.layoutProblem.empty()) return result;
+    std::vector<CachedPiece*> used;
+};
 
+// Every piece's entry in the cache, building the kinds not there yet; why one failed, else empty.
+std::string GatherPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuildSettings& settings,
+                         PieceLayout& layout, NavMeshBuildStats& stats) {
     PieceCache& cache = Cache();
     const uint64_t buildId = ++cache.builds;
-    std::vector<CachedPiece*> used(pieces.size());
+    layout.used.assign(pieces.size(), nullptr);
     std::vector<CachedPiece*> missing;
     for (size_t i = 0; i < pieces.size(); ++i) {
         bool isNew = false;
-        CachedPiece* entry = FindOrAdd(pieces[i], placements[i], settings, isNew);
+        CachedPiece* entry = FindOrAdd(pieces[i], layout.placements[i], settings, isNew);
         if (isNew) {
             missing.push_back(entry);
         } else if (entry->lastUse != buildId) {
             ++stats.kindsReused;
         }
         entry->lastUse = buildId;
-        used[i] = entry;
+        layout.used[i] = entry;
     }
     stats.pieces = static_cast<int>(pieces.size());
     stats.kindsBuilt = static_cast<int>(missing.size());
     BuildPieces(missing);
     for (CachedPiece* entry : missing) {
         if (!entry->error.empty()) {
-            build = NavMeshBuildResult::Failure(entry->error);
+            std::string error = entry->error;
             // Not kept: the next build tries again.
             std::erase_if(cache.pieces, [entry](const auto& p) { return p.get() == entry; });
             Evict(buildId);
-            return result;
+            return error;
         }
     }
     Evict(buildId);
+    return {};
+}
 
+// The mesh's shape: its origin at the lowest tile of any piece, room for every walkable tile.
+struct MeshGrid {
+    int minX = 0, minZ = 0;
+    int maxPolys = 0;
+    float tileWorld = 0;
+    dtNavMeshParams params{};
+};
+
+// The grid the pieces' tiles fill; why they cannot make one mesh, else empty.
+std::string PlanMesh(const PieceLayout& layout, const NavMeshBuildSettings& settings, MeshGrid& grid) {
     int tileCount = 0;
-    int minX = placements.front().tileX, minZ = placements.front().tileZ;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        minX = std::min(minX, placements[i].tileX);
-        minZ = std::min(minZ, placements[i].tileZ);
-        for (const CachedTile& tile : used[i]->tiles)
+    grid.minX = layout.placements.front().tileX;
+    grid.minZ = layout.placements.front().tileZ;
+    for (size_t i = 0; i < layout.placements.size(); ++i) {
+        grid.minX = std::min(grid.minX, layout.placements[i].tileX);
+        grid.minZ = std::min(grid.minZ, layout.placements[i].tileZ);
+        for (const CachedTile& tile : layout.used[i]->tiles)
             for (const CachedLayer& layer : tile.layers) tileCount += layer.polygons > 0 ? 1 : 0;
     }
-    if (tileCount == 0) {
-        build = NavMeshBuildResult::Failure("nothing in the pieces is walkable for these agent settings");
-        return result;
-    }
+    if (tileCount == 0) return "nothing in the pieces is walkable for these agent settings";
     const int tileBits = TileBits(tileCount);
     if (tileBits > 14) {
-        build = NavMeshBuildResult::Failure(
-            Format("the pieces make {0} tiles, more than one mesh can address; raise tileSize", tileCount));
-        return result;
+        return Format("the pieces make {0} tiles, more than one mesh can address; raise tileSize", tileCount);
     }
-    const int maxPolys = 1 << (TILE_AND_POLY_BITS - tileBits);
-    const float tileWorld = static_cast<float>(settings.tileSize) * settings.cellSize;
+    grid.maxPolys = 1 << (TILE_AND_POLY_BITS - tileBits);
+    grid.tileWorld = static_cast<float>(settings.tileSize) * settings.cellSize;
+    std::memset(&grid.params, 0, sizeof(grid.params));
+    grid.params.orig[0] = layout.gridX + static_cast<float>(grid.minX) * grid.tileWorld;
+    grid.params.orig[2] = layout.gridZ + static_cast<float>(grid.minZ) * grid.tileWorld;
+    grid.params.tileWidth = grid.tileWorld;
+    grid.params.tileHeight = grid.tileWorld;
+    grid.params.maxTiles = 1 << tileBits;
+    grid.params.maxPolys = grid.maxPolys;
+    return {};
+}
 
-    dtNavMesh* mesh = dtAllocNavMesh();
-    dtNavMeshParams params;
-    std::memset(&params, 0, sizeof(params));
-    params.orig[0] = gridX + static_cast<float>(minX) * tileWorld;
-    params.orig[2] = gridZ + static_cast<float>(minZ) * tileWorld;
-    params.tileWidth = tileWorld;
-    params.tileHeight = tileWorld;
-    params.maxTiles = 1 << tileBits;
-    params.maxPolys = maxPolys;
-    if (!mesh || dtStatusFailed(mesh->init(&params))) {
-        dtFreeNavMesh(mesh);
-        build = NavMeshBuildResult::Failure("the navigation mesh could not be initialised");
-        return result;
-    }
-    auto fail = [&](std::string error) {
-        dtFreeNavMesh(mesh);
-        build = NavMeshBuildResult::Failure(std::move(error));
-        return result;
-    };
-
+// Adds every walkable layer of every piece to `mesh`, carving the obstacles over it where they
+// reach; why a tile could not go in, else empty. `polygons` counts what went in.
+std::string AddPieceTiles(dtNavMesh& mesh, const std::vector<PlacedPiece>& pieces, const PieceLayout& layout,
+                          const MeshGrid& grid, const NavMeshSource& obstacles, const NavMeshBuildSettings& settings,
+                          NavMeshBuildStats& stats, int& polygons) {
     const std::vector<Carve> carves = MakeCarves(obstacles, settings);
     const rcConfig cfg = BaseConfig(settings);
+    const float tileWorld = grid.tileWorld;
     std::vector<Carve> local;
-    int polygons = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        const Placement& place = placements[i];
-        for (const CachedTile& tile : used[i]->tiles) {
+        const Placement& place = layout.placements[i];
+        for (const CachedTile& tile : layout.used[i]->tiles) {
             const float tileX = place.origin.x + static_cast<float>(tile.x) * tileWorld;
             const float tileZ = place.origin.z + static_cast<float>(tile.z) * tileWorld;
             const Bounds2 bounds{tileX, tileX + tileWorld, tileZ, tileZ + tileWorld};
@@ -648,37 +644,81 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
                 if (local.empty()) {
                     size = static_cast<int>(layer.tile.size());
                     data = static_cast<unsigned char*>(dtAlloc(layer.tile.size(), DT_ALLOC_PERM));
-                    if (!data) return fail("out of memory for the pieces' tiles");
+                    if (!data) return "out of memory for the pieces' tiles";
                     std::memcpy(data, layer.tile.data(), layer.tile.size());
                 } else {
                     ++stats.carvedTiles;
                     if (!PolygonizeLayer(layer.layer, local, cfg, settings, data, size, count)) {
-                        return fail(Format("piece '{0}', tile ({1}, {2}): carving obstacles failed", pieces[i].name,
-                                           tile.x, tile.z));
+                        return Format("piece '{0}', tile ({1}, {2}): carving obstacles failed", pieces[i].name, tile.x,
+                                      tile.z);
                     }
                     if (!data) continue;
                 }
-                if (count > maxPolys) {
+                if (count > grid.maxPolys) {
                     dtFree(data);
-                    return fail(
-                        Format("piece '{0}', tile ({1}, {2}) has {3} polygons, over the per-tile limit of "
-                               "{4}; use a smaller tileSize",
-                               pieces[i].name, tile.x, tile.z, count, maxPolys));
+                    return Format(
+                        "piece '{0}', tile ({1}, {2}) has {3} polygons, over the per-tile limit of "
+                        "{4}; use a smaller tileSize",
+                        pieces[i].name, tile.x, tile.z, count, grid.maxPolys);
                 }
-                PlaceTile(data, place.origin, place.tileX - minX + tile.x, place.tileZ - minZ + tile.z);
+                PlaceTile(data, place.origin, place.tileX - grid.minX + tile.x, place.tileZ - grid.minZ + tile.z);
                 // The mesh owns the tile data from here and frees it with itself.
-                if (dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                if (dtStatusFailed(mesh.addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
                     dtFree(data);
-                    return fail(Format("piece '{0}', tile ({1}, {2}): Detour refused the tile", pieces[i].name, tile.x,
-                                       tile.z));
+                    return Format("piece '{0}', tile ({1}, {2}): Detour refused the tile", pieces[i].name, tile.x,
+                                  tile.z);
                 }
                 polygons += count;
                 ++stats.tiles;
             }
         }
     }
-    if (polygons == 0) return fail("the obstacles cover everything walkable in the pieces");
-    auto data = std::make_shared<NavMeshData>(mesh, settings);
+    return {};
+}
+
+}  // namespace
+
+PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, const NavMeshSource& obstacles,
+                                        const NavMeshBuildSettings& settings, NavMeshBuildStats& stats) {
+    PieceBuildResult result;
+    NavMeshBuildResult& build = result.build;
+    stats = {};
+    if (std::string problem = settings.Validate(); !problem.empty()) {
+        build = NavMeshBuildResult::Failure("invalid settings: " + problem);
+        return result;
+    }
+    if (pieces.empty()) {
+        build = NavMeshBuildResult::Failure("no pieces were found");
+        return result;
+    }
+    PieceLayout layout;
+    result.layoutProblem = PlanLayout(pieces, settings, layout.placements, layout.gridX, layout.gridZ);
+    if (!result.layoutProblem.empty()) return result;
+    if (std::string error = GatherPieces(pieces, settings, layout, stats); !error.empty()) {
+        build = NavMeshBuildResult::Failure(std::move(error));
+        return result;
+    }
+    MeshGrid grid;
+    if (std::string error = PlanMesh(layout, settings, grid); !error.empty()) {
+        build = NavMeshBuildResult::Failure(std::move(error));
+        return result;
+    }
+    NavMeshHandle mesh = NewNavMesh(grid.params);
+    if (!mesh) {
+        build = NavMeshBuildResult::Failure("the navigation mesh could not be initialised");
+        return result;
+    }
+    int polygons = 0;
+    if (std::string error = AddPieceTiles(*mesh, pieces, layout, grid, obstacles, settings, stats, polygons);
+        !error.empty()) {
+        build = NavMeshBuildResult::Failure(std::move(error));
+        return result;
+    }
+    if (polygons == 0) {
+        build = NavMeshBuildResult::Failure("the obstacles cover everything walkable in the pieces");
+        return result;
+    }
+    auto data = std::make_shared<NavMeshData>(mesh.release(), settings);
     if (!data->Valid()) {
         build = NavMeshBuildResult::Failure("the navigation query could not be initialised");
         return result;

@@ -205,7 +205,6 @@ NavMeshBuildResult AssembleMesh(std::vector<TileOutput>& outputs, const Shared& 
             return NavMeshBuildResult::Failure(o.error);
         }
     }
-    dtNavMesh* mesh = dtAllocNavMesh();
     dtNavMeshParams params;
     std::memset(&params, 0, sizeof(params));
     rcVcopy(params.orig, shared.prepared.bmin);
@@ -213,8 +212,8 @@ NavMeshBuildResult AssembleMesh(std::vector<TileOutput>& outputs, const Shared& 
     params.tileHeight = tileWorld;
     params.maxTiles = 1 << tileBits;
     params.maxPolys = shared.maxPolysPerTile;
-    if (!mesh || dtStatusFailed(mesh->init(&params))) {
-        dtFreeNavMesh(mesh);
+    NavMeshHandle mesh = NewNavMesh(params);
+    if (!mesh) {
         freeOutputs();
         return NavMeshBuildResult::Failure("the navigation mesh could not be initialised");
     }
@@ -228,11 +227,9 @@ NavMeshBuildResult AssembleMesh(std::vector<TileOutput>& outputs, const Shared& 
         }
         o.data = nullptr;
     }
-    if (polygons == 0) {
-        dtFreeNavMesh(mesh);
+    if (polygons == 0)
         return NavMeshBuildResult::Failure("nothing in the geometry is walkable for these agent settings");
-    }
-    auto data = std::make_shared<NavMeshData>(mesh, *shared.settings);
+    auto data = std::make_shared<NavMeshData>(mesh.release(), *shared.settings);
     if (!data->Valid()) return NavMeshBuildResult::Failure("the navigation query could not be initialised");
     return NavMeshBuildResult::Success(std::move(data));
 }

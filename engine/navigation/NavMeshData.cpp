@@ -12,6 +12,12 @@ namespace {
 constexpr int MAX_SEARCH_NODES = 8192;
 }  // namespace
 
+NavMeshHandle NewNavMesh(const dtNavMeshParams& params) {
+    NavMeshHandle mesh(dtAllocNavMesh());
+    if (!mesh || dtStatusFailed(mesh->init(&params))) return nullptr;
+    return mesh;
+}
+
 NavMeshData::NavMeshData(dtNavMesh* mesh, const NavMeshBuildSettings& settings) : _mesh(mesh), _settings(settings) {
     float horizontal = std::max(1.0f, 2.0f * settings.agentRadius);
     _halfExtents[0] = horizontal;

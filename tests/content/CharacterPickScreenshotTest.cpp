@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/CharacterPickPart.h"
+#include "content/showcase/CharacterPickScenes.h"
 #include "content/templates/characters/Characters.h"
 #include "engine/core/EnumNames.h"
 #include "engine/render/Texture.h"
@@ -38,7 +38,8 @@ const std::map<CharacterName, std::vector<Probe>>& Looks() {
         {CharacterName::Rollie,
          {{"a white paper roll", CHARACTER, [](Rgb p) { return p.r > 200 && p.g > 195 && p.b > 185; }, 0.1},
           {"a blue cap", CHARACTER, [](Rgb p) { return p.b > 180 && p.r < 110 && p.g < 150; }, 0.02}}},
-        {CharacterName::Suk, {{"a teal body", CHARACTER, [](Rgb p) { return p.g > 110 && p.b > 95 && p.r < 90; }, 0.1}}},
+        {CharacterName::Suk,
+         {{"a teal body", CHARACTER, [](Rgb p) { return p.g > 110 && p.b > 95 && p.r < 90; }, 0.1}}},
         {CharacterName::Eg,
          {{"a cream egg", CHARACTER, [](Rgb p) { return p.r > 200 && p.g > 185 && p.b > 140 && p.b < p.g; }, 0.1},
           {"orange legs", CHARACTER, [](Rgb p) { return p.r > 190 && p.g > 90 && p.g < 170 && p.b < 70; }, 0.003}}},
@@ -54,27 +55,32 @@ const std::map<CharacterName, std::vector<Probe>>& Looks() {
          {{"blue-grey feathers", CHARACTER,
            [](Rgb p) { return p.b > 150 && p.b > p.r + 20 && p.r > 90 && p.g > 100 && p.g < 200; }, 0.1},
           {"a black beret", CHARACTER, [](Rgb p) { return p.r < 45 && p.g < 45 && p.b < 50; }, 0.01}}},
-        {CharacterName::Sam, {{"a yellow body", CHARACTER, [](Rgb p) { return p.r > 200 && p.g > 150 && p.b < 80; }, 0.1}}},
+        {CharacterName::Sam,
+         {{"a yellow body", CHARACTER, [](Rgb p) { return p.r > 200 && p.g > 150 && p.b < 80; }, 0.1}}},
         {CharacterName::Ssanik,
          {{"blue spines", CHARACTER, [](Rgb p) { return p.b > 140 && p.r < 70 && p.g < 120; }, 0.1},
           {"red shoes", FEET, [](Rgb p) { return p.r > 180 && p.g < 70 && p.b < 70; }, 0.005}}},
         {CharacterName::Roro,
-         {{"a strawberry scoop", CHARACTER,
-           [](Rgb p) { return p.r > 200 && p.r > p.g + 30 && p.b > p.g; }, 0.08},
+         {{"a strawberry scoop", CHARACTER, [](Rgb p) { return p.r > 200 && p.r > p.g + 30 && p.b > p.g; }, 0.08},
           {"a waffle cone", CHARACTER, [](Rgb p) { return p.r > 150 && p.g > 90 && p.g < 170 && p.b < 100; }, 0.03}}},
         {CharacterName::Celestia,
          {{"a lavender gown", CHARACTER,
            [](Rgb p) { return p.b > 170 && p.r > 130 && p.r < 225 && p.g > 100 && p.g < 190; }, 0.06},
           {"a golden crown", CHARACTER, [](Rgb p) { return p.r > 200 && p.g > 160 && p.b < 120; }, 0.003}}},
         {CharacterName::Snappy,
-         {{"a charcoal camera", CHARACTER, [](Rgb p) { return std::max({p.r, p.g, p.b}) < 75; }, 0.1},
+         {{"a charcoal camera", CHARACTER,
+           [](Rgb p) {
+               return std::max({p.r, p.g, p.b}) < 75;
+           },
+           0.1},
           {"a blue lens", CHARACTER, [](Rgb p) { return p.b > 200 && p.r < 140 && p.g > 120; }, 0.01}}},
     };
     return looks;
 }
 
 TEST(CharacterPickScreenshot, EachCharacterStandsOutOfTheCarouselInItsOwnColours) {
-    ASSERT_TRUE(std::filesystem::exists(Binary())) << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
+    ASSERT_TRUE(std::filesystem::exists(Binary()))
+        << "no executable at " << Binary() << " (build it, or set HALVANE_BINARY)";
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the carousel was not checked";
     ASSERT_EQ(Looks().size(), Content::PLAYABLE_CHARACTERS.size());
     const auto dir = std::filesystem::temp_directory_path() / ("halvane-carousel-" + std::to_string(::getpid()));

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/RoomsScene.h"
+#include "content/showcase/RoomsScene.h"
 #include "engine/core/EnumNames.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/render/ScreenshotSupport.h"

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -103,6 +104,18 @@ TEST_F(ExecutableTest, AScreenshotTheRunEndsBeforeIsMissedLoudly) {
                         "': the run reached --seconds 0.5 after 30 frames, before frame 100"),
               std::string::npos)
         << said;
+}
+
+// The categories are registered by the libraries' front doors, before the options are checked.
+TEST_F(ExecutableTest, EveryLibrarysTraceCategoryIsKnownToTheCommandLine) {
+    RunResult run =
+        Execute("--headless --frames 60 --trace log,bus,screen,state,analytics,world,character " + Profile());
+    ASSERT_EQ(run.code, 0) << run.out;
+    std::set<std::string> seen;
+    for (auto& line : JsonLines(run.out)) seen.insert(line["cat"].get<std::string>());
+    // Booting to the menu goes through the state machine and shows a screen.
+    EXPECT_TRUE(seen.count("state"));
+    EXPECT_TRUE(seen.count("screen"));
 }
 
 TEST_F(ExecutableTest, HelpAndVersion) {

@@ -3,16 +3,20 @@
 
 Include roots keep a target from finding the headers of what it does not link, but the back-end
 libraries live in the system's include folder, which every compiler searches (<nlohmann/json.hpp>,
-<SDL2/SDL.h>). So the compiler's own record of every header each object read
+<SDL2/SDL.h>), and a relative include ("../../engine/core/Log.h") reaches any file of the tree from
+where the including file sits. So the compiler's own record of every header each object read
 (ninja's dependency log) is held to layering.json, written at configure time: an object may read a
-back-end's headers only when its target links that back-end directly.
+back-end's headers only when its target links that back-end directly, our headers only through the
+include roots its target compiles with, and a library's headers straight from the source tree only
+when it is that library's own.
 
   layering_check.py --build-dir DIR
       every object of the build; fails listing each header read that its target may not read.
-  layering_check.py --build-dir DIR --probe TARGET --header H --expect ok|unreachable|backend
+  layering_check.py --build-dir DIR --probe TARGET --header H --expect ok|unreachable|backend|relative
       builds the probe TARGET (one source that includes H, compiled as another target's sources
       are) and checks the outcome: ok (builds and reads nothing it may not), unreachable (does not
-      build because H is not found), backend (builds, but reads a back-end's header it may not).
+      build because H is not found), backend (builds, but reads a back-end's header it may not),
+      relative (builds, but reads one of our headers by a path around the include roots).
   layering_check.py --source-dir SRC --scratch DIR [--generator G] [--plant-link FROM:TO]
       configures the project afresh in DIR, with one more link between two of our libraries when
       planted, and expects the configuration to refuse a link that points the wrong way (and to
@@ -51,9 +55,43 @@ def read_deps(build_dir):
     return deps
 
 
+def under(path, folder):
+    return path == folder or path.startswith(folder.rstrip("/") + "/")
+
+
+def owner_of(header, folders):
+    """The library whose folder holds `header` (the deepest, should folders nest), or None."""
+    owners = [(len(folder), owner) for owner, folder in folders.items() if under(header, folder)]
+    return max(owners)[1] if owners else None
+
+
+def our_header_reads(header, target, config, roots):
+    """Why `target` may not read `header`, one of ours, as it read it; None when it may.
+
+    A header of ours is read through the include roots of the libraries a target links. A relative
+    include ("../../engine/core/Log.h") finds it in the source tree, or in another library's root,
+    wherever the including file sits, so the compiler's search path does not stop it; this does.
+    """
+    binary = config["binary_dir"]
+    if under(header, os.path.join(binary, "include")) or under(header, os.path.join(binary, "include-internal")):
+        if any(under(header, root) for root in roots.get(target, []) if root):
+            return None
+        return f"through the include root of a library {target} does not link"
+    if not under(header, config["source_dir"]) or under(header, binary):
+        return None
+    owner = owner_of(header, config["folders"])
+    if owner is None or owner == config["as"].get(target, target):
+        return None
+    return f"straight from the source tree, a header of {owner}; include it from the project root, as its users do"
+
+
 def violations(build_dir, only=None):
+    """[(kind, line)] for each header an object read that its target may not: kind "backend" for
+    a back-end's header, "relative" for one of ours read around the include roots."""
     with open(os.path.join(build_dir, "layering.json")) as f:
         config = json.load(f)
+    with open(os.path.join(build_dir, "layering-roots.json")) as f:
+        roots = json.load(f)
     # A probe reads as the target it stands for; the tree is every target but the probes.
     targets = config["probes"] if only else config["targets"]
     found = []
@@ -68,19 +106,24 @@ def violations(build_dir, only=None):
                 continue
             for header in headers:
                 if any(header == path or (path.endswith("/") and header.startswith(path)) for path in owned):
-                    found.append(f"{obj} ({target}) reads {header}, a header of {backend}, which {target} does not link")
+                    found.append(("backend", f"{obj} ({target}) reads {header}, a header of {backend}, which {target} does not link"))
                     break
+        # The first is the object's own source, wherever its target keeps its sources.
+        for header in headers[1:]:
+            why = our_header_reads(header, target, config, roots)
+            if why:
+                found.append(("relative", f"{obj} ({target}) reads {header} {why}"))
     return found
 
 
 def check_tree(build_dir):
     found = violations(build_dir)
-    for line in found:
+    for _, line in found:
         print(line)
     if found:
-        print(f"layering: {len(found)} objects read back-end headers their targets do not link")
+        print(f"layering: {len(found)} headers read that their objects' targets may not read")
         return 1
-    print("layering: every object reads only the back-ends its target links")
+    print("layering: every object reads only the back-ends its target links, and our headers through its roots")
     return 0
 
 
@@ -102,10 +145,10 @@ def check_probe(build_dir, probe, header, expect):
         print(f"layering: {probe} does not build")
         return 1
     found = violations(build_dir, only=probe)
-    for line in found:
+    for _, line in found:
         print(line)
-    if expect == "backend":
-        if not found:
+    if expect in ("backend", "relative"):
+        if not any(kind == expect for kind, _ in found):
             print(f"layering: {probe} read {header} and nothing noticed")
             return 1
         print(f"layering: {probe} reading {header} is caught")
@@ -147,7 +190,7 @@ def main():
     parser.add_argument("--build-dir")
     parser.add_argument("--probe")
     parser.add_argument("--header")
-    parser.add_argument("--expect", choices=["ok", "unreachable", "backend"])
+    parser.add_argument("--expect", choices=["ok", "unreachable", "backend", "relative"])
     parser.add_argument("--source-dir")
     parser.add_argument("--scratch")
     parser.add_argument("--generator", default="Ninja")

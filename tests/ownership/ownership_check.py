@@ -27,13 +27,6 @@ import sys
 
 # What sets up rather than plays (relative to the source tree, with '/').
 LEFT_OUT = ("content/showcase/",)
-# The showcase scenes as they stood before they moved into content/showcase/.
-LEFT_OUT_FILES = (
-    "content/scenes/BankingScreenScene.cpp",
-    "content/scenes/CardsScreenScene.cpp",
-    "content/scenes/PlayScreenScene.cpp",
-    "content/scenes/RunScreensScene.cpp",
-)
 # The benches, like the tests, set up what they measure.
 SCANNED = ("app/", "content/", "engine/", "game/")
 SOURCE_SUFFIXES = (".cpp", ".h", ".hpp", ".cc", ".inl")
@@ -123,7 +116,7 @@ def writes(relative, text):
 def checked(relative):
     if not relative.endswith(SOURCE_SUFFIXES):
         return False
-    if relative.startswith(LEFT_OUT) or relative in LEFT_OUT_FILES:
+    if relative.startswith(LEFT_OUT):
         return False
     return relative.startswith(SCANNED)
 

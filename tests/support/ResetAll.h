@@ -107,6 +107,7 @@ inline void ResetAll() {
     Core::StartUpServices::InitAds = nullptr;
     Core::StartUpServices::ResetSkinMaterials = nullptr;
     Core::StartUpServices::InitLeaderboard = nullptr;
+    // Until a test or the start-up fills it again, analytics are dropped, as before any start-up.
     Core::IAnalytics::Install(nullptr);
     // Last of the game's: the objects above have removed theirs, this drops what tests added.
     Core::EventEmitter::RemoveAllListeners();

@@ -75,9 +75,15 @@ struct Kind {
 };
 
 constexpr Kind KINDS[] = {
-    {K::Vexlo, 1.1f, false, true},   {K::Rollie, 1.3f, false, false, false, 6}, {K::Suk, 1.0f, true},
-    {K::Eg, 0.9f},                   {K::Ballie, 1.2f},                          {K::Chordy, 1.0f},
-    {K::Razzy, 1.2f},                {K::Edgar, 1.0f, false, false, true},       {K::Sam, 1.0f},
+    {K::Vexlo, 1.1f, false, true},
+    {K::Rollie, 1.3f, false, false, false, 6},
+    {K::Suk, 1.0f, true},
+    {K::Eg, 0.9f},
+    {K::Ballie, 1.2f},
+    {K::Chordy, 1.0f},
+    {K::Razzy, 1.2f},
+    {K::Edgar, 1.0f, false, false, true},
+    {K::Sam, 1.0f},
     {K::Ssanik, 1.5f, false, true, true, 8},
 };
 
@@ -96,133 +102,174 @@ AudioSource* Source(GameObject& parent, const char* name, float volume) {
     return source;
 }
 
-void BuildAltered(GameObject& root, const Kind& kind) {
-    const AlteredModel model = BuildAlteredModel(root, kind.name);
-    root.AddComponent<Level::SpSpawnable>();
-    auto* runner = root.AddComponent<Common::SpRunner>();
-    auto* state = root.AddComponent<SpAlteredState>();
-    root.AddComponent<RegisterBehavior>();
-    auto* name = root.AddComponent<NameBehavior>();
-    name->SelfName = kind.name;
-
-    auto* agent = root.AddComponent<NavMeshAgent>();
-    agent->SetStoppingDistance(0.3f);
-    agent->SetAngularSpeed(360);
-    agent->SetAcceleration(12);
-    // The trigger that meets players, peels, water, wardrobes and reset volumes.
-    auto* trigger = root.AddComponent<CapsuleCollider>(0.4f, 1.5f, CapsuleCollider::Axis::Y, Vector3(0, 0.75f, 0));
-    trigger->SetIsTrigger(true);
-
-    auto* fall = root.AddComponent<FallBehavior>();
-    auto* dash = root.AddComponent<DashBehavior>();
-    dash->FullAccelerationDelay = kind.dashDelay;
-    auto* search = root.AddComponent<SearchBehavior>();
-    search->NameBehavior = name;
-    search->WiggleEnabled = kind.wiggle;
-    dash->SearchBehavior = search;
-
+// The parts of one altered character that its build steps wire to each other.
+struct Altered {
+    AlteredModel model;
+    Common::SpRunner* runner = nullptr;
+    SpAlteredState* state = nullptr;
+    NameBehavior* name = nullptr;
+    NavMeshAgent* agent = nullptr;
+    FallBehavior* fall = nullptr;
+    DashBehavior* dash = nullptr;
+    SearchBehavior* search = nullptr;
     SpeedBehavior* speed = nullptr;
     BallSpeedBehavior* ball = nullptr;
-    if (kind.name == K::Ballie) {
-        speed = ball = root.AddComponent<BallSpeedBehavior>();
-        ball->SearchBehavior = search;
-    } else {
-        speed = root.AddComponent<SpeedBehavior>();
-    }
-    speed->BaseSpeed = kind.speed;
-    speed->DashBehavior = dash;
-
     MoveBehavior* move = nullptr;
+    AttackBehavior* attack = nullptr;
+    WarningBehavior* warning = nullptr;
+    AnimateHumanoidBehavior* animate = nullptr;
+    AlteredSound* steps = nullptr;
+    FlyBehavior* fly = nullptr;
+};
+
+// Each step adds its components in turn: the order they are added is the order they wake.
+
+// The body, the simulation's runner and state, and who it is.
+void BuildIdentity(GameObject& root, const Kind& kind, Altered& a) {
+    a.model = BuildAlteredModel(root, kind.name);
+    root.AddComponent<Level::SpSpawnable>();
+    a.runner = root.AddComponent<Common::SpRunner>();
+    a.state = root.AddComponent<SpAlteredState>();
+    root.AddComponent<RegisterBehavior>();
+    a.name = root.AddComponent<NameBehavior>();
+    a.name->SelfName = kind.name;
+}
+
+// The navigation agent and the trigger that meets players, peels, water, wardrobes and reset volumes.
+void BuildBodyInWorld(GameObject& root, Altered& a) {
+    a.agent = root.AddComponent<NavMeshAgent>();
+    a.agent->SetStoppingDistance(0.3f);
+    a.agent->SetAngularSpeed(360);
+    a.agent->SetAcceleration(12);
+    auto* trigger = root.AddComponent<CapsuleCollider>(0.4f, 1.5f, CapsuleCollider::Axis::Y, Vector3(0, 0.75f, 0));
+    trigger->SetIsTrigger(true);
+}
+
+// Falling, dashing, searching, its speed and its way of moving (a rolling ball, a hiding Razzy).
+void BuildChase(GameObject& root, const Kind& kind, Altered& a) {
+    a.fall = root.AddComponent<FallBehavior>();
+    a.dash = root.AddComponent<DashBehavior>();
+    a.dash->FullAccelerationDelay = kind.dashDelay;
+    a.search = root.AddComponent<SearchBehavior>();
+    a.search->NameBehavior = a.name;
+    a.search->WiggleEnabled = kind.wiggle;
+    a.dash->SearchBehavior = a.search;
+
+    if (kind.name == K::Ballie) {
+        a.speed = a.ball = root.AddComponent<BallSpeedBehavior>();
+        a.ball->SearchBehavior = a.search;
+    } else {
+        a.speed = root.AddComponent<SpeedBehavior>();
+    }
+    a.speed->BaseSpeed = kind.speed;
+    a.speed->DashBehavior = a.dash;
+
     if (kind.name == K::Razzy) {
         auto* razzy = root.AddComponent<RazzyMoveBehavior>();
         auto* hide = root.AddComponent<RazzyHideBehavior>();
-        hide->State = state;
-        hide->VisibleForm = model.lean;
-        hide->HiddenForm = model.disguise;
-        razzy->SearchBehavior = search;
+        hide->State = a.state;
+        hide->VisibleForm = a.model.lean;
+        hide->HiddenForm = a.model.disguise;
+        razzy->SearchBehavior = a.search;
         razzy->HideBehavior = hide;
-        move = razzy;
+        a.move = razzy;
     } else {
-        move = root.AddComponent<MoveBehavior>();
+        a.move = root.AddComponent<MoveBehavior>();
     }
-    move->Agent = agent;
-    move->SpeedBehavior = speed;
-    move->FallBehavior = fall;
-    search->MoveBehavior = move;
+    a.move->Agent = a.agent;
+    a.move->SpeedBehavior = a.speed;
+    a.move->FallBehavior = a.fall;
+    a.search->MoveBehavior = a.move;
+}
 
-    AttackBehavior* attack = kind.oil ? root.AddComponent<OilAttackBehavior>() : root.AddComponent<AttackBehavior>();
-    attack->MoveBehavior = move;
-    attack->SearchBehavior = search;
-    attack->FallBehavior = fall;
-    if (ball) ball->AttackBehavior = attack;
+// The bite (or the theft of oil), hearing warnings, resets and wardrobes.
+void BuildAttack(GameObject& root, const Kind& kind, Altered& a) {
+    a.attack = kind.oil ? root.AddComponent<OilAttackBehavior>() : root.AddComponent<AttackBehavior>();
+    a.attack->MoveBehavior = a.move;
+    a.attack->SearchBehavior = a.search;
+    a.attack->FallBehavior = a.fall;
+    if (a.ball) a.ball->AttackBehavior = a.attack;
 
-    auto* warning = root.AddComponent<WarningBehavior>();
-    warning->AlteredState = state;
-    warning->MoveBehavior = move;
-    root.AddComponent<ResetBehavior>()->Agent = agent;
+    a.warning = root.AddComponent<WarningBehavior>();
+    a.warning->AlteredState = a.state;
+    a.warning->MoveBehavior = a.move;
+    root.AddComponent<ResetBehavior>()->Agent = a.agent;
     auto* wardrobe = root.AddComponent<WardrobeBehavior>();
-    wardrobe->SearchBehavior = search;
+    wardrobe->SearchBehavior = a.search;
+}
 
-    auto* animate = root.AddComponent<AnimateHumanoidBehavior>();
-    animate->AlteredState = state;
-    animate->Animator = model.body->GetComponent<Animator>();
-    animate->FallBehavior = fall;
-    animate->AttackBehavior = attack;
-    animate->SpeedBehavior = speed;
+// The body's animation and its lean into turns.
+void BuildAnimation(GameObject& root, Altered& a) {
+    a.animate = root.AddComponent<AnimateHumanoidBehavior>();
+    a.animate->AlteredState = a.state;
+    a.animate->Animator = a.model.body->GetComponent<Animator>();
+    a.animate->FallBehavior = a.fall;
+    a.animate->AttackBehavior = a.attack;
+    a.animate->SpeedBehavior = a.speed;
 
     auto* tilt = root.AddComponent<TiltBehavior>();
-    tilt->TiltTarget = model.lean;
+    tilt->TiltTarget = a.model.lean;
     tilt->AngleM = 1.5f;
     tilt->AngleT = 0.1f;
+}
 
-    auto* steps = root.AddComponent<AlteredSound>();
-    steps->Source = Source(root, "Steps", 0.5f);
-    steps->Steps = {Clip("sounds/AlteredStep1.wav"), Clip("sounds/AlteredStep2.wav")};
-    steps->WaterSteps = {Clip("sounds/AlteredSplash.wav")};
-    steps->AttackBehavior = attack;
-    steps->SpeedBehavior = speed;
-    steps->FallBehavior = fall;
-    steps->MoveBehavior = move;
+// Footfalls, splashes and the bite's snarl.
+void BuildSounds(GameObject& root, Altered& a) {
+    a.steps = root.AddComponent<AlteredSound>();
+    a.steps->Source = Source(root, "Steps", 0.5f);
+    a.steps->Steps = {Clip("sounds/AlteredStep1.wav"), Clip("sounds/AlteredStep2.wav")};
+    a.steps->WaterSteps = {Clip("sounds/AlteredSplash.wav")};
+    a.steps->AttackBehavior = a.attack;
+    a.steps->SpeedBehavior = a.speed;
+    a.steps->FallBehavior = a.fall;
+    a.steps->MoveBehavior = a.move;
 
     // The bite's snarl plays whenever the body takes the bite action, on every peer alike.
-    model.pose->BiteSource = Source(root, "Bite", 0.8f);
-    model.pose->BiteSource->SetClip(Clip("sounds/AlteredBite.wav"));
+    a.model.pose->BiteSource = Source(root, "Bite", 0.8f);
+    a.model.pose->BiteSource->SetClip(Clip("sounds/AlteredBite.wav"));
+}
 
+// The camera that shows the scare from in front of its eyes.
+void BuildScare(GameObject& root, const Altered& a) {
     GameObject* scare = GameObject::Create("ScareCamera", &root.transform());
-    scare->transform().SetLocalPosition(Vector3(0, model.eyeHeight, 1.1f));
+    scare->transform().SetLocalPosition(Vector3(0, a.model.eyeHeight, 1.1f));
     scare->transform().SetLocalEulerAngles(Vector3(5, 180, 0));
     auto* camera = scare->AddComponent<Camera>();
     camera->depth = 50;
     scare->SetActive(false);
     root.AddComponent<ScareBehavior>()->Camera = camera;
+}
 
-    FlyBehavior* fly = nullptr;
-    if (kind.flies) {
-        fly = root.AddComponent<FlyBehavior>();
-        fly->SearchBehavior = search;
-        fly->Agent = agent;
-        fly->FallBehavior = fall;
-        fly->AttackBehavior = attack;
-        // No sooner again than the bite's pause: a flier that swooped every second, biting between
-        // swoops, would take full hearts in the time one bite pauses.
-        fly->FullFlyDelay = Attributes::AlteredsStats::ATTACK_DELAY;
-        // Out fast, a moment over the prey, back a little slower.
-        fly->Curve = AnimationCurve({{0, 0}, {0.35f, 1}, {0.5f, 1}, {1, 0}});
-        fly->AnimateHumanoidBehavior = animate;
-        fly->SoundBehavior = steps;
-    }
+// The swoop of the kinds that fly.
+void BuildFlight(GameObject& root, Altered& a) {
+    a.fly = root.AddComponent<FlyBehavior>();
+    a.fly->SearchBehavior = a.search;
+    a.fly->Agent = a.agent;
+    a.fly->FallBehavior = a.fall;
+    a.fly->AttackBehavior = a.attack;
+    // No sooner again than the bite's pause: a flier that swooped every second, biting between
+    // swoops, would take full hearts in the time one bite pauses.
+    a.fly->FullFlyDelay = Attributes::AlteredsStats::ATTACK_DELAY;
+    // Out fast, a moment over the prey, back a little slower.
+    a.fly->Curve = AnimationCurve({{0, 0}, {0.35f, 1}, {0.5f, 1}, {1, 0}});
+    a.fly->AnimateHumanoidBehavior = a.animate;
+    a.fly->SoundBehavior = a.steps;
+}
 
+// What one kind alone carries: Ballie's roll, Eg's pulse, Chordy's chord, Sam's flame.
+void BuildOwnTraits(GameObject& root, const Kind& kind, Altered& a) {
+    const AlteredModel& model = a.model;
     switch (kind.name) {
         case K::Ballie: {
             auto* roll = model.ball->AddComponent<AnimateBallBehavior>();
-            roll->SpeedBehavior = speed;
+            roll->SpeedBehavior = a.speed;
             auto* rolling = root.AddComponent<BallSoundBehavior>();
             rolling->Source = Source(root, "Rolling", 0.6f);
             rolling->Source->SetClip(Clip("sounds/BallRoll.wav"));
             rolling->Source->SetLoop(true);
-            rolling->SpeedBehavior = speed;
+            rolling->SpeedBehavior = a.speed;
             // A ball makes no footfalls.
-            steps->Steps.clear();
+            a.steps->Steps.clear();
             break;
         }
         case K::Eg: {
@@ -240,7 +287,7 @@ void BuildAltered(GameObject& root, const Kind& kind) {
         }
         case K::Chordy: {
             auto* chord = root.AddComponent<SlowDebuffAttackBehavior>();
-            chord->SearchBehavior = search;
+            chord->SearchBehavior = a.search;
             chord->AudioSource = Source(root, "Chord", 0.9f);
             chord->AudioSource->SetClip(Clip("sounds/Chord.wav"));
             chord->RightTarget = model.strumHand;
@@ -252,7 +299,7 @@ void BuildAltered(GameObject& root, const Kind& kind) {
         }
         case K::Sam: {
             auto* sam = root.AddComponent<SamBehavior>();
-            sam->AttackBehavior = attack;
+            sam->AttackBehavior = a.attack;
             sam->Flame = model.flame;
             sam->FlameScaleFrom = Vector3(0.8f, 0.8f, 0.8f);
             sam->FlameScaleTo = Vector3(1.4f, 2.0f, 1.4f);
@@ -260,12 +307,26 @@ void BuildAltered(GameObject& root, const Kind& kind) {
             sam->Source = Modeling::LoopingSound(*model.flame, "sounds/Fire.wav", 0.1f);
             break;
         }
-        default: break;
+        default:
+            break;
     }
+}
+
+void BuildAltered(GameObject& root, const Kind& kind) {
+    Altered a;
+    BuildIdentity(root, kind, a);
+    BuildBodyInWorld(root, a);
+    BuildChase(root, kind, a);
+    BuildAttack(root, kind, a);
+    BuildAnimation(root, a);
+    BuildSounds(root, a);
+    BuildScare(root, a);
+    if (kind.flies) BuildFlight(root, a);
+    BuildOwnTraits(root, kind, a);
 
     // What the character's simulation tick steps, in the order each reads the last.
-    runner->Behaviors = {search, move, attack, dash, fall, warning, animate};
-    if (fly) runner->Behaviors.emplace_back(fly);
+    a.runner->Behaviors = {a.search, a.move, a.attack, a.dash, a.fall, a.warning, a.animate};
+    if (a.fly) a.runner->Behaviors.emplace_back(a.fly);
     SetLayer(root, ALTERED_LAYER);
 }
 

@@ -11,8 +11,19 @@
 
 namespace Engine {
 
+struct NavMeshFree {
+    void operator()(dtNavMesh* mesh) const { dtFreeNavMesh(mesh); }
+};
+// A mesh under construction: freed, with the tiles it took, on every way out of a build, unless
+// handed to a NavMeshData (release()).
+using NavMeshHandle = std::unique_ptr<dtNavMesh, NavMeshFree>;
+
+// A new empty mesh of `params`; null when Detour cannot allocate or initialise it.
+NavMeshHandle NewNavMesh(const dtNavMeshParams& params);
+
 class NavMeshData {
 public:
+    // Takes `mesh` and frees it with itself.
     NavMeshData(dtNavMesh* mesh, const NavMeshBuildSettings& settings);
     ~NavMeshData();
     NavMeshData(const NavMeshData&) = delete;

@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 
 namespace Traits {
 
@@ -106,7 +106,7 @@ void CameraBehavior::HandleRotationStart() { _rotationFrom = transform().localRo
 void CameraBehavior::HandleRotation(Engine::Vector3 value) {
     if (!IsOneOf(WORK_STATES, CurrentState())) return;
     if (value.Magnitude() > 0) {
-        if (External::LogsController* logs = External::LogsController::Current()) logs->LogEventOnce("rotate");
+        Core::IAnalytics::Current().LogEventOnce("rotate");
     }
     Turn(value);
 }

@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "game/characters/Traits/CharacterTrace.h"
 #include "game/core/Core/EventEmitter.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/world/Machines/Machine.h"
 
 namespace Traits {
@@ -45,7 +45,7 @@ void InteractBehavior::OnTriggerEnter(Engine::Collider& other) {
     if (StateBehavior) StateBehavior->SetCanInteract(true);
     Trace(gameObject(), "reach", {Engine::Field("object", object.name()), Engine::Field("in", true)});
     if (object.GetComponent<Machines::Machine>()) {
-        if (External::LogsController* logs = External::LogsController::Current()) logs->LogEvent("machine_reach");
+        Core::IAnalytics::Current().LogEvent("machine_reach");
     }
 }
 

@@ -8,7 +8,7 @@
 #include "game/characters/Traits/SpeedBehavior.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/EventEmitter.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 
 namespace Traits {
 
@@ -50,7 +50,7 @@ void MoveBehavior::HandleMovement(Engine::Vector3 value) {
     if (std::find(MOVE_STATES.begin(), MOVE_STATES.end(), state) == MOVE_STATES.end()) return;
     InputMovement = value;
     if (value.Magnitude() > 0) {
-        if (External::LogsController* logs = External::LogsController::Current()) logs->LogEventOnce("move");
+        Core::IAnalytics::Current().LogEventOnce("move");
     }
 }
 

@@ -7,7 +7,7 @@
 #include "game/core/Common/Helper.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/progression/Cards/CardsModifiers.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
@@ -63,7 +63,7 @@ void DeathComponent::Respawn() {
         }
     }
     Restore(*game);
-    if (auto* logs = External::LogsController::Current()) logs->LogEvent("respawn");
+    Core::IAnalytics::Current().LogEvent("respawn");
     EventEmitter::EmitStateChange(State::Revive);
 }
 

@@ -13,34 +13,27 @@ namespace UIComponents {
 using Core::EventEmitter;
 using Engine::Vector2;
 
-JoystickDisplay::JoystickDisplay(UI::UIComponent& screen, Sticks sticks) : _screen(screen), _sticks(sticks) {}
+JoystickDisplay::JoystickDisplay(UI::UIComponent& screen, Sticks sticks) : _screen(screen), _sticks(sticks) {
+    ListSubscriptions();
+}
 
 // The bus outlives every screen; a display dropped while subscribed would be called after.
 JoystickDisplay::~JoystickDisplay() { Unsubscribe(); }
 
-template <class Visit>
-void JoystickDisplay::ForEachSubscription(Visit&& visit) {
+void JoystickDisplay::ListSubscriptions() {
     if (_sticks == Sticks::Both) {
-        visit(EventEmitter::OnLeftTap, &JoystickDisplay::HandleLeftTap);
-        visit(EventEmitter::OnLeftJoystickMovement, &JoystickDisplay::HandleLeftJoystickMovement);
-        visit(EventEmitter::OnLeftUntap, &JoystickDisplay::HandleLeftUntap);
+        _bus.Follow(this, EventEmitter::OnLeftTap, &JoystickDisplay::HandleLeftTap);
+        _bus.Follow(this, EventEmitter::OnLeftJoystickMovement, &JoystickDisplay::HandleLeftJoystickMovement);
+        _bus.Follow(this, EventEmitter::OnLeftUntap, &JoystickDisplay::HandleLeftUntap);
     }
-    visit(EventEmitter::OnRightTap, &JoystickDisplay::HandleRightTap);
-    visit(EventEmitter::OnRightJoystickMovement, &JoystickDisplay::HandleRightJoystickMovement);
-    visit(EventEmitter::OnRightUntap, &JoystickDisplay::HandleRightUntap);
+    _bus.Follow(this, EventEmitter::OnRightTap, &JoystickDisplay::HandleRightTap);
+    _bus.Follow(this, EventEmitter::OnRightJoystickMovement, &JoystickDisplay::HandleRightJoystickMovement);
+    _bus.Follow(this, EventEmitter::OnRightUntap, &JoystickDisplay::HandleRightUntap);
 }
 
-void JoystickDisplay::Subscribe() {
-    if (_subscribed) return;
-    _subscribed = true;
-    ForEachSubscription([this](auto& event, auto handler) { event.Add(this, handler); });
-}
+void JoystickDisplay::Subscribe() { _bus.Subscribe(); }
 
-void JoystickDisplay::Unsubscribe() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    ForEachSubscription([this](auto& event, auto handler) { event.Remove(this, handler); });
-}
+void JoystickDisplay::Unsubscribe() { _bus.Unsubscribe(); }
 
 void JoystickDisplay::HandleLeftTap(Vector2 position) {
     if (BeforeTap) BeforeTap();

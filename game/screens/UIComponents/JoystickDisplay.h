@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "engine/core/Math.h"
+#include "game/core/Core/BusSubscriptions.h"
 
 namespace Engine::UI {
 class VisualElement;
@@ -67,9 +68,8 @@ public:
     void HandleRightUntap();
 
 private:
-    // Every bus event the display follows, with its handler; `visit(event, handler)` for each.
-    template <class Visit>
-    void ForEachSubscription(Visit&& visit);
+    // Lists every bus event followed while shown, with its handler; from the constructor.
+    void ListSubscriptions();
     Engine::UI::VisualElement* Find(std::string_view name) const;
     Engine::Vector2 ToPanel(Engine::Vector2 screenPixels) const;
     void CentreRingAt(std::string_view ring, Engine::Vector2 screenPosition);
@@ -78,7 +78,7 @@ private:
 
     UI::UIComponent& _screen;
     Sticks _sticks;
-    bool _subscribed = false;
+    Core::BusSubscriptions _bus;
 };
 
 }  // namespace UIComponents

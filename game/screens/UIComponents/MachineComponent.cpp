@@ -28,6 +28,7 @@ bool ExitAllowed() {
 }  // namespace
 
 MachineComponent::MachineComponent() {
+    ListSubscriptions();
     SetAfterEnable([this] { OnShow(); });
     SetBeforeDisable([this] { Unsubscribe(); });
 }
@@ -35,25 +36,16 @@ MachineComponent::MachineComponent() {
 // Destroyed while shown, the screen would leave its listeners on the bus.
 MachineComponent::~MachineComponent() { Unsubscribe(); }
 
-template <class Visit>
-void MachineComponent::ForEachSubscription(Visit&& visit) {
-    visit(EventEmitter::OnCheckToggle, &MachineComponent::HandleCheckToggle);
-    visit(EventEmitter::OnCheckGradeReset, &MachineComponent::HandleGradeReset);
-    visit(EventEmitter::OnCheckGrade, &MachineComponent::HandleGrade);
-    visit(EventEmitter::OnCounterShow, &MachineComponent::HandleCounter);
+void MachineComponent::ListSubscriptions() {
+    _bus.Follow(this, EventEmitter::OnCheckToggle, &MachineComponent::HandleCheckToggle);
+    _bus.Follow(this, EventEmitter::OnCheckGradeReset, &MachineComponent::HandleGradeReset);
+    _bus.Follow(this, EventEmitter::OnCheckGrade, &MachineComponent::HandleGrade);
+    _bus.Follow(this, EventEmitter::OnCounterShow, &MachineComponent::HandleCounter);
 }
 
-void MachineComponent::Subscribe() {
-    if (_subscribed) return;
-    _subscribed = true;
-    ForEachSubscription([this](auto& event, auto handler) { event.Add(this, handler); });
-}
+void MachineComponent::Subscribe() { _bus.Subscribe(); }
 
-void MachineComponent::Unsubscribe() {
-    if (!_subscribed) return;
-    _subscribed = false;
-    ForEachSubscription([this](auto& event, auto handler) { event.Remove(this, handler); });
-}
+void MachineComponent::Unsubscribe() { _bus.Unsubscribe(); }
 
 void MachineComponent::OnShow() {
     Subscribe();

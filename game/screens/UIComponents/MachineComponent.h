@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/ui/StyleProperties.h"
+#include "game/core/Core/BusSubscriptions.h"
 #include "game/core/Types/CheckType.h"
 #include "game/core/Types/Counter.h"
 #include "game/core/UI/UIComponent.h"
@@ -30,8 +31,8 @@ public:
     ~MachineComponent() override;
 
 private:
-    template <class Visit>
-    void ForEachSubscription(Visit&& visit);
+    // Lists every bus event followed while shown, with its handler; from the constructor.
+    void ListSubscriptions();
     void Subscribe();
     void Unsubscribe();
     void OnShow();
@@ -41,7 +42,7 @@ private:
     void HandleGrade(int grade, int oilBonus, int progressBonus);
     void HandleCounter(Types::Counter key);
 
-    bool _subscribed = false;
+    Core::BusSubscriptions _bus;
 };
 
 }  // namespace UIComponents

@@ -41,6 +41,7 @@ std::string CountLabelName(Items item) { return std::string(Engine::ToString(ite
 }  // namespace
 
 PlayComponent::PlayComponent() {
+    ListSubscriptions();
     SetAfterEnable([this] { OnShow(); });
     SetBeforeDisable([this] { OnHide(); });
     // A tap of either stick ends the hint of both.
@@ -100,42 +101,37 @@ void PlayComponent::OnShow() {
 void PlayComponent::OnHide() { Unsubscribe(); }
 
 // Every bus event the shown screen follows, with its handler; `visit(event, handler)` for each.
-template <class Visit>
-void PlayComponent::ForEachSubscription(Visit&& visit) {
-    visit(EventEmitter::OnJoystickFade, &PlayComponent::SetJoystickFade);
-    visit(EventEmitter::OnReach, &PlayComponent::HandleReach);
-    visit(EventEmitter::OnMachineCountSet, &PlayComponent::SetMachines);
-    visit(EventEmitter::OnHeartsUpdate, &PlayComponent::SetHearts);
-    visit(EventEmitter::OnAttackEffect, &PlayComponent::HandleAttack);
-    visit(EventEmitter::OnPickup, &PlayComponent::HandlePickup);
-    visit(EventEmitter::OnSpecialAvailableSet, &PlayComponent::SetSpecial);
-    visit(EventEmitter::OnFloorChanged, &PlayComponent::SetSpecial);
-    visit(EventEmitter::OnOilChange, &PlayComponent::SetOil);
-    visit(EventEmitter::OnOilAttack, &PlayComponent::ShakeOil);
-    visit(EventEmitter::OnItemsUpdate, &PlayComponent::SetItems);
-    visit(EventEmitter::OnDownedUpdate, &PlayComponent::SetItems);
-    visit(EventEmitter::OnCounterShow, &PlayComponent::HandleCounter);
-    visit(EventEmitter::OnDailyCounterShow, &PlayComponent::HandleDailyCounter);
-    visit(EventEmitter::OnRabubaUnlock, &PlayComponent::HandleRabubaUnlock);
-    visit(EventEmitter::OnAnnounceRoom, &PlayComponent::HandleAnnouncement);
-    visit(EventEmitter::OnItemEffect, &PlayComponent::HandleItemEffect);
-    visit(EventEmitter::OnDebuffEffect, &PlayComponent::HandleDebuffEffect);
-    visit(EventEmitter::OnModsUpdate, &PlayComponent::SetMods);
-    visit(EventEmitter::OnDashEffect, &PlayComponent::HandleDashEffect);
+void PlayComponent::ListSubscriptions() {
+    _bus.Follow(this, EventEmitter::OnJoystickFade, &PlayComponent::SetJoystickFade);
+    _bus.Follow(this, EventEmitter::OnReach, &PlayComponent::HandleReach);
+    _bus.Follow(this, EventEmitter::OnMachineCountSet, &PlayComponent::SetMachines);
+    _bus.Follow(this, EventEmitter::OnHeartsUpdate, &PlayComponent::SetHearts);
+    _bus.Follow(this, EventEmitter::OnAttackEffect, &PlayComponent::HandleAttack);
+    _bus.Follow(this, EventEmitter::OnPickup, &PlayComponent::HandlePickup);
+    _bus.Follow(this, EventEmitter::OnSpecialAvailableSet, &PlayComponent::SetSpecial);
+    _bus.Follow(this, EventEmitter::OnFloorChanged, &PlayComponent::SetSpecial);
+    _bus.Follow(this, EventEmitter::OnOilChange, &PlayComponent::SetOil);
+    _bus.Follow(this, EventEmitter::OnOilAttack, &PlayComponent::ShakeOil);
+    _bus.Follow(this, EventEmitter::OnItemsUpdate, &PlayComponent::SetItems);
+    _bus.Follow(this, EventEmitter::OnDownedUpdate, &PlayComponent::SetItems);
+    _bus.Follow(this, EventEmitter::OnCounterShow, &PlayComponent::HandleCounter);
+    _bus.Follow(this, EventEmitter::OnDailyCounterShow, &PlayComponent::HandleDailyCounter);
+    _bus.Follow(this, EventEmitter::OnRabubaUnlock, &PlayComponent::HandleRabubaUnlock);
+    _bus.Follow(this, EventEmitter::OnAnnounceRoom, &PlayComponent::HandleAnnouncement);
+    _bus.Follow(this, EventEmitter::OnItemEffect, &PlayComponent::HandleItemEffect);
+    _bus.Follow(this, EventEmitter::OnDebuffEffect, &PlayComponent::HandleDebuffEffect);
+    _bus.Follow(this, EventEmitter::OnModsUpdate, &PlayComponent::SetMods);
+    _bus.Follow(this, EventEmitter::OnDashEffect, &PlayComponent::HandleDashEffect);
 }
 
 void PlayComponent::Subscribe() {
-    if (_subscribed) return;
-    _subscribed = true;
     _joysticks.Subscribe();
-    ForEachSubscription([this](auto& event, auto handler) { event.Add(this, handler); });
+    _bus.Subscribe();
 }
 
 void PlayComponent::Unsubscribe() {
-    if (!_subscribed) return;
-    _subscribed = false;
     _joysticks.Unsubscribe();
-    ForEachSubscription([this](auto& event, auto handler) { event.Remove(this, handler); });
+    _bus.Unsubscribe();
 }
 
 // --- buttons ---------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 
 #include "engine/core/Routine.h"
 #include "engine/ui/StyleProperties.h"
+#include "game/core/Core/BusSubscriptions.h"
 #include "game/core/Types/CharacterName.h"
 #include "game/core/Types/Counter.h"
 #include "game/core/Types/Debuff.h"
@@ -68,8 +69,8 @@ public:
 private:
     Element* Find(std::string_view name);
     void SetText(std::string_view name, std::string text);
-    template <class Visit>
-    void ForEachSubscription(Visit&& visit);
+    // Lists every bus event followed while shown, with its handler; from the constructor.
+    void ListSubscriptions();
     void Subscribe();
     void Unsubscribe();
     void OnShow();
@@ -123,7 +124,7 @@ private:
     JoystickDisplay _joysticks{*this};
     // The stick hint runs; kept across showings until a tap ends it.
     bool _joystickFadeEnabled = false;
-    bool _subscribed = false;
+    Core::BusSubscriptions _bus;
 };
 
 }  // namespace UIComponents

@@ -8,8 +8,8 @@
 #include "game/core/Attributes/ItemsStats.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Sound/Sfx.h"
-#include "game/online/External/LogsController.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
@@ -25,9 +25,7 @@ namespace {
 void Give(const char* event) {
     Core::GameState* game = Core::GameState::Current();
     if (!game) return;
-    if (auto* logs = External::LogsController::Current()) {
-        logs->LogStringEvent(event, "item", Engine::ToString(game->PreviewItem));
-    }
+    Core::IAnalytics::Current().LogStringEvent(event, "item", Engine::ToString(game->PreviewItem));
     game->ItemsCount[game->PreviewItem] += 1;
     EventEmitter::EmitStateChange(game->prevState);
 }

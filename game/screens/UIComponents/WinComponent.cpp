@@ -3,7 +3,7 @@
 #include "engine/core/Format.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
@@ -15,9 +15,7 @@ namespace {
 
 void LogRoom(const char* event) {
     const Core::GameState* game = Core::GameState::Current();
-    if (auto* logs = External::LogsController::Current(); logs && game) {
-        logs->LogIntEvent(event, "room", game->RoomIndex + 1);
-    }
+    if (game) Core::IAnalytics::Current().LogIntEvent(event, "room", game->RoomIndex + 1);
 }
 
 }  // namespace

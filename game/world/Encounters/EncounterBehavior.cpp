@@ -6,9 +6,9 @@
 #include "engine/core/Log.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Types/UIContextStrings.h"
 #include "game/core/UI/UIController.h"
-#include "game/online/External/LogsController.h"
 
 namespace Encounters {
 
@@ -26,9 +26,7 @@ void EncounterBehavior::Speak() {
         return;
     }
     if (Core::GameState* game = Core::GameState::Current()) ++game->EncountersCount;
-    if (auto* logs = External::LogsController::Current()) {
-        logs->LogStringEvent("encounter", "name", Engine::ToString(Encounter));
-    }
+    Core::IAnalytics::Current().LogStringEvent("encounter", "name", Engine::ToString(Encounter));
     const std::string& line = Lines[static_cast<size_t>(_random.Next(static_cast<int>(Lines.size())))];
     Core::EventEmitter::EmitSound(Types::SClip::SlideProjector);
     UI::UIContext context;

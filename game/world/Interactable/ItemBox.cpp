@@ -9,8 +9,8 @@
 #include "engine/render/Renderer.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
-#include "game/online/External/LogsController.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Rabuba/RabubaController.h"
 #include "game/world/Interactable/UsedUp.h"
@@ -20,9 +20,7 @@ namespace Interactable {
 
 namespace {
 
-void LogPicked(std::string_view picked) {
-    if (auto* logs = External::LogsController::Current()) logs->LogStringEvent("item_box", "picked", picked);
-}
+void LogPicked(std::string_view picked) { Core::IAnalytics::Current().LogStringEvent("item_box", "picked", picked); }
 
 }  // namespace
 

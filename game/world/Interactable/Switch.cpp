@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/world/Interactable/ISwitchState.h"
 #include "game/world/Interactable/WorldTrace.h"
 
@@ -27,7 +27,7 @@ InteractParams Switch::StartInteract() {
     }
     State->SetLightsOffTime(LIGHT_OFF_TIME);
     Trace("lights_off", {Engine::Field("object", name()), Engine::Field("seconds", LIGHT_OFF_TIME)});
-    if (auto* logs = External::LogsController::Current()) logs->LogEvent("lights_off");
+    Core::IAnalytics::Current().LogEvent("lights_off");
     return {};
 }
 

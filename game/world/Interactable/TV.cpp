@@ -6,7 +6,7 @@
 #include "game/core/Attributes/TVAttributes.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/world/Interactable/ITVState.h"
 #include "game/world/Interactable/WorldTrace.h"
 
@@ -26,7 +26,7 @@ InteractParams TV::StartInteract() {
     State->SetHasBeenEnabled(true);
     State->SetEnableTime(Attributes::TVAttributes::ENABLE_TIME);
     Trace("tv_on", {Engine::Field("object", name()), Engine::Field("seconds", Attributes::TVAttributes::ENABLE_TIME)});
-    if (auto* logs = External::LogsController::Current()) logs->LogEvent("tv_enable");
+    Core::IAnalytics::Current().LogEvent("tv_enable");
     return {};
 }
 

@@ -6,8 +6,8 @@
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/online/External/AdsController.h"
-#include "game/online/External/LogsController.h"
 
 namespace Level {
 
@@ -50,7 +50,7 @@ void DoubleReturnTrigger::PayOut() {
     const int floor = FloorNumber();
     CountFloor();
     Core::CountersController::SetIfMax(Types::Counter::MaxFloorFinished, floor);
-    if (auto* logs = External::LogsController::Current()) logs->LogIntEvent("win_return_ad", "room", floor);
+    Core::IAnalytics::Current().LogIntEvent("win_return_ad", "room", floor);
     Bank(MULTIPLIER, Types::State::ScoreboardInit);
 }
 

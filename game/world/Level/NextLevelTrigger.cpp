@@ -5,7 +5,7 @@
 #include "engine/render/TextLabel.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 
 namespace Level {
 
@@ -34,7 +34,7 @@ void NextLevelTrigger::Enter() {
 void NextLevelTrigger::StartNextLevel() { StartRoutine(NextLevel()); }
 
 Engine::Routine NextLevelTrigger::NextLevel() {
-    if (auto* logs = External::LogsController::Current()) logs->LogIntEvent("win_next_room", "room", FloorNumber());
+    Core::IAnalytics::Current().LogIntEvent("win_next_room", "room", FloorNumber());
     Core::EventEmitter::EmitDoorClose();
     co_await Engine::WaitForSeconds(DOOR_TIME);
     CountFloor();

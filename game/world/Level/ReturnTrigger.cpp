@@ -7,16 +7,14 @@
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/online/External/AdsController.h"
-#include "game/online/External/LogsController.h"
 
 namespace Level {
 
 namespace {
 
-void LogFloor(std::string_view event, int floor) {
-    if (auto* logs = External::LogsController::Current()) logs->LogIntEvent(event, "room", floor);
-}
+void LogFloor(std::string_view event, int floor) { Core::IAnalytics::Current().LogIntEvent(event, "room", floor); }
 
 }  // namespace
 

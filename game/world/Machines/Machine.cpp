@@ -20,8 +20,8 @@
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Core/VarController.h"
-#include "game/online/External/LogsController.h"
 #include "game/progression/Cards/CardsModifiers.h"
 #include "game/world/Interactable/WorldTrace.h"
 #include "game/world/Machines/IMachineState.h"
@@ -32,8 +32,6 @@ namespace {
 
 using Core::EventEmitter;
 using Types::CheckType;
-
-External::LogsController* Logs() { return External::LogsController::Current(); }
 
 // Refusals are traced with their reason, so a script can tell a used machine from a full one.
 void TraceStart(const Engine::Component& machine, const char* refusal) {
@@ -109,7 +107,7 @@ Interactable::InteractParams Machine::StartInteract() {
     // would be read by the next check too, so it ends here, ungraded.
     if (_checkRunning) StopCheck();
     _progress = MachineState->GetProgress();
-    if (auto* logs = Logs()) logs->LogEvent("machine_start");
+    Core::IAnalytics::Current().LogEvent("machine_start");
 #ifdef HALVANE_DEV_BUILD
     Common::Timestamp::MarkStart("machine");
 #endif
@@ -122,7 +120,7 @@ void Machine::InteractTick(float deltaTime) {
     if (_checkDelay > 0) _checkDelay -= deltaTime;
     if (_progress >= GetFinishProgress()) {
         MachineState->SetIsFinished(true);
-        if (auto* logs = Logs()) logs->LogEvent("machine_finish");
+        Core::IAnalytics::Current().LogEvent("machine_finish");
 #ifdef HALVANE_DEV_BUILD
         Engine::Log::Info(Engine::Format("TIMER MACHINE {0:F2}", Common::Timestamp::MarkEnd("machine")));
 #endif
@@ -147,7 +145,7 @@ void Machine::InteractTick(float deltaTime) {
         case State::NONE:
             if (CheckCheck()) {
                 if (ExtendedLogs) {
-                    if (auto* logs = Logs()) logs->LogEventOnce("machine_check");
+                    Core::IAnalytics::Current().LogEventOnce("machine_check");
                 }
                 _check = StartRoutine(ReactionCheck());
                 ++_checksCount;
@@ -280,7 +278,7 @@ Engine::Routine Machine::ReactionCheck() {
                 }
                 EventEmitter::EmitCheckGrade(static_cast<int>(grade), CheckOilBonus[grade], CheckProgressBonus[grade]);
                 if (ExtendedLogs) {
-                    if (auto* logs = Logs()) logs->LogStringEvent("check_grade", "value", GradeName[grade]);
+                    Core::IAnalytics::Current().LogStringEvent("check_grade", "value", GradeName[grade]);
                 }
                 break;
             }

@@ -8,8 +8,8 @@
 #include "game/core/Common/Helper.h"
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Sound/SoundController.h"
-#include "game/online/External/LogsController.h"
 #include "game/progression/Cards/CardsModifiers.h"
 #include "game/world/Pools/ItemsPool.h"
 #include "game/world/RunItems/BananaPeel.h"
@@ -30,7 +30,7 @@ void BuffController::HandleItemUse(Types::Items item, Engine::GameObject* owner)
         Engine::Log::Warning("BuffController: no " + itemName + " left to use; the use is ignored");
         return;
     }
-    if (auto* logs = External::LogsController::Current()) logs->LogStringEvent("item_used", "item", itemName);
+    Core::IAnalytics::Current().LogStringEvent("item_used", "item", itemName);
     switch (item) {
         case Types::Items::Beans:
             UseBeans(*game);

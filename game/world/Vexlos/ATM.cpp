@@ -2,8 +2,8 @@
 
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/online/External/AdsController.h"
-#include "game/online/External/LogsController.h"
 
 namespace Vexlos {
 
@@ -13,12 +13,12 @@ void ATM::OnEnable() {
 }
 
 void ATM::Use() {
-    if (auto* logs = External::LogsController::Current()) logs->LogEvent("atm_open");
+    Core::IAnalytics::Current().LogEvent("atm_open");
     External::AdsController* ads = External::AdsController::Current();
     if (!ads) return;
     // The coin does not depend on the machine, which may be gone when the ad pays.
     ads->ShowRewardedAd([] {
-        if (auto* logs = External::LogsController::Current()) logs->LogEvent("get_coin_ad");
+        Core::IAnalytics::Current().LogEvent("get_coin_ad");
         if (Core::GameState* game = Core::GameState::Current()) game->GainCoins(1);
     });
 }

@@ -5,8 +5,9 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "game/core/Core/CountersController.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/world/Interactable/WorldTrace.h"
 
 namespace Vexlos {
@@ -23,8 +24,7 @@ void Disk::OnEnable() {
 
 void Disk::Collect() {
     Core::CountersController::Inc(Counter);
-    if (auto* logs = External::LogsController::Current())
-        logs->LogStringEvent("disk_picked", "name", Engine::ToString(Counter));
+    Core::IAnalytics::Current().LogStringEvent("disk_picked", "name", Engine::ToString(Counter));
     Interactable::Trace("pickup", {Engine::Field("kind", Engine::ToString(Counter)), Engine::Field("amount", 1)});
     OnInteract = nullptr;
     Engine::Destroy(&gameObject());

@@ -1,14 +1,14 @@
 #include "game/world/Vexlos/LinkOpener.h"
 
 #include "engine/platform/Browser.h"
-#include "game/online/External/LogsController.h"
+#include "game/core/Core/IAnalytics.h"
 
 namespace Vexlos {
 
 void LinkOpener::OnEnable() {
     InteractBehavior::OnEnable();
     OnInteract = [this] {
-        if (auto* logs = External::LogsController::Current()) logs->LogStringEvent("link_open", "name", LogName);
+        Core::IAnalytics::Current().LogStringEvent("link_open", "name", LogName);
         // A refused address is logged by the browser; the plaque stays usable.
         static_cast<void>(Engine::Browser::Open(Link));
     };

@@ -16,6 +16,7 @@
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/online/External/LogsController.h"
 #include "tests/game/characters/CharacterFixture.h"
+#include "tests/support/Analytics.h"
 
 using Core::EventEmitter;
 using Engine::Quaternion;
@@ -113,7 +114,7 @@ TEST_F(CameraRigTest, RelativeStepsAddUpWhenTheRigTakesThem) {
 }
 
 TEST_F(CameraRigTest, TheFirstDragIsLoggedOnce) {
-    auto* logs = Engine::GameObject::Create("Logs")->AddComponent<External::LogsController>();
+    auto* logs = Testing::AddAnalytics(*Engine::GameObject::Create("Logs"));
     Spawn();
     Drag({0, 0, 0});
     Drag({0, 0.5f, 0});

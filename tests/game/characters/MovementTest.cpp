@@ -14,6 +14,7 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/online/External/LogsController.h"
 #include "tests/game/characters/CharacterFixture.h"
+#include "tests/support/Analytics.h"
 #include "tests/support/BusRecorder.h"
 
 using Core::EventEmitter;
@@ -126,7 +127,7 @@ TEST(HandleRotationTest, AHalfTurnTurnsTheBodyWhicheverWayItFaces) {
 class MovementTest : public Testing::CharacterFixture {};
 
 TEST_F(MovementTest, TheStickMovesTheCharacterAwayFromTheCameraAndTurnsItThere) {
-    auto* logs = Engine::GameObject::Create("Logs")->AddComponent<External::LogsController>();
+    auto* logs = Testing::AddAnalytics(*Engine::GameObject::Create("Logs"));
     Content::CharacterTraits traits = Spawn();
     ASSERT_TRUE(traits.Move->IsGrounded());
     const Vector3 start = Position();

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"

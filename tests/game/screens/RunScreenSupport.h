@@ -15,6 +15,7 @@
 #include "game/online/External/AdsController.h"
 #include "game/online/External/LogsController.h"
 #include "tests/game/screens/PlayScreenSupport.h"
+#include "tests/support/Analytics.h"
 #include "tests/support/BusRecorder.h"
 
 namespace Testing {
@@ -25,7 +26,7 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         Engine::GameObject* services = Engine::GameObject::Create("Services");
-        services->AddComponent<External::LogsController>();
+        Testing::AddAnalytics(*services);
         services->AddComponent<External::AdsController>()->RewardAtOnce = false;
         // After the engine's reset, which empties the bus.
         _requests = std::make_unique<BusRecorder>(Core::EventEmitter::OnStateChange);

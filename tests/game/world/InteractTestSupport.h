@@ -18,6 +18,7 @@
 #include "game/online/External/LogsController.h"
 #include "game/world/Interactable/IInteractable.h"
 #include "tests/game/core/ProfileTestSupport.h"
+#include "tests/support/Analytics.h"
 
 namespace Testing {
 
@@ -88,7 +89,7 @@ protected:
         game->Reset();
         game->state = Types::State::Play;
 
-        logs = Engine::GameObject::Create("Analytics")->AddComponent<External::LogsController>();
+        logs = Testing::AddAnalytics(*Engine::GameObject::Create("Analytics"));
         Engine::GameObject::Create("Controlled")->AddComponent<Registries::ControlledCharacterRegistry>();
         player = Engine::GameObject::Create("Player");
         Registries::ControlledCharacterRegistry::Add(player);

@@ -26,6 +26,7 @@
 #include "game/world/Machines/Machine.h"
 #include "game/world/Machines/SpMachineState.h"
 #include "tests/game/world/InteractTestSupport.h"
+#include "tests/support/Analytics.h"
 #include "tests/support/BusRecorder.h"
 
 using Core::EventEmitter;
@@ -783,7 +784,7 @@ TEST_F(MachineTest, ExtendedLogsAddTheFirstCheckAndEveryGradedTap) {
         SCOPED_TRACE(extended);
         logs->gameObject().SetActive(false);
         Engine::Destroy(&logs->gameObject());
-        logs = GameObject::Create("Analytics")->AddComponent<External::LogsController>();
+        logs = Testing::AddAnalytics(*GameObject::Create("Analytics"));
         MakeMachine([&](Machine& m) {
             m.ExtendedLogs = extended;
             m.ManualChecksEnabled = true;

@@ -25,6 +25,7 @@
 #include "game/world/Vexlos/DebuffController.h"
 #include "tests/game/core/ProfileTestSupport.h"
 #include "tests/game/world/WorldTestSupport.h"
+#include "tests/support/Analytics.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/LogRecorder.h"
 
@@ -48,7 +49,7 @@ protected:
         game->Reset();
 
         GameObject* services = GameObject::Create("Services", nullptr, false);
-        logs = services->AddComponent<External::LogsController>();
+        logs = Testing::AddAnalytics(*services);
         fizz = services->AddComponent<Engine::AudioSource>();
         auto* sound = services->AddComponent<Sound::SoundController>();
         sound->Source = fizz;

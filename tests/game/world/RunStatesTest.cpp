@@ -31,6 +31,7 @@
 #include "game/world/Pools/ItemsFactory.h"
 #include "game/world/Pools/ItemsPool.h"
 #include "tests/game/world/LevelTestSupport.h"
+#include "tests/support/Analytics.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/LogRecorder.h"
 
@@ -60,7 +61,7 @@ protected:
     void BuildRide() {
         Engine::Templates::Register(RunStates::ELEVATOR, [](GameObject&) {});
         Engine::Templates::Register("Item", [](GameObject&) {});
-        logs = GameObject::Create("Logs")->AddComponent<External::LogsController>();
+        logs = Testing::AddAnalytics(*GameObject::Create("Logs"));
         _logsRead = 0;
 
         GameObject::Create("Leaderboard")->AddComponent<External::LeaderboardController>();

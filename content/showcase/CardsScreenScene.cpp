@@ -1,18 +1,13 @@
-#include "content/scenes/CardsScreenScene.h"
+#include "content/showcase/CardsScreenScene.h"
 
 #include <string>
 
 #include "content/scenes/SceneParts.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIController.h"
-#include "game/progression/Cards/CardsController.h"
-#include "game/progression/Cards/CardsSpriteRegistry.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 namespace {
@@ -34,8 +29,6 @@ protected:
 };
 
 void BuildCardsScreen() {
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
     GameObject::Create("GameState")->AddComponent<Core::GameState>();
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->SetTag("MainCamera");
@@ -49,17 +42,6 @@ void BuildCardsScreen() {
 }
 
 }  // namespace
-
-GameObject* BuildCards() {
-    GameObject* cards = GameObject::Create("Cards");
-    cards->AddComponent<::Cards::CardsController>();
-    auto* sprites = cards->AddComponent<::Cards::CardsSpriteRegistry>();
-    for (Cards card : Engine::EnumNames<Cards>::Values()) {
-        sprites->Cards.push_back(card);
-        sprites->Sprites.push_back(Picture("images/cards/" + std::string(Engine::ToString(card)) + ".svg"));
-    }
-    return cards;
-}
 
 void RegisterCardsScreenScene() { Engine::SceneManager::Register("CardsScreen", BuildCardsScreen); }
 

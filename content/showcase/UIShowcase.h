@@ -5,6 +5,6 @@
 namespace Content {
 
 // Registers both scenes with the scene manager (safe to call more than once).
-void RegisterTestScenes();
+void RegisterUIShowcaseScenes();
 
 }  // namespace Content

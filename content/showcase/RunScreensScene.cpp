@@ -1,21 +1,19 @@
-#include "content/scenes/RunScreensScene.h"
+#include "content/showcase/RunScreensScene.h"
 
 #include <functional>
 #include <utility>
 
-#include "content/scenes/PlayScreenScene.h"
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/VendingPreview.h"
+#include "content/showcase/PlayScreenScene.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/AdsController.h"
 #include "game/online/External/LogsController.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 namespace {
@@ -77,8 +75,6 @@ void EnterVending(Core::GameState& game, GameObject* preview) {
 }
 
 void BuildRunScreen(Enter enter) {
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
     GameObject::Create("GameState")->AddComponent<Core::GameState>();
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<External::LogsController>();

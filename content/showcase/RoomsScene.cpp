@@ -1,4 +1,4 @@
-#include "content/scenes/RoomsScene.h"
+#include "content/showcase/RoomsScene.h"
 
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"

@@ -1,4 +1,4 @@
-#include "content/scenes/BankingScreenScene.h"
+#include "content/showcase/BankingScreenScene.h"
 
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
@@ -6,8 +6,6 @@
 #include "engine/render/Camera.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 namespace {
@@ -33,8 +31,6 @@ protected:
 };
 
 void BuildRideEnd(Types::State end) {
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
     GameObject::Create("GameState")->AddComponent<Core::GameState>();
     auto* camera = GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
     camera->clearFlags = Engine::CameraClearFlags::SolidColor;

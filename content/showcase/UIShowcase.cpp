@@ -1,4 +1,4 @@
-#include "content/scenes/TestScenes.h"
+#include "content/showcase/UIShowcase.h"
 
 #include <algorithm>
 #include <memory>
@@ -9,7 +9,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 namespace {
@@ -87,22 +86,17 @@ void BuildDocumentScene(const char* document, Color background) {
     ui->SetSource(Path(document));
 }
 
-// The element types are registered by the builders, so each scene loads on its own (tests, --scene).
-void BuildUIShowcase() {
-    UI::ElementTypes::Register<ShowcaseRing>("ShowcaseRing").AttributeFloat("fill", [](ShowcaseRing& r, float v) {
-        r.SetFill(v);
-    });
-    BuildDocumentScene("ui/test/Showcase.xml", Color(0.08f, 0.09f, 0.12f));
-}
+void BuildUIShowcase() { BuildDocumentScene("ui/test/Showcase.xml", Color(0.08f, 0.09f, 0.12f)); }
 
-void BuildIconsShowcase() {
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
-    BuildDocumentScene("ui/test/Icons.xml", Color(0.1f, 0.12f, 0.16f));
-}
+void BuildIconsShowcase() { BuildDocumentScene("ui/test/Icons.xml", Color(0.1f, 0.12f, 0.16f)); }
 
 }  // namespace
 
-void RegisterTestScenes() {
+void RegisterUIShowcaseScenes() {
+    // The showcase's own element type, which no game document names.
+    UI::ElementTypes::Register<ShowcaseRing>("ShowcaseRing").AttributeFloat("fill", [](ShowcaseRing& r, float v) {
+        r.SetFill(v);
+    });
     SceneManager::Register("UIShowcase", BuildUIShowcase);
     SceneManager::Register("IconsShowcase", BuildIconsShowcase);
 }

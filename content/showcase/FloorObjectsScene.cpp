@@ -1,4 +1,4 @@
-#include "content/scenes/FloorObjectsScene.h"
+#include "content/showcase/FloorObjectsScene.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "content/scenes/RenderTestScene.h"
+#include "content/showcase/RenderTestScene.h"
 
 #include <cmath>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "content/scenes/PlayScreenScene.h"
+#include "content/showcase/PlayScreenScene.h"
 
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
@@ -7,8 +7,6 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
-#include "game/core/UI/SafeAreaContainer.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 namespace {
@@ -87,8 +85,6 @@ namespace {
 
 // The main scene's in-run display as a run shows it, over a corridor, for screenshots and by eye.
 void BuildPlayScreen() {
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
     GameObject* state = GameObject::Create("GameState");
     state->AddComponent<Core::GameState>();
     GameObject::Create("ControlledCharacterRegistry")->AddComponent<Registries::ControlledCharacterRegistry>();

@@ -1,0 +1,29 @@
+#include "content/showcase/Showcase.h"
+
+#include "content/showcase/BankingScreenScene.h"
+#include "content/showcase/CardsScreenScene.h"
+#include "content/showcase/CharacterPickScenes.h"
+#include "content/showcase/FloorObjectsScene.h"
+#include "content/showcase/LobbyScenes.h"
+#include "content/showcase/PlayScreenScene.h"
+#include "content/showcase/RenderTestScene.h"
+#include "content/showcase/RoomsScene.h"
+#include "content/showcase/RunScreensScene.h"
+#include "content/showcase/UIShowcase.h"
+
+namespace Content {
+
+void RegisterShowcaseScenes() {
+    RegisterRenderTestScene();
+    RegisterFloorObjectsScenes();
+    RegisterRoomsScenes();
+    RegisterLobbyScenes();
+    RegisterUIShowcaseScenes();
+    RegisterPlayScreenScene();
+    RegisterCardsScreenScene();
+    RegisterBankingScreenScenes();
+    RegisterCharacterPickScenes();
+    RegisterRunScreensScenes();
+}
+
+}  // namespace Content

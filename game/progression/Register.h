@@ -1,0 +1,9 @@
+// The progression's front door: the pass screens' states.
+#pragma once
+
+namespace Game {
+
+// Safe to call again: every registration replaces its own earlier one.
+void RegisterProgression();
+
+}  // namespace Game

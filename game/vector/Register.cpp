@@ -1,0 +1,9 @@
+#include "game/vector/Register.h"
+
+#include "game/vector/SVGRenderer/SVGElement.h"
+
+namespace Game {
+
+void RegisterVector() { PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType(); }
+
+}  // namespace Game

@@ -1,0 +1,13 @@
+#include "game/world/Register.h"
+
+#include "game/world/Level/Generator.h"
+#include "game/world/Level/RunStates.h"
+
+namespace Game {
+
+void RegisterWorld() {
+    Level::RunStates::Register();
+    Level::Generator::RegisterTrace();
+}
+
+}  // namespace Game
