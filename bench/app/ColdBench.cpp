@@ -22,8 +22,8 @@
 
 #include "../game/ProfileOnDisk.h"
 #include "../support/BenchFloor.h"
-#include "content/scenes/CardsScreenScene.h"
 #include "content/scenes/SceneParts.h"
+#include "content/showcase/CardsScreenScene.h"
 #include "content/templates/FloorObjects.h"
 #include "engine/core/EnumNames.h"
 #include "engine/input/Input.h"
