@@ -5,17 +5,13 @@
 // long line on phones and tablets.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/core/Format.h"
-#include "engine/render/Font.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/TextElement.h"
 #include "game/characters/Skins/TextureController.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/EventEmitter.h"
@@ -23,6 +19,7 @@
 #include "game/screens/UIComponents/HintComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
+#include "tests/game/screens/ScreenLayoutSupport.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/RawConnection.h"
 
@@ -174,87 +171,18 @@ TEST_F(HintComponentTest, TheSavingNoticesShowTheirLines) {
     other.Exec("ROLLBACK");
 }
 
-struct Size {
-    const char* what;
-    int width, height;
-    Engine::UI::Rect safeArea;  // screen pixels; empty for the whole screen
-};
-
-const Size SIZES[] = {
-    {"720 x 1280", 720, 1280, {}},
-    {"a tall phone with a notch and a home bar", 1080, 2400, {0, 90, 1080, 2400 - 90 - 130}},
-    {"a tablet", 1536, 2048, {}},
-    {"a short wide phone", 1080, 1620, {}},
-    {"a phone held with a notch at the side", 1080, 1920, {96, 0, 1080 - 96 - 48, 1920}},
-};
-
-void UseSize(const Size& size) {
-    Engine::Input::SetScreenSize(size.width, size.height);
-    if (size.safeArea.width > 0) {
-        Engine::UI::Panel::SetSafeArea(size.safeArea);
-    } else {
-        Engine::UI::Panel::ResetSafeArea();
-    }
-}
-
-// Empty when each named element of the shown screen lies inside its SafeAreaContainer less the
-// insets; otherwise the first that does not, with its box (panel units).
-std::string OutsideTheSafeArea(UI::UIComponent& screen, std::initializer_list<const char*> names) {
-    screen.document->panel()->Layout();
-    Engine::UI::VisualElement* root = screen.Root();
-    Engine::UI::VisualElement* safe = root ? root->Q("Safe") : nullptr;
-    if (!safe) return "no Safe";
-    const auto& inset = safe->resolvedStyle();
-    const Engine::UI::Rect outer = safe->worldBound();
-    const Engine::UI::Rect area{outer.x + inset.borderLeftWidth, outer.y + inset.borderTopWidth,
-                                outer.width - inset.borderLeftWidth - inset.borderRightWidth,
-                                outer.height - inset.borderTopWidth - inset.borderBottomWidth};
-    for (const char* name : names) {
-        Engine::UI::VisualElement* e = root->Q(name);
-        if (!e) return std::string("no ") + name;
-        const Engine::UI::Rect box = e->worldBound();
-        constexpr float SLACK = 0.5f;
-        if (box.xMin() < area.xMin() - SLACK || box.xMax() > area.xMax() + SLACK || box.yMin() < area.yMin() - SLACK ||
-            box.yMax() > area.yMax() + SLACK) {
-            return Engine::Format("{0} at {1}, {2} to {3}, {4}", name, box.xMin(), box.yMin(), box.xMax(), box.yMax());
-        }
-    }
-    return {};
-}
-
-// Empty when every label and button under the shown screen's root holds its text inside its own
-// box, laid out as the label draws it; otherwise the first that does not.
-std::string TextRunningOff(UI::UIComponent& screen) {
-    screen.document->panel()->Layout();
-    for (Engine::UI::TextElement* label : screen.Root()->Query<Engine::UI::TextElement>()) {
-        if (label->text().empty() || label->resolvedStyle().display == Engine::UI::Display::None) continue;
-        const auto& style = label->resolvedStyle();
-        const Engine::UI::Rect box = label->contentRect();
-        const auto face =
-            style.fontWeight == Engine::UI::FontWeight::Bold ? Engine::FontFace::Bold : Engine::FontFace::Regular;
-        const Engine::TextLayoutResult layout = Engine::Font::Default(face)->Layout(
-            label->text(), style.fontSize, box.width, style.whiteSpace == Engine::UI::WhiteSpace::Normal);
-        constexpr float SLACK = 0.5f;
-        if (layout.width > box.width + SLACK || layout.height > box.height + SLACK) {
-            return Engine::Format("'{0}' needs {1} x {2} in {3} x {4}", label->text(), layout.width, layout.height,
-                                  box.width, box.height);
-        }
-    }
-    return {};
-}
-
 TEST_F(HintComponentTest, AHintsCardStaysInsideTheSafeAreaWithALongLine) {
     Build();
     const std::string longLine =
         "Walk up to a machine and press Interact, then tap when the pointer crosses the green mark to fill it "
         "faster; every finished machine brings the lift closer to opening.";
-    for (const Size& size : SIZES) {
+    for (const Testing::ScreenSize& size : Testing::SCREEN_SIZES) {
         SCOPED_TRACE(size.what);
-        UseSize(size);
+        Testing::UseScreenSize(size);
         PushOverPlay(WithStrings(std::map<std::string, std::string>{{"HintLine", longLine}}));
         Step(10, FRAME);  // the card has fallen into its place
-        EXPECT_EQ(OutsideTheSafeArea(*screen, {"Card", "Hint", "Next"}), "");
-        EXPECT_EQ(TextRunningOff(*screen), "");
+        EXPECT_EQ(Testing::OutsideTheSafeArea(*screen, {"Card", "Hint", "Next"}), "");
+        EXPECT_EQ(Testing::TextRunningOff(*screen), "");
         const Engine::UI::Rect line = E("Hint")->worldBound(), next = E("Next")->worldBound();
         EXPECT_LE(line.yMax(), next.yMin() + 0.5f) << "the line wraps above Next, not under it";
         EXPECT_EQ(Panel().Pick(next.center()), E("Next")) << "nothing covers Next";
@@ -290,12 +218,12 @@ TEST_F(LoaderComponentTest, TheStartUpShowsItAndItsMarksRockUntilItIsHidden) {
 
 TEST_F(LoaderComponentTest, ItsNameMarksAndWordStayInsideTheSafeArea) {
     Build();
-    for (const Size& size : SIZES) {
+    for (const Testing::ScreenSize& size : Testing::SCREEN_SIZES) {
         SCOPED_TRACE(size.what);
-        UseSize(size);
+        Testing::UseScreenSize(size);
         Render();
-        EXPECT_EQ(OutsideTheSafeArea(*screen, {"Title", "Marks", "LoadingLabel"}), "");
-        EXPECT_EQ(TextRunningOff(*screen), "");
+        EXPECT_EQ(Testing::OutsideTheSafeArea(*screen, {"Title", "Marks", "LoadingLabel"}), "");
+        EXPECT_EQ(Testing::TextRunningOff(*screen), "");
     }
     Engine::UI::Panel::ResetSafeArea();
 }
