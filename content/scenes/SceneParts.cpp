@@ -21,6 +21,8 @@
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
+#include "game/screens/UIComponents/HintComponent.h"
+#include "game/screens/UIComponents/LoaderComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
@@ -85,17 +87,21 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::LoseOilComponent>();
         case Types::UIName::Dialog:
             return screen.AddComponent<UIComponents::DialogComponent>();
+        case Types::UIName::Hint:
+            return screen.AddComponent<UIComponents::HintComponent>();
+        case Types::UIName::Loading:
+            return screen.AddComponent<UIComponents::LoaderComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
 }
 
 // Laid out on the smaller panel: the in-run display, the run's overlay and end screens over the
-// 3D view, and the screens shown between its floors.
+// 3D view, the screens shown between its floors, the hint over the view and the loading screen.
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
-           ui == UIName::Vending || ui == UIName::Cards;
+           ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Hint || ui == UIName::Loading;
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 #include "content/showcase/RunScreensScene.h"
 
 #include <functional>
+#include <map>
+#include <string>
 #include <utility>
 
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/VendingPreview.h"
 #include "content/showcase/PlayScreenScene.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Types/UIContextStrings.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/AdsController.h"
 #include "game/online/External/LogsController.h"
@@ -74,6 +78,18 @@ void EnterVending(Core::GameState& game, GameObject* preview) {
     EventEmitter::EmitPreviewItemSet();
 }
 
+// A tutorial's hint over the in-run display, as a script pushes it.
+void EnterHint(Core::GameState&, GameObject*) {
+    UI::UIContext context;
+    context.Strings =
+        std::map<std::string, std::string>{{std::string(Engine::ToString(Types::UIContextStrings::HintLine)),
+                                            "Walk up to a machine and press Interact to fix it"}};
+    UI::UIController::Current()->Push(Types::UIName::Hint, std::move(context));
+}
+
+// The loading screen over the corridor, as the state machine shows it while a floor is built.
+void EnterLoading(Core::GameState&, GameObject*) { UI::UIController::Current()->Render(Types::UIName::Loading); }
+
 void BuildRunScreen(Enter enter) {
     GameObject::Create("GameState")->AddComponent<Core::GameState>();
     GameObject* services = GameObject::Create("Services");
@@ -96,6 +112,8 @@ void RegisterRunScreensScenes() {
     Engine::SceneManager::Register("DeathScreen", [] { BuildRunScreen(EnterDeath); });
     Engine::SceneManager::Register("WinScreen", [] { BuildRunScreen(EnterWin); });
     Engine::SceneManager::Register("VendingScreen", [] { BuildRunScreen(EnterVending); });
+    Engine::SceneManager::Register("HintScreen", [] { BuildRunScreen(EnterHint); });
+    Engine::SceneManager::Register("LoadingScreen", [] { BuildRunScreen(EnterLoading); });
 }
 
 }  // namespace Content

@@ -67,7 +67,7 @@ void UIComponent::OnEnable() {
     for (std::string_view appear : {"appear_rotate", "appear_rotate_left"}) {
         StartRoutine(RemoveFromAfterFrame(FindWithClasses(appear, "from")));
     }
-    if (!FindWithClasses("rotate").empty()) StartRoutine(Rotate());
+    if (!FindWithClasses("rotate").empty()) StartRotate();
     StartRoutine(Shiver());
     StartRoutine(RemoveFromAfterFrame(FindWithClasses("appear_fall", "from")));
     if (!FindWithClasses("seconds_animate").empty()) StartRoutine(CountUp("seconds_animate", true));
@@ -78,6 +78,13 @@ void UIComponent::OnDisable() {
     if (_beforeDisable) _beforeDisable();
     // The tree is dropped with this showing; elements kept for a shake would dangle.
     _shakeElements.clear();
+    _rotating = false;
+}
+
+void UIComponent::StartRotate() {
+    if (_rotating) return;
+    _rotating = true;
+    StartRoutine(Rotate());
 }
 
 Engine::Routine UIComponent::RemoveFromAfterFrame(std::vector<Element*> elements) {

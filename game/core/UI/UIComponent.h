@@ -48,6 +48,9 @@ public:
 protected:
     void SetAfterEnable(std::function<void()> action) { _afterEnable = std::move(action); }
     void SetBeforeDisable(std::function<void()> action) { _beforeDisable = std::move(action); }
+    // Starts the rocking of the "rotate" elements, once per showing: a screen that starts it
+    // itself is not rocked twice when the base starts its animations.
+    void StartRotate();
 
     void Awake() override;
     void OnEnable() override;
@@ -64,6 +67,7 @@ private:
     std::function<void()> _beforeDisable;
     std::vector<Element*> _shakeElements;
     Engine::Random _random;
+    bool _rotating = false;
 };
 
 }  // namespace UI

@@ -3,12 +3,9 @@
 #include <string>
 
 #include "engine/core/EnumNames.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/TextElement.h"
-#include "game/core/Common/Once.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Types/UIContextStrings.h"
-#include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
 
@@ -17,19 +14,13 @@ DialogComponent::DialogComponent() {
 }
 
 void DialogComponent::OnShow() {
-    Element* root = Root();
-    if (!root) return;
+    if (!Root()) return;
     // Each showing has its own guard: a second tap of this showing pops nothing beneath the overlay.
-    auto close = Common::Once::Make([] {
-        if (UI::UIController* screens = UI::UIController::Current()) screens->Pop();
-        Core::EventEmitter::EmitDialogNext();
-    });
-    if (auto* next = dynamic_cast<Engine::UI::Button*>(root->Q("Next"))) next->clicked += close->DoOnce();
+    auto close = ScreenElements::PopOnce(&Core::EventEmitter::EmitDialogNext);
+    ScreenElements::OnClick(*this, "Next", close->DoOnce());
     const std::string key(Engine::ToString(Types::UIContextStrings::DialogLine));
     if (Context.Strings && Context.Strings->contains(key)) {
-        if (auto* label = dynamic_cast<Engine::UI::TextElement*>(root->Q("DialogLabel"))) {
-            label->SetText(Context.Strings->at(key));
-        }
+        ScreenElements::SetText(*this, "DialogLabel", Context.Strings->at(key));
     }
 }
 

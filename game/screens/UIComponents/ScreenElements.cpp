@@ -4,6 +4,7 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/TextElement.h"
+#include "game/core/UI/UIController.h"
 
 namespace UIComponents::ScreenElements {
 
@@ -18,6 +19,13 @@ void SetText(UI::UIComponent& screen, std::string_view name, std::string text) {
 
 void OnClick(UI::UIComponent& screen, std::string_view name, std::function<void()> action) {
     if (auto* button = dynamic_cast<Engine::UI::Button*>(Find(screen, name))) button->clicked += std::move(action);
+}
+
+std::shared_ptr<Common::Once> PopOnce(std::function<void()> then) {
+    return Common::Once::Make([then = std::move(then)] {
+        if (UI::UIController* screens = UI::UIController::Current()) screens->Pop();
+        if (then) then();
+    });
 }
 
 void Shake(UI::UIComponent& screen, std::string_view name) {

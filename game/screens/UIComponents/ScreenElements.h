@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "game/core/Common/Once.h"
 #include "game/core/UI/UIComponent.h"
 
 namespace UIComponents::ScreenElements {
@@ -17,6 +19,9 @@ UI::UIComponent::Element* Find(UI::UIComponent& screen, std::string_view name);
 void SetText(UI::UIComponent& screen, std::string_view name, std::string text);
 // Runs `action` on each click of the button named `name`.
 void OnClick(UI::UIComponent& screen, std::string_view name, std::function<void()> action);
+// The close of an overlay that was pushed: pops it, then runs `then` (its bus news). One guard per
+// showing, so however many of its buttons and delays lead to it, one screen is popped.
+std::shared_ptr<Common::Once> PopOnce(std::function<void()> then);
 // One shake of the element named `name` (the screen's shake routine, started on the screen).
 void Shake(UI::UIComponent& screen, std::string_view name);
 

@@ -10,6 +10,7 @@
 #include "game/core/UI/UIController.h"
 #include "game/screens/UIComponents/DialogComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
+#include "tests/game/screens/ScreenLayoutSupport.h"
 #include "tests/support/BusRecorder.h"
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 class DialogComponentTest : public Testing::RunScreenFixture<UIComponents::DialogComponent> {
 protected:
     void PushOverPlay(UI::UIContext context) {
-        Build();
+        if (!screen) Build();
         UI::UIController* screens = UI::UIController::Current();
         screens->Render(Types::UIName::Play);
         screens->Push(Types::UIName::Dialog, std::move(context));
@@ -48,6 +49,21 @@ TEST_F(DialogComponentTest, NextClosesTheOverlayAndTellsTheBus) {
     EXPECT_EQ(screens->Shown()->UIName, Types::UIName::Play) << "one pop: the screen beneath is back";
     EXPECT_EQ(screens->StackSize(), 1u);
     EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnDialogNext()"});
+}
+
+TEST_F(DialogComponentTest, ALongLineStaysInItsCardInsideTheSafeArea) {
+    const std::string longLine =
+        "The lift has not come back up since the lights went out. If you find the last machine on this floor, "
+        "I will tell you where the spare key is kept.";
+    for (const Testing::ScreenSize& size : Testing::SCREEN_SIZES) {
+        SCOPED_TRACE(size.what);
+        Testing::UseScreenSize(size);
+        PushOverPlay(Line(longLine));
+        EXPECT_EQ(Testing::OutsideTheSafeArea(*screen, {"Card", "DialogLabel", "Next"}), "");
+        EXPECT_EQ(Testing::TextRunningOff(*screen), "");
+        EXPECT_EQ(Panel().Pick(E("Next")->worldBound().center()), E("Next")) << "nothing covers Next";
+    }
+    Engine::UI::Panel::ResetSafeArea();
 }
 
 }  // namespace

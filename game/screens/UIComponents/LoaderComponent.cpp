@@ -1,0 +1,10 @@
+#include "game/screens/UIComponents/LoaderComponent.h"
+
+namespace UIComponents {
+
+LoaderComponent::LoaderComponent() {
+    SetAfterEnable([this] { StartRotate(); });
+    SetBeforeDisable([this] { StopAllRoutines(); });
+}
+
+}  // namespace UIComponents
