@@ -23,6 +23,7 @@
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
+#include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
 
@@ -83,17 +84,19 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::LoseOilComponent>();
         case Types::UIName::Dialog:
             return screen.AddComponent<UIComponents::DialogComponent>();
+        case Types::UIName::Stats:
+            return screen.AddComponent<UIComponents::StatsComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
 }
 
 // Laid out on the smaller panel: the in-run display, the run's overlay and end screens over the
-// 3D view, and the screens shown between its floors.
+// 3D view, the screens shown between its floors and the statistics that close it.
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
-           ui == UIName::Vending || ui == UIName::Cards;
+           ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "content/scenes/RoomsScene.h"
 #include "content/scenes/RunScreensScene.h"
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/StatsScreenScene.h"
 #include "content/scenes/TestScenes.h"
 #include "content/templates/characters/Characters.h"
 
@@ -220,6 +221,7 @@ void RegisterAll() {
     RegisterPlayScreenScene();
     RegisterCardsScreenScene();
     RegisterBankingScreenScenes();
+    RegisterStatsScreenScene();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();
 }

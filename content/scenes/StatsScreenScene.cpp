@@ -1,0 +1,66 @@
+#include "content/scenes/StatsScreenScene.h"
+
+#include "content/scenes/SceneParts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "game/core/Common/Timestamp.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/UI/SafeAreaContainer.h"
+#include "game/online/External/LeaderboardController.h"
+#include "game/progression/Stats/StatsController.h"
+#include "game/vector/SVGRenderer/SVGElement.h"
+
+namespace Content {
+namespace {
+
+using Engine::GameObject;
+using Stats::StatsController;
+
+// A ride of 12 minutes 34 seconds down to the fifth floor, with today's board of floors 12, 9, 6,
+// 4 and 2, which the run enters in fourth place. The scene has no recorder, so the statistics
+// stand as the ride left them.
+class RideStatistics : public Engine::Component {
+protected:
+    void Start() override {
+        Core::GameState& game = *Core::GameState::Current();
+        game.state = Types::State::ScoreboardInit;
+        game.RoomIndex = 4;
+        game.UnsafeOil = 186;
+        game.HasScoreboard = true;
+        game.SetExp(640);
+        game.PrevExp = 400;
+        StatsController::Set(Types::Stats::Playtime, 754);
+        StatsController::Set(Types::Stats::Floors, 5);
+        StatsController::Set(Types::Stats::MachinesCompleted, 11);
+        StatsController::Set(Types::Stats::NeuthCollected, 186);
+        StatsController::Set(Types::Stats::MindCollected, 23);
+        StatsController::Set(Types::Stats::ItemsCollected, 6);
+        const std::string today = Common::Timestamp::GetDateString();
+        External::LeaderboardController::Current()->score.list = {
+            {1, today, "Brave Harold", 12}, {2, today, "Sassy Sage", 9},   {3, today, "Jolly Bard", 6},
+            {4, today, "Shy Rogue", 4},     {5, today, "Grumpy Nomad", 2},
+        };
+        Core::EventEmitter::EmitStateChange(Types::State::Stats);
+    }
+};
+
+void BuildStatsScreen() {
+    UI::SafeAreaContainer::RegisterElementTypes();
+    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+    GameObject::Create("GameState")->AddComponent<Core::GameState>();
+    GameObject::Create("Leaderboard")->AddComponent<External::LeaderboardController>();
+    auto* camera = GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Engine::Color(0.05f, 0.06f, 0.1f);
+    BuildScreens();
+    BuildStateMachine(true);
+    GameObject::Create("RideStatistics")->AddComponent<RideStatistics>();
+}
+
+}  // namespace
+
+void RegisterStatsScreenScene() { Engine::SceneManager::Register("StatsScreen", BuildStatsScreen); }
+
+}  // namespace Content
