@@ -221,7 +221,7 @@ void RegisterAll() {
     RegisterPlayScreenScene();
     RegisterCardsScreenScene();
     RegisterBankingScreenScenes();
-    RegisterStatsScreenScene();
+    RegisterStatsScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();
 }

@@ -19,16 +19,19 @@ using Engine::GameObject;
 using Stats::StatsController;
 
 // A ride of 12 minutes 34 seconds down to the fifth floor, with today's board of floors 12, 9, 6,
-// 4 and 2, which the run enters in fourth place. The scene has no recorder, so the statistics
-// stand as the ride left them.
+// 4 and 2, which the run enters in fourth place, or with no board loaded. The scene has no
+// recorder, so the statistics stand as the ride left them.
 class RideStatistics : public Engine::Component {
+public:
+    bool HasScoreboard = true;
+
 protected:
     void Start() override {
         Core::GameState& game = *Core::GameState::Current();
         game.state = Types::State::ScoreboardInit;
         game.RoomIndex = 4;
         game.UnsafeOil = 186;
-        game.HasScoreboard = true;
+        game.HasScoreboard = HasScoreboard;
         game.SetExp(640);
         game.PrevExp = 400;
         StatsController::Set(Types::Stats::Playtime, 754);
@@ -46,7 +49,7 @@ protected:
     }
 };
 
-void BuildStatsScreen() {
+void BuildStatsScreen(bool hasScoreboard) {
     UI::SafeAreaContainer::RegisterElementTypes();
     PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
     GameObject::Create("GameState")->AddComponent<Core::GameState>();
@@ -56,11 +59,14 @@ void BuildStatsScreen() {
     camera->backgroundColor = Engine::Color(0.05f, 0.06f, 0.1f);
     BuildScreens();
     BuildStateMachine(true);
-    GameObject::Create("RideStatistics")->AddComponent<RideStatistics>();
+    GameObject::Create("RideStatistics")->AddComponent<RideStatistics>()->HasScoreboard = hasScoreboard;
 }
 
 }  // namespace
 
-void RegisterStatsScreenScene() { Engine::SceneManager::Register("StatsScreen", BuildStatsScreen); }
+void RegisterStatsScreenScenes() {
+    Engine::SceneManager::Register("StatsScreen", [] { BuildStatsScreen(true); });
+    Engine::SceneManager::Register("StatsScreenWithoutBoard", [] { BuildStatsScreen(false); });
+}
 
 }  // namespace Content
