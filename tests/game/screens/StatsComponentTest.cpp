@@ -152,9 +152,14 @@ TEST_F(StatsComponentTest, SubmitStartsTheSignInOfTheUpload) {
     Show();
     EXPECT_TRUE(HasClass("Place1", "mine")) << "the run's own row stands out";
     EXPECT_FALSE(HasClass("Place2", "mine"));
+    // The sign-in's state hides this screen from inside Submit's own click.
+    Content::BuildStateMachine(true);
+    Step();
     Tap("Submit");
     EXPECT_THAT(Analytics(), ElementsAre("score_submit_start"));
     EXPECT_THAT(Requests(), ElementsAre("ScoreboardAuth"));
+    EXPECT_EQ(UI::UIController::Current()->Shown()->UIName, Types::UIName::ScoreboardAuth);
+    Step(3);
 }
 
 TEST_F(StatsComponentTest, ASecondEntryForAPlaceIsSkippedAndLoggedOncePerShowing) {
