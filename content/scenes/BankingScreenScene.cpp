@@ -3,11 +3,8 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Camera.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 namespace {
@@ -33,14 +30,7 @@ protected:
 };
 
 void BuildRideEnd(Types::State end) {
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
-    GameObject::Create("GameState")->AddComponent<Core::GameState>();
-    auto* camera = GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
-    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = Engine::Color(0.05f, 0.06f, 0.1f);
-    BuildScreens();
-    BuildStateMachine(true);
+    BuildScreenStage();
     GameObject::Create("RideEnd")->AddComponent<RideEnd>()->End = end;
 }
 

@@ -8,12 +8,15 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/CoreReducer.h"
+#include "game/core/Core/GameState.h"
 #include "game/core/Sound/UIAudioListener.h"
 #include "game/core/Types/UIName.h"
+#include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/screens/UIComponents/CardsComponent.h"
@@ -26,6 +29,7 @@
 #include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
+#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 
@@ -140,6 +144,17 @@ Core::CoreReducer* BuildStateMachine(bool manual) {
     auto* reducer = Engine::GameObject::Create("CoreReducer")->AddComponent<Core::CoreReducer>();
     reducer->IsManual = manual;
     return reducer;
+}
+
+void BuildScreenStage() {
+    UI::SafeAreaContainer::RegisterElementTypes();
+    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+    Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
+    auto* camera = Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Engine::Color(0.05f, 0.06f, 0.1f);
+    BuildScreens();
+    BuildStateMachine(true);
 }
 
 }  // namespace Content

@@ -3,14 +3,11 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Camera.h"
 #include "game/core/Common/Timestamp.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/online/External/LeaderboardController.h"
 #include "game/progression/Stats/StatsController.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace Content {
 namespace {
@@ -50,15 +47,8 @@ protected:
 };
 
 void BuildStatsScreen(bool hasScoreboard) {
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
-    GameObject::Create("GameState")->AddComponent<Core::GameState>();
+    BuildScreenStage();
     GameObject::Create("Leaderboard")->AddComponent<External::LeaderboardController>();
-    auto* camera = GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
-    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = Engine::Color(0.05f, 0.06f, 0.1f);
-    BuildScreens();
-    BuildStateMachine(true);
     GameObject::Create("RideStatistics")->AddComponent<RideStatistics>()->HasScoreboard = hasScoreboard;
 }
 
