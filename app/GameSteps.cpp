@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
+#include "engine/ui/TextElement.h"
 #include "engine/ui/UIDocument.h"
 #include "engine/ui/VisualElement.h"
 #include "game/core/Core/EventEmitter.h"
@@ -286,10 +287,39 @@ std::optional<FieldCheck> ReadFieldCheck(StepFields& checks) {
     return check;
 }
 
+// {"label": "Floors", "text": "2"}: the text a visible label of the shown screen reads, as a player
+// reads it (a count-up, for one, only once it has landed).
+struct LabelCheck {
+    std::string name;
+    std::string text;
+
+    std::string Mismatch() const {
+        UI::UIComponent* shown = ShownScreen();
+        Engine::UI::VisualElement* root = shown ? shown->Root() : nullptr;
+        auto* label = root ? dynamic_cast<Engine::UI::TextElement*>(Engine::UI::FindVisible(root, name)) : nullptr;
+        if (!label) return "no visible label '" + name + "' on the " + ShownName() + " screen";
+        if (label->text() != text) return "label " + name + " reads '" + label->text() + "', not '" + text + "'";
+        return {};
+    }
+};
+
+std::optional<LabelCheck> ReadLabelCheck(StepFields& checks) {
+    const bool text = checks.Has("text");
+    if (!checks.Has("label")) {
+        if (text) checks.Fault("'expect.text' is what a 'label' reads: name one");
+        return std::nullopt;
+    }
+    LabelCheck check{checks.Text("label"), {}};
+    if (!text) checks.Fault("'expect.label' " + check.name + " needs the 'text' it reads");
+    if (text) check.text = checks.Text("text");
+    return check;
+}
+
 struct Expectation {
     std::optional<Types::State> state;
     std::optional<Types::UIName> screen;
     std::optional<FieldCheck> field;
+    std::optional<LabelCheck> label;
 
     // What differs from the expectation, or empty text when everything holds.
     std::string Mismatch() const {
@@ -309,6 +339,7 @@ struct Expectation {
             if (have != want) add("screen is " + have + ", not " + want);
         }
         if (field) add(game ? field->Mismatch(*game) : field->name + " cannot be read: there is no GameState");
+        if (label) add(label->Mismatch());
         return mismatch;
     }
 
@@ -351,9 +382,10 @@ void RegisterGameSteps(Scenario& scenario) {
     scenario.Register("expect", [](StepFields& step) -> StepStart {
         StepFields checks = step.Object("expect");
         Expectation expect{ReadName<Types::State>(checks, "state", "state"),
-                           ReadName<Types::UIName>(checks, "screen", "screen"), ReadFieldCheck(checks)};
-        if (!expect.state && !expect.screen && !expect.field) {
-            checks.Fault("'expect' must name a 'state', a 'screen' and/or a 'field'");
+                           ReadName<Types::UIName>(checks, "screen", "screen"), ReadFieldCheck(checks),
+                           ReadLabelCheck(checks)};
+        if (!expect.state && !expect.screen && !expect.field && !expect.label) {
+            checks.Fault("'expect' must name a 'state', a 'screen', a 'field' and/or a 'label'");
         }
         double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : 0.0;
         return [expect, within] {

@@ -1,5 +1,5 @@
 // Cost of the run's overlay and end screens: showing each (its tree built from the document, the
-// show actions, styles and layout), and what the machine overlay and the vending screen do while
+// show actions, styles and layout; the statistics with today's board around the run), and what the machine overlay and the vending screen do while
 // they are up: one grade of a skill check and one step of browsing, each with the styles and
 // layout its changes call for. Targets: under 1 ms for a showing, under 50 microseconds for a
 // grade, under 100 microseconds for a browse (a whole tap: the panel's hit test, the press and the
@@ -14,11 +14,13 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
+#include "game/core/Common/Timestamp.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/online/External/LeaderboardController.h"
 #include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace {
@@ -36,6 +38,14 @@ struct RunScreenScene {
         game->UnsafeOil = 120;
         game->RoomIndex = 3;
         game->CurrentRespawnPrice = 2;
+        game->HasScoreboard = true;
+        const std::string today = Common::Timestamp::GetDateString();
+        Engine::GameObject::Create("Leaderboard")->AddComponent<External::LeaderboardController>()->score.list = {
+            {1, today, "Brave Harold", 12},
+            {2, today, "Sassy Sage", 9},
+            {3, today, "Jolly Bard", 6},
+            {4, today, "Shy Rogue", 3},
+            {5, today, "Grumpy Nomad", 2}};
         Content::BuildScreens();
         screen = UI::UIController::Current()->Find(ui);
         object = &screen->gameObject();
@@ -68,6 +78,7 @@ BENCHMARK(BM_RunScreenShow)
     ->Arg(static_cast<int>(UIName::Death))
     ->Arg(static_cast<int>(UIName::Win))
     ->Arg(static_cast<int>(UIName::Vending))
+    ->Arg(static_cast<int>(UIName::Stats))
     ->Unit(benchmark::kMicrosecond);
 
 // A tap graded during a check: the badge and the bonus change, the burst comes in.

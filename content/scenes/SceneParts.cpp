@@ -8,10 +8,12 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/Picture.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/CoreReducer.h"
+#include "game/core/Core/GameState.h"
 #include "game/core/Sound/UIAudioListener.h"
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
@@ -27,6 +29,7 @@
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
+#include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
 
@@ -91,17 +94,21 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::HintComponent>();
         case Types::UIName::Loading:
             return screen.AddComponent<UIComponents::LoaderComponent>();
+        case Types::UIName::Stats:
+            return screen.AddComponent<UIComponents::StatsComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
 }
 
 // Laid out on the smaller panel: the in-run display, the run's overlay and end screens over the
-// 3D view, the screens shown between its floors, the hint over the view and the loading screen.
+// 3D view, the screens shown between its floors, the statistics that close it, the hint over the
+// view and the loading screen.
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
-           ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Hint || ui == UIName::Loading;
+           ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats || ui == UIName::Hint ||
+           ui == UIName::Loading;
 }
 
 }  // namespace
@@ -156,6 +163,15 @@ Engine::GameObject* BuildCards() {
         sprites->Sprites.push_back(Picture("images/cards/" + std::string(Engine::ToString(card)) + ".svg"));
     }
     return cards;
+}
+
+void BuildScreenStage() {
+    Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
+    auto* camera = Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
+    camera->backgroundColor = Engine::Color(0.05f, 0.06f, 0.1f);
+    BuildScreens();
+    BuildStateMachine(true);
 }
 
 }  // namespace Content

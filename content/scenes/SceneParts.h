@@ -36,6 +36,11 @@ Engine::UI::PictureRef Picture(const std::string& relative);
 // A "CoreReducer" object with the state machine; `manual` scenes request their own first state.
 Core::CoreReducer* BuildStateMachine(bool manual);
 
+// The stage of a scene that shows one of the main scene's screens as its state shows it: the UI
+// element types, a GameState, a camera clearing to the end-of-ride night, the screens and a manual
+// state machine, which the scene's own component then drives.
+void BuildScreenStage();
+
 // The templates of the scene parts that the state machine makes, and of the pooled effects.
 void RegisterTemplates();
 

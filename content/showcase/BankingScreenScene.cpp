@@ -3,7 +3,6 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Camera.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 
@@ -31,12 +30,7 @@ protected:
 };
 
 void BuildRideEnd(Types::State end) {
-    GameObject::Create("GameState")->AddComponent<Core::GameState>();
-    auto* camera = GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
-    camera->clearFlags = Engine::CameraClearFlags::SolidColor;
-    camera->backgroundColor = Engine::Color(0.05f, 0.06f, 0.1f);
-    BuildScreens();
-    BuildStateMachine(true);
+    BuildScreenStage();
     GameObject::Create("RideEnd")->AddComponent<RideEnd>()->End = end;
 }
 

@@ -9,6 +9,7 @@
 #include "content/showcase/RenderTestScene.h"
 #include "content/showcase/RoomsScene.h"
 #include "content/showcase/RunScreensScene.h"
+#include "content/showcase/StatsScreenScene.h"
 #include "content/showcase/UIShowcase.h"
 
 namespace Content {
@@ -22,6 +23,7 @@ void RegisterShowcaseScenes() {
     RegisterPlayScreenScene();
     RegisterCardsScreenScene();
     RegisterBankingScreenScenes();
+    RegisterStatsScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();
 }

@@ -10,6 +10,8 @@
 
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
+#include "engine/ui/TextElement.h"
+#include "game/core/UI/UIController.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -80,6 +82,35 @@ TEST_F(GameStepsTest, FieldsAreComparedByNameAndAFailureSaysWhatWasThere) {
     }
 }
 
+TEST_F(GameStepsTest, ALabelIsReadOnTheShownScreenAsThePlayerSeesIt) {
+    // Whichever named label the menu shows, given a text of the test's own.
+    Engine::UI::TextElement* label = nullptr;
+    for (Engine::UI::VisualElement* e : UI::UIController::Current()->Shown()->Root()->Query()) {
+        label = dynamic_cast<Engine::UI::Label*>(e);
+        if (label && !label->name().empty()) break;
+        label = nullptr;
+    }
+    ASSERT_NE(label, nullptr) << "the menu shows no named label";
+    label->SetText("Floor 7");
+    const std::string name = label->name();
+    struct Case {
+        std::string expect;
+        std::string error;
+    };
+    const Case cases[] = {
+        {R"({"label": ")" + name + R"(", "text": "Floor 7"})", ""},
+        {R"({"label": ")" + name + R"(", "text": "Floor 8"})", "label " + name + " reads 'Floor 7', not 'Floor 8'"},
+        {R"({"label": "NoSuchLabel", "text": "x"})", "no visible label 'NoSuchLabel' on the Menu screen"},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        ASSERT_TRUE(scenario.LoadText(R"([{"expect": )" + c.expect + "}]", "t").IsOk()) << c.expect;
+        Play();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].value("error", ""), c.error) << c.expect;
+    }
+}
+
 TEST_F(GameStepsTest, APassingFieldShowsItsValueOnTheResultLine) {
     Game().UnsafeOil = 42;
     ASSERT_TRUE(scenario.LoadText(R"([{"expect": {"field": "UnsafeOil", "atLeast": 40}}])", "t").IsOk());
@@ -124,7 +155,9 @@ TEST_F(GameStepsTest, AFileNamingWhatTheGameDoesNotKnowIsRefusedNamingIt) {
         {R"({"atLeast": 1})", "compare a 'field'"},
         {R"({"field": "RoomIndex", "atleast": 1})", "RoomIndex needs 'equals', 'atLeast' or 'atMost'"},
         {R"({"field": "RoomIndex", "equals": 1, "within": 2})", "unknown field 'expect.within'"},
-        {R"({})", "must name a 'state', a 'screen' and/or a 'field'"},
+        {R"({"label": "Floors"})", "Floors needs the 'text' it reads"},
+        {R"({"text": "2"})", "'expect.text' is what a 'label' reads"},
+        {R"({})", "must name a 'state', a 'screen', a 'field' and/or a 'label'"},
     };
     for (const Case& c : cases) {
         const std::string file = std::string(R"([{"frames": 1}, {"expect": )") + c.expect + "}]";

@@ -2,7 +2,7 @@
 // against each finished run and uploaded to.
 //
 // There is no cloud database yet, so no board is ever had: loads fail, every run check answers
-// false and every upload fails. Answers come through the caller's callback at the end of the frame
+// false and every upload fails. The views of today's board work on whatever `score` holds. Answers come through the caller's callback at the end of the frame
 // of the call, never inside it, as they would from the real service. The first controller becomes
 // Current and is kept across scene loads; a copy in a later scene destroys its own object. Main
 // thread only.
@@ -50,6 +50,19 @@ public:
     // Inserts the run into today's board, uploads it and calls `callback` (may be empty) with
     // whether the upload succeeded.
     void UploadScoreWithEntry(const std::string& username, int room, std::function<void(bool)> callback);
+
+    // Today's board: the entries of `score` dated today (UTC), sorted by place (equal places keep
+    // their stored order). `score` is not changed.
+    std::vector<Entry> GetLeaderboard() const;
+    // Today's board with the run (floor `room`) inserted as `username`, above the first entry it
+    // ties or beats, the places below it moved down and the list cut to five; a run that beats
+    // nobody comes last with the next place, uncut (a sixth entry below a full top five).
+    std::vector<Entry> GetLeaderBoardWithEntry(const std::string& username, int room) const;
+    // Whether floor `room` makes today's top five: always with fewer than five entries, otherwise
+    // when it ties or beats one of them.
+    bool IsScoreInTop(int room) const;
+    // The entries as the board's JSON array, in the form the database child keeps.
+    static std::string ToJson(const std::vector<Entry>& list);
 
 protected:
     void Awake() override;

@@ -1,10 +1,13 @@
-// The recorder of the run's statistics: counts the time played and, when the statistics state is
-// entered, writes the run's totals into GameState::Stats.
+// The recorder of the run's statistics: counts, from the bus, the machines finished, the mind
+// picked up and the items collected, counts the time played, and when the statistics state is
+// entered writes the run's totals into GameState::Stats.
 //
 // One recorder serves the whole process: the first becomes Current and is kept across scene loads,
-// a copy in a later scene destroys its own object. Time counts on every fixed step while the state
-// recorded in GameState is one of RECORD_STATES, and is zeroed only by Flush, so play before a run
-// that never reaches the statistics counts toward the next flush. Main thread only.
+// a copy in a later scene destroys its own object and never listens, so single-player, online and
+// tutorial play all count into the same recorder. It listens while enabled. Time counts on every
+// fixed step while the state recorded in GameState is one of RECORD_STATES, and is zeroed only by
+// Flush, so play before a run that never reaches the statistics counts toward the next flush. Main
+// thread only.
 #pragma once
 
 #include <array>
@@ -12,6 +15,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/core/Common/Singleton.h"
+#include "game/core/Types/Items.h"
+#include "game/core/Types/Pickup.h"
 #include "game/core/Types/State.h"
 
 namespace Stats {
@@ -28,11 +33,19 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void FixedUpdate() override;
 
 private:
+    void HandleMachineFinish();
+    // Only mind counts: the oil of a run is read whole from GameState at the flush.
+    void HandlePickup(Types::Pickup pickup, int value);
+    void HandleItemCollected(Types::Items item);
+
     // Seconds; a double, so that hours of fixed steps add up without drift.
     double _time = 0;
+    bool _listening = false;
 };
 
 }  // namespace Stats

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Trace.h"
+#include "game/core/Common/Timestamp.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/online/Common/SessionKey.h"
@@ -144,6 +145,49 @@ TEST_F(OnlineServicesTest, LeaderboardHasNoBoardAndAnswersEachCallOnceAtTheEndOf
     EXPECT_THAT(answers, ElementsAre("check false", "upload false"));
     Step(3);
     EXPECT_THAT(answers, ElementsAre("check false", "upload false"));
+}
+
+// Rows as "place:name:floor", the way the screens list them.
+std::vector<std::string> Rows(const std::vector<External::LeaderboardController::Entry>& board) {
+    std::vector<std::string> rows;
+    for (const auto& e : board)
+        rows.push_back(std::to_string(e.place) + ":" + e.username + ":" + std::to_string(e.room));
+    return rows;
+}
+
+TEST_F(OnlineServicesTest, TodaysBoardTakesARunAboveTheFirstFloorItTiesOrBeatsAndKeepsFive) {
+    using Entry = External::LeaderboardController::Entry;
+    Common::Timestamp::SetClockForTests(1'700'000'000);  // 2023-11-14
+    auto* leaderboard = GameObject::Create("Leaderboard")->AddComponent<External::LeaderboardController>();
+    EXPECT_TRUE(leaderboard->IsScoreInTop(1)) << "an empty board takes any run";
+    EXPECT_THAT(Rows(leaderboard->GetLeaderBoardWithEntry("You", 1)), ElementsAre("1:You:1"));
+
+    // Stored out of order, with yesterday's best and a date that does not read.
+    leaderboard->score.list = {Entry{3, "2023-11-14", "C", 9},    Entry{1, "2023-11-14", "A", 12},
+                               Entry{1, "2023-11-13", "Old", 40}, Entry{2, "2023-11-14", "B", 9},
+                               Entry{5, "2023-11-14", "E", 3},    Entry{4, "2023-11-14", "D", 5},
+                               Entry{1, "14.11.2023", "Bad", 50}};
+    EXPECT_THAT(Rows(leaderboard->GetLeaderboard()), ElementsAre("1:A:12", "2:B:9", "3:C:9", "4:D:5", "5:E:3"));
+    struct Case {
+        int room;
+        bool inTop;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {9, true, {"1:A:12", "2:You:9", "3:B:9", "4:C:9", "5:D:5"}},
+        {3, true, {"1:A:12", "2:B:9", "3:C:9", "4:D:5", "5:You:3"}},
+        {2, false, {"1:A:12", "2:B:9", "3:C:9", "4:D:5", "5:E:3", "6:You:2"}},
+        {13, true, {"1:You:13", "2:A:12", "3:B:9", "4:C:9", "5:D:5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("floor " + std::to_string(c.room));
+        EXPECT_EQ(leaderboard->IsScoreInTop(c.room), c.inTop);
+        EXPECT_EQ(Rows(leaderboard->GetLeaderBoardWithEntry("You", c.room)), c.rows);
+    }
+    EXPECT_EQ(leaderboard->score.list.size(), 7u) << "the views leave the board as it is";
+    EXPECT_EQ(External::LeaderboardController::ToJson({Entry{1, "2023-11-14", "A \"B\"", 12}}),
+              R"([{"place":1,"date":"2023-11-14","username":"A \"B\"","room":12}])");
+    Common::Timestamp::SetClockForTests(std::nullopt);
 }
 
 TEST_F(OnlineServicesTest, EverySignInAttemptFailsWithAFreshRandomNameGivenBeforeTheFailure) {

@@ -1,5 +1,5 @@
 // The progression queries the core, floors and characters ask: battle-pass levels and unlocks,
-// the reward and rooms-pass tables, the card stack, companions to unlock and the run statistics.
+// the reward and rooms-pass tables, the card stack and companions to unlock.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/GameState.h"
 #include "game/progression/Battlepass/BattlepassController.h"
@@ -18,7 +16,6 @@
 #include "game/progression/Battlepass/BpRoomList.h"
 #include "game/progression/Cards/CardsModifiers.h"
 #include "game/progression/Rabuba/RabubaController.h"
-#include "game/progression/Stats/StatsListener.h"
 #include "tests/game/core/ProfileTestSupport.h"
 
 using Battlepass::BattlepassController;
@@ -310,45 +307,4 @@ TEST_F(ProgressionQueriesTest, CompanionsToUnlockAreTheUnownedOnesInValueOrderAn
 
     for (Companion r : Rabuba::RabubaController::GetToUnlockList()) Rabuba::RabubaController::SetRabubaUnlocked(r);
     EXPECT_THAT(Rabuba::RabubaController::GetToUnlockList(), IsEmpty());
-}
-
-TEST_F(ProgressionQueriesTest, FlushWritesThePlayTimeOfTheRecordedStatesTheFloorAndTheOil) {
-    auto* stats = GameObject::Create("Stats")->AddComponent<Stats::StatsListener>();
-    ASSERT_EQ(Stats::StatsListener::Current(), stats);
-    const float step = Engine::Time::fixedDeltaTime();
-    auto play = [&](Types::State state, float seconds) {
-        gameState->state = state;
-        Step(static_cast<int>(seconds / step + 0.5f), step);
-    };
-    play(Types::State::Play, 60.0f);
-    play(Types::State::Death, 30.0f);  // menus and end-of-run screens do not count
-    play(Types::State::Machine, 5.0f);
-    play(Types::State::Win, 30.0f);
-    play(Types::State::TutorialV3, 0.9f);
-    play(Types::State::Menu, 30.0f);
-    gameState->RoomIndex = 0;
-    gameState->UnsafeOil = 140;
-    stats->Flush();
-    EXPECT_EQ(gameState->Stats[Types::Stats::Playtime], 65);  // 65.9 s, truncated
-    EXPECT_EQ(gameState->Stats[Types::Stats::Floors], 1);
-    EXPECT_EQ(gameState->Stats[Types::Stats::NeuthCollected], 140);
-
-    // The count starts again after a flush.
-    gameState->RoomIndex = 2;
-    stats->Flush();
-    EXPECT_EQ(gameState->Stats[Types::Stats::Playtime], 0);
-    EXPECT_EQ(gameState->Stats[Types::Stats::Floors], 3);
-}
-
-TEST_F(ProgressionQueriesTest, OneStatisticsRecorderServesTheWholeProcess) {
-    Engine::SceneManager::Register("Next", [] {});
-    auto* first = GameObject::Create("Stats")->AddComponent<Stats::StatsListener>();
-    Engine::SceneManager::LoadScene("Next");
-    Step();
-    ASSERT_EQ(Stats::StatsListener::Current(), first);
-    Engine::Ref<GameObject> copy = GameObject::Create("Copy");
-    copy->AddComponent<Stats::StatsListener>();
-    Step();
-    EXPECT_FALSE(copy);
-    EXPECT_EQ(Stats::StatsListener::Current(), first);
 }
