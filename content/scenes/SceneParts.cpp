@@ -23,6 +23,7 @@
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
+#include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
 
@@ -83,6 +84,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::LoseOilComponent>();
         case Types::UIName::Dialog:
             return screen.AddComponent<UIComponents::DialogComponent>();
+        case Types::UIName::Store:
+            return screen.AddComponent<UIComponents::StoreComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
