@@ -47,6 +47,7 @@ constexpr double STUCK_WINDOW = 1.5;      // seconds over which the character mu
 constexpr float STUCK_PROGRESS = 0.15f;   // metres of progress in that window
 constexpr float SAMPLE_REACH = 3.0f;      // metres from an object to the walkable floor beside it
 constexpr double BACK_OFF_LONGEST = 3.0;  // seconds of stepping back out of a spent reach volume
+constexpr float BACK_OFF_NEAR = 2.0f;     // metres from the target within which its reach is stood in
 
 struct Kind {
     const char* name;
@@ -268,8 +269,8 @@ struct Walk {
             Push(Flat(at - target->transform().position()));
             return "";
         }
-        // On the last stretch the volume is the target's own (or one it shares the spot with).
-        if (spent && next + 1 >= corners.size()) {
+        // This near, the volume is the target's own (or one it shares the spot with).
+        if (spent && FlatDistance(at, target->transform().position()) <= BACK_OFF_NEAR) {
             backingOff = true;
             backOffEnd = now + BACK_OFF_LONGEST;
             Push(Flat(at - target->transform().position()));
