@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,14 +37,20 @@ protected:
     }
 
     // The profile of a player who has ridden once before (so the death screen offers every way on),
-    // with `oil` banked and `coins` to spend.
-    void RiddenOnce(int oil, int coins) {
+    // with `oil` banked, `coins` to spend and `unlocked` (a JSON object of character names) to pick
+    // from on the menu's carousel.
+    void RiddenOnce(int oil, int coins, const std::string& unlocked = "{}") {
         ASSERT_EQ(Execute("--headless --frames 2 " + Profile()).code, 0);
         const std::string db = (dir / "profile" / "profile.db").string();
-        const std::string python = "python3 -c \"import sqlite3; c = sqlite3.connect('" + db +
-                                   "'); c.executemany('replace into preferences values (?, ?)', [('SpSessionsCount', "
-                                   "1), ('Oil', " +
-                                   std::to_string(oil) + "), ('Coins', " + std::to_string(coins) + ")]); c.commit()\"";
+        std::ofstream(dir / "prepare.py") << "import sqlite3, sys\n"
+                                             "c = sqlite3.connect(sys.argv[1])\n"
+                                             "c.executemany('replace into preferences values (?, ?)', [\n"
+                                             "    ('SpSessionsCount', 1), ('Oil', int(sys.argv[2])), "
+                                             "('Coins', int(sys.argv[3])),\n"
+                                             "    ('CharactersUnlocked', sys.argv[4])])\n"
+                                             "c.commit()\n";
+        const std::string python = "python3 '" + (dir / "prepare.py").string() + "' '" + db + "' " +
+                                   std::to_string(oil) + " " + std::to_string(coins) + " '" + unlocked + "'";
         ASSERT_EQ(std::system(python.c_str()), 0);
     }
 
@@ -108,4 +115,26 @@ TEST_F(PlayerRideTest, ARespawnPaidWithCoinsBringsTheHeartsBackOnceAndTheRideGoe
         const double at = attack["time"].get<double>();
         EXPECT_FALSE(at >= revived && at < revived + 3.0) << "hit in the grace: " << attack.dump();
     }
+}
+
+TEST_F(PlayerRideTest, AStillPlayerKilledByAnAlteredCharacterGivesUpAndLosesWhatItHadNotBanked) {
+    // Razzy, quick at machines, works one before an altered character finds her.
+    RiddenOnce(35, 5, R"({"Razzy": true})");
+    const auto lines = Play("StandStillAndGiveUp.json", "1", 23);
+
+    const auto yields = Traced(lines, "world", "yield");
+    ASSERT_FALSE(yields.empty());
+    EXPECT_GT(yields.back()["unbanked"].get<int>(), 0) << "oil gathered and not banked";
+    const std::vector<std::string> states = States(lines);
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(states.end() - 3, states.end()),
+              (std::vector<std::string>{"Death", "ScoreboardInit", "Stats"}));
+    EXPECT_EQ(std::count(states.begin(), states.end(), "SaveOil"), 0);
+    bool attacked = false;
+    for (const auto& attack : Traced(lines, "world", "altered_attack")) attacked |= attack["type"] == "Normal";
+    EXPECT_TRUE(attacked) << "an altered character's hits";
+
+    const nlohmann::json saved = SavedProfile();
+    EXPECT_EQ(saved["Oil"], 35) << "the banked oil as it was";
+    EXPECT_EQ(saved["Coins"], 5) << "nothing paid";
 }
