@@ -36,21 +36,22 @@ protected:
         return Testing::PassedScenario(run, steps, errors);
     }
 
-    // The profile of a player who has ridden once before (so the death screen offers every way on),
-    // with `oil` banked, `coins` to spend and `unlocked` (a JSON object of character names) to pick
-    // from on the menu's carousel.
-    void RiddenOnce(int oil, int coins, const std::string& unlocked = "{}") {
+    // The profile of a player who has ridden `rides` times before (after the first, the death screen
+    // offers every way on), with `oil` banked, `coins` to spend and `unlocked` (a JSON object of
+    // character names) to pick from on the menu's carousel.
+    void Prepare(int rides, int oil, int coins, const std::string& unlocked = "{}") {
         ASSERT_EQ(Execute("--headless --frames 2 " + Profile()).code, 0);
         const std::string db = (dir / "profile" / "profile.db").string();
         std::ofstream(dir / "prepare.py") << "import sqlite3, sys\n"
                                              "c = sqlite3.connect(sys.argv[1])\n"
                                              "c.executemany('replace into preferences values (?, ?)', [\n"
-                                             "    ('SpSessionsCount', 1), ('Oil', int(sys.argv[2])), "
-                                             "('Coins', int(sys.argv[3])),\n"
-                                             "    ('CharactersUnlocked', sys.argv[4])])\n"
+                                             "    ('SpSessionsCount', int(sys.argv[2])), ('Oil', int(sys.argv[3])), "
+                                             "('Coins', int(sys.argv[4])),\n"
+                                             "    ('CharactersUnlocked', sys.argv[5])])\n"
                                              "c.commit()\n";
         const std::string python = "python3 '" + (dir / "prepare.py").string() + "' '" + db + "' " +
-                                   std::to_string(oil) + " " + std::to_string(coins) + " '" + unlocked + "'";
+                                   std::to_string(rides) + " " + std::to_string(oil) + " " + std::to_string(coins) +
+                                   " '" + unlocked + "'";
         ASSERT_EQ(std::system(python.c_str()), 0);
     }
 
@@ -80,7 +81,7 @@ protected:
 }  // namespace
 
 TEST_F(PlayerRideTest, ARespawnPaidWithCoinsBringsTheHeartsBackOnceAndTheRideGoesOn) {
-    RiddenOnce(35, 5);
+    Prepare(1, 35, 5);
     const auto lines = Play("RespawnPaidWithCoins.json", "2", 20);
 
     // Killed where it stood, the player looked in at the store, came back to the same price, paid it
@@ -119,7 +120,7 @@ TEST_F(PlayerRideTest, ARespawnPaidWithCoinsBringsTheHeartsBackOnceAndTheRideGoe
 
 TEST_F(PlayerRideTest, AStillPlayerKilledByAnAlteredCharacterGivesUpAndLosesWhatItHadNotBanked) {
     // Razzy, quick at machines, works one before an altered character finds her.
-    RiddenOnce(35, 5, R"({"Razzy": true})");
+    Prepare(1, 35, 5, R"({"Razzy": true})");
     const auto lines = Play("StandStillAndGiveUp.json", "1", 23);
 
     const auto yields = Traced(lines, "world", "yield");
