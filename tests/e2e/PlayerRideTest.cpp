@@ -121,7 +121,7 @@ TEST_F(PlayerRideTest, ARespawnPaidWithCoinsBringsTheHeartsBackOnceAndTheRideGoe
 TEST_F(PlayerRideTest, AStillPlayerKilledByAnAlteredCharacterGivesUpAndLosesWhatItHadNotBanked) {
     // Razzy, quick at machines, works one before an altered character finds her.
     Prepare(1, 35, 5, R"({"Razzy": true})");
-    const auto lines = Play("StandStillAndGiveUp.json", "1", 23);
+    const auto lines = Play("StandStillAndGiveUp.json", "14", 26);
 
     const auto yields = Traced(lines, "world", "yield");
     ASSERT_FALSE(yields.empty());
