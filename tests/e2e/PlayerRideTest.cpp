@@ -24,14 +24,13 @@ namespace {
 class PlayerRideTest : public Testing::RunFixture {
 protected:
     // Plays tests/e2e/scenarios/`scenario` with HALVANE_SEED `seed` on this test's profile, tracing
-    // the world, the character and the state machine; every one of its `steps` steps must pass and
-    // nothing be logged as an error.
-    std::vector<nlohmann::json> Play(const std::string& scenario, const char* seed, int steps) {
+    // `trace`; every one of its `steps` steps must pass and nothing be logged as an error.
+    std::vector<nlohmann::json> Play(const std::string& scenario, const char* seed, int steps,
+                                     const std::string& trace = "world,character,state") {
         const std::string errors = (dir / "errors.txt").string();
         ::setenv("HALVANE_SEED", seed, 1);
         const RunResult run = Execute(
-            "--headless --trace world,character,state --scenario tests/e2e/scenarios/" + scenario + " " + Profile(),
-            errors);
+            "--headless --trace " + trace + " --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
         ::unsetenv("HALVANE_SEED");
         return Testing::PassedScenario(run, steps, errors);
     }
