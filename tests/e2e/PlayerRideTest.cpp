@@ -117,6 +117,57 @@ TEST_F(PlayerRideTest, ARespawnPaidWithCoinsBringsTheHeartsBackOnceAndTheRideGoe
     }
 }
 
+namespace {
+
+// Whether `wanted` appears in `states` in this order, other states between allowed.
+bool InOrder(const std::vector<std::string>& states, const std::vector<std::string>& wanted) {
+    size_t next = 0;
+    for (const std::string& state : states) {
+        if (next < wanted.size() && state == wanted[next]) ++next;
+    }
+    return next == wanted.size();
+}
+
+}  // namespace
+
+// A first ride (its deaths are respawned free) with Razzy, quick at machines, who dodges the altered
+// characters by turning the lights off and coming back to the work they broke off.
+TEST_F(PlayerRideTest, TwoFloorsWorkedWithSkillChecksAreBankedAtTheReturnExit) {
+    Prepare(0, 0, 0, R"({"Razzy": true})");
+    const auto lines = Play("TwoFloorsToTheBank.json", "1", 212, "world,character,state,bus");
+
+    EXPECT_TRUE(
+        InOrder(States(lines), {"BpNext", "Play", "Cards", "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats"}))
+        << "the lobby's elevator, floor 1, its exit's cards, floor 2, its return exit, the bank";
+    const auto floors = Traced(lines, "world", "floor_ready");
+    ASSERT_EQ(floors.size(), 2u);
+    int machines = 0;
+    for (const auto& floor : floors) machines += floor["machines"].get<int>();
+    EXPECT_EQ(static_cast<int>(Traced(lines, "world", "yield").size()), machines) << "every machine worked";
+    for (const auto& line : lines) {
+        if (line.value("kind", "") == "skill_check") {
+            EXPECT_EQ(line["details"]["grade"], "A") << line.dump();
+        }
+    }
+
+    // The oil the machines yielded, less what the altered characters' oil attacks took (a machine's
+    // oil of the floor each), is the unbanked oil after every yield and what the return exit banked.
+    int floor = 0, unbanked = 0;
+    for (const auto& line : lines) {
+        const std::string event = line.value("event", "");
+        if (line.value("cat", "") == "world" && event == "floor_start") floor = line["floor"].get<int>();
+        if (line.value("cat", "") == "bus" && event == "OnOilAttack") unbanked -= 10 * floor;
+        if (line.value("cat", "") == "world" && event == "yield") {
+            unbanked += line["oil"].get<int>();
+            EXPECT_EQ(line["unbanked"].get<int>(), unbanked) << line.dump();
+        }
+    }
+    EXPECT_GT(unbanked, 0);
+    const nlohmann::json saved = SavedProfile();
+    EXPECT_EQ(saved["Oil"], unbanked);
+    EXPECT_EQ(saved["SpSessionsCount"], 1);
+}
+
 TEST_F(PlayerRideTest, AStillPlayerKilledByAnAlteredCharacterGivesUpAndLosesWhatItHadNotBanked) {
     // Razzy, quick at machines, works one before an altered character finds her.
     Prepare(1, 35, 5, R"({"Razzy": true})");
