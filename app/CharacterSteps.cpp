@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Collider.h"
+#include "game/characters/Traits/IStateBehavior.h"
 #include "game/characters/Traits/InteractBehavior.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -39,12 +40,14 @@ using Engine::GameObject;
 using Engine::Vector3;
 
 constexpr double MAX_WITHIN = 600.0;
-constexpr float CORNER_REACHED = 0.35f;  // metres to a path corner before steering to the next
-constexpr float EXIT_REACHED = 0.5f;     // metres to an exit's centre: inside its volume
-constexpr float NEAR_ENOUGH = 0.9f;      // metres to an interactable whose reach the trait missed
-constexpr double STUCK_WINDOW = 1.5;     // seconds over which the character must make progress
-constexpr float STUCK_PROGRESS = 0.15f;  // metres of progress in that window
-constexpr float SAMPLE_REACH = 3.0f;     // metres from an object to the walkable floor beside it
+constexpr float CORNER_REACHED = 0.35f;   // metres to a path corner before steering to the next
+constexpr float EXIT_REACHED = 0.5f;      // metres to an exit's centre: inside its volume
+constexpr float NEAR_ENOUGH = 0.9f;       // metres to an interactable whose reach the trait missed
+constexpr double STUCK_WINDOW = 1.5;      // seconds over which the character must make progress
+constexpr float STUCK_PROGRESS = 0.15f;   // metres of progress in that window
+constexpr float SAMPLE_REACH = 3.0f;      // metres from an object to the walkable floor beside it
+constexpr double BACK_OFF_LONGEST = 3.0;  // seconds of stepping back out of a spent reach volume
+constexpr float BACK_OFF_NEAR = 2.0f;     // metres from the target within which its reach is stood in
 
 struct Kind {
     const char* name;
@@ -159,6 +162,10 @@ struct Walk {
     double watchSince = 0;
     Vector3 watchFrom;
     int stalls = 0;
+    // Stepping back out of the target's reach volume: a broken-off interaction lets go of the object,
+    // and only walking in again takes hold of it.
+    bool backingOff = false;
+    double backOffEnd = 0;
 
     // The nearest reachable object of the kind, and the path to it; an error saying why not.
     std::string Plan() {
@@ -233,11 +240,42 @@ struct Walk {
             watchSince = now;
             watchFrom = at;
         }
+        if (std::string error = BackOff(now, at); !error.empty()) return Stop(error);
+        if (backingOff) return StepStatus::Running();
         while (next + 1 < corners.size() && FlatDistance(at, corners[next]) <= CORNER_REACHED) ++next;
         const Vector3 aim = next < corners.size() ? corners[next] : goal;
         // The last stretch aims at the object itself, so its reach volume is entered.
         Push(Flat((next + 1 >= corners.size() ? target->transform().position() : aim) - at));
         return StepStatus::Running();
+    }
+
+    // Inside a reach volume (the interact button shown) without holding what it belongs to: the work
+    // there was broken off. Near the target, the walker steps back until the button goes, then walks
+    // in again.
+    std::string BackOff(double now, Vector3 at) {
+        if (kind->exit) return "";
+        auto* interact = character->GetComponent<Traits::InteractBehavior>();
+        Traits::IStateBehavior* state = interact ? interact->StateBehavior.Get() : nullptr;
+        if (!state) return "";
+        const bool spent = state->GetCanInteract() && !interact->HasInteractable();
+        if (backingOff) {
+            if (!spent) {
+                backingOff = false;
+                watchSince = now;
+                watchFrom = at;
+                return Plan();
+            }
+            if (now > backOffEnd) return "could not step out of the " + std::string(kind->name) + "'s reach";
+            Push(Flat(at - target->transform().position()));
+            return "";
+        }
+        // This near, the volume is the target's own (or one it shares the spot with).
+        if (spent && FlatDistance(at, target->transform().position()) <= BACK_OFF_NEAR) {
+            backingOff = true;
+            backOffEnd = now + BACK_OFF_LONGEST;
+            Push(Flat(at - target->transform().position()));
+        }
+        return "";
     }
 
     StepStatus Stop(std::string error) {

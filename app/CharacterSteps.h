@@ -7,8 +7,9 @@ namespace App {
 
 // {"walk_to": "Machine", "within": 20} drives the movement input, as a stick would, along a
 // navigation path to the nearest object of that kind (Machine, ItemBox, Disc, TV, Switch, Vending,
-// NextLevelTrigger, ReturnTrigger, DoubleReturnTrigger; machines still to be worked); done once it is in reach
-// (an exit: once inside its volume), failed after "within" seconds (10 by default) naming what
+// NextLevelTrigger, ReturnTrigger, DoubleReturnTrigger; machines not yet finished, also one whose
+// work was broken off); done once it is in reach (an exit: once inside its volume). Broken-off work
+// lets go of the object, so a walker standing in its reach steps out and walks in again; failed after "within" seconds (10 by default) naming what
 // stopped it: no character, nothing of that kind, no path, stuck, or a state without movement.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);

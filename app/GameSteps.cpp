@@ -351,7 +351,9 @@ struct Expectation {
     }
 };
 
-StepStatus Tap(const std::string& name) {
+}  // namespace
+
+StepStatus TapVisible(const std::string& name) {
     UI::UIComponent* shown = ShownScreen();
     if (!shown) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
     Engine::UI::VisualElement* root = shown->Root();
@@ -375,8 +377,6 @@ StepStatus Tap(const std::string& name) {
     if (hit != element) details.emplace_back("hit", hit ? hit->name() : std::string("nothing"));
     return StepStatus::Done(std::move(details));
 }
-
-}  // namespace
 
 void RegisterGameSteps(Scenario& scenario) {
     scenario.Register("expect", [](StepFields& step) -> StepStart {
@@ -409,8 +409,9 @@ void RegisterGameSteps(Scenario& scenario) {
     });
     scenario.Register("tap", [](StepFields& step) -> StepStart {
         std::string name = step.Text("tap");
-        return [name] { return StepRun([name] { return Tap(name); }); };
+        return [name] { return StepRun([name] { return TapVisible(name); }); };
     });
+    RegisterSkillCheckStep(scenario);
 }
 
 }  // namespace App

@@ -14,7 +14,22 @@ namespace App {
 // that text),
 // {"request": "Store"} (raises the state request on the bus, as a button would) and {"tap": "Play"}
 // (taps the first visible element of that name on the shown screen; fails listing the visible
-// names when there is none).
+// names when there is none), and the skill_check step below.
 void RegisterGameSteps(Scenario& scenario);
+
+// {"skill_check": "A", "within": 30} plays the next skill check of the machine being worked as a
+// player does: it waits up to "within" seconds (30 by default) for a check to open, watches the
+// dial's pointer and target, and taps the overlay's SkillCheck where the asked grade is earned (A:
+// three taps on the mark; B: two on it and one near it; C: three near it; F: one off the zone;
+// "miss": no tap, so the pointer runs off the bar). Done when the machine closes the check with the
+// asked grade ("miss" earns F); its result line gives the grade, the taps and how far from the
+// target each landed. Fails when no check opens in time, the work ends first, a tap lands on
+// another element, or the machine grades otherwise.
+void RegisterSkillCheckStep(Scenario& scenario);
+
+// Taps the first visible element of that name on the shown screen, as the tap step does: a touch
+// down and up at its centre. The details give the screen, where it tapped and, when another element
+// lay on top there, what was hit.
+StepStatus TapVisible(const std::string& name);
 
 }  // namespace App

@@ -30,6 +30,7 @@
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 #include "game/screens/UIComponents/StatsComponent.h"
+#include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
 
@@ -96,6 +97,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::LoaderComponent>();
         case Types::UIName::Stats:
             return screen.AddComponent<UIComponents::StatsComponent>();
+        case Types::UIName::Store:
+            return screen.AddComponent<UIComponents::StoreComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }

@@ -26,6 +26,8 @@ constexpr float EXTERNAL_MOVE_SQR = 1e-8f;
 constexpr float NUDGE_DISTANCE = 1.0f;
 // How far off a corner the corridor may leave the agent and still count it as reached.
 constexpr float CORNER_REACHED = 0.05f;
+// A step that covers less than this share of the way it was given is held up.
+constexpr float STALL_SHARE = 0.01f;
 
 std::vector<NavMeshAgent*>& Agents() {
     static std::vector<NavMeshAgent*> agents;
@@ -262,6 +264,7 @@ void NavMeshAgent::Step(float deltaSeconds) {
         std::min(_currentSpeed * deltaSeconds, std::max(0.0f, _remaining - _stoppingDistance) + ARRIVAL_EPSILON);
 
     const Vector3 before = _impl->Position();
+    const float asked = travel;
     while (travel > 0.0f && _nextCorner < _corners.size()) {
         Vector3 at = _impl->Position();
         Vector3 corner = _corners[_nextCorner];
@@ -277,6 +280,19 @@ void NavMeshAgent::Step(float deltaSeconds) {
         ++_nextCorner;
     }
     const Vector3 after = _impl->Position();
+    if (asked > 0.0f && Vector3::Distance(after, before) < STALL_SHARE * asked) {
+        // Held short of a corner the corridor will not move it towards (met where room pieces
+        // meet, a hair from the corner): a path from where it stands sets it going again, and a
+        // corner still out of reach after that is passed, so an agent never stands for ever.
+        if (++_stalls == 1) {
+            Plan(_destination);
+        } else if (_nextCorner < _corners.size()) {
+            ++_nextCorner;
+            _stalls = 0;
+        }
+    } else {
+        _stalls = 0;
+    }
     _velocity = (after - before) / deltaSeconds;
     transform().SetPosition(after);
     _lastWritten = after;

@@ -97,6 +97,7 @@ private:
     size_t _nextCorner = 0;
     // The corner list was cut short on a very long path; it is planned again at its last corner.
     bool _truncated = false;
+    int _stalls = 0;  // steps in a row held up short of the next corner
     Vector3 _destination;
     Vector3 _velocity;
     Vector3 _lastWritten;

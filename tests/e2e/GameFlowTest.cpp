@@ -85,11 +85,14 @@ TEST_F(GameFlowTest, ScenarioWalksMenuStoreLobbyAndPass) {
     for (const auto& line : steps) EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
     EXPECT_EQ(steps.size(), 11u);
     EXPECT_EQ(run.code, 0) << Testing::ReadText(errors);
-    auto clicks = Category(all, "screen");
-    std::erase_if(clicks, [](const nlohmann::json& line) { return line["event"] != "click"; });
-    ASSERT_EQ(clicks.size(), 1u) << run.out;
-    EXPECT_EQ(clicks[0]["screen"], "Store");
-    EXPECT_EQ(clicks[0]["element"], "Back");
+    // The store's Back leads back to the menu it was opened from.
+    auto shows = Category(all, "screen");
+    std::erase_if(shows, [](const nlohmann::json& line) { return line["event"] != "show"; });
+    std::vector<std::string> screens;
+    for (const auto& line : shows) screens.push_back(line["screen"]);
+    ASSERT_GE(screens.size(), 4u) << run.out;
+    EXPECT_EQ(std::vector<std::string>(screens.begin(), screens.begin() + 4),
+              (std::vector<std::string>{"Loading", "Menu", "Store", "Menu"}));
 }
 
 TEST_F(GameFlowTest, FailedExpectationSaysWhatWasThere) {
