@@ -448,7 +448,7 @@ TEST_F(MainSceneStartTest, EmptyProfileStartsInTheMenuOnTheThirdFrameOfTheMainSc
     EXPECT_EQ(Game().Var(), var) << "a second start keeps the variant";
 }
 
-TEST_F(MainSceneStartTest, MenuButtonsAreTappablePlayLeadsToTheLobbyAndTheCarouselShowsOnlyOnMenuScreens) {
+TEST_F(MainSceneStartTest, MenuButtonsAreTappableGoLeadsToTheLobbyAndTheCarouselShowsOnlyOnMenuScreens) {
     Boot();
     ASSERT_TRUE(FramesUntil([] { return State() == State::Menu; }));
     auto* carousel = [] {
@@ -459,10 +459,12 @@ TEST_F(MainSceneStartTest, MenuButtonsAreTappablePlayLeadsToTheLobbyAndTheCarous
     }();
     ASSERT_NE(carousel, nullptr);
     EXPECT_TRUE(carousel->activeSelf());
-    for (const char* button : {"Skins", "Unlock", "Store"}) EXPECT_TRUE(Tap(button)) << button;
+    // The arrows page the carousel and stay on the menu.
+    for (const char* button : {"Next", "Prev"}) EXPECT_TRUE(Tap(button)) << button;
+    EXPECT_EQ(State(), State::Menu);
     EXPECT_FALSE(Tap("NoSuchButton"));
-    // Play goes into the game, by way of the lobby.
-    EXPECT_TRUE(Tap("Play"));
+    // Go goes into the game, by way of the lobby.
+    EXPECT_TRUE(Tap("Go"));
     EXPECT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
     Request(State::Store);
     EXPECT_FALSE(carousel->activeSelf());
