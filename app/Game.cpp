@@ -9,9 +9,9 @@
 #include <thread>
 
 #include "app/Boot.h"
-#include "app/FrameTiming.h"
 #include "app/CharacterLook.h"
 #include "app/CharacterSteps.h"
+#include "app/FrameTiming.h"
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
@@ -166,7 +166,8 @@ Stop RunFrames(const Options& options, Engine::Window* window, Scenario* scenari
         if (options.frames && frames >= *options.frames) return Stop::Frames;
         if (options.seconds && Engine::Time::unscaledTime() + 1e-9 >= *options.seconds) return Stop::Seconds;
         if (window && !window->PumpEvents()) return Stop::WindowClosed;
-        if (scenario && !scenario->Advance()) return Stop::ScenarioDone;
+        // A screenshot still to take keeps the run going to its frame: the scenario only sets the scene up.
+        if (scenario && !scenario->Advance() && !options.screenshot) return Stop::ScenarioDone;
 
         world.RunFrame(timing.BeginFrame(FrameTiming::Clock::now()));
         ++frames;
