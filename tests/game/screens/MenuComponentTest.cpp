@@ -167,6 +167,9 @@ TEST_F(MenuComponentTest, ACharacterMissingFromTheTablesShowsNothingAndIsLogged)
     ExpectLogError("rating for Vexlo; its label is left empty");
     ExpectLogError("no skin slots listed for Vexlo");
     ExpectLogError("Design table: no entry for Vexlo");
+    // The scene's other screens over the same choice say what they miss too.
+    ExpectLogError("price for Vexlo");
+    ExpectLogError("no display name for Vexlo");
     Choose(CharacterName::Vexlo);
     Show();
     EXPECT_EQ(Text("RunStat"), "");
