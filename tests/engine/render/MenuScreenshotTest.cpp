@@ -1,7 +1,8 @@
 // The main menu over the character carousel, drawn by the executable in a window under Xvfb: once
 // as it opens on the owned first character (Skins and a green Go, no lock), once paged by taps to a
 // locked one with a credit line (the lock block with its gold Unlock, Go greyed, Skins gone), each
-// with the arrows, the store's plus, the ratings card and the name where the document puts them.
+// with the arrows, the store's plus, the ratings card and the name where the document puts them; and
+// that character's unlock screen, its two ways to pay on the offer card.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +24,7 @@ bool Dusk(Rgb p) { return std::abs(p.r - 84) < 14 && std::abs(p.g - 69) < 14 && 
 bool DarkCard(Rgb p) { return p.Luminance() < 80 && !Dusk(p); }
 bool DarkRed(Rgb p) { return p.Luminance() < 60 && p.r > p.g + 15 && p.r > p.b; }
 bool Greyed(Rgb p) { return std::abs(p.r - p.g) < 20 && p.b > p.r && p.Luminance() > 70 && p.Luminance() < 130; }
+bool Amber(Rgb p) { return p.r > 190 && p.g > 120 && p.g < 175 && p.b < 60; }
 bool Light(Rgb p) { return p.Luminance() > 170; }
 
 // Fractions of the portrait window, which shows the whole 1080 x 1920 design.
@@ -47,9 +49,18 @@ const std::vector<Probe> LOCKED = {
     {"the orange Prev arrow's ring, left", {0.092, 0.418, 0.1, 0.435}, Orange},
 };
 
+// The locked character's unlock screen, opened from its lock block.
+const std::vector<Probe> UNLOCK = {
+    {"the gold Unlock beside the oil and mind prices", {0.6, 0.785, 0.62, 0.795}, Gold},
+    {"the green coin route's button below it", {0.54, 0.868, 0.56, 0.878}, Green},
+    {"the offer card, left of the coin price", {0.1, 0.86, 0.12, 0.88}, DarkCard},
+    {"the oil price's drop", {0.095, 0.788, 0.1, 0.795}, Amber},
+    {"the card's title in gold", {0.3, 0.67, 0.7, 0.69}, Gold, 0.1},
+};
+
 }  // namespace
 
-TEST(MenuScreenshot, TheMenuIsDrawnOverTheCarouselForAnOwnedAndALockedCharacter) {
+TEST(MenuScreenshot, TheMenuAndTheUnlockScreenAreDrawnOverTheCarousel) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the menu was not checked";
     ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
     const ShotFolder folder("menu-shots");

@@ -1,4 +1,4 @@
-// The main menu laid out on the screens a phone or a tablet gives, with and without a notch's
+// The main menu, the unlock screen and the introduction laid out on the screens a phone or a tablet gives, with and without a notch's
 // safe-area insets, for the character with the longest name, the one with the longest credit line
 // and a locked one, with large balances: every button lies inside the safe area with nothing over
 // its middle, and no text runs past its own box or out of the card that holds it.
@@ -6,12 +6,14 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Format.h"
 #include "engine/render/Font.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
+#include "game/core/Common/Helper.h"
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
 
@@ -82,6 +84,11 @@ private:
     }
 };
 
+const std::vector<std::pair<Types::UIName, std::vector<const char*>>> OTHERS = {
+    {Types::UIName::CharacterUnlock, {"Unlock", "UnlockCoins", "Back", "PlusButton"}},
+    {Types::UIName::CharacterIntro, {"Next"}},
+};
+
 }  // namespace
 
 TEST_F(MenuLayoutTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffItsBox) {
@@ -125,6 +132,17 @@ TEST_F(MenuLayoutTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffItsBox) 
             const Engine::UI::Rect safe = SafeBox();
             for (const char* button : c.buttons) EXPECT_EQ(Misplaced(button, safe), "") << button;
             EXPECT_EQ(Overflowing(), std::vector<std::string>{});
+            // The same character's unlock screen and introduction.
+            for (const auto& [ui, buttons] : OTHERS) {
+                // Only a locked character is offered for sale.
+                if (ui == Types::UIName::CharacterUnlock && Common::Helper::IsCharacterUnlocked(Game())) continue;
+                SCOPED_TRACE(Engine::ToString(ui));
+                shown = UI::UIController::Current()->Find(ui);
+                Render();
+                for (const char* button : buttons) EXPECT_EQ(Misplaced(button, SafeBox()), "") << button;
+                EXPECT_EQ(Overflowing(), std::vector<std::string>{});
+            }
+            shown = screen;
         }
     }
 }
