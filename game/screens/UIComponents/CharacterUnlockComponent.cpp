@@ -109,25 +109,13 @@ void CharacterUnlockComponent::SetCharacter() {
     ScreenElements::SetText(*this, "CharacterName", name ? std::string(*name) : std::string());
 }
 
-void CharacterUnlockComponent::SetOil() {
-    if (const Core::GameState* game = Core::GameState::Current())
-        ScreenElements::SetText(*this, "OilCount", std::to_string(game->Oil()));
-}
+void CharacterUnlockComponent::SetOil() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Oil); }
 
-void CharacterUnlockComponent::SetMind() {
-    if (const Core::GameState* game = Core::GameState::Current())
-        ScreenElements::SetText(*this, "MindCount", std::to_string(game->Mind()));
-}
+void CharacterUnlockComponent::SetMind() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Mind); }
 
-void CharacterUnlockComponent::SetCoins() {
-    if (const Core::GameState* game = Core::GameState::Current())
-        ScreenElements::SetText(*this, "CoinsCount", std::to_string(game->Coins()));
-}
+void CharacterUnlockComponent::SetCoins() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Coins); }
 
-void CharacterUnlockComponent::SetStars() {
-    if (const Core::GameState* game = Core::GameState::Current())
-        ScreenElements::SetText(*this, "StarsCount", std::to_string(game->Stars()));
-}
+void CharacterUnlockComponent::SetStars() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Stars); }
 
 void CharacterUnlockComponent::UnlockWithOilAndMind() {
     Core::GameState* game = Core::GameState::Current();

@@ -84,25 +84,13 @@ void MenuComponent::SetCharacter() {
     ScreenElements::SetText(*this, "CharacterName", name ? std::string(*name) : std::string());
 }
 
-void MenuComponent::SetOil() {
-    if (const Core::GameState* game = Core::GameState::Current())
-        ScreenElements::SetText(*this, "OilCount", std::to_string(game->Oil()));
-}
+void MenuComponent::SetOil() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Oil); }
 
-void MenuComponent::SetMind() {
-    if (const Core::GameState* game = Core::GameState::Current())
-        ScreenElements::SetText(*this, "MindCount", std::to_string(game->Mind()));
-}
+void MenuComponent::SetMind() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Mind); }
 
-void MenuComponent::SetCoins() {
-    if (const Core::GameState* game = Core::GameState::Current())
-        ScreenElements::SetText(*this, "CoinsCount", std::to_string(game->Coins()));
-}
+void MenuComponent::SetCoins() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Coins); }
 
-void MenuComponent::SetStars() {
-    if (const Core::GameState* game = Core::GameState::Current())
-        ScreenElements::SetText(*this, "StarsCount", std::to_string(game->Stars()));
-}
+void MenuComponent::SetStars() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Stars); }
 
 void MenuComponent::Go() {
     const Core::GameState* game = Core::GameState::Current();

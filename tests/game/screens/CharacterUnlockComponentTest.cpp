@@ -43,11 +43,6 @@ protected:
         }
         return names;
     }
-    bool Visible(std::string_view name) {
-        Panel().Layout();
-        Element* e = E(name);
-        return e && e->resolvedStyle().visibility == Engine::UI::Visibility::Visible;
-    }
 };
 
 }  // namespace

@@ -25,12 +25,6 @@ protected:
         owned[std::string(Engine::ToString(character))] = true;
         Game().SetCharactersUnlocked(owned);
     }
-    // Visible: its visibility is not hidden (its place in the layout is kept either way).
-    bool Visible(std::string_view name) {
-        Panel().Layout();
-        Element* e = E(name);
-        return e && e->resolvedStyle().visibility == Engine::UI::Visibility::Visible;
-    }
 };
 
 }  // namespace

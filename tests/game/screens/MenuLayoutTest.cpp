@@ -28,17 +28,6 @@ protected:
         RunScreenFixture::TearDown();
     }
 
-    // Empty when the element is inside `area` and its middle picks it.
-    std::string Misplaced(std::string_view name, const Engine::UI::Rect& area) {
-        Element* button = E(name);
-        if (!button) return "missing";
-        const Engine::UI::Rect box = button->worldBound();
-        if (!Inside(box, area)) return "out of the area: " + Bounds(box);
-        for (Element* hit = Panel().Pick(box.center()); hit; hit = hit->parent()) {
-            if (hit == button) return {};
-        }
-        return "covered";
-    }
     // Each shown label whose text is wider than its box, or whose box leaves its parent's.
     std::vector<std::string> Overflowing() {
         std::vector<std::string> found;
@@ -63,14 +52,6 @@ protected:
             }
         }
         return found;
-    }
-    Engine::UI::Rect SafeBox() {
-        Element* safe = E("Safe");
-        const Engine::UI::Rect box = safe->worldBound();
-        const auto& style = safe->resolvedStyle();
-        return {box.x + style.borderLeftWidth, box.y + style.borderTopWidth,
-                box.width - style.borderLeftWidth - style.borderRightWidth,
-                box.height - style.borderTopWidth - style.borderBottomWidth};
     }
 
 private:
