@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/StepFields.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/Skins/SkinToggler.h"
+#include "game/characters/Traits/NameBehavior.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Types/CharacterName.h"
 
 namespace App {
 namespace {
@@ -65,6 +68,7 @@ struct Look {
     std::optional<bool> bodyShown;
     std::optional<float> heading, x, z;
     std::optional<std::string> view;
+    std::optional<Types::CharacterName> name;
 
     // What differs, or empty text; `details` takes every value looked at.
     std::string Mismatch(std::vector<std::pair<std::string, std::string>>& details) const {
@@ -91,6 +95,14 @@ struct Look {
             if (std::fabs(have - *want) > POSITION_WITHIN)
                 differ(std::string(name) + " is " + Show(have) + ", not " + Show(*want));
         }
+        if (name) {
+            // Which character the object is, as its own traits know it, not which one GameState names.
+            const auto* own = character->GetComponent<Traits::NameBehavior>();
+            const std::string have = own ? std::string(Engine::ToString(own->CharacterName)) : std::string("none");
+            details.emplace_back("name", have);
+            if (!own || own->CharacterName != *name)
+                differ("the character is " + have + ", not " + std::string(Engine::ToString(*name)));
+        }
         if (view) {
             const std::string have = View();
             details.emplace_back("view", have);
@@ -111,8 +123,13 @@ void RegisterCharacterLookSteps(Scenario& scenario) {
         if (fields.Has("x")) look.x = static_cast<float>(fields.Number("x", -MAX_METRES, MAX_METRES));
         if (fields.Has("z")) look.z = static_cast<float>(fields.Number("z", -MAX_METRES, MAX_METRES));
         if (fields.Has("view")) look.view = fields.Text("view");
-        if (!look.bodyShown && !look.heading && !look.x && !look.z && !look.view) {
-            fields.Fault("'expect_character' must name 'body_shown', 'heading', 'x', 'z' and/or 'view'");
+        if (fields.Has("name")) {
+            const std::string name = fields.Text("name");
+            look.name = Engine::Parse<Types::CharacterName>(name);
+            if (!look.name) fields.Fault("'name' '" + name + "' is not a known character");
+        }
+        if (!look.bodyShown && !look.heading && !look.x && !look.z && !look.view && !look.name) {
+            fields.Fault("'expect_character' must name 'body_shown', 'heading', 'x', 'z', 'view' and/or 'name'");
         }
         const double within = step.Has("within") ? step.Number("within", 0, MAX_WITHIN) : 0.0;
         return [look, within] {

@@ -156,7 +156,8 @@ Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenar
         if (options.frames && frames >= *options.frames) return {Stop::Frames, frames};
         if (options.seconds && Engine::Time::unscaledTime() + 1e-9 >= *options.seconds) return {Stop::Seconds, frames};
         if (window && !window->PumpEvents()) return {Stop::WindowClosed, frames};
-        if (scenario && !scenario->Advance()) return {Stop::ScenarioDone, frames};
+        // A screenshot still to take keeps the run going to its frame: the scenario only sets the scene up.
+        if (scenario && !scenario->Advance() && !options.screenshot) return {Stop::ScenarioDone, frames};
 
         world.RunFrame(timing.BeginFrame(FrameTiming::Clock::now()));
         ++frames;

@@ -357,8 +357,11 @@ StepStatus TapVisible(const std::string& name) {
     UI::UIComponent* shown = ShownScreen();
     if (!shown) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
     Engine::UI::VisualElement* root = shown->Root();
-    Engine::UI::VisualElement* element = root ? Engine::UI::FindVisible(root, name) : nullptr;
     Engine::UI::Panel* panel = shown->document ? shown->document->panel() : nullptr;
+    // Laid out first: what the screen's show action hid in this frame is hidden to the player already,
+    // and must not be found and tapped as if it were still in view.
+    if (panel) panel->Layout();
+    Engine::UI::VisualElement* element = root ? Engine::UI::FindVisible(root, name) : nullptr;
     if (!element || !panel) {
         std::string names;
         if (root) {
@@ -369,7 +372,6 @@ StepStatus TapVisible(const std::string& name) {
                                   " screen (visible: " + (names.empty() ? "none" : names) + ")");
     }
     // Where the tap lands, in screen pixels from the bottom-left: what a click in the window would aim at.
-    panel->Layout();
     Engine::Vector2 at = panel->PanelPointToScreenPoint(element->worldBound().center());
     std::vector<std::pair<std::string, std::string>> details = {
         {"screen", ShownName()}, {"x", std::to_string(std::lround(at.x))}, {"y", std::to_string(std::lround(at.y))}};

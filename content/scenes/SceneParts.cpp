@@ -21,6 +21,8 @@
 #include "game/progression/Cards/CardsController.h"
 #include "game/progression/Cards/CardsSpriteRegistry.h"
 #include "game/screens/UIComponents/CardsComponent.h"
+#include "game/screens/UIComponents/CharacterIntroComponent.h"
+#include "game/screens/UIComponents/CharacterUnlockComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
 #include "game/screens/UIComponents/HintComponent.h"
@@ -83,6 +85,10 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
         }
         case Types::UIName::Menu:
             return screen.AddComponent<UIComponents::MenuComponent>();
+        case Types::UIName::CharacterUnlock:
+            return screen.AddComponent<UIComponents::CharacterUnlockComponent>();
+        case Types::UIName::CharacterIntro:
+            return screen.AddComponent<UIComponents::CharacterIntroComponent>();
         case Types::UIName::Cards:
             return screen.AddComponent<UIComponents::CardsComponent>();
         case Types::UIName::SaveOil:

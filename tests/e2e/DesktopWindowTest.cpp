@@ -137,8 +137,8 @@ TEST_F(DesktopWindowTest, TheWindowFitsTheDisplayAndAClickOnAButtonActs) {
     EXPECT_EQ(width, 518) << geometry;
     ASSERT_GT(width, 0);
 
-    // Where the Store button is on a screen of the window's size, as the game lays it out headless.
-    std::ofstream(dir / "find.json") << R"([{"expect": {"screen": "Menu"}, "within": 5}, {"tap": "Store"}])";
+    // Where the Next arrow is on a screen of the window's size, as the game lays it out headless.
+    std::ofstream(dir / "find.json") << R"([{"expect": {"screen": "Menu"}, "within": 5}, {"tap": "Next"}])";
     Testing::RunResult found = Testing::Execute("--headless --screen " + std::to_string(width) + "x" +
                                                 std::to_string(height) + " --scenario " + (dir / "find.json").string() +
                                                 " --profile-dir " + (dir / "headless-profile").string());
@@ -157,7 +157,7 @@ TEST_F(DesktopWindowTest, TheWindowFitsTheDisplayAndAClickOnAButtonActs) {
         << ReadText(out);
     nlohmann::json click = FindLine(ReadText(out), "screen", "click");
     EXPECT_EQ(click["screen"], "Menu");
-    EXPECT_EQ(click["element"], "Store");
+    EXPECT_EQ(click["element"], "Next");
     EXPECT_EQ(StopProcess(game), 0) << "a run stopped by a signal with no scenario ends cleanly";
     game = -1;
 }

@@ -61,7 +61,7 @@ TEST_F(FieldExpectTest, ACharacterExpectationNamesWhatItLooksAtAndSaysWhatItFoun
     Testing::RunResult run =
         ExecuteWithErrors("--headless --scenario " + (dir / "empty.json").string() + " " + Profile());
     EXPECT_EQ(run.code, 2);
-    EXPECT_NE(run.out.find("'expect_character' must name 'body_shown', 'heading', 'x', 'z' and/or 'view'"),
+    EXPECT_NE(run.out.find("'expect_character' must name 'body_shown', 'heading', 'x', 'z', 'view' and/or 'name'"),
               std::string::npos)
         << run.out;
 

@@ -105,6 +105,7 @@ TEST_F(GameFlowTest, FailedExpectationSaysWhatWasThere) {
     EXPECT_TRUE(lines[0]["ok"].get<bool>());
     EXPECT_EQ(lines[1]["error"], "state is Menu, not Store; screen is Menu, not Store");
     EXPECT_EQ(lines[2]["error"],
-              "no visible element 'Nowhere' on the Menu screen (visible: Menu, Safe, Title, Buttons, Play, Skins, "
-              "Unlock, Store)");
+              "no visible element 'Nowhere' on the Menu screen (visible: Menu, Safe, Wallet, Oil, OilCount, Mind, "
+              "MindCount, Stars, StarsCount, Coins, CoinsCount, PlusButton, CharacterName, Prev, Next, Stats, RunStat, "
+              "TechStat, HeartsStat, Skins, Go)");
 }

@@ -93,9 +93,11 @@ protected:
     // Taps the first visible element named `name` on the shown screen; false when there is none.
     static bool Tap(const std::string& name) {
         UI::UIComponent* shown = Shown();
-        if (!shown || !shown->Root() || !shown->document) return false;
+        if (!shown || !shown->Root() || !shown->document || !shown->document->panel()) return false;
+        // As the player sees it: what a show action or an earlier tap of this frame hid is out of reach.
+        shown->document->panel()->Layout();
         Engine::UI::VisualElement* element = Engine::UI::FindVisible(shown->Root(), name);
-        return element && shown->document->panel() && shown->document->panel()->Tap(element);
+        return element && shown->document->panel()->Tap(element);
     }
     // Analytics events the scene's funnel received, as "name" or "name param=value".
     static std::vector<std::string> Analytics() {

@@ -34,6 +34,9 @@ struct Persistence {
     std::map<std::string, Value> heldBack;
     // The player has been told that progress is not being saved; once a session is enough.
     bool noticeShown = false;
+    // Open SaveTogether groups, and the first key written under them, whose save sends them all.
+    int together = 0;
+    std::optional<Store> heldFlush;
 };
 
 Persistence& Shared() {
@@ -297,7 +300,22 @@ void PersistenceController::Write(Store key, Value value) {
     } else {
         Apply(*state.store, KeyName(key), value);
     }
+    if (state.together > 0) {
+        if (!state.heldFlush) state.heldFlush = key;
+        return;
+    }
     Flush(key);
+}
+
+PersistenceController::SaveTogether::SaveTogether() { ++Shared().together; }
+
+PersistenceController::SaveTogether::~SaveTogether() {
+    Persistence& state = Shared();
+    if (--state.together > 0 || !state.heldFlush) return;
+    const Store key = *state.heldFlush;
+    state.heldFlush.reset();
+    // One save sends every change pending in the store, in one transaction.
+    if (state.store) Flush(key);
 }
 
 void PersistenceController::SaveInt(Store key, std::int64_t val) { Write(key, val); }

@@ -89,6 +89,17 @@ public:
     }
     static void SaveText(Types::Store key, std::string_view text);
 
+    // While one lives, writes are kept in the store and go out in one save when the last of them
+    // ends: a purchase's balance and what it bought reach the device together or not at all, so a
+    // kill between them never leaves the price paid and the goods missing. Nests.
+    class SaveTogether {
+    public:
+        SaveTogether();
+        ~SaveTogether();
+        SaveTogether(const SaveTogether&) = delete;
+        SaveTogether& operator=(const SaveTogether&) = delete;
+    };
+
     // The entries under `unreadable` could not be read (`reason` says why): copy the store aside
     // before the next write, then take those entries out. Opening or attaching a store forgets a
     // pending copy.

@@ -1,9 +1,11 @@
 #include "game/screens/UIComponents/ScreenElements.h"
 
+#include <string>
 #include <utility>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/TextElement.h"
+#include "game/core/Core/GameState.h"
 #include "game/core/UI/UIController.h"
 
 namespace UIComponents::ScreenElements {
@@ -33,6 +35,21 @@ void Shake(UI::UIComponent& screen, std::string_view name) {
     if (!element) return;
     screen.ShakeElements().push_back(element);
     screen.StartRoutine(screen.Shake());
+}
+
+void ShowBalance(UI::UIComponent& screen, Balance balance) {
+    const Core::GameState* game = Core::GameState::Current();
+    if (!game) return;
+    switch (balance) {
+        case Balance::Oil:
+            return SetText(screen, "OilCount", std::to_string(game->Oil()));
+        case Balance::Mind:
+            return SetText(screen, "MindCount", std::to_string(game->Mind()));
+        case Balance::Coins:
+            return SetText(screen, "CoinsCount", std::to_string(game->Coins()));
+        case Balance::Stars:
+            return SetText(screen, "StarsCount", std::to_string(game->Stars()));
+    }
 }
 
 }  // namespace UIComponents::ScreenElements

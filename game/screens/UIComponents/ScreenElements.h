@@ -25,4 +25,9 @@ std::shared_ptr<Common::Once> PopOnce(std::function<void()> then);
 // One shake of the element named `name` (the screen's shake routine, started on the screen).
 void Shake(UI::UIComponent& screen, std::string_view name);
 
+// The banked currencies the screens between rides show, each in its label ("OilCount", ...).
+enum class Balance { Oil, Mind, Coins, Stars };
+// Writes the saved balance's decimal text into its label; nothing while there is no GameState.
+void ShowBalance(UI::UIComponent& screen, Balance balance);
+
 }  // namespace UIComponents::ScreenElements

@@ -15,6 +15,7 @@
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/UIDocument.h"
 #include "game/characters/Skins/MaterialResetter.h"
+#include "game/core/Common/Helper.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/CoreReducer.h"
 #include "game/core/Core/VarController.h"
@@ -453,7 +454,27 @@ TEST_F(MainSceneStartTest, EmptyProfileStartsInTheMenuOnTheThirdFrameOfTheMainSc
     EXPECT_EQ(Game().Var(), var) << "a second start keeps the variant";
 }
 
-TEST_F(MainSceneStartTest, MenuButtonsAreTappablePlayLeadsToTheLobbyAndTheCarouselShowsOnlyOnMenuScreens) {
+// A locked character bought on the unlock screen is introduced on its own stage, and the
+// introduction's Next takes it into the lobby.
+TEST_F(MainSceneStartTest, ACharacterUnlockedFromTheMenuIsIntroducedAndTakenIntoTheLobby) {
+    Boot();
+    ASSERT_TRUE(FramesUntil([] { return State() == State::Menu; }));
+    Game().SetOil(25);
+    for (const char* button : {"Next", "Next"}) ASSERT_TRUE(Tap(button)) << button;
+    ASSERT_EQ(Game().Character, Types::CharacterName::Eg);
+    ASSERT_TRUE(Tap("UnlockButton"));
+    ASSERT_EQ(ShownName(), "CharacterUnlock");
+    ASSERT_TRUE(Tap("Unlock"));
+    EXPECT_EQ(State(), State::CharacterIntroScene);
+    EXPECT_EQ(Game().Oil(), 15);
+    ASSERT_TRUE(FramesUntil([] { return ShownName() == "CharacterIntro"; }, 3 * 60)) << "the glide ends";
+    ASSERT_TRUE(Tap("Next"));
+    EXPECT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
+    EXPECT_EQ(Game().Character, Types::CharacterName::Eg);
+    EXPECT_TRUE(Common::Helper::IsCharacterUnlocked(Game()));
+}
+
+TEST_F(MainSceneStartTest, MenuButtonsAreTappableGoLeadsToTheLobbyAndTheCarouselShowsOnlyOnMenuScreens) {
     Boot();
     ASSERT_TRUE(FramesUntil([] { return State() == State::Menu; }));
     auto* carousel = [] {
@@ -464,10 +485,12 @@ TEST_F(MainSceneStartTest, MenuButtonsAreTappablePlayLeadsToTheLobbyAndTheCarous
     }();
     ASSERT_NE(carousel, nullptr);
     EXPECT_TRUE(carousel->activeSelf());
-    for (const char* button : {"Skins", "Unlock", "Store"}) EXPECT_TRUE(Tap(button)) << button;
+    // The arrows page the carousel and stay on the menu.
+    for (const char* button : {"Next", "Prev"}) EXPECT_TRUE(Tap(button)) << button;
+    EXPECT_EQ(State(), State::Menu);
     EXPECT_FALSE(Tap("NoSuchButton"));
-    // Play goes into the game, by way of the lobby.
-    EXPECT_TRUE(Tap("Play"));
+    // Go goes into the game, by way of the lobby.
+    EXPECT_TRUE(Tap("Go"));
     EXPECT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
     Request(State::Store);
     EXPECT_FALSE(carousel->activeSelf());

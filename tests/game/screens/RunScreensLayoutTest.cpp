@@ -74,32 +74,6 @@ protected:
         shown = UI::UIController::Current()->Find(ui);
         Render();
     }
-
-    // Empty when the button is inside `area` (panel units) and its middle picks it.
-    std::string Misplaced(std::string_view name, const Engine::UI::Rect& area) {
-        Element* button = E(name);
-        if (!button) return "missing";
-        const Engine::UI::Rect box = button->worldBound();
-        constexpr float SLACK = 0.5f;
-        if (box.xMin() < area.xMin() - SLACK || box.yMin() < area.yMin() - SLACK || box.xMax() > area.xMax() + SLACK ||
-            box.yMax() > area.yMax() + SLACK) {
-            return Engine::Format("out of the area: {0}, {1} to {2}, {3}", box.xMin(), box.yMin(), box.xMax(),
-                                  box.yMax());
-        }
-        for (Element* hit = Panel().Pick(box.center()); hit; hit = hit->parent()) {
-            if (hit == button) return {};
-        }
-        return "covered";
-    }
-    // The safe area as the screen's SafeAreaContainer keeps it: its box less the insets.
-    Engine::UI::Rect SafeBox() {
-        Element* safe = E("Safe");
-        const Engine::UI::Rect box = safe->worldBound();
-        const auto& style = safe->resolvedStyle();
-        return {box.x + style.borderLeftWidth, box.y + style.borderTopWidth,
-                box.width - style.borderLeftWidth - style.borderRightWidth,
-                box.height - style.borderTopWidth - style.borderBottomWidth};
-    }
 };
 
 struct ScreenButtons {
