@@ -260,6 +260,19 @@ void GameState::LoseOil() {
     TraceRun("oil_lose", {Engine::Field("amount", UnsafeOil), Engine::Field("banked", Oil())});
 }
 
+bool GameState::SpendBankedOil(int amount) {
+    if (Refused("SpendBankedOil", amount)) return false;
+    if (Oil() < amount) {
+        TraceRun("oil_refused", {Engine::Field("amount", amount), Engine::Field("banked", Oil())});
+        return false;
+    }
+    if (amount == 0) return true;
+    SetOil(Oil() - amount);
+    TraceRun("oil_spend_banked", {Engine::Field("amount", amount), Engine::Field("banked", Oil())});
+    EventEmitter::EmitOilChange();
+    return true;
+}
+
 bool GameState::SpendCoins(int amount) {
     if (Refused("SpendCoins", amount)) return false;
     if (Coins() < amount) {

@@ -162,6 +162,9 @@ public:
     int BankShare(int factor) const;
     // The unbanked oil is lost: only the lost-oil screen's starting values are written.
     void LoseOil();
+    // A purchase paid with banked oil (a character's unlock), saved at once: false, changing nothing,
+    // above the balance.
+    bool SpendBankedOil(int amount);
     // A purchase paid with coins, saved at once: false, changing nothing, above the balance.
     bool SpendCoins(int amount);
     // Coins earned, saved at once.

@@ -11,8 +11,8 @@
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Core/PersistenceController.h"
-#include "game/online/External/LogsController.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
@@ -45,19 +45,21 @@ bool HasCoinRoute(CharacterName c) {
 // part-way leaves the profile as it was before the purchase or with all of it.
 void Pay(Core::GameState& game, CharacterName c, int oil, int mind, int coins) {
     Core::PersistenceController::SaveTogether together;
-    if (oil != 0) game.SetOil(game.Oil() - oil);
+    if (game.Oil() < oil || game.Mind() < mind || game.Coins() < coins) {
+        Engine::Log::Error("CharacterUnlock: " + NameOf(c) + " is not affordable; nothing was paid");
+        return;
+    }
+    game.SpendBankedOil(oil);
     if (mind != 0) game.SetMind(game.Mind() - mind);
-    if (coins != 0) game.SetCoins(game.Coins() - coins);
+    game.SpendCoins(coins);
     auto owned = game.CharactersUnlocked;
     owned[NameOf(c)] = true;
     game.SetCharactersUnlocked(owned);
 }
 
 void LogUnlock(std::string_view event, CharacterName c) {
-    if (auto* logs = External::LogsController::Current()) {
-        logs->LogStringEvent(event, "name", NameOf(c));
-        logs->LogStringEvent("character_pick", "name", NameOf(c));
-    }
+    Core::IAnalytics::Current().LogStringEvent(event, "name", NameOf(c));
+    Core::IAnalytics::Current().LogStringEvent("character_pick", "name", NameOf(c));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include "game/core/Common/Helper.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/core/Sound/Sfx.h"
-#include "game/online/External/LogsController.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
@@ -99,8 +99,7 @@ void MenuComponent::Go() {
         ScreenElements::Shake(*this, "Unlock");
         return;
     }
-    if (auto* logs = External::LogsController::Current())
-        logs->LogStringEvent("character_pick", "name", Engine::ToString(game->Character));
+    Core::IAnalytics::Current().LogStringEvent("character_pick", "name", Engine::ToString(game->Character));
     EventEmitter::EmitStateChange(State::LobbyInit);
 }
 

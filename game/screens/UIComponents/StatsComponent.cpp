@@ -5,8 +5,8 @@
 
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/IAnalytics.h"
 #include "game/online/External/AuthController.h"
-#include "game/online/External/LogsController.h"
 #include "game/progression/Stats/StatsController.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
@@ -43,7 +43,7 @@ void StatsComponent::OnShow() {
     _isScoreInTop = IsScoreInTop();
     ScreenElements::OnClick(*this, "Next", Leave);
     ScreenElements::OnClick(*this, "Submit", [] {
-        if (auto* logs = External::LogsController::Current()) logs->LogEvent("score_submit_start");
+        Core::IAnalytics::Current().LogEvent("score_submit_start");
         if (auto* auth = External::AuthController::Current()) auth->TryAuthenticate();
     });
     if (_isScoreInTop) {
@@ -77,9 +77,8 @@ void StatsComponent::SetRows(const std::vector<LeaderboardController::Entry>& bo
         } else if (!logged) {
             // Two entries for one place: the board was written wrong somewhere; the first is shown.
             logged = true;
-            if (auto* logs = External::LogsController::Current()) {
-                logs->LogStringEvent("bad_leaderboard", "value", LeaderboardController::ToJson(board));
-            }
+            Core::IAnalytics::Current().LogStringEvent("bad_leaderboard", "value",
+                                                       LeaderboardController::ToJson(board));
         }
     }
     for (std::size_t k = 0; k < std::size(ROWS); ++k) {
