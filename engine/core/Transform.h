@@ -80,6 +80,17 @@ public:
     // of one above it changed. An equal stamp means an equal world pose, so per-frame readers can
     // keep what they computed from it.
     uint64_t poseStamp() const;
+    // Changes whenever a local value or the parent of this transform changed (not above it).
+    uint64_t localStamp() const { return _stamp; }
+
+    // Where the renderer keeps this object's local-to-world matrix (column-major) with the pose
+    // stamp it was made at, so that a chain is multiplied out once per change rather than once per
+    // object under it per camera. Nothing in the core reads it.
+    struct WorldMatrixCache {
+        float m[16] = {};
+        uint64_t stamp = 0;  // 0: never made
+    };
+    WorldMatrixCache& worldMatrixCache() const { return _worldCache; }
 
 private:
     friend class GameObject;
@@ -98,6 +109,7 @@ private:
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::One();
     uint64_t _stamp = ++s_lastStamp;
+    mutable WorldMatrixCache _worldCache;
 };
 
 }  // namespace Engine

@@ -16,16 +16,32 @@ const glm::mat4& MeshRenderer::Model() const {
     return _model;
 }
 
+const Bounds& MeshRenderer::WorldBounds(const Mesh& mesh) const {
+    const glm::mat4& model = Model();
+    // Keyed on the mesh's own bounds rather than on which mesh it is: equal bounds under an equal
+    // pose place the same.
+    const Bounds& local = mesh.bounds();
+    auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    if (_boundsStamp != _modelStamp || !same(_localBounds.center, local.center) ||
+        !same(_localBounds.extents, local.extents)) {
+        _worldBounds = RenderMath::TransformBounds(local, model);
+        _boundsStamp = _modelStamp;
+        _localBounds = local;
+    }
+    return _worldBounds;
+}
+
 Bounds MeshRenderer::bounds() const {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return Renderer::bounds();
-    return RenderMath::TransformBounds(filter->sharedMesh()->bounds(), Model());
+    return WorldBounds(*filter->sharedMesh());
 }
 
 void MeshRenderer::Collect(DrawCollector& collector) {
     const MeshFilter* filter = GetComponent<MeshFilter>();
     if (!filter || !filter->sharedMesh()) return;
-    CollectMesh(collector, *filter->sharedMesh(), Model());
+    const Mesh& mesh = *filter->sharedMesh();
+    CollectMesh(collector, mesh, Model(), WorldBounds(mesh));
 }
 
 GameObject* CreatePrimitive(PrimitiveType type, std::string name, Transform* parent,

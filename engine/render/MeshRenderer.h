@@ -29,6 +29,11 @@ private:
     const glm::mat4& Model() const;
     mutable glm::mat4 _model{1.0f};
     mutable uint64_t _modelStamp = 0;  // the pose stamp _model was made at; 0: never made
+    // The mesh's bounds placed by _model, kept while the pose and the mesh's bounds stay.
+    const Bounds& WorldBounds(const Mesh& mesh) const;
+    mutable Bounds _worldBounds;
+    mutable Bounds _localBounds;
+    mutable uint64_t _boundsStamp = 0;  // the pose stamp _worldBounds was made at; 0: never made
 };
 
 // A new object with a MeshFilter holding the shared built-in `type` mesh and a MeshRenderer with

@@ -9,7 +9,12 @@ DrawCollector::DrawCollector(ViewData& view, Vector3 position, Quaternion rotati
 
 bool DrawCollector::Add(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model) {
     if (mesh.triangles(submesh).empty()) return false;
-    Bounds world = RenderMath::TransformBounds(mesh.bounds(), model);
+    return Add(mesh, submesh, material, model, RenderMath::TransformBounds(mesh.bounds(), model));
+}
+
+bool DrawCollector::Add(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model,
+                        const Bounds& world) {
+    if (mesh.triangles(submesh).empty()) return false;
     if (!_frustum.Intersects(world)) {
         ++_culled;
         return false;

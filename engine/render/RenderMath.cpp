@@ -1,8 +1,11 @@
 #include "engine/render/internal/RenderMath.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 namespace Engine::RenderMath {
 
@@ -15,10 +18,34 @@ glm::mat4 TRS(Vector3 position, Quaternion rotation, Vector3 scale) {
     return m;
 }
 
+namespace {
+
+// The matrix of `transform`, multiplied out again only when a stamp up its chain moved; `stamp` is
+// set to its pose stamp. The product is formed in the same order as without the cache (the parent's
+// world matrix times the local one), so the result is the same to the bit.
+const float* CachedLocalToWorld(const Transform& transform, uint64_t& stamp) {
+    Transform::WorldMatrixCache& cache = transform.worldMatrixCache();
+    const Transform* parent = transform.parent();
+    const float* parentWorld = nullptr;
+    stamp = transform.localStamp();
+    if (parent) {
+        uint64_t parentStamp = 0;
+        parentWorld = CachedLocalToWorld(*parent, parentStamp);
+        stamp = std::max(stamp, parentStamp);
+    }
+    if (cache.stamp == stamp) return cache.m;
+    glm::mat4 world = TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
+    if (parentWorld) world = glm::make_mat4(parentWorld) * world;
+    std::memcpy(cache.m, glm::value_ptr(world), sizeof cache.m);
+    cache.stamp = stamp;
+    return cache.m;
+}
+
+}  // namespace
+
 glm::mat4 LocalToWorld(const Transform& transform) {
-    glm::mat4 local = TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
-    if (const Transform* parent = transform.parent()) return LocalToWorld(*parent) * local;
-    return local;
+    uint64_t stamp = 0;
+    return glm::make_mat4(CachedLocalToWorld(transform, stamp));
 }
 
 glm::mat3 NormalMatrix(const glm::mat4& model) {

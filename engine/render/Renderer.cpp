@@ -84,11 +84,16 @@ void Renderer::SetSharedMaterialAt(int slot, std::shared_ptr<Material> material)
 Bounds Renderer::bounds() const { return Bounds(transform().position(), Vector3::Zero()); }
 
 void Renderer::CollectMesh(DrawCollector& collector, const Mesh& mesh, const glm::mat4& model) const {
+    CollectMesh(collector, mesh, model, RenderMath::TransformBounds(mesh.bounds(), model));
+}
+
+void Renderer::CollectMesh(DrawCollector& collector, const Mesh& mesh, const glm::mat4& model,
+                           const Bounds& world) const {
     int submeshes = mesh.subMeshCount();
     for (size_t slot = 0; slot < _materials.size(); ++slot) {
         if (!_materials[slot]) continue;
         int submesh = std::min(static_cast<int>(slot), submeshes - 1);
-        collector.Add(mesh, submesh, *_materials[slot], model);
+        collector.Add(mesh, submesh, *_materials[slot], model, world);
     }
 }
 

@@ -65,6 +65,8 @@ protected:
     // Adds each slot's draw of `mesh`: slot i draws sub-mesh i, and slots past the last
     // sub-mesh draw the last one again (an outline over the whole mesh, say).
     void CollectMesh(DrawCollector& collector, const Mesh& mesh, const glm::mat4& model) const;
+    // The same with the mesh's bounds already placed by `model`.
+    void CollectMesh(DrawCollector& collector, const Mesh& mesh, const glm::mat4& model, const Bounds& world) const;
 
 private:
     std::vector<std::shared_ptr<Material>> _materials;

@@ -82,6 +82,8 @@ public:
 
     // Submesh `submesh` of `mesh` with `material`, placed by `model`. False when culled.
     bool Add(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model);
+    // The same with the mesh's bounds already placed by `model` (`world`).
+    bool Add(const Mesh& mesh, int submesh, const Material& material, const glm::mat4& model, const Bounds& world);
 
     int culled() const { return _culled; }
 

@@ -49,6 +49,12 @@ public:
 };
 
 class Idle : public Component {};
+// Final types are matched by their exact type; these sit either side of that.
+class Sealed final : public Component {};
+class SealedRecorder final : public Recorder {
+public:
+    using Recorder::Recorder;
+};
 
 class LifecycleTest : public Testing::EngineFixture {
 protected:
@@ -289,6 +295,27 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesItsObject) {
     EXPECT_THAT(journal.entries,
                 ElementsAre("Update:a", "Update:b", "LateUpdate:a", "LateUpdate:b", "OnDisable:a", "OnDestroy:a"));
     EXPECT_EQ(go->GetComponents<Recorder>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, GetComponentFindsTheFirstLiveComponentOfTheTypeOrDerivedFromIt) {
+    GameObject* go = GameObject::Create("A");
+    auto* idle = go->AddComponent<Idle>();
+    auto* sealedRecorder = go->AddComponent<SealedRecorder>("sealed");
+    auto* first = go->AddComponent<Sealed>();
+    auto* second = go->AddComponent<Sealed>();
+    EXPECT_EQ(go->GetComponent<Transform>(), &go->transform());
+    EXPECT_EQ(go->GetComponent<Component>(), &go->transform());
+    EXPECT_EQ(go->GetComponent<Idle>(), idle);
+    EXPECT_EQ(go->GetComponent<Recorder>(), sealedRecorder) << "a base finds the final type derived from it";
+    EXPECT_EQ(go->GetComponent<SealedRecorder>(), sealedRecorder);
+    EXPECT_EQ(go->GetComponent<Sealed>(), first);
+    EXPECT_EQ(go->GetComponent<InheritsRecorder>(), nullptr);
+    Destroy(first);
+    EXPECT_EQ(go->GetComponent<Sealed>(), second) << "one being destroyed is passed over at once";
+    Destroy(sealedRecorder);
+    Step(1, 0.0);
+    EXPECT_EQ(go->GetComponent<SealedRecorder>(), nullptr);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
 }
 
 TEST_F(LifecycleTest, NeverActivatedObjectGetsNoDestroyCallback) {

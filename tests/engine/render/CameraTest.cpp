@@ -1,11 +1,12 @@
 // Camera maths: world points to screen pixels and back, the aspect ratio, the projection's depth
-// range and view culling.
+// range, view culling, and world matrices kept up a chain.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include <glm/glm.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/internal/RenderMath.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -108,4 +109,51 @@ TEST_F(CameraTest, CamerasComeInDepthOrderAndMainIsTheTaggedOne) {
     EXPECT_EQ(Camera::main(), nullptr);
     early->gameObject().SetActive(false);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{late}));
+}
+
+TEST_F(CameraTest, AWorldMatrixSharedUpAChainFollowsEveryChangeAndMatchesTheProduct) {
+    GameObject* top = GameObject::Create("Top");
+    GameObject* middle = GameObject::Create("Middle", &top->transform());
+    GameObject* left = GameObject::Create("Left", &middle->transform());
+    GameObject* right = GameObject::Create("Right", &middle->transform());
+    GameObject* other = GameObject::Create("Other");
+    middle->transform().SetLocalPosition({1, 2, 3});
+    left->transform().SetLocalRotation(Quaternion::Euler(10, 20, 30));
+    right->transform().SetLocalScale({2, 1, 0.5f});
+    other->transform().SetLocalPosition({-5, 0, 0});
+    // The matrix multiplied out link by link, with nothing kept.
+    auto product = [](const Transform& t) {
+        glm::mat4 m(1.0f);
+        for (const Transform* at = &t; at; at = at->parent()) {
+            m = RenderMath::TRS(at->localPosition(), at->localRotation(), at->localScale()) * m;
+        }
+        return m;
+    };
+    auto expectProduct = [&](const char* when) {
+        SCOPED_TRACE(when);
+        // The middle is asked first, so that its children find it kept.
+        for (GameObject* go : {middle, left, right}) {
+            const glm::mat4 kept = RenderMath::LocalToWorld(go->transform());
+            const glm::mat4 made = product(go->transform());
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) EXPECT_NEAR(kept[c][r], made[c][r], 1e-5f) << go->name();
+        }
+    };
+    expectProduct("at first");
+    expectProduct("asked again unchanged");
+    top->transform().SetLocalPosition({0, 10, 0});
+    expectProduct("the top moved");
+    top->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    expectProduct("the top turned");
+    middle->transform().SetLocalScale({3, 3, 3});
+    expectProduct("the middle scaled");
+    middle->transform().SetParent(&other->transform(), false);
+    expectProduct("the middle moved under another object");
+    other->transform().SetPosition({0, 0, 7});
+    expectProduct("that object moved");
+    const glm::vec4 origin = RenderMath::LocalToWorld(left->transform()) * glm::vec4(0, 0, 0, 1);
+    const Vector3 expected = left->transform().position();
+    EXPECT_NEAR(origin.x, expected.x, 1e-4f);
+    EXPECT_NEAR(origin.y, expected.y, 1e-4f);
+    EXPECT_NEAR(origin.z, expected.z, 1e-4f);
 }

@@ -192,6 +192,36 @@ TEST_F(GraphicsTest, AMeshIsDrawnWhereItsChainPutsItAfterAnyChangeAboveIt) {
     }
 }
 
+TEST_F(GraphicsTest, AStandingMeshIsCulledByItsMeshsBoundsAfterTheMeshChanges) {
+    MakeCamera({0, 0, -10}, {0, 0, 0});
+    MeshRenderer* box = Box({0, 0, 0});
+    MeshFilter* filter = box->GetComponent<MeshFilter>();
+    std::shared_ptr<Mesh> own = Mesh::CreatePrimitive(PrimitiveType::Box);
+    filter->SetSharedMesh(own);
+    const std::vector<Vector3> inView = own->vertices();
+    std::vector<Vector3> away = inView;
+    for (Vector3& v : away) v.x += 60;
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        int draws;
+    };
+    const Change changes[] = {
+        {"standing in view", [] {}, 1},
+        {"its vertices moved out of view", [&] { own->SetVertices(away); }, 0},
+        {"another mesh in view", [&] { filter->SetSharedMesh(Mesh::Primitive(PrimitiveType::Box)); }, 1},
+        {"the first mesh again, still away", [&] { filter->SetSharedMesh(own); }, 0},
+        {"its vertices back in view", [&] { own->SetVertices(inView); }, 1},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        Step();
+        EXPECT_EQ(Graphics::lastFrame().draws, change.draws);
+        EXPECT_NEAR(box->bounds().center.x, change.draws ? 0.0f : 60.0f, 1e-4f);
+    }
+}
+
 TEST_F(GraphicsTest, OpaqueAndBlendedDrawsAreFiledApartAndBlendedOnesGoBackToFront) {
     Testing::RecordingDevice device;
     Graphics::SetDevice(&device);
