@@ -106,10 +106,9 @@ TEST_F(PlayerRideTest, ARespawnPaidWithCoinsBringsTheHeartsBackOnceAndTheRideGoe
     EXPECT_EQ(saved["Oil"], 35);
     EXPECT_EQ(saved["SpSessionsCount"], 2);
 
-    // To confirm once the altered characters' respawn grace is in: the respawn starts 3 s in which no
-    // altered character hits the character. Until the grace is traced, this part is skipped.
+    // The respawn starts 3 s in which no altered character hits the character.
     const auto graces = Traced(lines, "world", "respawn_grace");
-    if (graces.empty()) GTEST_SKIP() << "no respawn_grace line in the world trace: the grace is not in this build";
+    ASSERT_FALSE(graces.empty()) << "the respawn's grace is traced";
     EXPECT_NEAR(graces.front()["time"].get<double>(), revived, 0.1);
     for (const auto& attack : Traced(lines, "world", "altered_attack")) {
         const double at = attack["time"].get<double>();
@@ -169,9 +168,10 @@ TEST_F(PlayerRideTest, TwoFloorsWorkedWithSkillChecksAreBankedAtTheReturnExit) {
 }
 
 TEST_F(PlayerRideTest, AStillPlayerKilledByAnAlteredCharacterGivesUpAndLosesWhatItHadNotBanked) {
-    // Razzy, quick at machines, works one before an altered character finds her.
+    // Razzy, quick at machines, works one before an altered character finds her: on this floor the
+    // machine is done some 30 s before the first one sees her, so the ride does not hang on the frame.
     Prepare(1, 35, 5, R"({"Razzy": true})");
-    const auto lines = Play("StandStillAndGiveUp.json", "14", 26);
+    const auto lines = Play("StandStillAndGiveUp.json", "1", 26);
 
     const auto yields = Traced(lines, "world", "yield");
     ASSERT_FALSE(yields.empty());
