@@ -110,10 +110,14 @@ TEST_F(PlayerRideTest, ARespawnPaidWithCoinsBringsTheHeartsBackOnceAndTheRideGoe
     const auto graces = Traced(lines, "world", "respawn_grace");
     ASSERT_FALSE(graces.empty()) << "the respawn's grace is traced";
     EXPECT_NEAR(graces.front()["time"].get<double>(), revived, 0.1);
+    bool hitAfterGrace = false;
     for (const auto& attack : Traced(lines, "world", "altered_attack")) {
         const double at = attack["time"].get<double>();
         EXPECT_FALSE(at >= revived && at < revived + 3.0) << "hit in the grace: " << attack.dump();
+        hitAfterGrace |= at >= revived + 3.0;
     }
+    // The killer stayed in reach, so it was the grace that held its hits off.
+    EXPECT_TRUE(hitAfterGrace) << "hit again once the grace was over";
 }
 
 namespace {
