@@ -137,7 +137,7 @@ bool InOrder(const std::vector<std::string>& states, const std::vector<std::stri
 // characters by turning the lights off and coming back to the work they broke off.
 TEST_F(PlayerRideTest, TwoFloorsWorkedWithSkillChecksAreBankedAtTheReturnExit) {
     Prepare(0, 0, 0, R"({"Razzy": true})");
-    const auto lines = Play("TwoFloorsToTheBank.json", "1", 212, "world,character,state,bus");
+    const auto lines = Play("TwoFloorsToTheBank.json", "1", 229, "world,character,state,bus");
 
     EXPECT_TRUE(
         InOrder(States(lines), {"BpNext", "Play", "Cards", "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats"}))
