@@ -134,10 +134,12 @@ bool InOrder(const std::vector<std::string>& states, const std::vector<std::stri
 }  // namespace
 
 // A first ride (its deaths are respawned free) with Razzy, quick at machines, who dodges the altered
-// characters by turning the lights off and coming back to the work they broke off.
+// characters by turning the lights off and coming back to the work they broke off. Where she slips away
+// and where she is killed are placed for this seed's two floors, so a change to how the altered
+// characters move or see means placing them again; this seed needs the fewest of them.
 TEST_F(PlayerRideTest, TwoFloorsWorkedWithSkillChecksAreBankedAtTheReturnExit) {
     Prepare(0, 0, 0, R"({"Razzy": true})");
-    const auto lines = Play("TwoFloorsToTheBank.json", "1", 229, "world,character,state,bus");
+    const auto lines = Play("TwoFloorsToTheBank.json", "4", 162, "world,character,state,bus");
 
     EXPECT_TRUE(
         InOrder(States(lines), {"BpNext", "Play", "Cards", "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats"}))
