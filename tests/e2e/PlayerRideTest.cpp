@@ -106,15 +106,18 @@ TEST_F(PlayerRideTest, ARespawnPaidWithCoinsBringsTheHeartsBackOnceAndTheRideGoe
     EXPECT_EQ(saved["Oil"], 35);
     EXPECT_EQ(saved["SpSessionsCount"], 2);
 
-    // To confirm once the altered characters' respawn grace is in: the respawn starts 3 s in which no
-    // altered character hits the character. Until the grace is traced, this part is skipped.
+    // The respawn starts 3 s in which no altered character hits the character.
     const auto graces = Traced(lines, "world", "respawn_grace");
-    if (graces.empty()) GTEST_SKIP() << "no respawn_grace line in the world trace: the grace is not in this build";
+    ASSERT_FALSE(graces.empty()) << "the respawn's grace is traced";
     EXPECT_NEAR(graces.front()["time"].get<double>(), revived, 0.1);
+    bool hitAfterGrace = false;
     for (const auto& attack : Traced(lines, "world", "altered_attack")) {
         const double at = attack["time"].get<double>();
         EXPECT_FALSE(at >= revived && at < revived + 3.0) << "hit in the grace: " << attack.dump();
+        hitAfterGrace |= at >= revived + 3.0;
     }
+    // The killer stayed in reach, so it was the grace that held its hits off.
+    EXPECT_TRUE(hitAfterGrace) << "hit again once the grace was over";
 }
 
 namespace {
@@ -131,10 +134,12 @@ bool InOrder(const std::vector<std::string>& states, const std::vector<std::stri
 }  // namespace
 
 // A first ride (its deaths are respawned free) with Razzy, quick at machines, who dodges the altered
-// characters by turning the lights off and coming back to the work they broke off.
+// characters by turning the lights off and coming back to the work they broke off. Where she slips away
+// and where she is killed are placed for this seed's two floors, so a change to how the altered
+// characters move or see means placing them again; this seed needs the fewest of them.
 TEST_F(PlayerRideTest, TwoFloorsWorkedWithSkillChecksAreBankedAtTheReturnExit) {
     Prepare(0, 0, 0, R"({"Razzy": true})");
-    const auto lines = Play("TwoFloorsToTheBank.json", "1", 212, "world,character,state,bus");
+    const auto lines = Play("TwoFloorsToTheBank.json", "4", 162, "world,character,state,bus");
 
     EXPECT_TRUE(
         InOrder(States(lines), {"BpNext", "Play", "Cards", "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats"}))
@@ -169,9 +174,10 @@ TEST_F(PlayerRideTest, TwoFloorsWorkedWithSkillChecksAreBankedAtTheReturnExit) {
 }
 
 TEST_F(PlayerRideTest, AStillPlayerKilledByAnAlteredCharacterGivesUpAndLosesWhatItHadNotBanked) {
-    // Razzy, quick at machines, works one before an altered character finds her.
+    // Razzy, quick at machines, works one before an altered character finds her: on this floor the
+    // machine is done some 30 s before the first one sees her, so the ride does not hang on the frame.
     Prepare(1, 35, 5, R"({"Razzy": true})");
-    const auto lines = Play("StandStillAndGiveUp.json", "14", 26);
+    const auto lines = Play("StandStillAndGiveUp.json", "1", 26);
 
     const auto yields = Traced(lines, "world", "yield");
     ASSERT_FALSE(yields.empty());
