@@ -11,7 +11,6 @@
 
 #include "game/core/Core/EventEmitter.h"
 
-
 namespace {
 
 using Core::EventEmitter;

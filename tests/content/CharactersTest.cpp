@@ -97,9 +97,15 @@ TEST_F(CharactersTest, EachTemplateIsACharacterWithItsDriverAndEverySkinSlot) {
 
         Common::IRunnerBehavior* driver = nullptr;
         switch (Content::BodyOf(character)) {
-            case Content::BodyKind::Ball: driver = made->GetComponent<Traits::AnimateBallBehavior>(); break;
-            case Content::BodyKind::Bird: driver = made->GetComponent<Traits::AnimateBirdBehavior>(); break;
-            case Content::BodyKind::Humanoid: driver = made->GetComponent<Traits::AnimateHumanoidBehavior>(); break;
+            case Content::BodyKind::Ball:
+                driver = made->GetComponent<Traits::AnimateBallBehavior>();
+                break;
+            case Content::BodyKind::Bird:
+                driver = made->GetComponent<Traits::AnimateBirdBehavior>();
+                break;
+            case Content::BodyKind::Humanoid:
+                driver = made->GetComponent<Traits::AnimateHumanoidBehavior>();
+                break;
         }
         ASSERT_NE(driver, nullptr);
         const auto& ticked = made->GetComponent<Common::SpRunner>()->Behaviors;

@@ -65,8 +65,7 @@ GameObject* Mouth(GameObject& head, Vector3 center, float width, Color lip, int 
 // A leg hinged at `hip`, hanging `length` down, with a clawed foot.
 GameObject* Leg(GameObject& body, Vector3 hip, float length, float thickness, const MaterialPtr& hide) {
     GameObject* leg = Pivot(body, "Leg", hip);
-    Part(*leg, P::Capsule, "Thigh", hide, Vector3(0, -length * 0.5f, 0),
-         Vector3(thickness, length * 0.5f, thickness));
+    Part(*leg, P::Capsule, "Thigh", hide, Vector3(0, -length * 0.5f, 0), Vector3(thickness, length * 0.5f, thickness));
     Part(*leg, P::Box, "Foot", Paint(CLAW), Vector3(0, -length + 0.03f, thickness * 0.4f),
          Vector3(thickness * 1.3f, 0.06f, thickness * 1.8f));
     for (float x : {-0.33f, 0.0f, 0.33f}) {
@@ -93,8 +92,8 @@ void Spikes(GameObject& parent, Vector3 from, Vector3 to, int count, float size,
             float tilt = -30) {
     for (int i = 0; i < count; ++i) {
         const float t = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
-        Part(parent, P::Box, "Spike", paint, Vector3::LerpUnclamped(from, to, t), Vector3(size * 0.35f, size, size * 0.35f),
-             Vector3(tilt, 45, 0));
+        Part(parent, P::Box, "Spike", paint, Vector3::LerpUnclamped(from, to, t),
+             Vector3(size * 0.35f, size, size * 0.35f), Vector3(tilt, 45, 0));
     }
 }
 
@@ -134,8 +133,8 @@ void Arms(Frame& f, Vector3 shoulder, float length, float thickness, const Mater
 
 void Walker(Frame& f, float hipHeight, float hipWidth, float thickness, const MaterialPtr& hide) {
     for (float side : {-1.0f, 1.0f}) {
-        f.model.pose->Legs.push_back(
-            Limb{Leg(*f.body, Vector3(side * hipWidth, hipHeight, 0), hipHeight, thickness, hide), side > 0 ? 0.5f : 0});
+        f.model.pose->Legs.push_back(Limb{
+            Leg(*f.body, Vector3(side * hipWidth, hipHeight, 0), hipHeight, thickness, hide), side > 0 ? 0.5f : 0});
     }
 }
 
@@ -191,7 +190,8 @@ AlteredModel Suk(GameObject& root) {
     Part(*f.body, P::Sphere, "Belly", slime, Vector3(0, 0.72f, 0.2f), Vector3(0.7f, 0.6f, 0.6f));
     GameObject* head = Pivot(*f.body, "Head", Vector3(0, 0.95f, 0.4f));
     Part(*head, P::Cylinder, "Lips", slime, Vector3(0, 0, 0.06f), Vector3(0.5f, 0.06f, 0.5f), Vector3(90, 0, 0));
-    Part(*head, P::Cylinder, "Throat", Paint(MOUTH), Vector3(0, 0, 0.1f), Vector3(0.38f, 0.05f, 0.38f), Vector3(90, 0, 0));
+    Part(*head, P::Cylinder, "Throat", Paint(MOUTH), Vector3(0, 0, 0.1f), Vector3(0.38f, 0.05f, 0.38f),
+         Vector3(90, 0, 0));
     for (int i = 0; i < 8; ++i) {
         const float a = static_cast<float>(i) * 45.0f;
         const Vector3 at(0.15f * std::cos(a * Mathf::DEG2RAD), 0.15f * std::sin(a * Mathf::DEG2RAD), 0.16f);
@@ -286,7 +286,8 @@ AlteredModel Razzy(GameObject& root) {
     Walker(f, 0.55f, 0.13f, 0.11f, fur);
     Part(*f.body, P::Capsule, "Torso", fur, Vector3(0, 0.9f, 0), Vector3(0.42f, 0.34f, 0.34f), Vector3(10, 0, 0));
     for (float y : {0.75f, 0.92f, 1.08f}) {
-        Part(*f.body, P::Cylinder, "Stripe", mask, Vector3(0, y, 0.01f), Vector3(0.43f, 0.025f, 0.35f), Vector3(10, 0, 0));
+        Part(*f.body, P::Cylinder, "Stripe", mask, Vector3(0, y, 0.01f), Vector3(0.43f, 0.025f, 0.35f),
+             Vector3(10, 0, 0));
     }
     Part(*f.body, P::Sphere, "Sack", Paint(Color(0.5f, 0.4f, 0.24f)), Vector3(0, 1.0f, -0.3f),
          Vector3(0.45f, 0.5f, 0.35f));
@@ -320,7 +321,8 @@ AlteredModel Edgar(GameObject& root) {
         GameObject* wing = Pivot(*f.body, "Wing", Vector3(side * 0.28f, 1.0f, 0));
         Part(*wing, P::Box, "Membrane", feathers, Vector3(side * 0.42f, -0.05f, -0.05f), Vector3(0.8f, 0.04f, 0.45f),
              Vector3(0, 0, side * -10));
-        Spikes(*wing, Vector3(side * 0.2f, -0.08f, -0.28f), Vector3(side * 0.75f, -0.14f, -0.28f), 3, 0.14f, feathers, 70);
+        Spikes(*wing, Vector3(side * 0.2f, -0.08f, -0.28f), Vector3(side * 0.75f, -0.14f, -0.28f), 3, 0.14f, feathers,
+               70);
         f.model.pose->Wings.push_back(Limb{wing, side > 0 ? 0.0f : 0.5f, side * 30});
     }
     GameObject* head = Pivot(*f.body, "Head", Vector3(0, 1.28f, 0.2f));
@@ -340,10 +342,11 @@ AlteredModel Edgar(GameObject& root) {
 // brighter his cracks glow and the taller his flame.
 AlteredModel Sam(GameObject& root, GameObject*& flameOut) {
     Frame f = Begin(root);
-    const MaterialPtr coal = Paint(Color(0.18f, 0.16f, 0.15f)), ember = Glow(Color(0.9f, 0.3f, 0.05f), Color(1, 0.4f, 0.05f));
+    const MaterialPtr coal = Paint(Color(0.18f, 0.16f, 0.15f)),
+                      ember = Glow(Color(0.9f, 0.3f, 0.05f), Color(1, 0.4f, 0.05f));
     Walker(f, 0.6f, 0.22f, 0.18f, coal);
-    GameObject* torso = Part(*f.body, P::Box, "Torso", coal, Vector3(0, 1.05f, 0), Vector3(0.8f, 0.7f, 0.5f),
-                             Vector3(8, 0, 0));
+    GameObject* torso =
+        Part(*f.body, P::Box, "Torso", coal, Vector3(0, 1.05f, 0), Vector3(0.8f, 0.7f, 0.5f), Vector3(8, 0, 0));
     f.model.skin = torso->GetComponent<MeshRenderer>();
     for (float y : {0.9f, 1.15f}) {
         Part(*f.body, P::Box, "Crack", ember, Vector3(0.05f, y, 0.26f), Vector3(0.5f, 0.03f, 0.01f), Vector3(0, 0, 10));
@@ -384,22 +387,32 @@ AlteredModel Ssanik(GameObject& root) {
 AlteredModel BuildAlteredModel(GameObject& root, Types::AlteredName kind) {
     using K = Types::AlteredName;
     switch (kind) {
-        case K::Vexlo: return Vexlo(root);
-        case K::Rollie: return Rollie(root);
-        case K::Suk: return Suk(root);
-        case K::Eg: return Eg(root);
-        case K::Ballie: return Ballie(root);
-        case K::Chordy: return Chordy(root);
-        case K::Razzy: return Razzy(root);
-        case K::Edgar: return Edgar(root);
+        case K::Vexlo:
+            return Vexlo(root);
+        case K::Rollie:
+            return Rollie(root);
+        case K::Suk:
+            return Suk(root);
+        case K::Eg:
+            return Eg(root);
+        case K::Ballie:
+            return Ballie(root);
+        case K::Chordy:
+            return Chordy(root);
+        case K::Razzy:
+            return Razzy(root);
+        case K::Edgar:
+            return Edgar(root);
         case K::Sam: {
             GameObject* flame = nullptr;
             AlteredModel model = Sam(root, flame);
             model.flame = flame;
             return model;
         }
-        case K::Ssanik: return Ssanik(root);
-        case K::None: break;
+        case K::Ssanik:
+            return Ssanik(root);
+        case K::None:
+            break;
     }
     return Vexlo(root);
 }

@@ -19,7 +19,8 @@ void Swing(const std::vector<AlteredPose::Limb>& limbs, float phase, float share
     for (const AlteredPose::Limb& limb : limbs) {
         if (!limb.pivot) continue;
         const float angle = share * limb.swing * std::sin(TAU * (phase + limb.phase));
-        limb.pivot->transform().SetLocalRotation(aboutZ ? Quaternion::Euler(0, 0, angle) : Quaternion::Euler(angle, 0, 0));
+        limb.pivot->transform().SetLocalRotation(aboutZ ? Quaternion::Euler(0, 0, angle)
+                                                        : Quaternion::Euler(angle, 0, 0));
     }
 }
 

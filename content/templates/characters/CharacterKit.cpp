@@ -65,8 +65,11 @@ Animator* AddAnimator(GameObject& skin, bool bird) {
         float length;
         bool loop;
     };
-    std::vector<Clip> clips = {{"Idle", 1.8f, true},     {"Forward", 0.8f, true}, {"Run", 0.5f, true},
-                               {"Interact", 0.6f, true}, {"Fall", 0.5f, false}};
+    std::vector<Clip> clips = {{"Idle", 1.8f, true},
+                               {"Forward", 0.8f, true},
+                               {"Run", 0.5f, true},
+                               {"Interact", 0.6f, true},
+                               {"Fall", 0.5f, false}};
     if (bird) {
         clips.push_back({"Fly", 0.3f, true});
         clips.push_back({"Glide", 1.6f, true});
@@ -99,15 +102,15 @@ Traits::AnimateRig* AddRig(GameObject& skin, Animator& animator, const Skeleton&
     rig->Animator = &animator;
     // Fallen: flat on the back, limbs flopped out.
     const Motion bodyFall{.State = "Fall", .Offset = {-82, 0, 0}, .Move = {0, 0.12f, -0.2f}};
-    AddMotions(*rig, skeleton.body,
-               {{.State = "Idle", .Lift = {0, 0.012f, 0}},
-                {.State = "Forward", .Swing = {0, 0, 3}, .Lift = {0, 0.025f, 0}, .Cycles = 2, .Shift = 0.25f},
-                {.State = "Run", .Offset = {12, 0, 0}, .Swing = {0, 0, 4}, .Lift = {0, 0.05f, 0}, .Cycles = 2,
-                 .Shift = 0.25f},
-                {.State = "Interact", .Offset = {8, 0, 0}, .Lift = {0, 0.015f, 0}, .Cycles = 2},
-                bodyFall,
-                {.State = "Fly", .Lift = {0, 0.06f, 0}},
-                {.State = "Glide", .Offset = {10, 0, 0}, .Swing = {0, 0, 5}, .Lift = {0, 0.03f, 0}}});
+    AddMotions(
+        *rig, skeleton.body,
+        {{.State = "Idle", .Lift = {0, 0.012f, 0}},
+         {.State = "Forward", .Swing = {0, 0, 3}, .Lift = {0, 0.025f, 0}, .Cycles = 2, .Shift = 0.25f},
+         {.State = "Run", .Offset = {12, 0, 0}, .Swing = {0, 0, 4}, .Lift = {0, 0.05f, 0}, .Cycles = 2, .Shift = 0.25f},
+         {.State = "Interact", .Offset = {8, 0, 0}, .Lift = {0, 0.015f, 0}, .Cycles = 2},
+         bodyFall,
+         {.State = "Fly", .Lift = {0, 0.06f, 0}},
+         {.State = "Glide", .Offset = {10, 0, 0}, .Swing = {0, 0, 5}, .Lift = {0, 0.03f, 0}}});
     AddMotions(*rig, skeleton.head,
                {{.State = "Idle", .Swing = {2, 0, 3}},
                 {.State = "Interact", .Offset = {14, 0, 0}, .Swing = {4, 0, 0}, .Cycles = 2},
@@ -130,7 +133,10 @@ Traits::AnimateRig* AddRig(GameObject& skin, Animator& animator, const Skeleton&
                        {{.State = "Idle", .Offset = {0, 0, side * 6}, .Swing = {0, 0, side * 2}},
                         {.State = "Forward", .Offset = {0, 0, side * 6}, .Swing = {28, 0, 0}, .Shift = 0.5f - shift},
                         {.State = "Run", .Offset = {-25, 0, side * 8}, .Swing = {50, 0, 0}, .Shift = 0.5f - shift},
-                        {.State = "Interact", .Offset = {-75, 0, -side * 10}, .Swing = {18, 0, 0}, .Cycles = 2,
+                        {.State = "Interact",
+                         .Offset = {-75, 0, -side * 10},
+                         .Swing = {18, 0, 0},
+                         .Cycles = 2,
                          .Shift = shift},
                         {.State = "Fall", .Offset = {0, 0, side * 70}}});
         }

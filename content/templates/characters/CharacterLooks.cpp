@@ -49,8 +49,8 @@ Skeleton Rollie(GameObject& skin, const Style& style) {
     const bool cat = style.slot >= 2;
     const MaterialPtr limbs = cat ? style.main : Paint(Color(0.93f, 0.9f, 0.84f));
     const MaterialPtr shoe = Paint(cat ? Color(1.0f, 0.92f, 0.85f) : Color(0.2f, 0.45f, 0.95f));
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.34f, .shoulderHeight = 0.82f, .shoulderSpread = 0.33f,
-                                     .neckHeight = 0.92f});
+    Skeleton s =
+        MakeSkeleton(skin, {.hipHeight = 0.34f, .shoulderHeight = 0.82f, .shoulderSpread = 0.33f, .neckHeight = 0.92f});
     Part(*s.body, CYLINDER, "Roll", style.main, {0, 0.64f, 0}, {0.62f, 0.3f, 0.62f});
     Part(*s.body, CYLINDER, "RollHole", Paint(Color(0.62f, 0.5f, 0.38f)), {0, 0.95f, 0}, {0.2f, 0.02f, 0.2f});
     if (!cat) Part(*s.body, CYLINDER, "Band", Paint(Color(0.35f, 0.7f, 1.0f)), {0, 0.55f, 0}, {0.64f, 0.05f, 0.64f});
@@ -62,7 +62,8 @@ Skeleton Rollie(GameObject& skin, const Style& style) {
         for (const float side : {1.0f, -1.0f}) {
             Part(*s.head, BOX, "Ear", style.main, {side * 0.17f, 0.52f, 0}, {0.14f, 0.14f, 0.06f}, {0, 0, 45});
             Part(*s.head, BOX, "EarInside", Cheek(), {side * 0.17f, 0.51f, 0.02f}, {0.08f, 0.08f, 0.05f}, {0, 0, 45});
-            Part(*s.head, BOX, "Whisker", Dark(), {side * 0.24f, 0.17f, 0.22f}, {0.14f, 0.01f, 0.01f}, {0, 0, side * 8});
+            Part(*s.head, BOX, "Whisker", Dark(), {side * 0.24f, 0.17f, 0.22f}, {0.14f, 0.01f, 0.01f},
+                 {0, 0, side * 8});
         }
         Part(*s.body, CAPSULE, "Tail", style.main, {0, 0.55f, -0.38f}, {0.08f, 0.22f, 0.08f}, {-40, 0, 0});
     } else {
@@ -78,8 +79,8 @@ Skeleton Rollie(GameObject& skin, const Style& style) {
 // A tall teal fellow with a suction nose; as the elephant, grey with flapping ears and a trunk.
 Skeleton Suk(GameObject& skin, const Style& style) {
     const bool elephant = style.slot >= 2;
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.36f, .shoulderHeight = 0.86f, .shoulderSpread = 0.27f,
-                                     .neckHeight = 0.98f});
+    Skeleton s =
+        MakeSkeleton(skin, {.hipHeight = 0.36f, .shoulderHeight = 0.86f, .shoulderSpread = 0.27f, .neckHeight = 0.98f});
     const MaterialPtr belly = Paint(elephant ? Color(0.78f, 0.8f, 0.85f) : Color(0.75f, 0.95f, 0.85f));
     Part(*s.body, CAPSULE, "Body", style.main, {0, 0.7f, 0}, {0.48f, 0.34f, 0.42f});
     Part(*s.body, SPHERE, "Belly", belly, {0, 0.64f, 0.12f}, {0.34f, 0.4f, 0.24f});
@@ -111,8 +112,9 @@ Skeleton Suk(GameObject& skin, const Style& style) {
 
 // An egg on thin legs, with a red bow tie.
 Skeleton Eg(GameObject& skin, const Style& style) {
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.36f, .hipSpread = 0.11f, .shoulderHeight = 0.8f,
-                                     .shoulderSpread = 0.31f, .neckHeight = 0.85f});
+    Skeleton s = MakeSkeleton(
+        skin,
+        {.hipHeight = 0.36f, .hipSpread = 0.11f, .shoulderHeight = 0.8f, .shoulderSpread = 0.31f, .neckHeight = 0.85f});
     const MaterialPtr orange = Paint(Color(1.0f, 0.6f, 0.15f));
     Part(*s.body, SPHERE, "Egg", style.main, {0, 0.82f, 0}, {0.66f, 0.9f, 0.62f});
     Eyes(*s.head, {0, 0.18f, 0.27f}, 0.2f, 0.13f);
@@ -133,8 +135,9 @@ GameObject* Ballie(GameObject& skin, const Style& style) {
     GameObject* ball = Pivot(skin, "Ball", {0, 0.48f, 0});
     const bool glitter = style.slot >= 2;
     Part(*ball, SPHERE, "Body", style.main, Vector3::Zero(), Vector3::One() * 0.96f);
-    Part(*ball, SPHERE, "Stripe", glitter ? Glow(Color(1, 0.85f, 1), Color(0.7f, 0.4f, 0.7f)) : Paint(Color(1, 0.8f, 0.2f)),
-         Vector3::Zero(), {0.98f, 0.14f, 0.98f});
+    Part(*ball, SPHERE, "Stripe",
+         glitter ? Glow(Color(1, 0.85f, 1), Color(0.7f, 0.4f, 0.7f)) : Paint(Color(1, 0.8f, 0.2f)), Vector3::Zero(),
+         {0.98f, 0.14f, 0.98f});
     Part(*ball, SPHERE, "EyeWhite", Paint(Color(0.98f, 0.98f, 0.96f)), {0, 0.12f, 0.38f}, {0.34f, 0.36f, 0.2f});
     Part(*ball, SPHERE, "Pupil", Dark(), {0, 0.1f, 0.46f}, {0.17f, 0.19f, 0.1f});
     Part(*ball, SPHERE, "Shine", Glow(Color(1, 1, 1), Color(0.6f, 0.6f, 0.6f)), {0.05f, 0.16f, 0.5f},
@@ -177,22 +180,24 @@ Skeleton Chordy(GameObject& skin, const Style& style) {
 
 // A raspberry: a cluster of juicy drupelets under a crown of leaves.
 Skeleton Razzy(GameObject& skin, const Style& style) {
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.3f, .shoulderHeight = 0.72f, .shoulderSpread = 0.34f,
-                                     .neckHeight = 0.7f});
+    Skeleton s =
+        MakeSkeleton(skin, {.hipHeight = 0.3f, .shoulderHeight = 0.72f, .shoulderSpread = 0.34f, .neckHeight = 0.7f});
     Part(*s.body, SPHERE, "Berry", style.main, {0, 0.68f, 0}, {0.7f, 0.78f, 0.66f});
     for (int ring = 0; ring < 3; ++ring) {
         const float y = 0.45f + 0.2f * static_cast<float>(ring);
         const float r = ring == 1 ? 0.33f : 0.27f;
         for (int i = 0; i < 8; ++i) {
-            const Quaternion turn = Quaternion::Euler(0, 45.0f * static_cast<float>(i) + 22.5f * static_cast<float>(ring), 0);
+            const Quaternion turn =
+                Quaternion::Euler(0, 45.0f * static_cast<float>(i) + 22.5f * static_cast<float>(ring), 0);
             Part(*s.body, SPHERE, "Drupelet", style.main, turn * Vector3{0, 0, r} + Vector3{0, y, 0},
                  Vector3::One() * 0.17f);
         }
     }
     const MaterialPtr leaf = Paint(Color(0.25f, 0.75f, 0.3f));
     for (int i = 0; i < 5; ++i) {
-        Part(*s.head, BOX, "Leaf", leaf, Quaternion::Euler(0, 72.0f * static_cast<float>(i), 0) * Vector3{0, 0.36f, 0.1f},
-             {0.12f, 0.03f, 0.22f}, {-20, 72.0f * static_cast<float>(i), 0});
+        Part(*s.head, BOX, "Leaf", leaf,
+             Quaternion::Euler(0, 72.0f * static_cast<float>(i), 0) * Vector3{0, 0.36f, 0.1f}, {0.12f, 0.03f, 0.22f},
+             {-20, 72.0f * static_cast<float>(i), 0});
     }
     Part(*s.head, CYLINDER, "Stem", leaf, {0, 0.42f, 0}, {0.04f, 0.06f, 0.04f});
     Eyes(*s.head, {0, 0.06f, 0.33f}, 0.2f, 0.13f);
@@ -204,8 +209,9 @@ Skeleton Razzy(GameObject& skin, const Style& style) {
 
 // A round pigeon of an artist in a black beret, wings for arms.
 Skeleton Pigi(GameObject& skin, const Style& style) {
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.3f, .hipSpread = 0.12f, .shoulderHeight = 0.78f,
-                                     .shoulderSpread = 0.34f, .neckHeight = 0.9f});
+    Skeleton s = MakeSkeleton(
+        skin,
+        {.hipHeight = 0.3f, .hipSpread = 0.12f, .shoulderHeight = 0.78f, .shoulderSpread = 0.34f, .neckHeight = 0.9f});
     const MaterialPtr orange = Paint(Color(1.0f, 0.55f, 0.15f));
     Part(*s.body, SPHERE, "Body", style.main, {0, 0.62f, 0}, {0.66f, 0.72f, 0.78f});
     Part(*s.body, SPHERE, "Belly", Paint(Color(0.95f, 0.93f, 0.98f)), {0, 0.56f, 0.16f}, {0.46f, 0.52f, 0.5f});
@@ -228,8 +234,8 @@ Skeleton Pigi(GameObject& skin, const Style& style) {
 
 // A sunny blob with a wide smile; its body's two material slots (colour, smile) change with its hearts.
 Skeleton Sam(GameObject& skin, const Style& style) {
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.3f, .shoulderHeight = 0.72f, .shoulderSpread = 0.36f,
-                                     .neckHeight = 0.6f});
+    Skeleton s =
+        MakeSkeleton(skin, {.hipHeight = 0.3f, .shoulderHeight = 0.72f, .shoulderSpread = 0.36f, .neckHeight = 0.6f});
     MeshBuilder body;
     body.Add(CAPSULE, style.main, {0, 0.7f, 0}, {0.72f, 0.42f, 0.62f});
     body.Add(BOX, Dark(), {0, 0.72f, 0.31f}, {0.3f, 0.05f, 0.03f});
@@ -247,8 +253,11 @@ Skeleton Sam(GameObject& skin, const Style& style) {
 
 // A quick blue hedgehog on long legs, spines swept back.
 Skeleton Ssanik(GameObject& skin, const Style& style) {
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.46f, .hipSpread = 0.12f, .shoulderHeight = 0.88f,
-                                     .shoulderSpread = 0.28f, .neckHeight = 0.96f});
+    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.46f,
+                                     .hipSpread = 0.12f,
+                                     .shoulderHeight = 0.88f,
+                                     .shoulderSpread = 0.28f,
+                                     .neckHeight = 0.96f});
     const MaterialPtr peach = Paint(Color(1.0f, 0.82f, 0.62f));
     Part(*s.body, SPHERE, "Body", style.main, {0, 0.74f, 0}, {0.46f, 0.56f, 0.42f});
     Part(*s.body, SPHERE, "Belly", peach, {0, 0.7f, 0.12f}, {0.3f, 0.4f, 0.24f});
@@ -271,8 +280,9 @@ Skeleton Ssanik(GameObject& skin, const Style& style) {
 
 // A scoop of strawberry ice cream with a cherry, on a waffle cone; the melt shrinks its "Bone".
 Skeleton Roro(GameObject& skin, const Style& style) {
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.3f, .hipSpread = 0.1f, .shoulderHeight = 0.66f,
-                                     .shoulderSpread = 0.24f, .neckHeight = 0.8f});
+    Skeleton s = MakeSkeleton(
+        skin,
+        {.hipHeight = 0.3f, .hipSpread = 0.1f, .shoulderHeight = 0.66f, .shoulderSpread = 0.24f, .neckHeight = 0.8f});
     GameObject* bone = Pivot(*s.body, "Bone", Vector3::Zero());
     const MaterialPtr waffle = Paint(Color(0.85f, 0.62f, 0.32f));
     const MaterialPtr waffleDark = Paint(Color(0.7f, 0.47f, 0.22f));
@@ -301,8 +311,9 @@ Skeleton Roro(GameObject& skin, const Style& style) {
 
 // A starry princess in a lavender gown and a deep blue cape, her crown glowing.
 Skeleton Celestia(GameObject& skin, const Style& style) {
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.32f, .hipSpread = 0.1f, .shoulderHeight = 0.86f,
-                                     .shoulderSpread = 0.22f, .neckHeight = 0.96f});
+    Skeleton s = MakeSkeleton(
+        skin,
+        {.hipHeight = 0.32f, .hipSpread = 0.1f, .shoulderHeight = 0.86f, .shoulderSpread = 0.22f, .neckHeight = 0.96f});
     const MaterialPtr skinTone = Paint(Color(1.0f, 0.86f, 0.78f));
     const MaterialPtr gold = Glow(Color(1.0f, 0.85f, 0.3f), Color(0.7f, 0.55f, 0.1f));
     for (int i = 0; i < 4; ++i) {
@@ -333,14 +344,14 @@ Skeleton Celestia(GameObject& skin, const Style& style) {
 
 // A camera on tripod legs: a big lens for a face, a flash and a red shutter button on top.
 Skeleton Snappy(GameObject& skin, const Style& style) {
-    Skeleton s = MakeSkeleton(skin, {.hipHeight = 0.38f, .hipSpread = 0.16f, .shoulderHeight = 0.78f,
-                                     .shoulderSpread = 0.43f, .neckHeight = 0.7f});
+    Skeleton s = MakeSkeleton(
+        skin,
+        {.hipHeight = 0.38f, .hipSpread = 0.16f, .shoulderHeight = 0.78f, .shoulderSpread = 0.43f, .neckHeight = 0.7f});
     const MaterialPtr silver = Paint(Color(0.8f, 0.82f, 0.86f));
     Part(*s.body, BOX, "Camera", style.main, {0, 0.7f, 0}, {0.74f, 0.52f, 0.46f});
     Part(*s.body, BOX, "Top", silver, {0, 0.98f, 0}, {0.74f, 0.05f, 0.46f});
     Part(*s.body, BOX, "Viewfinder", style.main, {0, 1.03f, 0}, {0.24f, 0.12f, 0.3f});
-    Part(*s.body, CYLINDER, "Shutter", Paint(Color(0.95f, 0.15f, 0.15f)), {0.24f, 1.03f, 0.05f},
-         {0.1f, 0.04f, 0.1f});
+    Part(*s.body, CYLINDER, "Shutter", Paint(Color(0.95f, 0.15f, 0.15f)), {0.24f, 1.03f, 0.05f}, {0.1f, 0.04f, 0.1f});
     Part(*s.body, BOX, "Flash", Glow(Color(1, 1, 0.95f), Color(0.5f, 0.5f, 0.45f)), {-0.25f, 0.88f, 0.23f},
          {0.16f, 0.1f, 0.02f});
     Part(*s.head, CYLINDER, "Lens", silver, {0, 0.0f, 0.26f}, {0.36f, 0.08f, 0.36f}, {90, 0, 0});

@@ -65,8 +65,8 @@ std::shared_ptr<Texture> ShippedPicture(Color base) {
     const Color dot(std::min(1.0f, base.r + 0.2f), std::min(1.0f, base.g + 0.2f), std::min(1.0f, base.b + 0.2f));
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
-            canvas.Disc(8.0f + 16.0f * static_cast<float>(x) + (y % 2 ? 8.0f : 0.0f), 8.0f + 16.0f * static_cast<float>(y),
-                        4.0f, dot, 1.0f);
+            canvas.Disc(8.0f + 16.0f * static_cast<float>(x) + (y % 2 ? 8.0f : 0.0f),
+                        8.0f + 16.0f * static_cast<float>(y), 4.0f, dot, 1.0f);
         }
     }
     auto texture = canvas.ToTexture(true);
@@ -97,17 +97,39 @@ void BuildSkin(CharacterLook& look, GameObject& skin, CharacterName character, i
     using Builder = CharacterKit::Skeleton (*)(GameObject&, const CharacterLooks::Style&);
     Builder build = nullptr;
     switch (character) {
-        case CharacterName::Rollie: build = CharacterLooks::Rollie; break;
-        case CharacterName::Suk: build = CharacterLooks::Suk; break;
-        case CharacterName::Eg: build = CharacterLooks::Eg; break;
-        case CharacterName::Chordy: build = CharacterLooks::Chordy; break;
-        case CharacterName::Razzy: build = CharacterLooks::Razzy; break;
-        case CharacterName::Pigi: build = CharacterLooks::Pigi; break;
-        case CharacterName::Sam: build = CharacterLooks::Sam; break;
-        case CharacterName::Ssanik: build = CharacterLooks::Ssanik; break;
-        case CharacterName::Roro: build = CharacterLooks::Roro; break;
-        case CharacterName::Celestia: build = CharacterLooks::Celestia; break;
-        default: build = CharacterLooks::Snappy; break;
+        case CharacterName::Rollie:
+            build = CharacterLooks::Rollie;
+            break;
+        case CharacterName::Suk:
+            build = CharacterLooks::Suk;
+            break;
+        case CharacterName::Eg:
+            build = CharacterLooks::Eg;
+            break;
+        case CharacterName::Chordy:
+            build = CharacterLooks::Chordy;
+            break;
+        case CharacterName::Razzy:
+            build = CharacterLooks::Razzy;
+            break;
+        case CharacterName::Pigi:
+            build = CharacterLooks::Pigi;
+            break;
+        case CharacterName::Sam:
+            build = CharacterLooks::Sam;
+            break;
+        case CharacterName::Ssanik:
+            build = CharacterLooks::Ssanik;
+            break;
+        case CharacterName::Roro:
+            build = CharacterLooks::Roro;
+            break;
+        case CharacterName::Celestia:
+            build = CharacterLooks::Celestia;
+            break;
+        default:
+            build = CharacterLooks::Snappy;
+            break;
     }
     const CharacterKit::Skeleton skeleton = build(skin, style);
     const bool bird = BodyOf(character) == BodyKind::Bird;

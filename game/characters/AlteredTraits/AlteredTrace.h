@@ -17,6 +17,7 @@ namespace AlteredTraits {
 inline bool Tracing() { return Interactable::Tracing(); }
 
 // Emits `event` with the character's id and name first; call only when Tracing().
-void TraceAltered(const Engine::GameObject& altered, std::string_view event, std::vector<Engine::TraceField> fields = {});
+void TraceAltered(const Engine::GameObject& altered, std::string_view event,
+                  std::vector<Engine::TraceField> fields = {});
 
 }  // namespace AlteredTraits

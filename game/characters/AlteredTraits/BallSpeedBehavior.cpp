@@ -7,8 +7,10 @@
 namespace AlteredTraits {
 
 void BallSpeedBehavior::Awake() {
-    AddTimerAction(WINDUP, nullptr, [this] { IsWindup = false; }, WindUpTime, false, [this] { IsWindup = true; });
-    AddTimerAction(LEAP, nullptr, [this] { IsLeap = false; }, LeapTime, false, [this] { IsLeap = true; });
+    AddTimerAction(
+        WINDUP, nullptr, [this] { IsWindup = false; }, WindUpTime, false, [this] { IsWindup = true; });
+    AddTimerAction(
+        LEAP, nullptr, [this] { IsLeap = false; }, LeapTime, false, [this] { IsLeap = true; });
 }
 
 float BallSpeedBehavior::GetSpeedModifier() const {

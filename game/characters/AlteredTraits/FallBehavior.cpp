@@ -11,8 +11,9 @@
 namespace AlteredTraits {
 
 void FallBehavior::Awake() {
-    AddTimerAction(GET_UP, nullptr, [this] { HasFallen = false; }, Attributes::AlteredsStats::FALL_TIME, false,
-                   [this] { HasFallen = true; });
+    AddTimerAction(
+        GET_UP, nullptr, [this] { HasFallen = false; }, Attributes::AlteredsStats::FALL_TIME, false,
+        [this] { HasFallen = true; });
 }
 
 void FallBehavior::OnTriggerEnter(Engine::Collider& other) {

@@ -67,8 +67,9 @@ void FlyBehavior::TakeOff() {
     if (SoundBehavior) SoundBehavior->SetEnabled(false);
     _flying = true;
     if (Tracing()) {
-        TraceAltered(gameObject(), "altered_flight",
-                     {Engine::Field("flying", true), Engine::Field("x", _targetPos.x), Engine::Field("z", _targetPos.z)});
+        TraceAltered(
+            gameObject(), "altered_flight",
+            {Engine::Field("flying", true), Engine::Field("x", _targetPos.x), Engine::Field("z", _targetPos.z)});
     }
 }
 

@@ -20,9 +20,8 @@ void ScareBehavior::Awake() {
             const Core::GameState* state = Core::GameState::Current();
             // Online, the scare's end is the session's business.
             if (!state || state->IsMultiplayer) return;
-            Core::EventEmitter::EmitStateChange(state->state == Types::State::TutorialV3
-                                                    ? Types::State::TutorialV3Restart
-                                                    : Types::State::Death);
+            Core::EventEmitter::EmitStateChange(
+                state->state == Types::State::TutorialV3 ? Types::State::TutorialV3Restart : Types::State::Death);
         },
         Attributes::AlteredsStats::SCARE_TIME, false,
         [this] {

@@ -27,8 +27,8 @@ constexpr float WIGGLE_RATE = 2.0f;
 }  // namespace
 
 void SearchBehavior::Awake() {
-    AddTimerAction(DELAY, nullptr, [this] { _isDelayed = false; }, AlteredsStats::TICK, false,
-                   [this] { _isDelayed = true; });
+    AddTimerAction(
+        DELAY, nullptr, [this] { _isDelayed = false; }, AlteredsStats::TICK, false, [this] { _isDelayed = true; });
 }
 
 float SearchBehavior::Range() const {
@@ -58,9 +58,8 @@ void SearchBehavior::RunnerUpdate(float deltaTime) {
     Vector3 look = target->transform().position() - transform().position();
     look.y = 0;
     if (look.SqrMagnitude() <= 0) return;
-    transform().SetLocalRotation(
-        Engine::Quaternion::Lerp(transform().localRotation(), Engine::Quaternion::LookRotation(look),
-                                 RotationD * deltaTime));
+    transform().SetLocalRotation(Engine::Quaternion::Lerp(
+        transform().localRotation(), Engine::Quaternion::LookRotation(look), RotationD * deltaTime));
 }
 
 void SearchBehavior::ResetTargets() {

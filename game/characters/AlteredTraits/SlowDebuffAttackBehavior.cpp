@@ -18,8 +18,9 @@ void SlowDebuffAttackBehavior::SetWeights(float weight) {
 }
 
 void SlowDebuffAttackBehavior::Awake() {
-    AddTimerAction(RESTORE, nullptr, [this] { IsDelayed = false; }, AlteredsStats::CHORDY_DELAY, false,
-                   [this] { IsDelayed = true; });
+    AddTimerAction(
+        RESTORE, nullptr, [this] { IsDelayed = false; }, AlteredsStats::CHORDY_DELAY, false,
+        [this] { IsDelayed = true; });
     // The chord is three steps, each starting the next as it ends: lift, strum, lower.
     AddTimerAction(
         START_CHORD, [this](float t) { SetWeights(Clamp01(t)); },
@@ -43,8 +44,9 @@ void SlowDebuffAttackBehavior::Awake() {
             }
             const int target = SearchBehavior ? SearchBehavior->PlayerId : 0;
             if (Tracing()) {
-                TraceAltered(gameObject(), "altered_attack",
-                             {Engine::Field("type", "Slow"), Engine::Field("amount", 1), Engine::Field("target", target)});
+                TraceAltered(
+                    gameObject(), "altered_attack",
+                    {Engine::Field("type", "Slow"), Engine::Field("amount", 1), Engine::Field("target", target)});
             }
             Core::EventEmitter::EmitDebuff(Types::Debuff::Slow, target);
             ExecuteAction(END_CHORD);

@@ -9,7 +9,7 @@ namespace AlteredTraits {
 class TiltBehavior : public Engine::Component {
 public:
     Engine::Ref<Engine::GameObject> TiltTarget;
-    float AngleM = 1;    // degrees of lean per degree of turn
+    float AngleM = 1;     // degrees of lean per degree of turn
     float AngleT = 0.1f;  // share of the way to the wanted lean taken each step, 0..1
 
     float DiffY() const { return _diffY; }

@@ -9,7 +9,8 @@
 namespace AlteredTraits {
 
 void WardrobeBehavior::Awake() {
-    AddTimerAction(DELAY, nullptr, [this] { IsDelayed = false; }, Delay, false, [this] { IsDelayed = true; });
+    AddTimerAction(
+        DELAY, nullptr, [this] { IsDelayed = false; }, Delay, false, [this] { IsDelayed = true; });
 }
 
 void WardrobeBehavior::OnTriggerEnter(Engine::Collider& other) {

@@ -23,7 +23,8 @@ void WarningBehavior::RunnerUpdate(float) {
     AlteredState->SetHasWarningPosition(false);
     const Engine::Vector3 pos = AlteredState->GetWarningPosition();
     if (MoveBehavior) MoveBehavior->SetDestination(pos);
-    if (Tracing()) TraceAltered(gameObject(), "altered_warning", {Engine::Field("x", pos.x), Engine::Field("z", pos.z)});
+    if (Tracing())
+        TraceAltered(gameObject(), "altered_warning", {Engine::Field("x", pos.x), Engine::Field("z", pos.z)});
 }
 
 }  // namespace AlteredTraits

@@ -20,8 +20,7 @@ BallAnimationAction AnimateBallBehavior::Choose() const {
     if (input.x == 0.0f && input.y == 0.0f) return BallAnimationAction::Idle;
     // The run's own values: the ball has always read them straight from the game state.
     const Core::GameState* game = Core::GameState::Current();
-    return game && game->IsRunning && game->Stamina > 0.0f ? BallAnimationAction::RollFast
-                                                           : BallAnimationAction::Roll;
+    return game && game->IsRunning && game->Stamina > 0.0f ? BallAnimationAction::RollFast : BallAnimationAction::Roll;
 }
 
 void AnimateBallBehavior::RunnerUpdate(float) {
@@ -30,7 +29,8 @@ void AnimateBallBehavior::RunnerUpdate(float) {
 }
 
 void AnimateBallBehavior::FixedUpdate() {
-    if (IBallStateBehavior* ball = BallStateBehavior.Get()) Pose(ball->GetBallAnimationAction(), Engine::Time::fixedDeltaTime());
+    if (IBallStateBehavior* ball = BallStateBehavior.Get())
+        Pose(ball->GetBallAnimationAction(), Engine::Time::fixedDeltaTime());
 }
 
 void AnimateBallBehavior::Pose(BallAnimationAction action, float step) {

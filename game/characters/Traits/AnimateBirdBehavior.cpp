@@ -13,9 +13,7 @@ using Types::HumanoidAnimationAction;
 
 void AnimateBirdBehavior::OnEnable() { Core::EventEmitter::OnJump.Add(this, &AnimateBirdBehavior::HandleJump); }
 
-void AnimateBirdBehavior::OnDisable() {
-    Core::EventEmitter::OnJump.Remove(this, &AnimateBirdBehavior::HandleJump);
-}
+void AnimateBirdBehavior::OnDisable() { Core::EventEmitter::OnJump.Remove(this, &AnimateBirdBehavior::HandleJump); }
 
 // Taps add up, so a player tapping fast keeps the wings going.
 void AnimateBirdBehavior::HandleJump() { _jumpTime = std::max(_jumpTime, 0.0f) + JUMP_TIME; }

@@ -11,7 +11,7 @@ HumanoidAnimationAction ChooseLegsAction(const IStateBehavior& state, const Anim
     const Engine::Vector2 input = inputs.Movement();
     if (input.x == 0.0f && input.y == 0.0f) return HumanoidAnimationAction::Idle;
     return state.GetIsRunning() && state.GetStamina() > 0.0f ? HumanoidAnimationAction::Run
-                                                              : HumanoidAnimationAction::Forward;
+                                                             : HumanoidAnimationAction::Forward;
 }
 
 void ApplyAnimatorAction(Engine::Animator& animator, HumanoidAnimationAction action, float speed, bool bird) {

@@ -31,8 +31,8 @@ public:
         Engine::Vector3 Swing = Engine::Vector3::Zero();   // degrees
         Engine::Vector3 Lift = Engine::Vector3::Zero();    // metres
         Engine::Vector3 Move = Engine::Vector3::Zero();    // metres, held for the whole state
-        float Cycles = 1.0f;     // swings per loop of the state
-        float Shift = 0.0f;      // fraction of a swing: 0.5 is the opposite leg
+        float Cycles = 1.0f;                               // swings per loop of the state
+        float Shift = 0.0f;                                // fraction of a swing: 0.5 is the opposite leg
     };
     struct Joint {
         Engine::Ref<Engine::GameObject> Bone;

@@ -87,8 +87,7 @@ TEST_F(GalleryTest, OnTheDesktopTheChoosersAnswerArrivesAtALaterFrame) {
         std::optional<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {"echo /pics/cat.png\n", "/pics/cat.png"},
-        {"exit 1\n", std::nullopt},  // the player closed the chooser
+        {"echo /pics/cat.png\n", "/pics/cat.png"}, {"exit 1\n", std::nullopt},  // the player closed the chooser
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -75,9 +75,11 @@ TEST_F(AnimationDriversTest, HumanoidChoosesFallOverWorkOverLegs) {
         {{.name = "standing"}, HumanoidAnimationAction::Idle},
         {{.name = "walking", .input = AHEAD}, HumanoidAnimationAction::Forward},
         {{.name = "running", .input = AHEAD, .running = true}, HumanoidAnimationAction::Run},
-        {{.name = "running out of breath", .input = AHEAD, .running = true, .stamina = 0}, HumanoidAnimationAction::Forward},
+        {{.name = "running out of breath", .input = AHEAD, .running = true, .stamina = 0},
+         HumanoidAnimationAction::Forward},
         {{.name = "run toggle on, standing", .running = true}, HumanoidAnimationAction::Idle},
-        {{.name = "at a machine, pushing the stick", .state = State::Machine, .input = AHEAD}, HumanoidAnimationAction::Interact},
+        {{.name = "at a machine, pushing the stick", .state = State::Machine, .input = AHEAD},
+         HumanoidAnimationAction::Interact},
         {{.name = "fallen at a machine", .fallen = true, .state = State::Machine}, HumanoidAnimationAction::Fall},
         {{.name = "downed while walking", .downed = true, .input = AHEAD}, HumanoidAnimationAction::Fall},
     };
@@ -132,12 +134,9 @@ TEST_F(AnimationDriversTest, TheAnimatorPlaysTheSharedActionAtTheSpeedModifier) 
         std::vector<std::string> on;
     };
     const std::vector<Case> cases = {
-        {HumanoidAnimationAction::Idle, {}},
-        {HumanoidAnimationAction::Forward, {"Forward"}},
-        {HumanoidAnimationAction::Run, {"Run"}},
-        {HumanoidAnimationAction::Interact, {"Interact"}},
-        {HumanoidAnimationAction::Fall, {"Fall"}},
-        {HumanoidAnimationAction::Jump, {"Fly"}},
+        {HumanoidAnimationAction::Idle, {}},         {HumanoidAnimationAction::Forward, {"Forward"}},
+        {HumanoidAnimationAction::Run, {"Run"}},     {HumanoidAnimationAction::Interact, {"Interact"}},
+        {HumanoidAnimationAction::Fall, {"Fall"}},   {HumanoidAnimationAction::Jump, {"Fly"}},
         {HumanoidAnimationAction::Glide, {"Glide"}},
     };
     const std::vector<std::string> all = {"Forward", "Run", "Interact", "Fall", "Fly", "Glide"};

@@ -115,8 +115,8 @@ protected:
 
 TEST_F(SpawnerTest, SpawnPlacesTheCharacterUnderTheLobbyBeforeItWakesAndReplacesTheLastOne) {
     EXPECT_EQ(Vexlos::CharacterSpawner::Current(), spawner);
-    GameObject* first = spawner->Spawn(CharacterName::Rollie, {11, 0, 2}, Quaternion::Euler(0, 90, 0),
-                                       &lobby->transform());
+    GameObject* first =
+        spawner->Spawn(CharacterName::Rollie, {11, 0, 2}, Quaternion::Euler(0, 90, 0), &lobby->transform());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->transform().parent(), &lobby->transform());
     EXPECT_EQ(first->transform().position(), (Vector3{11, 0, 2}));

@@ -40,7 +40,8 @@ protected:
     // A file `age` seconds old.
     void Write(const std::filesystem::path& path, int age) {
         std::ofstream(path) << "x";
-        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::seconds(age));
+        std::filesystem::last_write_time(path,
+                                         std::filesystem::file_time_type::clock::now() - std::chrono::seconds(age));
     }
 
     PicturePicker* MakePicker() {
@@ -49,8 +50,8 @@ protected:
         auto* document = list->AddComponent<Engine::UI::UIDocument>();
         Engine::UI::Diagnostics diagnostics;
         document->SetAsset(Engine::UI::DocumentAsset::Parse(
-            R"(<Document><VisualElement name="Pictures"/><Button name="Cancel" text="Cancel"/></Document>)", "test",
-            "", diagnostics));
+            R"(<Document><VisualElement name="Pictures"/><Button name="Cancel" text="Cancel"/></Document>)", "test", "",
+            diagnostics));
         auto* picker = go->AddComponent<PicturePicker>();
         picker->Document = document;
         return picker;

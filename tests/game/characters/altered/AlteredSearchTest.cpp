@@ -87,8 +87,7 @@ TEST_F(AlteredSearchTest, TheNearestByStrictDistanceIsChasedAndAnUnlistedPlayerH
     GameObject* unlisted = GameObject::Create("Unlisted");
     unlisted->SetTag("Player");
     unlisted->transform().SetPosition({-0.5f, 0, 1.5f});
-    unlisted->AddComponent<Engine::CapsuleCollider>(0.3f, 1.3f, Engine::CapsuleCollider::Axis::Y,
-                                                    Vector3(0, 0.65f, 0));
+    unlisted->AddComponent<Engine::CapsuleCollider>(0.3f, 1.3f, Engine::CapsuleCollider::Axis::Y, Vector3(0, 0.65f, 0));
     Testing::BusRecorder eyes(EventEmitter::OnEyesUpdate);
     Frames();
     EXPECT_EQ(a.search->PlayerId, unlisted->GetInstanceID()) << "it stood nearest, in the far one's line";
@@ -134,9 +133,9 @@ TEST_F(AlteredSearchTest, WithTheCoordinationCardEveryAlteredCharacterHeadsForAP
     game->StackCards = {Types::Cards::AlteredsCoordination};
     Testing::Altered watcher = MakeAltered({0, 0, 0}, {}, false);
     // Facing away, too far to see anyone itself.
-    Testing::Altered other = MakeAltered({0, 0, -8}, [](Testing::Altered& x) {
-        x.object->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
-    }, false);
+    Testing::Altered other = MakeAltered(
+        {0, 0, -8},
+        [](Testing::Altered& x) { x.object->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0)); }, false);
     MakePlayer({0, 0, 3});
     Testing::BusRecorder warnings(EventEmitter::OnWarning);
     Frames();

@@ -105,7 +105,7 @@ public:
         name->SelfName = Types::AlteredName::Vexlo;
         if (withAgent) a.agent = a.object->AddComponent<Engine::NavMeshAgent>();
         auto* trigger = a.object->AddComponent<Engine::CapsuleCollider>(0.4f, 1.5f, Engine::CapsuleCollider::Axis::Y,
-                                                                         Engine::Vector3(0, 0.75f, 0));
+                                                                        Engine::Vector3(0, 0.75f, 0));
         trigger->SetIsTrigger(true);
         a.fall = a.object->AddComponent<AlteredTraits::FallBehavior>();
         a.dash = a.object->AddComponent<AlteredTraits::DashBehavior>();
