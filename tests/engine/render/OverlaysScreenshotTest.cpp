@@ -24,13 +24,8 @@ bool Dark(Rgb p) { return p.Luminance() < 40; }
 // The corridor's floor under the overlay's light dim: neither covered nor blacked out.
 bool DimmedFloor(Rgb p) { return p.Luminance() > 55 && p.Luminance() < 140; }
 
-struct Shot {
-    const char* scene;
-    std::vector<Probe> probes;
-};
-
 // Fractions of the portrait window, which shows the whole 720 x 1280 design.
-const std::vector<Shot> SHOTS = {
+const std::vector<SceneShot> SHOTS = {
     {"HintScreen",
      {
          {"the line's words in white across the card", {0.15, 0.19, 0.85, 0.29}, White, 0.08},
@@ -54,14 +49,6 @@ const std::vector<Shot> SHOTS = {
 
 TEST(OverlaysScreenshot, TheHintAndTheLoadingScreenAreDrawnOverTheView) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the hint and loading screens were not checked";
-    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
-    const ShotFolder folder("overlay-shots");
-    for (const Shot& shot : SHOTS) {
-        SCOPED_TRACE(shot.scene);
-        // 0.8 s of game time: the hint's card has fallen into place, well before it closes itself.
-        auto picture = folder.Take(shot.scene, std::string("--frames 40 --fixed-dt 0.02 --scene ") + shot.scene);
-        ASSERT_TRUE(picture);
-        EXPECT_LT(picture->width(), picture->height()) << "a portrait window";
-        ExpectProbesHold(*picture, shot.probes);
-    }
+    // 0.8 s of game time: the hint's card has fallen into place, well before it closes itself.
+    ExpectPortraitScenes("overlay-shots", SHOTS, "--frames 40 --fixed-dt 0.02");
 }

@@ -33,13 +33,8 @@ bool DarkRed(Rgb p) { return p.Luminance() < 60 && p.r > p.g + 15 && p.r > p.b; 
 // The vending shelf's back wall: dark teal.
 bool Teal(Rgb p) { return p.Luminance() < 90 && p.b > p.r + 30 && p.g > p.r + 20; }
 
-struct Shot {
-    const char* scene;
-    std::vector<Probe> probes;
-};
-
 // Fractions of the portrait window, which shows the whole 720 x 1280 design.
-const std::vector<Shot> SHOTS = {
+const std::vector<SceneShot> SHOTS = {
     {"MachineScreen",
      {
          {"Exit's red face, top right", {0.895, 0.034, 0.905, 0.042}, Red},
@@ -86,14 +81,6 @@ const std::vector<Shot> SHOTS = {
 
 TEST(RunScreensScreenshot, EachScreenIsDrawnOverTheView) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the run's screens were not checked";
-    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
-    const ShotFolder folder("run-shots");
-    for (const Shot& shot : SHOTS) {
-        SCOPED_TRACE(shot.scene);
-        // 0.8 s of game time: the cards have fallen into place and the pop-ups are up.
-        auto picture = folder.Take(shot.scene, std::string("--frames 40 --fixed-dt 0.02 --scene ") + shot.scene);
-        ASSERT_TRUE(picture);
-        EXPECT_LT(picture->width(), picture->height()) << "a portrait window";
-        ExpectProbesHold(*picture, shot.probes);
-    }
+    // 0.8 s of game time: the cards have fallen into place and the pop-ups are up.
+    ExpectPortraitScenes("run-shots", SHOTS, "--frames 40 --fixed-dt 0.02");
 }

@@ -175,4 +175,25 @@ inline void ExpectPortraitScreenshot(const std::string& name, const std::string&
     ExpectProbesHold(*shot, probes);
 }
 
+// One scene shown alone and what must show on its picture.
+struct SceneShot {
+    const char* scene;
+    std::vector<Probe> probes;
+};
+
+// Takes each scene's picture after `frames` (the frame options), in one folder named `name`, and
+// checks that each is portrait and that its probes hold on it (and not upside down).
+inline void ExpectPortraitScenes(const std::string& name, const std::vector<SceneShot>& shots,
+                                 const std::string& frames) {
+    ASSERT_NO_FATAL_FAILURE(AssertBinaryBuilt());
+    const ShotFolder folder(name);
+    for (const SceneShot& shot : shots) {
+        SCOPED_TRACE(shot.scene);
+        auto picture = folder.Take(shot.scene, frames + " --scene " + shot.scene);
+        ASSERT_TRUE(picture);
+        EXPECT_LT(picture->width(), picture->height()) << "a portrait window";
+        ExpectProbesHold(*picture, shot.probes);
+    }
+}
+
 }  // namespace Testing
