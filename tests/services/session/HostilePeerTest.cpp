@@ -1,0 +1,225 @@
+#include <enet/enet.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/services/session/SessionTestSupport.h"
+
+using namespace SessionTest;
+
+namespace {
+
+// A peer that speaks ENet to the server directly and sends whatever bytes it likes.
+class RawPeer {
+public:
+    explicit RawPeer(const std::string& address, enet_uint32 version = PROTOCOL_VERSION) {
+        _host = enet_host_create(nullptr, 1, 1, 0, 0);
+        auto hostPort = ParseHostPort(address);
+        ENetAddress to{};
+        enet_address_set_host(&to, hostPort->host.c_str());
+        to.port = hostPort->port;
+        _peer = enet_host_connect(_host, &to, 1, version);
+    }
+    ~RawPeer() {
+        if (_peer && _connected) enet_peer_disconnect_now(_peer, 0);
+        enet_host_destroy(_host);
+    }
+
+    void Send(const Bytes& bytes) {
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        enet_peer_send(_peer, 0, packet);
+        enet_host_flush(_host);
+    }
+
+    void Service() {
+        ENetEvent event;
+        while (enet_host_service(_host, &event, 0) > 0) {
+            if (event.type == ENET_EVENT_TYPE_CONNECT) _connected = true;
+            if (event.type == ENET_EVENT_TYPE_DISCONNECT) _disconnected = true;
+            if (event.type == ENET_EVENT_TYPE_RECEIVE) {
+                Bytes bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+                ShutdownMessage shutdown;
+                if (Decode(bytes, shutdown)) _shutdown = shutdown.reason;
+                enet_packet_destroy(event.packet);
+            }
+        }
+    }
+
+    bool Connected() const { return _connected; }
+    bool Disconnected() const { return _disconnected; }
+    std::optional<ShutdownReason> Shutdown() const { return _shutdown; }
+
+private:
+    ENetHost* _host = nullptr;
+    ENetPeer* _peer = nullptr;
+    bool _connected = false;
+    bool _disconnected = false;
+    std::optional<ShutdownReason> _shutdown;
+};
+
+// Two well-behaved players in one session and a raw peer beside them.
+struct Hostile {
+    Loopback net;
+    Client& a = net.AddClient();
+    Client& b = net.AddClient();
+    NetworkId state = 0;
+    Hostile() {
+        EXPECT_TRUE(net.Join(a, NamedStart("ride")));
+        EXPECT_TRUE(net.Join(b, NamedStart("ride")));
+        state = net.Spawn(a, Declaration("State", {int32_t{0}}));
+    }
+    bool Until(RawPeer& raw, const std::function<bool()>& done) {
+        return net.Until([&] {
+            raw.Service();
+            return done();
+        });
+    }
+    // The session still works for the well-behaved: a write of a reaches b.
+    void ExpectUnharmed(int32_t value) {
+        ASSERT_TRUE(a.runner.IsRunning());
+        ASSERT_TRUE(b.runner.IsRunning());
+        ASSERT_TRUE(a.runner.Find(state)->Set(0, value));
+        EXPECT_TRUE(net.Until([&] { return b.runner.Find(state)->GetInt(0) == value; }));
+    }
+};
+
+Bytes Join(const std::string& name) {
+    StartMessage start;
+    start.hasName = true;
+    start.name = name;
+    start.properties = PUBLIC_PROPERTIES;
+    return Encode(start);
+}
+
+}  // namespace
+
+// Each of these cuts the sender off with MessageRejected; the session of the others goes on.
+TEST(HostilePeer, PeersPastTheirBoundsAreCutOff) {
+    struct Case {
+        const char* what;
+        std::function<void(RawPeer&)> misbehave;
+    };
+    const Case cases[] = {
+        {"a message before joining",
+         [](RawPeer& raw) { raw.Send(Encode(MessageType::RequestAuthority, ObjectIdMessage{1})); }},
+        {"an oversized message",
+         [](RawPeer& raw) {
+             raw.Send(Join("ride"));
+             raw.Send(Bytes(MAX_CLIENT_MESSAGE_BYTES + 1, static_cast<uint8_t>(MessageType::Update)));
+         }},
+        {"a malformed message",
+         [](RawPeer& raw) {
+             raw.Send(Join("ride"));
+             raw.Send(Bytes{static_cast<uint8_t>(MessageType::Update), 1, 2});
+         }},
+        {"a server's message", [](RawPeer& raw) { raw.Send(Encode(ShutdownMessage{ShutdownReason::Ok})); }},
+        {"a second start",
+         [](RawPeer& raw) {
+             raw.Send(Join("ride"));
+             raw.Send(Join("other"));
+         }},
+        {"a flood",
+         [](RawPeer& raw) {
+             raw.Send(Join("ride"));
+             for (int i = 0; i < 2000; ++i) raw.Send(Encode(MessageType::RequestAuthority, ObjectIdMessage{1}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Hostile h;
+        RawPeer raw(h.net.Address());
+        ASSERT_TRUE(h.Until(raw, [&] { return raw.Connected(); }));
+        uint64_t cutOffs = h.net.Server().Stats().cutOffs;
+        c.misbehave(raw);
+        ASSERT_TRUE(h.Until(raw, [&] { return raw.Shutdown().has_value(); }));
+        EXPECT_EQ(raw.Shutdown(), ShutdownReason::MessageRejected);
+        EXPECT_EQ(h.net.Server().Stats().cutOffs, cutOffs + 1);
+        EXPECT_TRUE(h.Until(raw, [&] { return raw.Disconnected(); }));
+        h.ExpectUnharmed(11);
+        // A cut-off member has left the session on every other peer.
+        EXPECT_EQ(h.a.runner.ActivePlayers().size(), 2u);
+    }
+}
+
+TEST(HostilePeer, WritesWithoutAuthorityAreDroppedAndCounted) {
+    Hostile h;
+    RawPeer raw(h.net.Address());
+    ASSERT_TRUE(h.Until(raw, [&] { return raw.Connected(); }));
+    raw.Send(Join("ride"));
+    ASSERT_TRUE(h.net.Until([&] { return h.a.runner.ActivePlayers().size() == 3; }));
+    uint64_t dropped = h.net.Server().Stats().droppedWrites;
+    raw.Send(Encode(UpdateMessage{1, {{h.state, 0, int32_t{666}}, {h.state, 9, int32_t{1}}, {424242, 0, true}}}));
+    // A well-formed write of the wrong type by the authority itself is dropped too.
+    raw.Send(Encode(UpdateMessage{2, {{h.state, 0, 1.0f}}}));
+    ASSERT_TRUE(h.Until(raw, [&] { return h.net.Server().Stats().droppedWrites == dropped + 4; }));
+    EXPECT_FALSE(raw.Shutdown()) << "a dropped write is no reason to cut a member off";
+    h.ExpectUnharmed(5);
+    EXPECT_EQ(h.a.runner.Find(h.state)->GetInt(0), 5);
+}
+
+TEST(HostilePeer, AnOldProtocolVersionIsTurnedAway) {
+    Hostile h;
+    RawPeer raw(h.net.Address(), PROTOCOL_VERSION + 1);
+    ASSERT_TRUE(h.Until(raw, [&] { return raw.Shutdown().has_value(); }));
+    EXPECT_EQ(raw.Shutdown(), ShutdownReason::IncompatibleVersion);
+}
+
+// Random and mutated messages from many members and strangers: the server neither crashes nor
+// lets them harm the session of the well-behaved.
+TEST(HostilePeer, FuzzedTrafficLeavesTheWellBehavedUnharmed) {
+    Services::SessionServerOptions options;
+    options.messagesPerSecond = 1e9;  // let the fuzz through to the decoders
+    options.bytesPerSecond = 1e12;
+    Loopback net(options);
+    Client& a = net.AddClient();
+    Client& b = net.AddClient();
+    ASSERT_TRUE(net.Join(a, NamedStart("ride")));
+    ASSERT_TRUE(net.Join(b, NamedStart("ride")));
+    NetworkId state = net.Spawn(a, Declaration("State", {int32_t{0}, Vector3{}, IntArray(16, 0)}));
+    std::mt19937 random(1228);
+    std::vector<Bytes> seeds = {
+        Join("ride"),
+        Join("fuzz"),
+        Encode(SpawnMessage{1, Declaration("Thing", {int32_t{1}, true}, PLAYER_CHARACTER, 1)}),
+        Encode(MessageType::RequestAuthority, ObjectIdMessage{state}),
+        Encode(MessageType::ReleaseAuthority, ObjectIdMessage{state}),
+        Encode(MessageType::Despawn, ObjectIdMessage{state}),
+        Encode(UpdateMessage{1, {{state, 0, int32_t{1}}, {state, 2, IntArray(16, 1)}}}),
+        Encode(RpcMessage{state, 1, int32_t{3}}),
+        Encode(SetCustomPropertiesMessage{PUBLIC_PROPERTIES}),
+        Encode(RegisterSceneObjectMessage{3, Declaration("Scene", {false})}),
+    };
+    int sent = 0;
+    for (int round = 0; round < 40; ++round) {
+        RawPeer raw(net.Address());
+        ASSERT_TRUE(net.Until([&] {
+            raw.Service();
+            return raw.Connected();
+        }));
+        for (int i = 0; i < 500; ++i) {
+            Bytes bytes = seeds[random() % seeds.size()];
+            if (i > 0 && random() % 4 != 0) {
+                for (int f = 0; f < 1 + static_cast<int>(random() % 3); ++f) {
+                    if (bytes.empty()) break;
+                    bytes[random() % bytes.size()] = static_cast<uint8_t>(random());
+                }
+            }
+            raw.Send(bytes);
+            ++sent;
+            if (i % 100 == 0) {
+                raw.Service();
+                net.Step();
+            }
+        }
+        net.Settle(20);
+        raw.Service();
+    }
+    EXPECT_EQ(sent, 20000);
+    ASSERT_TRUE(a.runner.IsRunning());
+    ASSERT_TRUE(b.runner.IsRunning());
+    NetworkObject* object = a.runner.Find(state);
+    ASSERT_TRUE(object);
+    ASSERT_TRUE(object->HasStateAuthority());
+    ASSERT_TRUE(object->Set(0, int32_t{77}));
+    EXPECT_TRUE(net.Until([&] { return b.runner.Find(state) && b.runner.Find(state)->GetInt(0) == 77; }));
+}
