@@ -27,7 +27,8 @@ public:
 
     void Send(const Bytes& bytes) {
         ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
-        enet_peer_send(_peer, 0, packet);
+        // Once cut off, the peer takes nothing more and the packet stays ours.
+        if (enet_peer_send(_peer, 0, packet) != 0) enet_packet_destroy(packet);
         enet_host_flush(_host);
     }
 

@@ -75,15 +75,23 @@ public:
     Services::SessionServer& Server() { return _server; }
     std::string Address() const { return "127.0.0.1:" + std::to_string(_port); }
 
-    Client& AddClient() {
+    uint16_t Port() const { return _port; }
+
+    // A client whose server is at `address` (a forwarder), by default the server itself.
+    Client& AddClient(std::string address = "") {
         _clients.push_back(std::make_unique<Client>());
-        _clients.back()->runner.SetRegions({{_server.Region(), Address()}});
+        _clients.back()->runner.SetRegions({{_server.Region(), address.empty() ? Address() : address}});
         return *_clients.back();
     }
 
+    // Runs at every step, between the clients and the server (forwarders).
+    void OnStep(std::function<void()> between) { _between.push_back(std::move(between)); }
+
     void Step() {
         for (auto& client : _clients) client->runner.Tick(TICK);
+        for (auto& between : _between) between();
         _server.Poll(1);
+        for (auto& between : _between) between();
     }
 
     // Steps until `done` holds; false after `maxSteps` without it.
@@ -129,6 +137,7 @@ public:
 private:
     Services::SessionServer _server;
     uint16_t _port = 0;
+    std::vector<std::function<void()>> _between;
     std::vector<std::unique_ptr<Client>> _clients;
 };
 
