@@ -26,6 +26,7 @@ constexpr int MAX_EVENTS_PER_POLL = 20000;
 // ENet's own reassembly bound: nothing larger is even buffered. Our own, smaller bound cuts off.
 constexpr size_t ENET_PACKET_BOUND = 2 * MAX_CLIENT_MESSAGE_BYTES;
 constexpr size_t ENET_WAITING_BOUND = 256 * 1024;
+constexpr int SOCKET_BUFFER_BYTES = 4 * 1024 * 1024;
 // Probe answers a second, all peers together: the port must not become a reflector.
 constexpr double PROBES_PER_SECOND = 2000;
 
@@ -548,6 +549,10 @@ Engine::Result<uint16_t> SessionServer::Open(const std::string& text) {
     if (!host) {
         return Engine::Result<uint16_t>::Failure("session server: could not listen on " + text);
     }
+    // Every peer's tick lands at once; a small socket buffer would drop a burst and leave the
+    // peers waiting for retransmissions. The system caps this at its own maximum.
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, SOCKET_BUFFER_BYTES);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, SOCKET_BUFFER_BYTES);
     host->maximumPacketSize = ENET_PACKET_BOUND;
     host->maximumWaitingData = ENET_WAITING_BOUND;
     host->intercept = &Impl::Intercept;
@@ -594,7 +599,10 @@ void SessionServer::Poll(uint32_t timeoutMs) {
             case ENET_EVENT_TYPE_NONE:
                 break;
         }
-        result = enet_host_service(impl.host, &event, 0);
+        // Drain what one service already took in before taking in more: each service walks every
+        // peer to send, which must be paid once a batch of datagrams, not once a message.
+        result = enet_host_check_events(impl.host, &event);
+        if (result == 0) result = enet_host_service(impl.host, &event, 0);
     }
     enet_host_flush(impl.host);
     Impl::polling = nullptr;
