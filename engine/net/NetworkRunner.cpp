@@ -127,7 +127,8 @@ Result<bool> NetworkRunner::Start(const SessionStartArgs& args) {
         _pendingShutdown = ShutdownReason::InvalidRegion;
         return Result<bool>::Success(true);
     }
-    _start.region = region->code;
+    // The region is named to the server only when the player fixed one: the server then confirms
+    // it serves that region, and a stale directory cannot put a keyed join elsewhere.
     _connection = std::make_unique<Connection>();
     _connection->host = enet_host_create(nullptr, 1, 1, 0, 0);
     if (_connection->host) {
@@ -333,7 +334,7 @@ void NetworkRunner::Dispatch(const Wire::Bytes& bytes) {
 }
 
 void NetworkRunner::HandleSpawned(Wire::SpawnedMessage m) {
-    if (m.id == Wire::NO_OBJECT || _objects.contains(m.id)) {
+    if (m.id == Wire::NO_OBJECT || _objects.contains(m.id) || _objects.size() >= Wire::MAX_OBJECTS_PER_SESSION) {
         ++_stats.rejectedMessages;
         return;
     }

@@ -59,6 +59,7 @@ struct Peer {
     double messageTokens = 0;
     double byteTokens = 0;
     Clock::time_point refilled;
+    Clock::time_point connectedAt;
     bool cut = false;
 };
 
@@ -87,6 +88,7 @@ struct SessionServer::Impl {
     Counters counters;
     double probeTokens = PROBES_PER_SECOND;
     Clock::time_point probesRefilled = Clock::now();
+    Clock::time_point lastIdleSweep = Clock::now();
 
     ~Impl() { Close(); }
 
@@ -475,6 +477,7 @@ struct SessionServer::Impl {
         peer->messageTokens = options.messagesPerSecond;
         peer->byteTokens = options.bytesPerSecond;
         peer->refilled = Clock::now();
+        peer->connectedAt = peer->refilled;
         enet_peer_timeout(enet, 0, std::min<enet_uint32>(2000, options.peerTimeoutMs), options.peerTimeoutMs);
         Peer& ref = *peer;
         peers[enet] = std::move(peer);
@@ -488,6 +491,19 @@ struct SessionServer::Impl {
         Leave(*it->second);
         peers.erase(it);
         counters.peers = peers.size();
+    }
+
+    // Connections that never join hold a place each; they get a bounded time to use it.
+    void DropIdlers() {
+        Clock::time_point now = Clock::now();
+        if (now - lastIdleSweep < std::chrono::milliseconds(100)) return;
+        lastIdleSweep = now;
+        auto limit = std::chrono::milliseconds(options.joinTimeoutMs);
+        for (auto& [enet, peer] : peers) {
+            if (!peer->session && !peer->cut && now - peer->connectedAt > limit) {
+                End(*peer, ShutdownReason::ConnectionTimeout);
+            }
+        }
     }
 
     bool AnswerProbe(const ENetAddress& from, std::span<const uint8_t> bytes) {
@@ -604,6 +620,7 @@ void SessionServer::Poll(uint32_t timeoutMs) {
         result = enet_host_check_events(impl.host, &event);
         if (result == 0) result = enet_host_service(impl.host, &event, 0);
     }
+    impl.DropIdlers();
     enet_host_flush(impl.host);
     Impl::polling = nullptr;
 }

@@ -27,6 +27,8 @@ struct SessionServerOptions {
     double bytesPerSecond = 512 * 1024;
     // How long an unanswering peer keeps its place (it then leaves, as if it had disconnected).
     uint32_t peerTimeoutMs = 5000;
+    // How long a connection may stay without joining a session before it is cut off.
+    uint32_t joinTimeoutMs = 10000;
 };
 
 struct SessionServerStats {

@@ -158,6 +158,22 @@ TEST(HostilePeer, WritesWithoutAuthorityAreDroppedAndCounted) {
     EXPECT_EQ(h.a.runner.Find(h.state)->GetInt(0), 5);
 }
 
+TEST(HostilePeer, AConnectionThatNeverJoinsIsLetGo) {
+    Services::SessionServerOptions options;
+    options.joinTimeoutMs = 200;
+    Loopback net(options);
+    RawPeer idle(net.Address());
+    ASSERT_TRUE(net.Until([&] {
+        idle.Service();
+        return idle.Shutdown().has_value();
+    }));
+    EXPECT_EQ(idle.Shutdown(), ShutdownReason::ConnectionTimeout);
+    EXPECT_TRUE(net.Until([&] {
+        idle.Service();
+        return idle.Disconnected();
+    }));
+}
+
 TEST(HostilePeer, AnOldProtocolVersionIsTurnedAway) {
     Hostile h;
     RawPeer raw(h.net.Address(), PROTOCOL_VERSION + 1);

@@ -191,3 +191,23 @@ TEST(Matchmaking, ShutdownLeavesWithReasonOkAndTheOthersSeeThePlayerLeave) {
     EXPECT_EQ(a.despawnedWithAuthority, (std::vector<bool>{true, false}));
     EXPECT_EQ(b.left, std::vector<PlayerId>{leaver});
 }
+
+// The directory says which server serves a region; the server confirms a region the player fixed.
+TEST(Matchmaking, AFixedRegionMustBeTheServersOwn) {
+    Loopback net;
+    for (bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed" : "default");
+        Client& client = net.AddClient();
+        client.runner.SetRegions({{"xx", net.Address()}});
+        SessionStartArgs args = PublicStart();
+        if (fixed) args.fixedRegion = "xx";
+        ASSERT_TRUE(client.runner.Start(args).IsOk());
+        ASSERT_TRUE(net.Until([&] { return client.runner.IsRunning() || client.shutdown; }));
+        if (fixed) {
+            EXPECT_EQ(client.shutdown, ShutdownReason::InvalidRegion);
+        } else {
+            EXPECT_TRUE(client.runner.IsRunning());
+            EXPECT_EQ(client.runner.SessionRegion(), net.Server().Region());
+        }
+    }
+}
