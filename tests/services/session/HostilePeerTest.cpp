@@ -240,3 +240,120 @@ TEST(HostilePeer, FuzzedTrafficLeavesTheWellBehavedUnharmed) {
     ASSERT_TRUE(object->Set(0, int32_t{77}));
     EXPECT_TRUE(net.Until([&] { return b.runner.Find(state) && b.runner.Find(state)->GetInt(0) == 77; }));
 }
+
+// A member that sends only well-formed messages, with random objects, properties, values, calls
+// and flags: each reaches the server's checks (none is cut off at the decoder), and none of them
+// lets the member write, despawn or release what is not its own.
+TEST(HostilePeer, RandomWellFormedMessagesFromAMemberChangeNothingOfOthers) {
+    Services::SessionServerOptions options;
+    options.messagesPerSecond = 1e9;
+    options.bytesPerSecond = 1e12;
+    Loopback net(options);
+    Client& a = net.AddClient();
+    Client& b = net.AddClient();
+    ASSERT_TRUE(net.Join(a, NamedStart("ride")));
+    ASSERT_TRUE(net.Join(b, NamedStart("ride")));
+    NetworkId state = net.Spawn(a, Declaration("State", {int32_t{0}, Vector3{}, IntArray(16, 0)}));
+    NetworkId altered = net.Spawn(a, Declaration("Altered", {Vector3{}}, GUARDED_RELEASE));
+    RawPeer raw(net.Address());
+    ASSERT_TRUE(net.Until([&] {
+        raw.Service();
+        return raw.Connected();
+    }));
+    raw.Send(Join("ride"));
+    ASSERT_TRUE(net.Until([&] { return a.runner.ActivePlayers().size() == 3; }));
+
+    std::mt19937 random(4242);
+    auto anyId = [&]() -> uint32_t {
+        switch (random() % 4) {
+            case 0:
+                return state;
+            case 1:
+                return altered;
+            case 2:
+                return SCENE_ID_LIMIT + random() % 2048;
+            default:
+                return random();
+        }
+    };
+    auto anyValue = [&]() -> PropertyValue {
+        switch (random() % 5) {
+            case 0:
+                return random() % 2 == 0;
+            case 1:
+                return static_cast<int32_t>(random());
+            case 2:
+                return float(random() % 1000) / 7.0f;
+            case 3:
+                return Vector3{1, 2, 3};
+            default:
+                return IntArray(random() % 32, 5);
+        }
+    };
+    auto anyDeclaration = [&] {
+        ObjectDeclaration d{"Thing", static_cast<uint8_t>(random() % 16), 0, {}};
+        for (size_t i = random() % 4; i > 0; --i) d.defaults.push_back(anyValue());
+        if ((d.flags & PLAYER_CHARACTER) && (d.defaults.empty() || TypeOf(d.defaults[0]) != PropertyType::Bool)) {
+            d.defaults.insert(d.defaults.begin(), true);
+        }
+        return d;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        switch (random() % 9) {
+            case 0:
+                raw.Send(Encode(SpawnMessage{static_cast<uint32_t>(random()), anyDeclaration()}));
+                break;
+            case 1:
+                raw.Send(
+                    Encode(RegisterSceneObjectMessage{1 + static_cast<uint32_t>(random() % 100), anyDeclaration()}));
+                break;
+            case 2:
+                raw.Send(Encode(MessageType::Despawn, ObjectIdMessage{anyId()}));
+                break;
+            case 3:
+                raw.Send(Encode(MessageType::RequestAuthority, ObjectIdMessage{anyId()}));
+                break;
+            case 4:
+                raw.Send(Encode(MessageType::ReleaseAuthority, ObjectIdMessage{anyId()}));
+                break;
+            case 5: {
+                UpdateMessage update{static_cast<uint32_t>(i), {}};
+                for (size_t n = 1 + random() % 8; n > 0; --n) {
+                    update.entries.push_back(
+                        {anyId(), static_cast<uint8_t>(random() % MAX_OBJECT_PROPERTIES), anyValue()});
+                }
+                raw.Send(Encode(update));
+                break;
+            }
+            case 6:
+                raw.Send(Encode(RpcMessage{anyId(), static_cast<uint8_t>(random() % 64), int32_t{1}}));
+                break;
+            case 7:
+                raw.Send(Encode(SetCustomPropertiesMessage{{{"VERSION", static_cast<int32_t>(random())}}}));
+                break;
+            default:
+                raw.Send(Encode(MessageType::Despawn,
+                                ObjectIdMessage{static_cast<uint32_t>(SCENE_ID_LIMIT + random() % 64)}));
+                break;
+        }
+        if (i % 200 == 0) {
+            raw.Service();
+            net.Step();
+        }
+    }
+    net.Settle(100);
+    raw.Service();
+    EXPECT_FALSE(raw.Shutdown()) << "well-formed messages are checked, not cut off";
+    ASSERT_TRUE(a.runner.IsRunning() && b.runner.IsRunning());
+    EXPECT_GT(net.Server().Stats().droppedWrites, 0u);
+    EXPECT_GT(net.Server().Stats().refusedOperations, 0u);
+    // What a holds is still a's, and a's writes still reach b.
+    for (NetworkId id : {state, altered}) {
+        ASSERT_TRUE(b.runner.Find(id)) << id;
+        EXPECT_EQ(b.runner.Find(id)->StateAuthority(), a.runner.LocalPlayer()) << id;
+    }
+    EXPECT_EQ(b.runner.Find(state)->GetInt(0), 0);
+    EXPECT_LE(b.runner.Objects().size(), MAX_OBJECTS_PER_SESSION);
+    ASSERT_TRUE(a.runner.Find(state)->Set(0, int32_t{31}));
+    EXPECT_TRUE(net.Until([&] { return b.runner.Find(state)->GetInt(0) == 31; }));
+}
