@@ -64,10 +64,12 @@ struct Hostile {
     Client& a = net.AddClient();
     Client& b = net.AddClient();
     NetworkId state = 0;
-    Hostile() {
+    explicit Hostile(Services::SessionServerOptions options = {},
+                     const ObjectDeclaration& declaration = Declaration("State", {int32_t{0}}))
+        : net(options) {
         EXPECT_TRUE(net.Join(a, NamedStart("ride")));
         EXPECT_TRUE(net.Join(b, NamedStart("ride")));
-        state = net.Spawn(a, Declaration("State", {int32_t{0}}));
+        state = net.Spawn(a, declaration);
     }
     bool Until(RawPeer& raw, const std::function<bool()>& done) {
         return net.Until([&] {
@@ -83,6 +85,14 @@ struct Hostile {
         EXPECT_TRUE(net.Until([&] { return b.runner.Find(state)->GetInt(0) == value; }));
     }
 };
+
+// No rate bound, so that a flood of fuzz reaches the decoders and the checks behind them.
+Services::SessionServerOptions Unbounded() {
+    Services::SessionServerOptions options;
+    options.messagesPerSecond = 1e9;
+    options.bytesPerSecond = 1e12;
+    return options;
+}
 
 Bytes Join(const std::string& name) {
     StartMessage start;
@@ -184,15 +194,11 @@ TEST(HostilePeer, AnOldProtocolVersionIsTurnedAway) {
 // Random and mutated messages from many members and strangers: the server neither crashes nor
 // lets them harm the session of the well-behaved.
 TEST(HostilePeer, FuzzedTrafficLeavesTheWellBehavedUnharmed) {
-    Services::SessionServerOptions options;
-    options.messagesPerSecond = 1e9;  // let the fuzz through to the decoders
-    options.bytesPerSecond = 1e12;
-    Loopback net(options);
-    Client& a = net.AddClient();
-    Client& b = net.AddClient();
-    ASSERT_TRUE(net.Join(a, NamedStart("ride")));
-    ASSERT_TRUE(net.Join(b, NamedStart("ride")));
-    NetworkId state = net.Spawn(a, Declaration("State", {int32_t{0}, Vector3{}, IntArray(16, 0)}));
+    Hostile h(Unbounded(), Declaration("State", {int32_t{0}, Vector3{}, IntArray(16, 0)}));
+    Loopback& net = h.net;
+    Client& a = h.a;
+    Client& b = h.b;
+    NetworkId state = h.state;
     std::mt19937 random(1228);
     std::vector<Bytes> seeds = {
         Join("ride"),
@@ -245,15 +251,11 @@ TEST(HostilePeer, FuzzedTrafficLeavesTheWellBehavedUnharmed) {
 // and flags: each reaches the server's checks (none is cut off at the decoder), and none of them
 // lets the member write, despawn or release what is not its own.
 TEST(HostilePeer, RandomWellFormedMessagesFromAMemberChangeNothingOfOthers) {
-    Services::SessionServerOptions options;
-    options.messagesPerSecond = 1e9;
-    options.bytesPerSecond = 1e12;
-    Loopback net(options);
-    Client& a = net.AddClient();
-    Client& b = net.AddClient();
-    ASSERT_TRUE(net.Join(a, NamedStart("ride")));
-    ASSERT_TRUE(net.Join(b, NamedStart("ride")));
-    NetworkId state = net.Spawn(a, Declaration("State", {int32_t{0}, Vector3{}, IntArray(16, 0)}));
+    Hostile h(Unbounded(), Declaration("State", {int32_t{0}, Vector3{}, IntArray(16, 0)}));
+    Loopback& net = h.net;
+    Client& a = h.a;
+    Client& b = h.b;
+    NetworkId state = h.state;
     NetworkId altered = net.Spawn(a, Declaration("Altered", {Vector3{}}, GUARDED_RELEASE));
     RawPeer raw(net.Address());
     ASSERT_TRUE(net.Until([&] {
