@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "tests/services/session/SessionTestSupport.h"
 
 using namespace SessionTest;
@@ -210,4 +212,29 @@ TEST(Matchmaking, AFixedRegionMustBeTheServersOwn) {
             EXPECT_EQ(client.runner.SessionRegion(), net.Server().Region());
         }
     }
+}
+
+// The server on its own thread: its members learn why when it stops, and it can stop twice.
+TEST(Matchmaking, AStoppingServerEndsItsSessionsWithTheReasonServerClosing) {
+    Services::SessionServer server;
+    auto port = server.Start("127.0.0.1:0");
+    ASSERT_TRUE(port.IsOk()) << port.Error();
+    EXPECT_EQ(server.Port(), port.Value());
+    Client client;
+    client.runner.SetRegions({{server.Region(), "127.0.0.1:" + std::to_string(port.Value())}});
+    ASSERT_TRUE(client.runner.Start(PublicStart()).IsOk());
+    auto pumpUntil = [&](auto done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            client.runner.Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    ASSERT_TRUE(pumpUntil([&] { return client.runner.IsRunning(); }));
+    server.Stop();
+    ASSERT_TRUE(pumpUntil([&] { return client.shutdown.has_value(); }));
+    EXPECT_EQ(client.shutdown, ShutdownReason::ServerClosing);
+    EXPECT_EQ(client.disconnected, ShutdownReason::ServerClosing);
+    server.Stop();
+    EXPECT_EQ(server.Stats().sessions, 0u);
 }
