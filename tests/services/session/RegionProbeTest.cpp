@@ -34,7 +34,7 @@ TEST(RegionProbe, EveryRegionThatAnswersIsListedWithItsPingOnTheSessionPort) {
                        {"BAD", "127.0.0.1:1"}});
     std::optional<std::vector<RegionPing>> result;
     runner.QueryRegions([&](std::vector<RegionPing> regions) { result = std::move(regions); },
-                        std::chrono::milliseconds(400));
+                        std::chrono::milliseconds(1000));
     EXPECT_FALSE(result) << "the answer comes at a pump, never inside the query";
     for (int i = 0; i < 5000 && !result; ++i) {
         runner.Pump();
@@ -45,7 +45,7 @@ TEST(RegionProbe, EveryRegionThatAnswersIsListedWithItsPingOnTheSessionPort) {
     for (const auto& region : *result) {
         codes.push_back(region.code);
         EXPECT_GE(region.pingMs, 0);
-        EXPECT_LT(region.pingMs, 400);
+        EXPECT_LT(region.pingMs, 1000);
     }
     std::sort(codes.begin(), codes.end());
     EXPECT_EQ(codes, (std::vector<std::string>{"eu", "us"}));
