@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/Log.h"
+#include "engine/core/Trace.h"
 
 namespace Engine {
 
@@ -40,7 +41,18 @@ std::optional<ENetAddress> Resolve(const std::string& text) {
 
 bool SameAddress(const ENetAddress& a, const ENetAddress& b) { return a.host == b.host && a.port == b.port; }
 
+bool Tracing() { return Trace::Enabled(NetworkRunner::TRACE); }
+
+std::string ReasonName(ShutdownReason reason) { return std::string(ToString(reason)); }
+
 }  // namespace
+
+void NetworkRunner::RegisterTrace() {
+    Trace::Register(TRACE,
+                    "online sessions: starts, joins, players joined and left, shutdowns with their reason, "
+                    "authority changes, spawns and despawns with network ids, and each second the messages "
+                    "and bytes sent and received");
+}
 
 struct NetworkRunner::Connection {
     ENetHost* host = nullptr;
@@ -104,8 +116,15 @@ Result<bool> NetworkRunner::Start(const SessionStartArgs& args) {
     _start.region = args.fixedRegion;
     _start.properties = args.properties;
 
+    if (Tracing()) {
+        Trace::Emit(TRACE, "start",
+                    {Field("name", _start.name), Field("named", _start.hasName), Field("region", args.fixedRegion),
+                     Field("hidden", args.hidden), Field("may_create", args.mayCreate)});
+    }
     // Every failure from here on is a shutdown at the next pump.
     _state = State::Connecting;
+    _tracedAt = Clock::now();
+    _tracedStats = _stats;
     bool propertiesOk = args.properties.size() <= Wire::MAX_CUSTOM_PROPERTIES &&
                         std::all_of(args.properties.begin(), args.properties.end(),
                                     [](const auto& entry) { return Wire::IsValidPropertyKey(entry.first); });
@@ -174,6 +193,17 @@ void NetworkRunner::Pump() {
         return;
     }
     Service();
+    if (Tracing() && Clock::now() - _tracedAt >= std::chrono::seconds(1)) TraceTraffic();
+}
+
+void NetworkRunner::TraceTraffic() {
+    Trace::Emit(TRACE, "traffic",
+                {Field("sent_messages", _stats.messagesSent - _tracedStats.messagesSent),
+                 Field("sent_bytes", _stats.bytesSent - _tracedStats.bytesSent),
+                 Field("received_messages", _stats.messagesReceived - _tracedStats.messagesReceived),
+                 Field("received_bytes", _stats.bytesReceived - _tracedStats.bytesReceived)});
+    _tracedStats = _stats;
+    _tracedAt = Clock::now();
 }
 
 void NetworkRunner::Service() {
@@ -236,6 +266,11 @@ void NetworkRunner::Dispatch(const Wire::Bytes& bytes) {
                 _sessionProperties = m.properties;
                 _players.clear();
                 _tick = 0;
+                if (Tracing()) {
+                    Trace::Emit(TRACE, "joined",
+                                {Field("session", _sessionName), Field("region", _sessionRegion),
+                                 Field("player", _localPlayer)});
+                }
             }
             break;
         }
@@ -245,6 +280,7 @@ void NetworkRunner::Dispatch(const Wire::Bytes& bytes) {
                 if (std::find(_players.begin(), _players.end(), m.player) == _players.end()) {
                     _players.push_back(m.player);
                 }
+                if (Tracing()) Trace::Emit(TRACE, "player_joined", {Field("player", m.player)});
                 if (_callbacks.playerJoined) _callbacks.playerJoined(m.player);
             }
             break;
@@ -256,6 +292,7 @@ void NetworkRunner::Dispatch(const Wire::Bytes& bytes) {
                 for (auto& [id, object] : _objects) {
                     if (object->_authority == m.player) object->_authorityLeft = true;
                 }
+                if (Tracing()) Trace::Emit(TRACE, "player_left", {Field("player", m.player)});
                 if (_callbacks.playerLeft) _callbacks.playerLeft(m.player);
             }
             break;
@@ -282,6 +319,9 @@ void NetworkRunner::Dispatch(const Wire::Bytes& bytes) {
                     object._authority = m.authority;
                     object._authorityLeft = false;
                     object._requestPending = false;
+                    if (Tracing()) {
+                        Trace::Emit(TRACE, "authority", {Field("id", m.id), Field("player", m.authority)});
+                    }
                     if (had && !object.HasStateAuthority()) {
                         // Writes not yet sent would be refused by the server now.
                         std::fill(object._dirty.begin(), object._dirty.end(), false);
@@ -344,6 +384,11 @@ void NetworkRunner::HandleSpawned(Wire::SpawnedMessage m) {
     NetworkObject& ref = *object;
     _objects.emplace(m.id, std::move(object));
     if (m.token != 0) _spawnedByToken[m.token] = m.id;
+    if (Tracing()) {
+        Trace::Emit(TRACE, "spawned",
+                    {Field("id", m.id), Field("template", ref.Template()), Field("authority", m.authority),
+                     Field("snapshot", m.hasValues)});
+    }
     if (_callbacks.spawned) _callbacks.spawned(ref);
     if (!m.hasValues) return;
     // A late joiner's snapshot: each value that differs from the declared default is a change,
@@ -390,6 +435,7 @@ void NetworkRunner::HandleRpc(const Wire::RpcDeliveredMessage& m) {
 void NetworkRunner::Despawned(NetworkId id) {
     auto it = _objects.find(id);
     if (it == _objects.end()) return;
+    if (Tracing()) Trace::Emit(TRACE, "despawned", {Field("id", id), Field("template", it->second->Template())});
     if (_callbacks.despawned) _callbacks.despawned(*it->second);
     // The callback may have ended the session and cleared the objects already.
     it = _objects.find(id);
@@ -401,6 +447,10 @@ void NetworkRunner::Despawned(NetworkId id) {
 
 void NetworkRunner::EndSession(ShutdownReason reason, bool disconnected, bool connectFailed) {
     if (_state == State::Idle) return;
+    if (Tracing()) {
+        if (disconnected) Trace::Emit(TRACE, "disconnected", {Field("reason", ReasonName(reason))});
+        if (connectFailed) Trace::Emit(TRACE, "connect_failed", {Field("reason", ReasonName(reason))});
+    }
     if (disconnected && _callbacks.disconnected) _callbacks.disconnected(reason);
     if (connectFailed && _callbacks.connectFailed) _callbacks.connectFailed(reason);
     // Objects go with the session; each despawn callback can still tell whether this peer held it.
@@ -420,6 +470,10 @@ void NetworkRunner::EndSession(ShutdownReason reason, bool disconnected, bool co
     _connection.reset();
     _pendingShutdown.reset();
     _shutdownRequested = false;
+    if (Tracing()) {
+        TraceTraffic();
+        Trace::Emit(TRACE, "shutdown", {Field("reason", ReasonName(reason))});
+    }
     if (_callbacks.shutdown) _callbacks.shutdown(reason);
 }
 
@@ -531,7 +585,12 @@ bool NetworkRunner::RegisterSceneObject(NetworkId sceneId, const Wire::ObjectDec
 }
 
 bool NetworkRunner::Despawn(NetworkId id) {
-    if (_state != State::Running || !_objects.contains(id)) return false;
+    NetworkObject* object = Find(id);
+    // The server would refuse it: only the authority, or anyone for an object that allows it.
+    if (_state != State::Running || !object ||
+        !(object->HasStateAuthority() || (object->Flags() & Wire::DESPAWN_BY_ID))) {
+        return false;
+    }
     SendWrites();
     return Send(Wire::Encode(Wire::MessageType::Despawn, Wire::ObjectIdMessage{id}));
 }

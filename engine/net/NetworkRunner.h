@@ -111,6 +111,8 @@ public:
     // Declares scene-placed object `sceneId` (1 to 65535, the scene order); the first peer to
     // declare one holds its authority, later declarations are ignored by the server.
     bool RegisterSceneObject(NetworkId sceneId, const Wire::ObjectDeclaration& declaration);
+    // By the object's authority, or by anyone for an object spawned with DESPAWN_BY_ID; false,
+    // and nothing sent, otherwise.
     bool Despawn(NetworkId id);
 
     NetworkObject* Find(NetworkId id);
@@ -128,6 +130,11 @@ public:
     bool IsQueryingRegions() const { return _probe != nullptr; }
 
     const NetworkStats& Stats() const { return _stats; }
+
+    // The "net" trace category: session events, authority changes, spawns and despawns with their
+    // network ids, and once a second the messages and bytes sent and received.
+    static constexpr const char* TRACE = "net";
+    static void RegisterTrace();
 
 private:
     friend class NetworkObject;
@@ -148,6 +155,7 @@ private:
     void FireLocalChanges();
     void PumpProbe();
     void MarkDirty(NetworkObject& object, size_t index);
+    void TraceTraffic();
 
     std::vector<RegionAddress> _regions;
     NetworkCallbacks _callbacks;
@@ -170,6 +178,8 @@ private:
     uint32_t _tick = 0;
     float _tickLength = 0;
     NetworkStats _stats;
+    NetworkStats _tracedStats;
+    std::chrono::steady_clock::time_point _tracedAt;
 };
 
 }  // namespace Engine

@@ -147,14 +147,12 @@ TEST(Authority, DespawnByIdOnlyForObjectsThatAllowItOrByTheAuthority) {
     NetworkId floorObject = t.net.Spawn(t.a, Declaration("Battery", {int32_t{0}}, DESPAWN_BY_ID));
     NetworkId machine = t.net.Spawn(t.a, MACHINE);
     NetworkId own = t.net.Spawn(t.b, MACHINE);
-    uint64_t refused = t.net.Server().Stats().refusedOperations;
     ASSERT_TRUE(t.b.runner.Despawn(floorObject));
-    ASSERT_TRUE(t.b.runner.Despawn(machine));
+    EXPECT_FALSE(t.b.runner.Despawn(machine)) << "not b's to despawn";
     ASSERT_TRUE(t.b.runner.Despawn(own));
     ASSERT_TRUE(t.net.Until([&] { return !t.c.runner.Find(floorObject) && !t.c.runner.Find(own); }));
     t.net.Settle();
     EXPECT_TRUE(t.c.runner.Find(machine));
     EXPECT_TRUE(t.a.runner.Find(machine));
-    EXPECT_EQ(t.net.Server().Stats().refusedOperations, refused + 1);
     EXPECT_EQ(t.c.despawned, (std::vector<NetworkId>{floorObject, own}));
 }
