@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/VisualElement.h"
 #include "engine/ui/internal/DrawListBuilder.h"
@@ -86,6 +87,12 @@ std::weak_ptr<Panel>& DefaultPanel() {
 Panel::Presenter& CurrentPresenter() {
     static Panel::Presenter presenter;
     return presenter;
+}
+
+// Shared by every panel, so a version never means two lists.
+uint64_t NextDrawListVersion() {
+    static uint64_t version = 0;
+    return ++version;
 }
 
 std::optional<Rect>& SafeAreaValue() {
@@ -262,6 +269,7 @@ void Panel::RemoveAnimating(VisualElement* element) { std::erase(_animating, ele
 void Panel::ResolveStyles() {
     if (!_styleDirty) return;
     _styleDirty = false;
+    _transformsDirty = true;
     StyleResolver::Outcome outcome;
     StyleResolver::Resolve(*_root, outcome);
     if (outcome.flags & LAYOUT) _layoutDirty = true;
@@ -277,6 +285,7 @@ void Panel::ResolveStyles() {
 
 void Panel::AdvanceTransitions(float deltaSeconds) {
     if (_animating.empty()) return;
+    _transformsDirty = true;
     auto animating = _animating;
     for (VisualElement* e : animating) {
         if (std::find(_animating.begin(), _animating.end(), e) == _animating.end()) continue;
@@ -288,6 +297,7 @@ void Panel::AdvanceTransitions(float deltaSeconds) {
 
 void Panel::RunLayout() {
     _layoutDirty = false;
+    _transformsDirty = true;
     ++_layoutPass;
     std::vector<std::pair<VisualElement*, Rect>> changed;
     _root->_layout = {0, 0, _size.x, _size.y};
@@ -367,7 +377,11 @@ void Panel::Layout() {
         ResolveStyles();
         if (_layoutDirty) RunLayout();
     }
-    UpdateTransforms();
+    if (_transformsDirty) {
+        _transformsDirty = false;
+        UpdateTransforms();
+        _drawDirty = true;
+    }
     _inLayout = false;
 }
 
@@ -377,13 +391,17 @@ void Panel::Update(float deltaSeconds) {
     HandleKeyboard();
     AdvanceTransitions(std::max(0.0f, deltaSeconds));
     Layout();
-    BuildDrawList();
+    // A glyph atlas started afresh moves every glyph, so the labels' meshes are made again.
+    if (_drawDirty || _repaintAll || GlyphAtlas::Get().generation() != _drawnAtlasGeneration) BuildDrawList();
     if (CurrentPresenter()) CurrentPresenter()(*this, _drawList);
 }
 
 const DrawList& Panel::BuildDrawList() {
+    _drawnAtlasGeneration = GlyphAtlas::Get().generation();
     DrawListBuilder::Build(*_root, _scale, _repaintAll, _drawList);
     _repaintAll = false;
+    _drawDirty = false;
+    _drawListVersion = NextDrawListVersion();
     return _drawList;
 }
 
