@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Font.h"
 #include "engine/render/GlyphAtlas.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/VisualElement.h"
@@ -119,6 +120,11 @@ Affine2D LocalTransform(const VisualElement& e) {
 // ---------------------------------------------------------------------------------------------
 
 std::shared_ptr<Panel> Panel::Create(PanelSettings settings) {
+    // Both faces labels are set in are read and checked as the first panel is made, at start-up,
+    // rather than at the first show of whichever screen first sets words in each: a whole face's
+    // check would take most of that show.
+    Font::Default(FontFace::Regular);
+    Font::Default(FontFace::Bold);
     std::shared_ptr<Panel> panel(new Panel(std::move(settings)));
     std::weak_ptr<Panel> weak = panel;
     // The frame's update comes after every Update, so its draw list reaches the overlay before
