@@ -68,6 +68,7 @@ void TimeFrames(benchmark::State& state) {
     state.counters["cameras"] = stats.cameras;
     state.counters["hidden"] = stats.hidden;
     state.counters["draws"] = stats.draws;
+    state.counters["culled"] = stats.culled;
     // The render pass alone, as often again.
     const auto start = std::chrono::steady_clock::now();
     const int passes = 2000;

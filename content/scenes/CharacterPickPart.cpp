@@ -1,5 +1,10 @@
 #include "content/scenes/CharacterPickPart.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "content/Content.h"
 #include "content/templates/Modeling.h"
 #include "content/templates/characters/Characters.h"
@@ -26,6 +31,56 @@ using namespace Modeling;
 // The carousel's own sky: a warm dusk behind the characters, which the menu's panels sit on.
 constexpr Color BACKDROP(0.33f, 0.27f, 0.5f);
 
+// Keeps on only the stages the carousel's camera sees: the others are switched off, so their
+// characters are neither posed nor gathered for drawing. It is decided just before the camera
+// draws, after whatever paged the carousel that frame, and from the camera's own aspect, so a wide
+// window that shows the neighbours keeps them.
+class VisibleStages : public Component {
+public:
+    std::vector<Ref<GameObject>> Spots;
+    Ref<Camera> View;
+
+protected:
+    void OnEnable() override {
+        if (Camera* view = View.Get()) {
+            _camera = view;
+            _callback = view->AddPreRender([this] { Choose(); });
+        }
+    }
+    void OnDisable() override {
+        if (Camera* view = _camera.Get()) view->RemoveRenderCallback(_callback);
+        _camera = nullptr;
+    }
+
+private:
+    void Choose() {
+        Camera* view = View.Get();
+        if (!view) return;
+        // A stage's slot along the row, from its floor to well over the tallest head.
+        constexpr float HALF = CAROUSEL_STEP / 2;
+        const Vector3 row = transform().right() * HALF;
+        for (const Ref<GameObject>& ref : Spots) {
+            GameObject* spot = ref.Get();
+            if (!spot) continue;
+            const Vector3 at = spot->transform().position();
+            float left = INFINITY, right = -INFINITY;
+            bool behind = false;
+            for (const Vector3 corner :
+                 {at - row, at + row, at - row + Vector3::Up() * 2.5f, at + row + Vector3::Up() * 2.5f}) {
+                const Vector3 seen = view->WorldToViewportPoint(corner);
+                behind = behind || seen.z <= 0;
+                left = std::min(left, seen.x);
+                right = std::max(right, seen.x);
+            }
+            const bool visible = !behind && right >= 0 && left <= 1;
+            if (spot->activeSelf() != visible) spot->SetActive(visible);
+        }
+    }
+
+    Ref<Camera> _camera;
+    int _callback = 0;
+};
+
 void BuildStage(GameObject& at, int index) {
     static const MaterialPtr top = Paint(Color(0.95f, 0.85f, 0.62f));
     static const MaterialPtr rim = Paint(Color(0.85f, 0.45f, 0.35f));
@@ -43,9 +98,12 @@ void BuildCharacterPickScene(GameObject& carousel) {
     GameObject* key = Pivot(carousel, "CarouselLight", Vector3::Zero(), {40, -150, 0});
     key->AddComponent<Light>(LightType::Directional)->intensity = 0.9f;
     auto* pick = carousel.AddComponent<Vexlos::CharacterPickScene>();
+    std::vector<Ref<GameObject>> spots;
     for (size_t i = 0; i < PLAYABLE_CHARACTERS.size(); ++i) {
         const CharacterName character = PLAYABLE_CHARACTERS[i];
-        GameObject* spot = Pivot(carousel, ToString(character).data(), {-CAROUSEL_STEP * static_cast<float>(i), 0, 0});
+        const std::string name(ToString(character));
+        GameObject* spot = Pivot(carousel, name.c_str(), {-CAROUSEL_STEP * static_cast<float>(i), 0, 0});
+        spots.emplace_back(spot);
         BuildStage(*spot, static_cast<int>(i));
         GameObject* look = GameObject::Create("Look", &spot->transform());
         // Turned a little toward the light, so the face and one side both show.
@@ -64,6 +122,9 @@ void BuildCharacterPickScene(GameObject& carousel) {
     pick->CameraStart = {0, 1.05f, 3.6f};
     pick->CameraD = {-CAROUSEL_STEP, 0, 0};
     pick->PlaceCamera();
+    auto* stages = carousel.AddComponent<VisibleStages>();
+    stages->Spots = std::move(spots);
+    stages->View = view;
 }
 
 void BuildCharacterServices() {

@@ -46,7 +46,10 @@ uint64_t GlyphKey(char32_t codepoint, int pixelSize) {
 
 struct Font::Impl {
     bool loaded = false;
-    std::vector<unsigned char> data;
+    // The whole file, left uninitialised before it is read: clearing a face's bytes first costs as
+    // much again.
+    std::unique_ptr<unsigned char[]> data;
+    size_t size = 0;
     stbtt_fontinfo info{};
     float unitsPerEm = 2048;
     float ascent = 0, descent = 0, lineGap = 0;  // font units
@@ -88,18 +91,19 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     }
     std::shared_ptr<Font> font(new Font());
     Impl& impl = *font->_impl;
-    impl.data.resize(static_cast<size_t>(size));
+    impl.size = static_cast<size_t>(size);
+    impl.data.reset(new unsigned char[impl.size]);
     std::ifstream in(path, std::ios::binary);
-    if (!in || !in.read(reinterpret_cast<char*>(impl.data.data()), static_cast<std::streamsize>(size))) {
+    if (!in || !in.read(reinterpret_cast<char*>(impl.data.get()), static_cast<std::streamsize>(size))) {
         Log::Error("font: cannot read '" + path + "'");
         return nullptr;
     }
     // stb_truetype reads wherever the file's offsets point: they are all checked first.
-    if (std::optional<std::string> refused = FontCheck::Refusal(impl.data)) {
+    if (std::optional<std::string> refused = FontCheck::Refusal({impl.data.get(), impl.size})) {
         Log::Error("font: '" + path + "' is not a readable TrueType font: " + *refused);
         return nullptr;
     }
-    const unsigned char* bytes = impl.data.data();
+    const unsigned char* bytes = impl.data.get();
     int offset = stbtt_GetFontOffsetForIndex(bytes, 0);
     if (offset != 0 || !stbtt_InitFont(&impl.info, bytes, offset)) {
         Log::Error("font: '" + path + "' is not a readable TrueType font");

@@ -1,6 +1,7 @@
 #include "engine/render/internal/FontCheck.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -142,28 +143,46 @@ std::optional<std::string> CheckSimple(Span glyph, uint32_t contours, uint64_t& 
     size_t at = 12 + size_t{contours} * 2;
     if (!glyph.Has(at, instructions)) return "an outline runs past its glyph";
     at += instructions;
-    std::vector<uint8_t> flags(count);
-    uint32_t repeat = 0;
-    uint8_t flag = 0;
-    for (size_t i = 0; i < count; ++i) {
-        if (repeat == 0) {
-            if (!glyph.Has(at, 1)) return "an outline runs past its glyph";
-            flag = static_cast<uint8_t>(glyph.U8(at++));
-            if (flag & 8) {
-                if (!glyph.Has(at, 1)) return "an outline runs past its glyph";
-                repeat = glyph.U8(at++);
-            }
-        } else {
-            --repeat;
+    // The flags come in runs (a flag with its repeat count): the coordinates' sizes are summed a run
+    // at a time from a table of what each flag gives them, so a glyph costs its flag bytes.
+    static constexpr auto COORDINATE_BYTES = [] {
+        std::array<uint8_t, 256> bytes{};
+        for (size_t f = 0; f < bytes.size(); ++f) {
+            bytes[f] = static_cast<uint8_t>(((f & 2) ? 1 : (f & 16) ? 0 : 2) + ((f & 4) ? 1 : (f & 32) ? 0 : 2));
         }
-        flags[i] = flag;
+        return bytes;
+    }();
+    const uint8_t* next = glyph.data + at;
+    const uint8_t* const end = glyph.data + glyph.size;
+    size_t coordinates = 0;
+    uint8_t flag = 0;
+    for (size_t read = 0; read < count;) {
+        // Most outlines repeat no flag: eight at a time while none of them does.
+        uint64_t eight = 0;
+        if (count - read >= 8 && end - next >= 8) std::memcpy(&eight, next, sizeof eight);
+        if (eight && !(eight & 0x0808080808080808u)) {
+            for (int i = 0; i < 8; ++i) coordinates += COORDINATE_BYTES[next[i]];
+            flag = next[7];
+            next += 8;
+            read += 8;
+            continue;
+        }
+        if (next == end) return "an outline runs past its glyph";
+        flag = *next++;
+        size_t run = 1;
+        if (flag & 8) {
+            if (next == end) return "an outline runs past its glyph";
+            // A run past the last point stops at it, as the reader does.
+            run = std::min<size_t>(size_t{1} + *next++, count - read);
+        }
+        read += run;
+        coordinates += run * COORDINATE_BYTES[flag];
     }
-    for (const uint8_t f : flags) at += (f & 2) ? 1 : (f & 16) ? 0 : 2;
-    for (const uint8_t f : flags) at += (f & 4) ? 1 : (f & 32) ? 0 : 2;
+    at = static_cast<size_t>(next - glyph.data) + coordinates;
     if (at > glyph.size) return "an outline runs past its glyph";
     // A last contour of one point off the curve makes the reader look one point past the outline.
     const uint32_t lastStart = contours > 1 ? glyph.U16(10 + 2 * (contours - 2)) + 1 : 0;
-    if (lastStart == previous && !(flags.back() & 1)) return "an outline ends on a lone control point";
+    if (lastStart == previous && !(flag & 1)) return "an outline ends on a lone control point";
     points = count + 2 * uint64_t{contours};
     return std::nullopt;
 }

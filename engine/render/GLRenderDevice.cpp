@@ -596,7 +596,7 @@ void GLRenderDevice::DrawView(const ViewData& view) {
     glBindVertexArray(0);
 }
 
-void GLRenderDevice::DrawOverlay(const std::vector<Overlay2DBatch>& batches, int width, int height) {
+void GLRenderDevice::DrawOverlay(const Overlay2DBatches& batches, int width, int height) {
     Impl& d = *_impl;
     if (batches.empty()) return;
     Program* p = d.OverlayProgram();
@@ -612,7 +612,8 @@ void GLRenderDevice::DrawOverlay(const std::vector<Overlay2DBatch>& batches, int
     SetBlend(BlendMode::Transparent);
     glBindVertexArray(d.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, d.overlayVbo);
-    for (const Overlay2DBatch& batch : batches) {
+    for (const auto& kept : batches) {
+        const Overlay2DBatch& batch = *kept;
         if (batch.vertices.empty() || batch.indices.size() < 3) continue;
         uint32_t highest = *std::max_element(batch.indices.begin(), batch.indices.end());
         if (highest >= batch.vertices.size()) {

@@ -205,7 +205,7 @@ void Graphics::RenderFrame() {
     const auto& batches = Overlay2D::Pending();
     dev.DrawOverlay(batches, width, height);
     stats.overlayBatches = static_cast<int>(batches.size());
-    for (const auto& b : batches) stats.overlayTriangles += static_cast<int>(b.indices.size() / 3);
+    for (const auto& b : batches) stats.overlayTriangles += static_cast<int>(b->indices.size() / 3);
     Overlay2D::Clear();
     dev.EndFrame();
     S().stats = std::move(stats);

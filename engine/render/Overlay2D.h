@@ -3,6 +3,8 @@
 // Coordinates are pixels of the drawable, origin at the top-left, y down (the UI's convention).
 // Batches are drawn in the order submitted, after every camera, with alpha blending; each frame's
 // batches are dropped once drawn. Headless, batches are kept for inspection and dropped the same way.
+// A maker whose batches stay the same from frame to frame (a UI that did not change) may keep them
+// and submit the same ones each frame: nothing is copied.
 // The render phase draws what was submitted before it: submit in Update or LateUpdate (a batch
 // submitted after the render phase is drawn with the next frame). A batch whose indices run past
 // its vertices is skipped with a log error.
@@ -35,11 +37,16 @@ struct Overlay2DBatch {
     std::optional<ClipRect> clip;
 };
 
+// A frame's batches, in the order they are drawn.
+using Overlay2DBatches = std::vector<std::shared_ptr<const Overlay2DBatch>>;
+
 class Overlay2D {
 public:
     static void Submit(Overlay2DBatch batch);
+    // A kept batch; it must not change until the render phase has drawn it.
+    static void Submit(std::shared_ptr<const Overlay2DBatch> batch);
     // This frame's batches, in submission order (drawn at the render phase, then cleared).
-    static const std::vector<Overlay2DBatch>& Pending();
+    static const Overlay2DBatches& Pending();
     static void Clear();
 };
 

@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/render/Font.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/ui/TextField.h"
 #include "engine/ui/VisualElement.h"
 #include "engine/ui/internal/DrawListBuilder.h"
@@ -88,6 +90,12 @@ Panel::Presenter& CurrentPresenter() {
     return presenter;
 }
 
+// Shared by every panel, so a version never means two lists.
+uint64_t NextDrawListVersion() {
+    static uint64_t version = 0;
+    return ++version;
+}
+
 std::optional<Rect>& SafeAreaValue() {
     static std::optional<Rect> value;
     return value;
@@ -112,6 +120,11 @@ Affine2D LocalTransform(const VisualElement& e) {
 // ---------------------------------------------------------------------------------------------
 
 std::shared_ptr<Panel> Panel::Create(PanelSettings settings) {
+    // Both faces labels are set in are read and checked as the first panel is made, at start-up,
+    // rather than at the first show of whichever screen first sets words in each: a whole face's
+    // check would take most of that show.
+    Font::Default(FontFace::Regular);
+    Font::Default(FontFace::Bold);
     std::shared_ptr<Panel> panel(new Panel(std::move(settings)));
     std::weak_ptr<Panel> weak = panel;
     // The frame's update comes after every Update, so its draw list reaches the overlay before
@@ -262,6 +275,7 @@ void Panel::RemoveAnimating(VisualElement* element) { std::erase(_animating, ele
 void Panel::ResolveStyles() {
     if (!_styleDirty) return;
     _styleDirty = false;
+    _transformsDirty = true;
     StyleResolver::Outcome outcome;
     StyleResolver::Resolve(*_root, outcome);
     if (outcome.flags & LAYOUT) _layoutDirty = true;
@@ -277,6 +291,7 @@ void Panel::ResolveStyles() {
 
 void Panel::AdvanceTransitions(float deltaSeconds) {
     if (_animating.empty()) return;
+    _transformsDirty = true;
     auto animating = _animating;
     for (VisualElement* e : animating) {
         if (std::find(_animating.begin(), _animating.end(), e) == _animating.end()) continue;
@@ -288,6 +303,7 @@ void Panel::AdvanceTransitions(float deltaSeconds) {
 
 void Panel::RunLayout() {
     _layoutDirty = false;
+    _transformsDirty = true;
     ++_layoutPass;
     std::vector<std::pair<VisualElement*, Rect>> changed;
     _root->_layout = {0, 0, _size.x, _size.y};
@@ -367,7 +383,11 @@ void Panel::Layout() {
         ResolveStyles();
         if (_layoutDirty) RunLayout();
     }
-    UpdateTransforms();
+    if (_transformsDirty) {
+        _transformsDirty = false;
+        UpdateTransforms();
+        _drawDirty = true;
+    }
     _inLayout = false;
 }
 
@@ -377,13 +397,17 @@ void Panel::Update(float deltaSeconds) {
     HandleKeyboard();
     AdvanceTransitions(std::max(0.0f, deltaSeconds));
     Layout();
-    BuildDrawList();
+    // A glyph atlas started afresh moves every glyph, so the labels' meshes are made again.
+    if (_drawDirty || _repaintAll || GlyphAtlas::Get().generation() != _drawnAtlasGeneration) BuildDrawList();
     if (CurrentPresenter()) CurrentPresenter()(*this, _drawList);
 }
 
 const DrawList& Panel::BuildDrawList() {
+    _drawnAtlasGeneration = GlyphAtlas::Get().generation();
     DrawListBuilder::Build(*_root, _scale, _repaintAll, _drawList);
     _repaintAll = false;
+    _drawDirty = false;
+    _drawListVersion = NextDrawListVersion();
     return _drawList;
 }
 

@@ -7,7 +7,9 @@
 // Each frame, right after every component's Update, the panel resolves styles, advances
 // transitions (in unscaled time, so the UI keeps moving while the game is paused), lays out, sends
 // geometry and custom-style notifications, rebuilds the draw list and hands it to the presenter
-// (see OverlayPresenter.h), ahead of the render phase that draws it. Changes made later in the
+// (see OverlayPresenter.h), ahead of the render phase that draws it. Each step runs only for what
+// changed: a frame in which nothing was restyled, laid out, animated or marked for repaint hands
+// the presenter the draw list it already had, under the same version, so it can draw what it kept. Changes made later in the
 // frame (routines, LateUpdate, end-of-frame jobs) are drawn from the next frame, but are laid out
 // again at the render phase, so end-of-frame code reads current bounds. Fingers and the mouse
 // arrive from the input layer at the start of the frame; before dispatching them the panel lays
@@ -104,6 +106,9 @@ public:
     // The draw list of the last Update (or built now by BuildDrawList).
     const DrawList& drawList() const { return _drawList; }
     const DrawList& BuildDrawList();
+    // Changes each time the draw list is built, and no two panels share one: a presenter that sees
+    // the version it saw last may draw what it made of that list again.
+    uint64_t drawListVersion() const { return _drawListVersion; }
     // Every frame's draw list goes to the presenter (one for all panels); none: nothing is drawn.
     static void SetPresenter(Presenter presenter);
 
@@ -148,6 +153,7 @@ private:
     void OnDetached(VisualElement* element);
     void MarkLayoutDirty() { _layoutDirty = true; }
     void MarkStyleDirty() { _styleDirty = true; }
+    void MarkDrawDirty() { _drawDirty = true; }
     void AddAnimating(VisualElement* element);
     void RemoveAnimating(VisualElement* element);
     void Park(std::shared_ptr<VisualElement> element);
@@ -175,6 +181,12 @@ private:
     bool _layoutDirty = true;
     bool _styleDirty = true;
     bool _repaintAll = true;
+    // World transforms wait for a restyle, a layout or a transition step; the draw list for those or
+    // an element's repaint.
+    bool _transformsDirty = true;
+    bool _drawDirty = true;
+    uint32_t _drawnAtlasGeneration = 0;
+    uint64_t _drawListVersion = 0;
     std::vector<VisualElement*> _animating;
     std::vector<std::shared_ptr<VisualElement>> _graveyard;
     std::map<std::pair<int, int>, PointerState> _pointers;

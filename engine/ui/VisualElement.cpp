@@ -236,10 +236,16 @@ void VisualElement::MarkStyleDirty() {
 
 void VisualElement::MarkDirtyLayout() {
     _repaint = true;
-    if (_panel) _panel->MarkLayoutDirty();
+    if (_panel) {
+        _panel->MarkLayoutDirty();
+        _panel->MarkDrawDirty();
+    }
 }
 
-void VisualElement::MarkDirtyRepaint() { _repaint = true; }
+void VisualElement::MarkDirtyRepaint() {
+    _repaint = true;
+    if (_panel) _panel->MarkDrawDirty();
+}
 
 void VisualElement::SetPseudoState(uint8_t bit, bool on) {
     uint8_t next = on ? (_pseudo | bit) : (_pseudo & ~bit);
@@ -313,13 +319,13 @@ bool VisualElement::HasCallbacks(uint32_t type) const {
 int VisualElement::AddVisualContent(std::function<void(MeshGenerationContext&)> draw) {
     int id = ++_nextCallbackId;
     _painters.emplace_back(id, std::move(draw));
-    _repaint = true;
+    MarkDirtyRepaint();
     return id;
 }
 
 void VisualElement::RemoveVisualContent(int id) {
     std::erase_if(_painters, [id](const auto& p) { return p.first == id; });
-    _repaint = true;
+    MarkDirtyRepaint();
 }
 
 Vector2 VisualElement::MeasureContent(float availableWidth, float availableHeight) {

@@ -447,13 +447,39 @@ Blueprint Sketch::Take() {
     std::array<MeshBuffers, 3> buffers;
     // Moving parts are drawn solid, each about its own pivot.
     std::vector<MeshBuffers> movingBuffers(_blueprint.moving.size());
-    for (const Part& part : _parts) {
+    auto shapeOf = [](const Part& part) -> const Shape& {
         // The unit shapes are 1 m across; pills and tubes 2 m tall.
         const float tall =
             part.type == Engine::PrimitiveType::Box || part.type == Engine::PrimitiveType::Sphere ? 1 : 2;
-        const Shape& shape = ShapeOf(part.type, std::max({part.scale.x, part.scale.y * tall, part.scale.z}));
-        MeshBuffers& out = part.moving < 0 ? buffers[static_cast<size_t>(part.finish)]
-                                           : movingBuffers[static_cast<size_t>(part.moving)];
+        return ShapeOf(part.type, std::max({part.scale.x, part.scale.y * tall, part.scale.z}));
+    };
+    auto bufferOf = [&](const Part& part) -> MeshBuffers& {
+        return part.moving < 0 ? buffers[static_cast<size_t>(part.finish)]
+                               : movingBuffers[static_cast<size_t>(part.moving)];
+    };
+    // A piece holds hundreds of parts: its buffers are sized once rather than grown part by part.
+    {
+        std::vector<std::pair<size_t, size_t>> sizes(buffers.size() + movingBuffers.size());
+        auto slot = [&](const Part& part) -> std::pair<size_t, size_t>& {
+            return sizes[part.moving < 0 ? static_cast<size_t>(part.finish)
+                                         : buffers.size() + static_cast<size_t>(part.moving)];
+        };
+        for (const Part& part : _parts) {
+            const Shape& shape = shapeOf(part);
+            slot(part).first += shape.vertices.size();
+            slot(part).second += shape.triangles.size();
+        }
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            MeshBuffers& out = i < buffers.size() ? buffers[i] : movingBuffers[i - buffers.size()];
+            out.vertices.reserve(sizes[i].first);
+            out.normals.reserve(sizes[i].first);
+            out.colors.reserve(sizes[i].first);
+            out.triangles.reserve(sizes[i].second);
+        }
+    }
+    for (const Part& part : _parts) {
+        const Shape& shape = shapeOf(part);
+        MeshBuffers& out = bufferOf(part);
         Pose local;
         if (part.moving >= 0) local = _movingPoses[static_cast<size_t>(part.moving)];
         const Quaternion back = Quaternion::Inverse(local.rotation);
@@ -462,15 +488,19 @@ Blueprint Sketch::Take() {
         const uint32_t base = static_cast<uint32_t>(out.vertices.size());
         const std::vector<Vector3>& vertices = shape.vertices;
         const std::vector<Vector3>& normals = shape.normals;
+        // The part's rotation and scale as the three axes a unit shape's point is carried along, and
+        // those a normal is: normals go through the inverse scale so that squashed shapes still shade
+        // right.
+        const Vector3 axes[3] = {rotation * Vector3::Right(), rotation * Vector3::Up(), rotation * Vector3::Forward()};
+        const Vector3 along[3] = {axes[0] * part.scale.x, axes[1] * part.scale.y, axes[2] * part.scale.z};
+        const Vector3 across[3] = {axes[0] / std::max(part.scale.x, 1e-4f), axes[1] / std::max(part.scale.y, 1e-4f),
+                                   axes[2] / std::max(part.scale.z, 1e-4f)};
         for (size_t i = 0; i < vertices.size(); ++i) {
-            out.vertices.push_back(center + rotation * Vector3::Scale(vertices[i], part.scale));
-            // Normals go through the inverse scale so that squashed shapes still shade right.
-            const Vector3 n = normals[i];
-            const Vector3 inverse{n.x / std::max(part.scale.x, 1e-4f), n.y / std::max(part.scale.y, 1e-4f),
-                                  n.z / std::max(part.scale.z, 1e-4f)};
-            out.normals.push_back((rotation * inverse).Normalized());
-            out.colors.push_back(part.color);
+            const Vector3 v = vertices[i], n = normals[i];
+            out.vertices.push_back(center + along[0] * v.x + along[1] * v.y + along[2] * v.z);
+            out.normals.push_back((across[0] * n.x + across[1] * n.y + across[2] * n.z).Normalized());
         }
+        out.colors.insert(out.colors.end(), vertices.size(), part.color);
         for (uint32_t index : shape.triangles) out.triangles.push_back(base + index);
     }
     auto make = [](const char* name, MeshBuffers& from) {

@@ -24,7 +24,7 @@ public:
     std::string_view name() const override;
     void BeginFrame(int width, int height) override;
     void DrawView(const ViewData& view) override;
-    void DrawOverlay(const std::vector<Overlay2DBatch>& batches, int width, int height) override;
+    void DrawOverlay(const Overlay2DBatches& batches, int width, int height) override;
     void EndFrame() override;
     std::shared_ptr<Texture> ReadPixels() override;
 

@@ -13,6 +13,7 @@ namespace Engine {
 
 class Texture;
 struct Overlay2DBatch;
+using Overlay2DBatches = std::vector<std::shared_ptr<const Overlay2DBatch>>;
 
 class RenderDevice {
 public:
@@ -26,7 +27,7 @@ public:
     // One camera's view, in camera order.
     virtual void DrawView(const ViewData& view) = 0;
     // The 2D overlay, after every camera (pixels, top-left origin).
-    virtual void DrawOverlay(const std::vector<Overlay2DBatch>& batches, int width, int height) = 0;
+    virtual void DrawOverlay(const Overlay2DBatches& batches, int width, int height) = 0;
     virtual void EndFrame() = 0;
 
     // The pixels of the frame drawn last (rows from the top, alpha 255), or null when the device
@@ -39,7 +40,7 @@ public:
     std::string_view name() const override { return "null"; }
     void BeginFrame(int, int) override {}
     void DrawView(const ViewData&) override {}
-    void DrawOverlay(const std::vector<Overlay2DBatch>&, int, int) override {}
+    void DrawOverlay(const Overlay2DBatches&, int, int) override {}
     void EndFrame() override {}
     std::shared_ptr<Texture> ReadPixels() override { return nullptr; }
 };

@@ -50,7 +50,7 @@ public:
         views.push_back(v);
         calls.push_back("view");
     }
-    void DrawOverlay(const std::vector<Engine::Overlay2DBatch>& batches, int, int) override {
+    void DrawOverlay(const Engine::Overlay2DBatches& batches, int, int) override {
         overlayBatches = batches.size();
         calls.push_back("overlay");
     }

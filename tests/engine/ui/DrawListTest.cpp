@@ -126,15 +126,7 @@ TEST_F(DrawListTest, CustomDrawingRunsOnRepaintAndAgainWhenMarkedDirty) {
     float side = 10;
     canvas->AddVisualContent([&](MeshGenerationContext& context) {
         ++draws;
-        Painter2D& p = context.painter2D();
-        p.fillColor = Color(0, 1, 0, 1);
-        p.BeginPath();
-        p.MoveTo({0, 0});
-        p.LineTo({side, 0});
-        p.LineTo({side, side});
-        p.LineTo({0, side});
-        p.ClosePath();
-        p.Fill();
+        FillSquare(context.painter2D(), side, Color(0, 1, 0, 1));
     });
     panel->BuildDrawList();
     panel->BuildDrawList();

@@ -51,6 +51,18 @@ public:
         panel.Layout();
         return raw;
     }
+
+    // Fills a square of `side` units at the local origin in `color`.
+    static void FillSquare(Engine::UI::Painter2D& p, float side, Engine::Color color) {
+        p.fillColor = color;
+        p.BeginPath();
+        p.MoveTo({0, 0});
+        p.LineTo({side, 0});
+        p.LineTo({side, side});
+        p.LineTo({0, side});
+        p.ClosePath();
+        p.Fill();
+    }
 };
 
 }  // namespace Testing
