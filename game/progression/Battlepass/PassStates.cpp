@@ -6,7 +6,6 @@
 #include "game/core/Core/GameState.h"
 #include "game/online/External/ReviewController.h"
 #include "game/progression/Battlepass/BattlepassController.h"
-#include "game/progression/Battlepass/Unlocks.h"
 
 namespace Battlepass {
 
@@ -43,13 +42,8 @@ void Fill(CoreReducer& reducer) {
         machine->DestroyPart(PassStates::BATTLEPASS_SCENE);
     });
 
-    reducer.OnEnter(State::BpNext, [machine] {
-        // Whatever chose the character (a saved strip index, a stale pick), a locked one is not ridden.
-        if (Unlocks::Rideable(Game()) != Game().Character) {
-            Unlocks::Pick(Game(), Unlocks::Rideable(Game()), 0, "fallback");
-        }
-        machine->SetNextState(DepartmentBUnlocked() ? State::BpRoomsInit : State::BpSpInit);
-    });
+    reducer.OnEnter(State::BpNext,
+                    [machine] { machine->SetNextState(DepartmentBUnlocked() ? State::BpRoomsInit : State::BpSpInit); });
 
     reducer.OnEnter(State::BpRoomsInit, [machine] {
         CoreReducer::Render(UIName::Loading);
