@@ -68,6 +68,20 @@ bool GoalOpen(const Attributes::CounterGoal* goal) {
     return goal && Core::CountersController::Get(goal->Counter) < goal->Goal;
 }
 
+// Display and visibility written only when they change: a write restyles the element's whole
+// subtree, and a browse step rewrites most of the reward card.
+void Display(UI::UIComponent::Element* e, bool shown) {
+    if (!e) return;
+    const Engine::UI::Display wanted = shown ? Engine::UI::Display::Flex : Engine::UI::Display::None;
+    if (!e->style().display.IsSet() || e->style().display.value() != wanted) e->style().display = wanted;
+}
+
+void Visibility(UI::UIComponent::Element* e, bool shown) {
+    if (!e) return;
+    const Engine::UI::Visibility wanted = shown ? Engine::UI::Visibility::Visible : Engine::UI::Visibility::Hidden;
+    if (!e->style().visibility.IsSet() || e->style().visibility.value() != wanted) e->style().visibility = wanted;
+}
+
 void LogPick(const Core::GameState& game) {
     Core::IAnalytics::Current().LogStringEvent("character_pick", "name", NameOf(game.Character));
 }
@@ -231,24 +245,24 @@ void BattlepassComponent::StartShowcase() {
 void BattlepassComponent::ShowFocused() {
     _unlockingCharacter = false;
     if (BattlepassController::GetLevel() < Focused().Level) {
-        Show(Find(*this, "LockScreen"));
-        VisibilityHide(Find(*this, "ItemScreen"));
+        Display(Find(*this, "LockScreen"), true);
+        Visibility(Find(*this, "ItemScreen"), false);
         SetText(*this, "LockLevel", "Reach level " + std::to_string(Focused().Level));
         return;
     }
-    Hide(Find(*this, "LockScreen"));
-    VisibilityShow(Find(*this, "ItemScreen"));
+    Display(Find(*this, "LockScreen"), false);
+    Visibility(Find(*this, "ItemScreen"), true);
     FillPanel();
 }
 
 void BattlepassComponent::FillPanel() {
     const Types::BpItem row = Focused();
     const bool character = row.Type == BpType::Character;
-    Toggle(Find(*this, "CharacterStats"), character && !_unlockingCharacter);
-    Toggle(Find(*this, "CharacterUnlock"), character && _unlockingCharacter);
-    Toggle(Find(*this, "Skin"), row.Type == BpType::Skin);
-    Toggle(Find(*this, "Mechanic"), row.Type == BpType::Mechanic);
-    Toggle(Find(*this, "CustomSkin"), row.Type == BpType::CustomSkin);
+    Display(Find(*this, "CharacterStats"), character && !_unlockingCharacter);
+    Display(Find(*this, "CharacterUnlock"), character && _unlockingCharacter);
+    Display(Find(*this, "Skin"), row.Type == BpType::Skin);
+    Display(Find(*this, "Mechanic"), row.Type == BpType::Mechanic);
+    Display(Find(*this, "CustomSkin"), row.Type == BpType::CustomSkin);
     switch (row.Type) {
         case BpType::Character:
             if (_unlockingCharacter) {
@@ -264,7 +278,7 @@ void BattlepassComponent::FillPanel() {
             const std::string_view* name =
                 Lookup(Battlepass::BpAttributes::MECHANICS_NAMES, row.Mechanic, "mechanic name");
             SetText(*this, "MechanicName", name ? std::string(*name) : std::string());
-            Toggle(Find(*this, "RabubaPick"), row.Mechanic == Types::BpMechanic::Rabubas);
+            Display(Find(*this, "RabubaPick"), row.Mechanic == Types::BpMechanic::Rabubas);
             break;
         }
         case BpType::CustomSkin: {
@@ -283,24 +297,24 @@ void BattlepassComponent::FillCharacter(CharacterName c) {
     const std::string_view* name = Lookup(CharactersAttributes::NAMES_MAP, c, "display name");
     SetText(*this, "CharacterName", name ? std::string(*name) : std::string());
     const std::string_view* credit = CharactersAttributes::CREDITS.Find(c);
-    Toggle(Find(*this, "CharacterCredits"), credit != nullptr);
+    Display(Find(*this, "CharacterCredits"), credit != nullptr);
     SetText(*this, "CharacterCredits", credit ? std::string(*credit) : std::string());
     SetText(*this, "CharacterHearts", Text(Lookup(Common::Helper::GET_HEARTS(), c, "hearts")));
     SetText(*this, "CharacterSpeed", Text(Lookup(Common::Helper::GET_SPEED(), c, "speed")));
     SetText(*this, "CharacterTech", Text(Lookup(Common::Helper::GET_TECH(), c, "machine skill")));
     const Core::GameState* game = Game();
     const bool owned = game && Common::Helper::IsCharacterUnlocked(*game, c);
-    Toggle(Find(*this, "CharacterUnlockButton"), !owned);
-    Toggle(Find(*this, "CharacterPickButton"), owned);
+    Display(Find(*this, "CharacterUnlockButton"), !owned);
+    Display(Find(*this, "CharacterPickButton"), owned);
 }
 
 void BattlepassComponent::FillCharacterUnlock(CharacterName c) {
     const Attributes::CounterGoal* goal = CharactersAttributes::COUNTERS_NEW.Find(c);
-    Toggle(Find(*this, "CharacterCondition"), goal != nullptr);
+    Display(Find(*this, "CharacterCondition"), goal != nullptr);
     if (goal) SetText(*this, "CharacterConditionLabel", ConditionText(goal));
     const bool* byCoins = CharactersAttributes::IS_UNLOCKABLE_BY_COINS.Find(c);
     const bool coins = byCoins && *byCoins;
-    Toggle(Find(*this, "CharacterUnlockCoins"), coins);
+    Display(Find(*this, "CharacterUnlockCoins"), coins);
     if (coins)
         SetText(*this, "CharacterUnlockCoinsLabel", Text(Lookup(CharactersAttributes::COINS_PRICE, c, "coin price")));
     SetText(*this, "CharacterOilLabel", Text(Lookup(CharactersAttributes::PRICE_NEW, c, "oil price")));
@@ -311,15 +325,15 @@ void BattlepassComponent::FillSkin(Skin s) {
     const std::string_view* name = Lookup(CharactersAttributes::SKINS_NAMES, s, "skin name");
     SetText(*this, "SkinName", name ? std::string(*name) : std::string());
     const std::string_view* credit = CharactersAttributes::SKINS_CREDITS.Find(s);
-    Toggle(Find(*this, "SkinCredit"), credit != nullptr);
+    Display(Find(*this, "SkinCredit"), credit != nullptr);
     SetText(*this, "SkinCredit", credit ? std::string(*credit) : std::string());
     const Core::GameState* game = Game();
     const bool owned = game && Common::Helper::IsSkinUnlocked(*game, s);
-    Toggle(Find(*this, "SkinUnlock"), !owned);
-    Toggle(Find(*this, "SkinPick"), owned);
+    Display(Find(*this, "SkinUnlock"), !owned);
+    Display(Find(*this, "SkinPick"), owned);
     if (owned) return;
     const Attributes::CounterGoal* goal = CharactersAttributes::SKINS_COUNTERS.Find(s);
-    Toggle(Find(*this, "SkinUnlockCondition"), goal != nullptr);
+    Display(Find(*this, "SkinUnlockCondition"), goal != nullptr);
     if (goal) SetText(*this, "SkinUnlockConditionLabel", ConditionText(goal));
     SetText(*this, "SkinUnlockCoinsConditionLabel", Text(Lookup(CharactersAttributes::SKINS_PRICE, s, "skin price")));
 }
