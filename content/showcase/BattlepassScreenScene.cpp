@@ -28,13 +28,13 @@ protected:
         game.SetMind(135);
         game.SetCoins(9);
         game.SetBpIndex(CHORDY_ROW);
-        Core::EventEmitter::EmitStateChange(Types::State::Battlepass);
+        Core::EventEmitter::EmitStateChange(Types::State::BattlepassInit);
     }
 };
 
 void BuildBattlepassScreen(bool levelUp) {
     BuildScreenStage();
-    // The pass state shows its screen from the job queue, as the main scene does.
+    // The pass states make their scene and show their screen over frames, as in the main scene.
     Engine::GameObject::Create("Jobs")->AddComponent<Common::Jobs>();
     Engine::GameObject::Create("PassProfile")->AddComponent<PassProfile>()->LevelUp = levelUp;
 }

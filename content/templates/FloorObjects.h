@@ -42,6 +42,8 @@ inline constexpr const char* VENDING_TEMPLATE = "Vending";
 
 void RegisterFloorObjectTemplates();
 void RegisterVendingTemplate();
+// The vending machine's cabinet alone, standing on `root`'s origin with its window toward +z.
+void BuildVendingModel(Engine::GameObject& root);
 
 // Makes the one-time models and pictures of up to `maxTemplates` of the templates a floor spawns (its
 // objects, the run items dropped on it, the altered characters) not prepared yet, so that spawning

@@ -67,8 +67,7 @@ MergedModel Cabinet() {
 
 void BuildVending(GameObject& root) {
     root.SetTag("Interactable");
-    static const MergedModel cabinet = Cabinet();
-    cabinet.Show(*GameObject::Create("Cabinet", &root.transform()));
+    BuildVendingModel(root);
     // In reach from in front of its window.
     root.AddComponent<Engine::BoxCollider>(Vector3{1.4f, 1.6f, 1.6f}, Vector3{0, 0.8f, DEPTH / 2 + 0.5f})
         ->SetIsTrigger(true);
@@ -81,6 +80,11 @@ void BuildVending(GameObject& root) {
 }
 
 }  // namespace
+
+void BuildVendingModel(GameObject& root) {
+    static const MergedModel cabinet = Cabinet();
+    cabinet.Show(*GameObject::Create("Cabinet", &root.transform()));
+}
 
 void RegisterVendingTemplate() { Engine::Templates::Register(VENDING_TEMPLATE, BuildVending); }
 

@@ -1,6 +1,6 @@
 // The mechanics the battle pass unlocks on a generated floor, started as a ride starts it: a vending
-// machine stands on a machine spot no machine took once vending is unlocked, and none before; using
-// it asks for the vending screen.
+// machine stands on a machine spot no machine took once vending is unlocked (a floor whose every spot
+// holds a machine has none), and none before; using it asks for the vending screen.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -41,9 +41,17 @@ TEST_F(MechanicFloorTest, NoVendingMachineStandsBeforeVendingIsUnlocked) {
 
 TEST_F(MechanicFloorTest, AVendingMachineStandsOnAFreeMachineSpotOnceVendingIsUnlocked) {
     StartFloor(100);  // level 2
+    // The next floor of the ride with one machine, so that its other spots are free.
+    Level::LevelController* level = Level::LevelController::Current();
+    level->Cleanup();
+    level->MachinesCount = 1;
+    level->Init();
+    ASSERT_TRUE(FramesUntil([level] { return level->IsInit(); }));
+    ASSERT_GE(Registries::MachinePointsRegistry::Current()->MainList.size(), 2u) << "a floor of several rooms";
     const std::vector<Interactable::Vending*> vending =
         Engine::World::Current().FindObjectsOfType<Interactable::Vending>();
-    ASSERT_EQ(vending.size(), 1u);
+    ASSERT_EQ(vending.size(), 1u) << Registries::MachinePointsRegistry::Current()->MainList.size() << " spots, "
+                                  << Registries::MachineRegistry::Current()->MainList.size() << " machines";
     const Engine::Vector3 at = vending[0]->transform().position();
     bool onASpot = false;
     for (const auto& spot : Registries::MachinePointsRegistry::Current()->MainList) {
