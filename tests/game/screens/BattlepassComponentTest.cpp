@@ -414,3 +414,18 @@ TEST_F(BattlepassScreenTest, ASavedIndexOutsideTheStripOpensOnTheNearestReward) 
     EXPECT_EQ(Game().BpIndex(), LAST);
     EXPECT_TRUE(Card(LAST)->ClassListContains("focused"));
 }
+
+TEST_F(BattlepassScreenTest, AShowcaseCutShortByLeavingTheScreenStopsThereAndTheNextShowingStartsAfresh) {
+    Game().SetExp(900);
+    Game().PrevExp = 600;
+    At(ROLLIE);
+    Step(30);  // the level display shaking
+    ShowOther();
+    Step(60 * 5);
+    EXPECT_EQ(Game().BpIndex(), ROLLIE) << "nothing walks the strip of a hidden screen";
+    Game().PrevExp = 900;
+    Show();
+    EXPECT_FALSE(screen->IsShowcaseGoing());
+    Tap("Next");
+    EXPECT_EQ(Game().BpIndex(), ROLLIE + 1);
+}
