@@ -124,6 +124,7 @@ void CharacterUnlockComponent::UnlockWithOilAndMind() {
         return;
     }
     if (!Battlepass::Unlocks::BuyCharacter(*game, c, {*oil, *mind, 0}, "oil_mind")) return;
+    Battlepass::Unlocks::Pick(*game, c, "character_unlock");
     LogUnlock("character_unlock", c);
     EventEmitter::EmitStateChange(State::CharacterIntroScene);
 }
@@ -142,6 +143,7 @@ void CharacterUnlockComponent::UnlockWithCoins() {
         return;
     }
     if (!Battlepass::Unlocks::BuyCharacter(*game, c, {0, 0, *price}, "coins")) return;
+    Battlepass::Unlocks::Pick(*game, c, "character_unlock");
     LogUnlock("character_unlock_coins", c);
     EventEmitter::EmitStateChange(State::CharacterIntroScene);
 }

@@ -10,10 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/Image.h"
+#include "engine/core/Trace.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/CountersController.h"
 #include "game/progression/Battlepass/BpItemList.h"
+#include "game/progression/Battlepass/ProgressTrace.h"
 #include "game/screens/UIComponents/BattlepassComponent.h"
 #include "game/screens/UIComponents/PassStrip.h"
 #include "tests/game/screens/RunScreenSupport.h"
@@ -428,4 +429,24 @@ TEST_F(BattlepassScreenTest, AShowcaseCutShortByLeavingTheScreenStopsThereAndThe
     EXPECT_FALSE(screen->IsShowcaseGoing());
     Tap("Next");
     EXPECT_EQ(Game().BpIndex(), ROLLIE + 1);
+}
+
+TEST_F(BattlepassScreenTest, UnlocksAndPicksGoToTheProgressTrace) {
+    std::vector<std::string> lines;
+    Battlepass::ProgressTrace::Register();
+    Engine::Trace::Enable(Battlepass::ProgressTrace::CATEGORY);
+    Engine::Trace::SetOutput([&lines](std::string_view line) { lines.emplace_back(line); });
+    Wallet(0, 0, 8);
+    At(SNAPPY);
+    Tap("CharacterUnlockButton");
+    Tap("CharacterUnlockCoinsButton");
+    Engine::Trace::SetOutput(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(
+                  R"("event":"unlock","kind":"character","name":"Snappy","route":"coins","oil":0,"mind":0,"coins":8)"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(R"("event":"pick","character":"Snappy","skin":0,"from":"battlepass_unlock")"),
+              std::string::npos)
+        << lines[1];
 }
