@@ -274,6 +274,7 @@ Level::LevelController* BuildFloor(GameObject& ride, const Department& departmen
     controller->TVTemplate = TV_TEMPLATE;
     controller->SwitchTemplate = SWITCH_TEMPLATE;
     controller->BarrelTemplate = BARREL_TEMPLATE;
+    controller->VendingTemplate = VENDING_TEMPLATE;
     controller->SwitchPoint = switchPoint;
     controller->NavMeshList = {navigation};
     controller->AlteredsNames = AlteredKinds();

@@ -20,6 +20,7 @@
 #include "game/core/UI/UIController.h"
 #include "game/progression/Cards/CardsController.h"
 #include "game/progression/Cards/CardsSpriteRegistry.h"
+#include "game/screens/UIComponents/BattlepassComponent.h"
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/CharacterIntroComponent.h"
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
@@ -67,6 +68,15 @@ UI::UIComponent* AddMachine(Engine::GameObject& screen) {
     return machine;
 }
 
+UI::UIComponent* AddBattlepass(Engine::GameObject& screen) {
+    auto* pass = screen.AddComponent<UIComponents::BattlepassComponent>();
+    pass->BpItem = Picture("images/bp-card.svg");
+    pass->BpCharacter = Picture("images/bp-character.svg");
+    pass->BpSkin = Picture("images/bp-skin.svg");
+    pass->BpMechanic = Picture("images/bp-mechanic.svg");
+    return pass;
+}
+
 // The screen's own component where it has one, else the screen base.
 UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, const ScreenSettings& settings) {
     switch (ui) {
@@ -91,6 +101,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::CharacterIntroComponent>();
         case Types::UIName::Cards:
             return screen.AddComponent<UIComponents::CardsComponent>();
+        case Types::UIName::Battlepass:
+            return AddBattlepass(screen);
         case Types::UIName::SaveOil:
             return screen.AddComponent<UIComponents::SaveOilComponent>();
         case Types::UIName::LoseOil:
@@ -112,12 +124,12 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
 
 // Laid out on the smaller panel: the in-run display, the run's overlay and end screens over the
 // 3D view, the screens shown between its floors, the statistics that close it, the hint over the
-// view and the loading screen.
+// view, the loading screen and the battle pass between rides (its strip is measured on this panel).
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
            ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats || ui == UIName::Hint ||
-           ui == UIName::Loading;
+           ui == UIName::Loading || ui == UIName::Battlepass;
 }
 
 }  // namespace

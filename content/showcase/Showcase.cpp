@@ -1,6 +1,7 @@
 #include "content/showcase/Showcase.h"
 
 #include "content/showcase/BankingScreenScene.h"
+#include "content/showcase/BattlepassScreenScene.h"
 #include "content/showcase/CardsScreenScene.h"
 #include "content/showcase/CharacterPickScenes.h"
 #include "content/showcase/FloorObjectsScene.h"
@@ -24,6 +25,7 @@ void RegisterShowcaseScenes() {
     RegisterCardsScreenScene();
     RegisterBankingScreenScenes();
     RegisterStatsScreenScenes();
+    RegisterBattlepassScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();
 }

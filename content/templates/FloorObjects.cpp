@@ -173,6 +173,7 @@ void RegisterFloorObjectTemplates() {
     Templates::Register(SWITCH_TEMPLATE, BuildSwitch);
     Templates::Register(BARREL_TEMPLATE, BuildBarrel);
     Templates::Register(ELEVATOR_TEMPLATE, BuildElevator);
+    RegisterVendingTemplate();
 }
 
 }  // namespace Content

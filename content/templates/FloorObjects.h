@@ -37,8 +37,13 @@ inline constexpr const char* TV_TEMPLATE = "TV";
 inline constexpr const char* SWITCH_TEMPLATE = "Switch";
 inline constexpr const char* BARREL_TEMPLATE = "Barrel";
 inline constexpr const char* ELEVATOR_TEMPLATE = "Elevator";
+// The vending machine: a machine-sized cabinet that exists only once vending is unlocked.
+inline constexpr const char* VENDING_TEMPLATE = "Vending";
 
 void RegisterFloorObjectTemplates();
+void RegisterVendingTemplate();
+// The vending machine's cabinet alone, standing on `root`'s origin with its window toward +z.
+void BuildVendingModel(Engine::GameObject& root);
 
 // Makes the one-time models and pictures of up to `maxTemplates` of the templates a floor spawns (its
 // objects, the run items dropped on it, the altered characters) not prepared yet, so that spawning

@@ -2,6 +2,7 @@
 // screens, and of the pooled effect sprites. The parts whose own content is not built yet are
 // empty objects under their names, so every state that makes one works end to end.
 #include "content/scenes/SceneParts.h"
+#include "content/scenes/BattlepassPart.h"
 #include "content/scenes/CharacterIntroPart.h"
 #include "content/scenes/LobbyPart.h"
 #include "content/templates/Exits.h"
@@ -21,10 +22,12 @@ namespace Content {
 void RegisterTemplates() {
     using Engine::GameObject;
     using Engine::Templates;
-    for (const char* name : {"SettingsScene", "BattlepassScene", "BpRoomsScene", "RabubuScene"}) {
+    for (const char* name : {"SettingsScene", "BpRoomsScene", "RabubuScene"}) {
         Templates::Register(name, [](GameObject&) {});
     }
     Templates::Register("CharacterIntro", BuildCharacterIntroPart);
+    Templates::Register("BattlepassScene", BuildBattlepassPart);
+    RegisterBattlepassModelTemplates();
     Templates::Register("EffectSprite", [](GameObject& root) {
         auto* renderer = root.AddComponent<Engine::SpriteRenderer>();
         renderer->SetEnabled(false);

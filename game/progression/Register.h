@@ -1,4 +1,4 @@
-// The progression's front door: the pass screens' states.
+// The progression's front door: the pass screens' states and the "progress" trace.
 #pragma once
 
 namespace Game {

@@ -92,7 +92,8 @@ TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
     for (const auto& line : lines) {
         if (line.value("cat", "") == "analytics") events.push_back(line["event"]);
     }
-    EXPECT_EQ(events, (std::vector<std::string>{"config_var", "sp_enter", "save_oil"}));
+    // The first ride's experience reaches the pass's first level.
+    EXPECT_EQ(events, (std::vector<std::string>{"config_var", "sp_enter", "save_oil", "level_gain"}));
 }
 
 // The first ride is the tutorial's, with no coin to redraw: the cards drawn on the way from the floor

@@ -12,7 +12,7 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/IAnalytics.h"
-#include "game/core/Core/PersistenceController.h"
+#include "game/progression/Battlepass/Unlocks.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
@@ -39,22 +39,6 @@ std::string Text(const int* value) { return value ? std::to_string(*value) : std
 bool HasCoinRoute(CharacterName c) {
     const bool* route = CharactersAttributes::IS_UNLOCKABLE_BY_COINS.Find(c);
     return route && *route;
-}
-
-// Takes the prices off the balances and adds `c` to the owned characters, all in one save: a kill
-// part-way leaves the profile as it was before the purchase or with all of it.
-void Pay(Core::GameState& game, CharacterName c, int oil, int mind, int coins) {
-    Core::PersistenceController::SaveTogether together;
-    if (game.Oil() < oil || game.Mind() < mind || game.Coins() < coins) {
-        Engine::Log::Error("CharacterUnlock: " + NameOf(c) + " is not affordable; nothing was paid");
-        return;
-    }
-    game.SpendBankedOil(oil);
-    if (mind != 0) game.SetMind(game.Mind() - mind);
-    game.SpendCoins(coins);
-    auto owned = game.CharactersUnlocked;
-    owned[NameOf(c)] = true;
-    game.SetCharactersUnlocked(owned);
 }
 
 void LogUnlock(std::string_view event, CharacterName c) {
@@ -139,7 +123,8 @@ void CharacterUnlockComponent::UnlockWithOilAndMind() {
         StartRoutine(Shake());
         return;
     }
-    Pay(*game, c, *oil, *mind, 0);
+    if (!Battlepass::Unlocks::BuyCharacter(*game, c, {*oil, *mind, 0}, "oil_mind")) return;
+    Battlepass::Unlocks::Pick(*game, c, "character_unlock");
     LogUnlock("character_unlock", c);
     EventEmitter::EmitStateChange(State::CharacterIntroScene);
 }
@@ -157,7 +142,8 @@ void CharacterUnlockComponent::UnlockWithCoins() {
         StartRoutine(Shake());
         return;
     }
-    Pay(*game, c, 0, 0, *price);
+    if (!Battlepass::Unlocks::BuyCharacter(*game, c, {0, 0, *price}, "coins")) return;
+    Battlepass::Unlocks::Pick(*game, c, "character_unlock");
     LogUnlock("character_unlock_coins", c);
     EventEmitter::EmitStateChange(State::CharacterIntroScene);
 }

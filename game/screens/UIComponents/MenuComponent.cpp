@@ -11,6 +11,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/IAnalytics.h"
 #include "game/core/Sound/Sfx.h"
+#include "game/progression/Battlepass/Unlocks.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
@@ -93,9 +94,10 @@ void MenuComponent::SetCoins() { ScreenElements::ShowBalance(*this, ScreenElemen
 void MenuComponent::SetStars() { ScreenElements::ShowBalance(*this, ScreenElements::Balance::Stars); }
 
 void MenuComponent::Go() {
-    const Core::GameState* game = Core::GameState::Current();
+    Core::GameState* game = Core::GameState::Current();
     if (!game) return;
-    if (!Common::Helper::IsCharacterUnlocked(*game)) {
+    // The carousel has already chosen the character; the pick is what makes it the one to ride.
+    if (!Battlepass::Unlocks::Pick(*game, game->Character, "menu")) {
         ScreenElements::Shake(*this, "Unlock");
         return;
     }

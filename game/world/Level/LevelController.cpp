@@ -24,6 +24,7 @@
 #include "game/core/Registries/SpawnPointsRegistry.h"
 #include "game/core/Registries/SpawnableRegistry.h"
 #include "game/core/Registries/TVPointRegistry.h"
+#include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Cards/CardsModifiers.h"
 #include "game/world/Level/AnnouncementController.h"
 #include "game/world/Level/CharacterSpawner.h"
@@ -408,6 +409,27 @@ void LevelController::SpawnMachines() {
     state->SetTotalMachinesCount(spawned);
     state->SetFinishedMachinesCount(0);
     Core::EventEmitter::EmitMachineCountSet();
+    // On the spots the machines left, in the same frame: a vending machine takes no job of its own.
+    SpawnVending();
+}
+
+void LevelController::SpawnVending() {
+    if (VendingTemplate.empty() || !Battlepass::BattlepassController::IsMechanicUnlocked(Types::BpMechanic::Vending)) {
+        return;
+    }
+    std::vector<Engine::Vector3> taken;
+    for (const Spawned& entry : _spawned) {
+        if (entry.object && entry.kind == "Machine") taken.push_back(entry.object->transform().position());
+    }
+    const Engine::Transform* best = nullptr;
+    for (const Engine::Ref<GameObject>& point : LiveEntries<Registries::MachinePointsRegistry>()) {
+        const Engine::Transform& spot = point->transform();
+        const bool free = std::none_of(taken.begin(), taken.end(), [&spot](const Engine::Vector3& machine) {
+            return Engine::Vector3::Distance(machine, spot.position()) < 0.01f;
+        });
+        if (free && (!best || spot.position().SqrMagnitude() < best->position().SqrMagnitude())) best = &spot;
+    }
+    if (best) SpawnObject("Vending", VendingTemplate, best->position(), best->rotation());
 }
 
 void LevelController::SpawnItemBoxes() {

@@ -4,7 +4,7 @@
 // character, despawns floor objects on request and cleans the floor up.
 //
 // Timeline. Init queues one job per step on the job queue, so each runs at the end of its own frame:
-// generate, switch, machines, item boxes, discs, TVs, barrels (only with CardsEnabled), navigation,
+// generate, switch, machines (with the vending machine), item boxes, discs, TVs, barrels (only with CardsEnabled), navigation,
 // altered characters, finish. One second of game time after Init the theme is announced, once per
 // saved profile. A peer without access to the floor state builds the rooms from the shared map at once
 // and its navigation after the next fixed step, and spawns nothing. Between the generate job and the
@@ -97,6 +97,9 @@ public:
     std::string TVTemplate;
     std::string SwitchTemplate;
     std::string BarrelTemplate;
+    // Once the battle pass has unlocked vending, one vending machine stands at the machine spot
+    // nearest the floor's start that no machine took; empty: none.
+    std::string VendingTemplate;
     // Where the light switch stands.
     Engine::Ref<Engine::GameObject> SwitchPoint;
     // Built anew, in this order, once the objects stand.
@@ -186,6 +189,7 @@ private:
     void GenerateLevel();
     void SpawnSwitch();
     void SpawnMachines();
+    void SpawnVending();
     void SpawnItemBoxes();
     void SpawnDiscs();
     void SpawnTVs();

@@ -233,7 +233,12 @@ void SubmitScore(CoreReducer& machine) {
 void ShowStats(CoreReducer& machine) {
     RunStates::Cleanup(machine);
     if (Stats::StatsListener* stats = Stats::StatsListener::Current()) stats->Flush();
-    Battlepass::BattlepassController::SetExp();
+    // The run's experience is granted once, as the run ends: coming back from the leaderboard's
+    // screens (an upload done or failed) would pay the same oil again.
+    const Types::State from = Game().state;
+    if (from != State::Scoreboard && from != State::ScoreboardAuth && from != State::ScoreboardSubmit) {
+        Battlepass::BattlepassController::SetExp();
+    }
     Core::EventEmitter::EmitSound(Types::SClip::Flute);
     CoreReducer::Render(Types::UIName::Stats);
 }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Trace.h"
 #include "engine/platform/PreferenceStore.h"
 #include "game/core/Core/CountersController.h"
+#include "game/progression/Battlepass/ProgressTrace.h"
 #include "game/screens/UIComponents/CharacterIntroComponent.h"
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
@@ -223,4 +225,21 @@ TEST_F(CharacterIntroTest, NextLeadsOnOnceToTheLobbyAfterAnUnlockAndOtherwiseBac
         ASSERT_EQ(Requests().size(), before + 1) << "a second tap does nothing";
         EXPECT_EQ(Requests().back(), c.next);
     }
+}
+
+TEST_F(CharacterUnlockTest, APurchaseGoesToTheProgressTraceWithItsRouteAndPriceAndThePick) {
+    std::vector<std::string> lines;
+    Battlepass::ProgressTrace::Register();
+    Engine::Trace::Enable(Battlepass::ProgressTrace::CATEGORY);
+    Engine::Trace::SetOutput([&lines](std::string_view line) { lines.emplace_back(line); });
+    Wallet(1000, 1000, 0);
+    At(CharacterName::Roro);
+    Tap("Unlock");
+    Engine::Trace::SetOutput(nullptr);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].find(R"("name":"Roro","route":"oil_mind","oil":1000,"mind":1000,"coins":0)"), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find(R"("event":"pick","character":"Roro","skin":0,"from":"character_unlock")"),
+              std::string::npos)
+        << lines[1];
 }

@@ -389,10 +389,11 @@ TEST_F(RunStatesTest, EachRunStateShowsItsScreenAndDoesItsPart) {
          State::ScoreboardSubmit,
          none,
          none},
+        // The first run's experience reaches level 1.
         {State::ScoreboardInit,
          State::Stats,
          "Stats",
-         {},
+         {"level_gain"},
          {"OnSound(Flute)"},
          State::Stats,
          [&] { game->RoomIndex = 2; },
@@ -480,6 +481,7 @@ TEST_F(RunStatesTest, AFailedUploadCanBeTriedAgain) {
         ASSERT_TRUE(FramesUntil([this] { return game->state == State::Stats; }, 3));
         EXPECT_EQ(NewLogs(), std::vector<std::string>{"score_submit_fail"});
         EXPECT_FALSE(game->HasSubmit) << "the statistics offer the upload again";
+        EXPECT_EQ(game->Exp(), 0) << "the way back from the upload grants no experience";
     }
 }
 

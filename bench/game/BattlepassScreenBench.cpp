@@ -1,0 +1,81 @@
+// Cost of the battle-pass screen: showing it with its whole strip of 25 cards built (the tree from
+// the document, the show actions, styles and layout), and one browse step (the index saved, the
+// strip scrolled and the focused reward's view filled, with the restyle and layout the frame then
+// does). Targets: under 1 ms for a showing, under 100 microseconds for a browse step.
+#include <benchmark/benchmark.h>
+
+#include "content/scenes/SceneParts.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/UIDocument.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/UI/SafeAreaContainer.h"
+#include "game/screens/UIComponents/BattlepassComponent.h"
+#include "game/vector/SVGRenderer/SVGElement.h"
+
+namespace {
+
+// The main scene's screens on a 720 x 1280 screen, a profile at level 5 with no level-up to show,
+// and the battle-pass screen, hidden.
+struct PassScene {
+    PassScene() {
+        Engine::World::Current().Reset();
+        Engine::Input::SetScreenSize(720, 1280);
+        UI::SafeAreaContainer::RegisterElementTypes();
+        PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+        game = Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
+        game->SetSpSessionsCount(4);
+        game->SetExp(1000);
+        game->PrevExp = 1000;
+        game->SetBpIndex(12);
+        Engine::GameObject* screens = Content::BuildScreens();
+        pass = screens->GetComponentInChildren<UIComponents::BattlepassComponent>(true);
+        screen = &pass->gameObject();
+    }
+    ~PassScene() { Engine::World::Current().Reset(); }
+
+    void Show() {
+        screen->SetActive(true);
+        pass->document->panel()->Layout();
+    }
+
+    Core::GameState* game = nullptr;
+    UIComponents::BattlepassComponent* pass = nullptr;
+    Engine::GameObject* screen = nullptr;
+};
+
+void BM_BattlepassShow(benchmark::State& state) {
+    PassScene scene;
+    for (auto _ : state) {
+        scene.Show();
+        state.PauseTiming();
+        scene.screen->SetActive(false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BattlepassShow)->Unit(benchmark::kMicrosecond);
+
+// Next and Prev in turn over a character, a custom skin and a skin, as a player's presses reach them.
+void BM_BattlepassBrowse(benchmark::State& state) {
+    PassScene scene;
+    scene.Show();
+    auto* root = scene.pass->Root();
+    auto* next = dynamic_cast<Engine::UI::Button*>(root->Q("Next"));
+    auto* prev = dynamic_cast<Engine::UI::Button*>(root->Q("Prev"));
+    if (!next || !prev) {
+        state.SkipWithError("the screen has no Next or Prev");
+        return;
+    }
+    bool forward = true;
+    for (auto _ : state) {
+        (forward ? next : prev)->clicked.Invoke();
+        scene.pass->document->panel()->Layout();
+        forward = !forward;
+    }
+}
+BENCHMARK(BM_BattlepassBrowse)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
