@@ -5,19 +5,19 @@
 #include <string_view>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/Log.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Common/Helper.h"
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/screens/UIComponents/CharacterPurchase.h"
+#include "game/core/Core/IAnalytics.h"
+#include "game/core/Core/PersistenceController.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
 
 using Attributes::CharactersAttributes;
-using CharacterPurchase::HasCoinRoute;
-using CharacterPurchase::Text;
 using Core::EventEmitter;
 using ScreenElements::Find;
 using Types::CharacterName;
@@ -25,10 +25,41 @@ using Types::State;
 
 namespace {
 
-constexpr std::string_view SCREEN = "CharacterUnlock";
+std::string NameOf(CharacterName c) { return std::string(Engine::ToString(c)); }
 
+// The table's entry for `c`, or null with a log line naming the table.
 const int* Price(const CharactersAttributes::PerCharacter<int>& table, CharacterName c, std::string_view what) {
-    return CharacterPurchase::Lookup(table, c, SCREEN, what);
+    const int* price = table.Find(c);
+    if (!price) Engine::Log::Error("CharacterUnlock: no " + std::string(what) + " for " + NameOf(c));
+    return price;
+}
+
+std::string Text(const int* value) { return value ? std::to_string(*value) : std::string(); }
+
+bool HasCoinRoute(CharacterName c) {
+    const bool* route = CharactersAttributes::IS_UNLOCKABLE_BY_COINS.Find(c);
+    return route && *route;
+}
+
+// Takes the prices off the balances and adds `c` to the owned characters, all in one save: a kill
+// part-way leaves the profile as it was before the purchase or with all of it.
+void Pay(Core::GameState& game, CharacterName c, int oil, int mind, int coins) {
+    Core::PersistenceController::SaveTogether together;
+    if (game.Oil() < oil || game.Mind() < mind || game.Coins() < coins) {
+        Engine::Log::Error("CharacterUnlock: " + NameOf(c) + " is not affordable; nothing was paid");
+        return;
+    }
+    game.SpendBankedOil(oil);
+    if (mind != 0) game.SetMind(game.Mind() - mind);
+    game.SpendCoins(coins);
+    auto owned = game.CharactersUnlocked;
+    owned[NameOf(c)] = true;
+    game.SetCharactersUnlocked(owned);
+}
+
+void LogUnlock(std::string_view event, CharacterName c) {
+    Core::IAnalytics::Current().LogStringEvent(event, "name", NameOf(c));
+    Core::IAnalytics::Current().LogStringEvent("character_pick", "name", NameOf(c));
 }
 
 }  // namespace
@@ -108,8 +139,8 @@ void CharacterUnlockComponent::UnlockWithOilAndMind() {
         StartRoutine(Shake());
         return;
     }
-    if (!CharacterPurchase::PayForCharacter(*game, c, *oil, *mind, 0, SCREEN)) return;
-    CharacterPurchase::LogUnlock("character_unlock", c);
+    Pay(*game, c, *oil, *mind, 0);
+    LogUnlock("character_unlock", c);
     EventEmitter::EmitStateChange(State::CharacterIntroScene);
 }
 
@@ -126,8 +157,8 @@ void CharacterUnlockComponent::UnlockWithCoins() {
         StartRoutine(Shake());
         return;
     }
-    if (!CharacterPurchase::PayForCharacter(*game, c, 0, 0, *price, SCREEN)) return;
-    CharacterPurchase::LogUnlock("character_unlock_coins", c);
+    Pay(*game, c, 0, 0, *price);
+    LogUnlock("character_unlock_coins", c);
     EventEmitter::EmitStateChange(State::CharacterIntroScene);
 }
 

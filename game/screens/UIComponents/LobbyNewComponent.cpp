@@ -9,25 +9,24 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/core/Attributes/CharactersAttributes.h"
+#include "game/core/Attributes/EnumMap.h"
 #include "game/core/Common/Helper.h"
 #include "game/core/Core/CountersController.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/IAnalytics.h"
+#include "game/core/Core/PersistenceController.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Sound/Sfx.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Battlepass/BpAttributes.h"
 #include "game/progression/Battlepass/BpItemList.h"
-#include "game/screens/UIComponents/CharacterPurchase.h"
 #include "game/screens/UIComponents/MovementButtons.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
 
 using Attributes::CharactersAttributes;
-using CharacterPurchase::Lookup;
-using CharacterPurchase::Text;
 using Core::EventEmitter;
 using Engine::UI::Button;
 using ScreenElements::Find;
@@ -41,6 +40,63 @@ namespace {
 constexpr std::string_view SCREEN = "LobbyNew";
 
 Core::GameState* Game() { return Core::GameState::Current(); }
+
+// The entry of `table` for `key`, or null with a log line naming the table: the card then shows
+// nothing there and sells nothing.
+template <Engine::NamedEnum K, typename V>
+const V* Lookup(const Attributes::EnumMap<K, V>& table, K key, std::string_view what) {
+    const V* value = table.Find(key);
+    if (!value) {
+        Engine::Log::Error(std::string(SCREEN) + ": no " + std::string(what) + " for " +
+                           std::string(Engine::ToString(key)));
+    }
+    return value;
+}
+
+std::string Text(const int* value) { return value ? std::to_string(*value) : std::string(); }
+
+bool HasCoinRoute(CharacterName c) {
+    const bool* route = CharactersAttributes::IS_UNLOCKABLE_BY_COINS.Find(c);
+    return route && *route;
+}
+
+// Takes the prices off the banked oil, mind and coins and adds `c` to the owned characters, in one
+// save: a kill part-way leaves the profile as it was or with all of it. False, changing nothing,
+// when a balance is short.
+bool PayForCharacter(Core::GameState& game, CharacterName c, int oil, int mind, int coins) {
+    Core::PersistenceController::SaveTogether together;
+    if (game.Oil() < oil || game.Mind() < mind || game.Coins() < coins) {
+        Engine::Log::Error(std::string(SCREEN) + ": " + std::string(Engine::ToString(c)) +
+                           " is not affordable; nothing was paid");
+        return false;
+    }
+    game.SpendBankedOil(oil);
+    if (mind != 0) game.SetMind(game.Mind() - mind);
+    game.SpendCoins(coins);
+    auto owned = game.CharactersUnlocked;
+    owned[std::string(Engine::ToString(c))] = true;
+    game.SetCharactersUnlocked(owned);
+    return true;
+}
+
+// The same for a skin paid with coins.
+bool PayForSkin(Core::GameState& game, Types::Skin s, int coins) {
+    Core::PersistenceController::SaveTogether together;
+    if (!game.SpendCoins(coins)) {
+        Engine::Log::Error(std::string(SCREEN) + ": " + std::string(Engine::ToString(s)) +
+                           " is not affordable; nothing was paid");
+        return false;
+    }
+    auto owned = game.SkinsUnlocked;
+    owned[std::string(Engine::ToString(s))] = true;
+    game.SetSkinsUnlocked(owned);
+    return true;
+}
+
+void LogUnlock(std::string_view event, CharacterName c) {
+    Core::IAnalytics::Current().LogStringEvent(event, "name", Engine::ToString(c));
+    Core::IAnalytics::Current().LogStringEvent("character_pick", "name", Engine::ToString(c));
+}
 
 std::string NameText(const std::string_view* name) { return name ? std::string(*name) : std::string(); }
 
@@ -70,8 +126,8 @@ struct Wearer {
 };
 
 std::optional<Wearer> WearerOf(Types::Skin s) {
-    const CharacterName* owner = Lookup(CharactersAttributes::SKIN_TO_CHARACTER, s, SCREEN, "owner");
-    const int* slot = Lookup(CharactersAttributes::SKIN_TO_INDEX, s, SCREEN, "skin slot");
+    const CharacterName* owner = Lookup(CharactersAttributes::SKIN_TO_CHARACTER, s, "owner");
+    const int* slot = Lookup(CharactersAttributes::SKIN_TO_INDEX, s, "skin slot");
     if (!owner || !slot) return std::nullopt;
     return Wearer{*owner, *slot};
 }
@@ -235,13 +291,13 @@ void LobbyNewComponent::SetCharacterStats() {
     const std::optional<Types::BpItem> item = Item();
     if (!item) return;
     const CharacterName c = item->Character;
-    SetText(*this, "CharacterName", NameText(Lookup(CharactersAttributes::NAMES_MAP, c, SCREEN, "display name")));
+    SetText(*this, "CharacterName", NameText(Lookup(CharactersAttributes::NAMES_MAP, c, "display name")));
     const std::string_view* credit = CharactersAttributes::CREDITS.Find(c);
     Toggle(Find(*this, "CharacterCredits"), credit != nullptr);
     if (credit) SetText(*this, "CharacterCredits", std::string(*credit));
-    SetText(*this, "CharacterHearts", Text(Lookup(Common::Helper::GET_HEARTS(), c, SCREEN, "hearts")));
-    SetText(*this, "CharacterSpeed", Text(Lookup(Common::Helper::GET_SPEED(), c, SCREEN, "speed rating")));
-    SetText(*this, "CharacterTech", Text(Lookup(Common::Helper::GET_TECH(), c, SCREEN, "machine-skill rating")));
+    SetText(*this, "CharacterHearts", Text(Lookup(Common::Helper::GET_HEARTS(), c, "hearts")));
+    SetText(*this, "CharacterSpeed", Text(Lookup(Common::Helper::GET_SPEED(), c, "speed rating")));
+    SetText(*this, "CharacterTech", Text(Lookup(Common::Helper::GET_TECH(), c, "machine-skill rating")));
     Toggle(Find(*this, "CharacterPickButton"), Owned(c));
 }
 
@@ -249,21 +305,20 @@ void LobbyNewComponent::SetCharacterUnlock() {
     const std::optional<Types::BpItem> item = Item();
     if (!item) return;
     const CharacterName c = item->Character;
-    SetText(*this, "CharacterUnlockName", NameText(Lookup(CharactersAttributes::NAMES_MAP, c, SCREEN, "display name")));
+    SetText(*this, "CharacterUnlockName", NameText(Lookup(CharactersAttributes::NAMES_MAP, c, "display name")));
     Toggle(Find(*this, "CharacterUnlockCredits"), CharactersAttributes::CREDITS.Contains(c));
     const Attributes::CounterGoal* goal = CharactersAttributes::COUNTERS_NEW.Find(c);
     Toggle(Find(*this, "CharacterCondition"), goal != nullptr);
     if (goal) {
         SetText(*this, "CharacterConditionLabel", Core::CountersController::GetString(goal->Counter, true, goal->Goal));
     }
-    const bool coins = CharacterPurchase::HasCoinRoute(c);
+    const bool coins = HasCoinRoute(c);
     Toggle(Find(*this, "CharacterUnlockCoins"), coins);
     if (coins) {
-        SetText(*this, "CharacterUnlockCoinsLabel",
-                Text(Lookup(CharactersAttributes::COINS_PRICE, c, SCREEN, "coin price")));
+        SetText(*this, "CharacterUnlockCoinsLabel", Text(Lookup(CharactersAttributes::COINS_PRICE, c, "coin price")));
     }
-    SetText(*this, "CharacterOilLabel", Text(Lookup(CharactersAttributes::PRICE_NEW, c, SCREEN, "oil price")));
-    SetText(*this, "CharacterMindLabel", Text(Lookup(CharactersAttributes::MIND_PRICE_NEW, c, SCREEN, "mind price")));
+    SetText(*this, "CharacterOilLabel", Text(Lookup(CharactersAttributes::PRICE_NEW, c, "oil price")));
+    SetText(*this, "CharacterMindLabel", Text(Lookup(CharactersAttributes::MIND_PRICE_NEW, c, "mind price")));
 }
 
 void LobbyNewComponent::SetSkin() {
@@ -271,7 +326,7 @@ void LobbyNewComponent::SetSkin() {
     const Core::GameState* game = Game();
     if (!item || !game) return;
     const Types::Skin s = item->Skin;
-    SetText(*this, "SkinName", NameText(Lookup(CharactersAttributes::SKINS_NAMES, s, SCREEN, "display name")));
+    SetText(*this, "SkinName", NameText(Lookup(CharactersAttributes::SKINS_NAMES, s, "display name")));
     const std::string_view* credit = CharactersAttributes::SKINS_CREDITS.Find(s);
     Toggle(Find(*this, "SkinCredit"), credit != nullptr);
     SetText(*this, "SkinCredit", NameText(credit));
@@ -285,8 +340,7 @@ void LobbyNewComponent::SetSkin() {
         SetText(*this, "SkinUnlockConditionLabel",
                 Core::CountersController::GetString(goal->Counter, true, goal->Goal));
     }
-    SetText(*this, "SkinUnlockCoinsConditionLabel",
-            Text(Lookup(CharactersAttributes::SKINS_PRICE, s, SCREEN, "coin price")));
+    SetText(*this, "SkinUnlockCoinsConditionLabel", Text(Lookup(CharactersAttributes::SKINS_PRICE, s, "coin price")));
 }
 
 void LobbyNewComponent::SetCharacterButtons() {
@@ -331,8 +385,8 @@ void LobbyNewComponent::UnlockWithOilAndMind() {
     if (!item || !game || item->Type != BpType::Character) return;
     const CharacterName c = item->Character;
     if (Owned(c)) return;
-    const int* oil = Lookup(CharactersAttributes::PRICE_NEW, c, SCREEN, "oil price");
-    const int* mind = Lookup(CharactersAttributes::MIND_PRICE_NEW, c, SCREEN, "mind price");
+    const int* oil = Lookup(CharactersAttributes::PRICE_NEW, c, "oil price");
+    const int* mind = Lookup(CharactersAttributes::MIND_PRICE_NEW, c, "mind price");
     if (!oil || !mind) return;
     bool affordable = game->Oil() >= *oil;
     if (!affordable) QueueShake({"Oil", "CharacterOil"});
@@ -345,9 +399,9 @@ void LobbyNewComponent::UnlockWithOilAndMind() {
         return StartShake();
     }
     if (!affordable) return StartShake();
-    if (!CharacterPurchase::PayForCharacter(*game, c, *oil, *mind, 0, SCREEN)) return;
+    if (!PayForCharacter(*game, c, *oil, *mind, 0)) return;
     game->Character = c;
-    CharacterPurchase::LogUnlock("character_unlock", c);
+    LogUnlock("character_unlock", c);
     EventEmitter::EmitRespawn(c);
     EventEmitter::EmitBpItemUnlocked(*item);
 }
@@ -360,20 +414,20 @@ void LobbyNewComponent::UnlockWithCoins() {
     if (!item || !game || item->Type != BpType::Character) return;
     const CharacterName c = item->Character;
     if (Owned(c)) return;
-    if (!CharacterPurchase::HasCoinRoute(c)) {
+    if (!HasCoinRoute(c)) {
         Engine::Log::Warning(std::string(SCREEN) + ": " + std::string(Engine::ToString(c)) +
                              " cannot be bought with coins");
         return;
     }
-    const int* price = Lookup(CharactersAttributes::COINS_PRICE, c, SCREEN, "coin price");
+    const int* price = Lookup(CharactersAttributes::COINS_PRICE, c, "coin price");
     if (!price) return;
     if (game->Coins() < *price) {
         QueueShake({"CharacterUnlockCoinsCondition", "Coins", "Plus"});
         return StartShake();
     }
-    if (!CharacterPurchase::PayForCharacter(*game, c, 0, 0, *price, SCREEN)) return;
+    if (!PayForCharacter(*game, c, 0, 0, *price)) return;
     game->Character = c;
-    CharacterPurchase::LogUnlock("character_unlock_coins", c);
+    LogUnlock("character_unlock_coins", c);
     EventEmitter::EmitRespawn(c);
     EventEmitter::EmitBpItemUnlocked(*item);
 }
@@ -384,7 +438,7 @@ void LobbyNewComponent::UnlockSkin() {
     if (!item || !game || item->Type != BpType::Skin) return;
     const Types::Skin s = item->Skin;
     if (Common::Helper::IsSkinUnlocked(*game, s)) return;
-    const int* price = Lookup(CharactersAttributes::SKINS_PRICE, s, SCREEN, "coin price");
+    const int* price = Lookup(CharactersAttributes::SKINS_PRICE, s, "coin price");
     const std::optional<Wearer> wearer = WearerOf(s);
     if (!price || !wearer) return;
     const bool shortOfCoins = game->Coins() < *price;
@@ -394,7 +448,7 @@ void LobbyNewComponent::UnlockSkin() {
         return StartShake();
     }
     if (shortOfCoins) return StartShake();
-    if (!CharacterPurchase::PayForSkin(*game, s, *price, SCREEN)) return;
+    if (!PayForSkin(*game, s, *price)) return;
     Core::IAnalytics::Current().LogStringEvent("skin_unlock", "name", Engine::ToString(s));
     // The skin is the player's now; wearing it waits for its owner to be unlocked too.
     Wear(*game, s, *wearer);
