@@ -6,10 +6,13 @@
 // a row outside the table), and the layout on the windows a phone or a tablet gives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engine/platform/PreferenceStore.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/CountersController.h"
 #include "game/progression/Battlepass/BpItemList.h"
@@ -365,6 +368,58 @@ TEST_F(LobbyNewTest, NoPressSellsWhatTheCardHidesOrHandsOutALockedCharacter) {
     EXPECT_EQ(Game().Coins(), 50);
     EXPECT_EQ(bus.Texts(), std::vector<std::string>{});
     EXPECT_EQ(Analytics(), std::vector<std::string>{});
+}
+
+// The stand answers a purchase by pushing its unlock screen, which hides this one and discards its
+// tree while the press is still being handled: nothing of the old tree may be touched after that.
+TEST_F(LobbyNewTest, APurchaseSurvivesTheScreenBeingHiddenByTheUnlockItRaises) {
+    Wallet(0, 0, 50);
+    int unlocks = 0;
+    using Self = std::remove_reference_t<decltype(*this)>;
+    struct Hider {
+        Self* test;
+        int* unlocks;
+        void Hide(Types::BpItem) {
+            ++*unlocks;
+            test->ShowOther();
+        }
+    } hider{this, &unlocks};
+    EventEmitter::OnBpItemUnlock.Add(&hider, &Hider::Hide);
+    AtStand(RowOf(CharacterName::Pigi));
+    Tap("CharacterUnlockCoinsButton");
+    AtStand(RowOf(Skin::TonyCat));
+    Tap("SkinUnlockButton");
+    EventEmitter::OnBpItemUnlock.Remove(&hider, &Hider::Hide);
+    EXPECT_EQ(unlocks, 2);
+    EXPECT_TRUE(Owned(CharacterName::Pigi));
+    EXPECT_TRUE(OwnedSkin(Skin::TonyCat));
+    EXPECT_EQ(Game().Coins(), 50 - 16 - 7);
+}
+
+// One purchase is one save: while its oil is being taken, the device still holds neither the
+// payment nor the character, and afterwards it holds both.
+TEST_F(LobbyNewTest, AnUnlockReachesTheDeviceInOneSave) {
+    Wallet(400, 400, 0);
+    Core::CountersController::Set(Counter::Evade, 15);
+    AtStand(RowOf(CharacterName::Chordy));
+    struct Watch {
+        std::filesystem::path file;
+        std::vector<std::string> seen;
+        void Look() {
+            auto disk = Engine::PreferenceStore::OpenReadOnly(file);
+            if (!disk.IsOk()) return seen.push_back("unreadable");
+            seen.push_back(std::to_string(disk.Value().GetInt("Oil", 0)) + " " +
+                           disk.Value().GetString("CharactersUnlocked", ""));
+        }
+    } watch{StoreFile(), {}};
+    EventEmitter::OnOilChange.Add(&watch, &Watch::Look);
+    Tap("CharacterUnlockOilButton");
+    EventEmitter::OnOilChange.Remove(&watch, &Watch::Look);
+    EXPECT_EQ(watch.seen, std::vector<std::string>{"400 "}) << "mid-purchase, nothing of it on the device";
+    auto disk = Engine::PreferenceStore::OpenReadOnly(StoreFile());
+    ASSERT_TRUE(disk.IsOk());
+    EXPECT_EQ(disk.Value().GetInt("Oil", 0), 100);
+    EXPECT_NE(disk.Value().GetString("CharactersUnlocked", "").find("Chordy"), std::string::npos);
 }
 
 TEST_F(LobbyNewTest, PickingAnOwnedCharacterReplacesTheLobbyCharacterAndKeepsTheSkin) {
