@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/Traits/IStateBehavior.h"
 #include "game/characters/Traits/InteractBehavior.h"
@@ -28,6 +29,7 @@
 #include "game/world/Level/DoubleReturnTrigger.h"
 #include "game/world/Level/NextLevelTrigger.h"
 #include "game/world/Level/ReturnTrigger.h"
+#include "game/world/Lobby/BpStand.h"
 #include "game/world/Lobby/ElEnterTrigger.h"
 #include "game/world/Lobby/ElExitTrigger.h"
 #include "game/world/Machines/IMachineState.h"
@@ -53,6 +55,8 @@ struct Kind {
     const char* name;
     bool exit;
     std::vector<GameObject*> (*find)();
+    // For a place that is stood in rather than used: whether `at` is inside it.
+    bool (*standsIn)(const GameObject& target, Vector3 at) = nullptr;
 };
 
 template <class T>
@@ -62,6 +66,16 @@ std::vector<GameObject*> FindAll() {
         if (component->isActiveAndEnabled()) found.push_back(&component->gameObject());
     }
     return found;
+}
+
+// Inside one of the object's trigger boxes, seen from above: where a reward stand shows its card.
+bool InTriggerBox(const GameObject& target, Vector3 at) {
+    for (const Engine::BoxCollider* box : target.GetComponents<Engine::BoxCollider>()) {
+        if (!box->isTrigger()) continue;
+        const Vector3 local = target.transform().InverseTransformPoint(at) - box->center();
+        if (std::abs(local.x) <= box->size().x / 2 && std::abs(local.z) <= box->size().z / 2) return true;
+    }
+    return false;
 }
 
 // A finished machine refuses the character: the walk goes to one still to be worked.
@@ -87,6 +101,8 @@ const Kind KINDS[] = {
     {"DoubleReturnTrigger", true, FindAll<Level::DoubleReturnTrigger>},
     {"ElExitTrigger", true, FindAll<Lobby::ElExitTrigger>},
     {"ElEnterTrigger", true, FindAll<Lobby::ElEnterTrigger>},
+    // The lobby's reward stands are stood in.
+    {"BpStand", false, FindAll<Lobby::BpStand>, InTriggerBox},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -202,6 +218,7 @@ struct Walk {
         if (kind->exit) {
             return CurrentState() != startState || FlatDistance(at, target->transform().position()) <= EXIT_REACHED;
         }
+        if (kind->standsIn) return kind->standsIn(*target, at);
         if (auto* interact = self.GetComponent<Traits::InteractBehavior>()) {
             if (Interactable::IInteractable* held = interact->Held(); held && &held->gameObject() == target.Get()) {
                 return true;

@@ -1,5 +1,6 @@
 #include "content/scenes/LobbyPart.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/characters/Vexlos/CharacterSpawner.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/progression/Battlepass/BpItemList.h"
 #include "game/screens/UIComponents/MenuStates.h"
 #include "game/world/Encounters/EncounterBehavior.h"
@@ -53,6 +55,12 @@ constexpr StandPlace STANDS[] = {
 constexpr float STAND_Z = 0.9f;
 // The figure waits at the front of the ground floor, right of the shaft.
 constexpr Vector3 FIGURE_SPOT{5.0f, 0, -2.6f};
+// Where the character looks on arrival, from the middle of the platform: out of the shaft's front,
+// past the run elevator's corner, onto the floor before its open door, so that the way to the next
+// ride is in view at once and no post of the shaft stands in it.
+constexpr Vector3 FIRST_LOOK_AT{-2.6f, 0, -5.6f};
+// The heading, about the vertical, of a direction: 0 along +z, 90 along +x.
+float Yaw(Vector3 direction) { return std::atan2(direction.x, direction.z) * 180.0f / 3.14159265f; }
 // The whole atrium in a portrait frame, from in front and a little above the first floor.
 constexpr Vector3 VIEW_AT{0.5f, 6.4f, -20.5f};
 constexpr Vector3 VIEW_TO{0.5f, 6.0f, 0};
@@ -67,6 +75,31 @@ protected:
         const bool alone = Registries::CameraRegistry::First() == nullptr;
         if (View && View->enabled() != alone) View->SetEnabled(alone);
     }
+};
+
+// The character's camera starts at one heading in the world whatever the scene; in the lobby it is
+// turned once, as soon as it has taken its place, to look where the character does on arrival.
+class FirstLook : public Component {
+public:
+    Ref<GameObject> SpawnPoint;
+
+protected:
+    void LateUpdate() override {
+        if (_done || !SpawnPoint) return;
+        GameObject* camera = Registries::CameraRegistry::First();
+        GameObject* character = Registries::ControlledCharacterRegistry::First();
+        if (!camera || !character) return;
+        Transform* rig = camera->transform().parent();
+        // The rig leaves the character when it starts, setting its own heading: turned before
+        // that, it would be turned back.
+        if (!rig || rig->parent() == &character->transform()) return;
+        const Vector3 look = transform().TransformPoint(FIRST_LOOK_AT) - SpawnPoint->transform().position();
+        rig->SetRotation(Quaternion::Euler(rig->eulerAngles().x, Yaw(look), 0));
+        _done = true;
+    }
+
+private:
+    bool _done = false;
 };
 
 // The hub's floors are walked along a navigation mesh of their own, built once everything in the lobby
@@ -114,8 +147,11 @@ void BuildView(GameObject& root) {
         parts.pads[floor]->AddComponent<::Lobby::FloorTrigger>()->Floor = static_cast<int>(floor);
     }
     auto* el = platform->AddComponent<::Lobby::LobbyEl>();
+    // The character arrives facing where its camera is turned to look, its back to the player.
+    parts.spawnPoint->transform().SetLocalRotation(Quaternion::Euler(0, Yaw(FIRST_LOOK_AT), 0));
     el->SpawnPoint = parts.spawnPoint;
     el->SpawnCharacter = SpawnLobbyCharacter;
+    root.AddComponent<FirstLook>()->SpawnPoint = parts.spawnPoint;
     platform->SetActive(true);
     return el;
 }
@@ -228,8 +264,7 @@ void BuildLobby(GameObject& root) {
     root.AddComponent<LobbyNavigation>()->Surface = navigation;
     // Last, so that every lock has looked at its level before the newest one is raised.
     root.AddComponent<::Lobby::FloorUnlockController>();
-    // Built facing -z, turned about the shaft so that it faces +z: the character's camera starts
-    // behind it looking along -z, and so looks into the hub.
+    // Built facing -z, turned about the shaft so that it faces +z.
     root.transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
 }
 

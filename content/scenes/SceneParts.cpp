@@ -28,6 +28,7 @@
 #include "game/screens/UIComponents/DialogComponent.h"
 #include "game/screens/UIComponents/HintComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
+#include "game/screens/UIComponents/LobbyNewComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
@@ -60,6 +61,13 @@ UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& setti
     return play;
 }
 
+UI::UIComponent* AddLobby(Engine::GameObject& screen) {
+    auto* lobby = screen.AddComponent<UIComponents::LobbyNewComponent>();
+    lobby->Run = Picture("images/run.svg");
+    lobby->Walk = Picture("images/walk.svg");
+    return lobby;
+}
+
 UI::UIComponent* AddMachine(Engine::GameObject& screen) {
     auto* machine = screen.AddComponent<UIComponents::MachineComponent>();
     for (const char* grade : {"f", "c", "b", "a"}) {
@@ -84,6 +92,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return AddPlay(screen, settings);
         case Types::UIName::Machine:
             return AddMachine(screen);
+        case Types::UIName::LobbyNew:
+            return AddLobby(screen);
         case Types::UIName::Death:
             return screen.AddComponent<UIComponents::DeathComponent>();
         case Types::UIName::Win:
@@ -122,14 +132,14 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
     }
 }
 
-// Laid out on the smaller panel: the in-run display, the run's overlay and end screens over the
+// Laid out on the smaller panel: the in-run display and the lobby's, the run's overlay and end screens over the
 // 3D view, the screens shown between its floors, the statistics that close it, the hint over the
 // view, the loading screen and the battle pass between rides (its strip is measured on this panel).
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
-    return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
-           ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats || ui == UIName::Hint ||
-           ui == UIName::Loading || ui == UIName::Battlepass;
+    return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Machine || ui == UIName::Death ||
+           ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats ||
+           ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass;
 }
 
 }  // namespace

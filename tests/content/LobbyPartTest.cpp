@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/world/Encounters/EncounterController.h"
 #include "game/world/Lobby/ElEnterTrigger.h"
@@ -89,6 +91,28 @@ TEST_F(LobbyPartTest, WalkingOutOfTheRunElevatorAndBackInStartsARide) {
     EXPECT_EQ(bus.Texts().front(), "OnStateChange(BpNext)");
     EXPECT_TRUE(FramesUntil([] { return State() == State::Play; })) << "the ride's first floor";
     EXPECT_TRUE(All<Lobby::LobbyEl>().empty()) << "the lobby goes as the ride begins";
+}
+
+// On arrival the player's camera and the character both look out of the shaft toward the run
+// elevator's doorway, where the next ride starts, not at a wall of the hub.
+TEST_F(LobbyPartTest, TheLobbyOpensWithTheWayToTheRunElevatorInView) {
+    EnterLobby();
+    Frames(2);
+    GameObject* camera = Registries::CameraRegistry::First();
+    GameObject* character = Registries::ControlledCharacterRegistry::First();
+    ASSERT_NE(camera, nullptr) << "the lobby character brings its camera";
+    ASSERT_NE(character, nullptr);
+    const auto flat = [](Vector3 v) {
+        v.y = 0;
+        return v.Normalized();
+    };
+    const Vector3 look = flat(camera->transform().forward());
+    const Vector3 from = All<Lobby::LobbyEl>().front()->transform().position();
+    const Vector3 doorway = All<Lobby::ElExitTrigger>().front()->transform().position();
+    EXPECT_GT(Vector3::Dot(look, flat(doorway - from)), std::cos(35.0f * 3.14159265f / 180.0f))
+        << "the camera looks along " << look.x << ", " << look.z;
+    EXPECT_GT(Vector3::Dot(flat(character->transform().forward()), look), 0.95f)
+        << "the character turns its back to the camera";
 }
 
 TEST_F(LobbyPartTest, APadOfTheInnerElevatorTakesThePlatformToItsFloorAndTheFloorIsKept) {

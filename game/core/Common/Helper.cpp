@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/VarController.h"
 
@@ -29,10 +30,16 @@ bool Helper::IsCharacterUnlocked(const Core::GameState& gameState, Types::Charac
     if (CharactersAttributes::DEBUG_ALL_UNLOCKED) return true;
     // A name that is present counts as bought, whatever its value.
     if (Holds(gameState.CharactersUnlocked, Engine::ToString(character))) return true;
-    if (CharactersAttributes::PRICE_NEW[character] == 0 && CharactersAttributes::MIND_PRICE_NEW[character] == 0 &&
-        !CharactersAttributes::COUNTERS_NEW.Contains(character)) {
-        return true;
+    // Free only when both prices are listed as nothing: a character the tables do not price is not
+    // given away.
+    const int* oil = CharactersAttributes::PRICE_NEW.Find(character);
+    const int* mind = CharactersAttributes::MIND_PRICE_NEW.Find(character);
+    if (!oil || !mind) {
+        Engine::Log::Error("Helper::IsCharacterUnlocked: " + std::string(Engine::ToString(character)) +
+                           " has no oil or mind price; it counts as locked");
+        return false;
     }
+    if (*oil == 0 && *mind == 0 && !CharactersAttributes::COUNTERS_NEW.Contains(character)) return true;
     return character == Types::CharacterName::Suk;
 }
 

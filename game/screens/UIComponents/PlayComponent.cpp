@@ -19,6 +19,7 @@
 #include "game/core/Core/VarController.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/screens/UIComponents/MovementButtons.h"
 
 namespace UIComponents {
 
@@ -137,26 +138,17 @@ void PlayComponent::Unsubscribe() {
 // --- buttons ---------------------------------------------------------------------------------
 
 void PlayComponent::BindRun() {
-    auto* run = dynamic_cast<Button*>(Find("Run"));
-    if (!run) return;
     // On the press itself, not on the release: the character starts running as the thumb lands.
-    run->RemoveClickHandling();
-    run->RegisterCallback<Engine::UI::PointerDownEvent>([this](Engine::UI::PointerDownEvent&) { ToggleRun(); });
+    MovementButtons::OnPress(*this, "Run", [this] { ToggleRun(); });
     SetRunPicture();
     const Core::GameState* game = Game();
-    const bool noRun = game && std::find(NO_RUN_CHARACTERS.begin(), NO_RUN_CHARACTERS.end(), game->Character) !=
-                                   NO_RUN_CHARACTERS.end();
-    Toggle(run, !noRun);
+    Toggle(Find("Run"), !game || MovementButtons::HasRunButton(game->Character));
 }
 
 void PlayComponent::BindFly() {
-    auto* fly = dynamic_cast<Button*>(Find("Fly"));
-    if (!fly) return;
-    fly->RemoveClickHandling();
-    fly->RegisterCallback<Engine::UI::PointerDownEvent>(
-        [](Engine::UI::PointerDownEvent&) { EventEmitter::EmitJump(); });
+    MovementButtons::OnPress(*this, "Fly", [] { EventEmitter::EmitJump(); });
     const Core::GameState* game = Game();
-    Toggle(fly, game && game->Character == CharacterName::Pigi);
+    Toggle(Find("Fly"), game && game->Character == CharacterName::Pigi);
 }
 
 void PlayComponent::BindSpecials() {
@@ -356,15 +348,7 @@ void PlayComponent::HandleDashEffect(int id) {
 }
 
 Engine::Routine PlayComponent::DoFlash(std::string name) {
-    if (Element* e = Find(name)) {
-        e->AddToClassList("from");
-        Show(e);
-    }
-    co_await Engine::EndOfFrame{};
-    // The frame drew the "from" look; dropping it now lets the authored transition play.
-    ToggleClass(Find(name), "from", false);
-    co_await Engine::WaitForSeconds(FLASH_TIME);
-    Hide(Find(name));
+    return MovementButtons::Flash(*this, std::move(name), FLASH_TIME);
 }
 
 // --- the stick hint ----------------------------------------------------------------------------

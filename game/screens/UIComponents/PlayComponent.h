@@ -27,6 +27,7 @@
 #include "game/core/Types/Rooms.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/screens/UIComponents/JoystickDisplay.h"
+#include "game/screens/UIComponents/MovementButtons.h"
 
 namespace UIComponents {
 
@@ -42,8 +43,7 @@ public:
     Engine::UI::PictureRef Mind;
 
     // Characters without the Run/Walk button.
-    static constexpr std::array<Types::CharacterName, 2> NO_RUN_CHARACTERS{Types::CharacterName::Pigi,
-                                                                           Types::CharacterName::Ssanik};
+    static constexpr auto NO_RUN_CHARACTERS = MovementButtons::NO_RUN_CHARACTERS;
     static constexpr float JOYSTICK_WIDTH = JoystickDisplay::JOYSTICK_WIDTH;
     static constexpr float JOYSTICK_INNER_WIDTH = JoystickDisplay::JOYSTICK_INNER_WIDTH;
     // Poll periods, seconds.

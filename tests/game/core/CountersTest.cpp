@@ -179,6 +179,15 @@ TEST_F(CountersTest, CharactersAreFreeBoughtOrLocked) {
     }
 }
 
+// A character the price tables do not hold is not taken for a free one: it is locked, and said so.
+TEST_F(CountersTest, ACharacterWithoutPricesIsLockedAndLogged) {
+    GameState* gameState = MakeGameState();
+    for (CharacterName unpriced : {CharacterName::Vexlo, CharacterName::Bananimo}) {
+        ExpectLogError(std::string(Engine::ToString(unpriced)) + " has no oil or mind price");
+        EXPECT_FALSE(Helper::IsCharacterUnlocked(*gameState, unpriced)) << Engine::ToString(unpriced);
+    }
+}
+
 TEST_F(CountersTest, SkinsArePlainBoughtOrFreeWithTheirGoal) {
     struct Case {
         Skin skin;

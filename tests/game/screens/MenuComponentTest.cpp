@@ -160,7 +160,7 @@ TEST_F(MenuComponentTest, TheArrowsPageTheCarouselRoundItsEndsAndTheMenuRedraws)
 TEST_F(MenuComponentTest, ACharacterMissingFromTheTablesShowsNothingAndIsLogged) {
     ExpectLogError("rating for Vexlo; its label is left empty");
     ExpectLogError("no skin slots listed for Vexlo");
-    ExpectLogError("Design table: no entry for Vexlo");
+    ExpectLogError("Vexlo has no oil or mind price");
     // The scene's other screens over the same choice say what they miss too.
     ExpectLogError("price for Vexlo");
     ExpectLogError("no display name for Vexlo");

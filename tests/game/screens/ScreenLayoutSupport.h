@@ -62,12 +62,18 @@ inline std::string OutsideTheSafeArea(UI::UIComponent& screen, std::initializer_
     return {};
 }
 
-// Empty when every label and button under the shown screen's root holds its text inside its own
-// box, laid out as the label draws it; otherwise the first that does not.
+// Empty when every label and button under the shown screen's root that is drawn holds its text
+// inside its own box, laid out as the label draws it; otherwise the first that does not.
 inline std::string TextRunningOff(UI::UIComponent& screen) {
     screen.document->panel()->Layout();
     for (Engine::UI::TextElement* label : screen.Root()->Query<Engine::UI::TextElement>()) {
-        if (label->text().empty() || label->resolvedStyle().display == Engine::UI::Display::None) continue;
+        if (label->text().empty()) continue;
+        // A label in a block that is not shown is not drawn either.
+        bool drawn = true;
+        for (Engine::UI::VisualElement* e = label; e && drawn; e = e->parent()) {
+            drawn = e->resolvedStyle().display != Engine::UI::Display::None;
+        }
+        if (!drawn) continue;
         const auto& style = label->resolvedStyle();
         const Engine::UI::Rect box = label->contentRect();
         const auto face =

@@ -1,0 +1,99 @@
+// The display over the lobby hub while the player walks it between rides: the two sticks, Run/Walk,
+// Fly for the flying character, Interact while something is in reach (the hub's figure, say), the
+// dash flash and the water mark; the banked oil, mind and coins with the coin store's Plus and the
+// graphics Settings; the battle-pass level with its experience bar; and the card of the reward
+// stand the character stands in, which picks an owned character or skin and sells a locked one.
+//
+// Every pick and purchase replaces the lobby character through OnRespawn and requests no state; a
+// purchase also raises OnBpItemUnlock, on which the stand plays its unlock. A shortfall shakes what
+// is short, all in one shake, and changes nothing. The card tests in code what it only shows: no
+// pick hands out a locked character or skin, the coin route is refused to a character without one
+// and to one already owned, and a reward row, price or name missing from the tables is logged and
+// shows or sells nothing. The header is filled when the screen is shown and not refreshed while it
+// stays up (a purchase hides it behind the stand's unlock, and the next showing reads anew).
+// Hiding removes the subscriptions and stops every routine. Main thread only.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/Routine.h"
+#include "engine/ui/StyleProperties.h"
+#include "game/core/Core/BusSubscriptions.h"
+#include "game/core/Types/BpItem.h"
+#include "game/core/Types/CharacterName.h"
+#include "game/core/UI/UIComponent.h"
+#include "game/screens/UIComponents/JoystickDisplay.h"
+#include "game/screens/UIComponents/MovementButtons.h"
+
+namespace UIComponents {
+
+class LobbyNewComponent : public UI::UIComponent {
+public:
+    // Authored pictures of the Run/Walk button: `Run` while the character walks (a press starts
+    // running), `Walk` while it runs.
+    Engine::UI::PictureRef Run;
+    Engine::UI::PictureRef Walk;
+
+    // Characters without the Run/Walk button.
+    static constexpr auto NO_RUN_CHARACTERS = MovementButtons::NO_RUN_CHARACTERS;
+    static constexpr float JOYSTICK_WIDTH = JoystickDisplay::JOYSTICK_WIDTH;
+    static constexpr float JOYSTICK_INNER_WIDTH = JoystickDisplay::JOYSTICK_INNER_WIDTH;
+    // The water mark's poll, seconds of game time.
+    static constexpr float LONG_TICK = 0.5f;
+    // How long the dash flash shows, seconds.
+    static constexpr float FLASH_TIME = 0.2f;
+    // The experience bar's width when full, panel units.
+    static constexpr float BAR_WIDTH = 256.0f;
+
+    LobbyNewComponent();
+    ~LobbyNewComponent() override;
+
+    // Experience gathered within the current battle-pass level and the width of that level; at the
+    // last level both are its threshold, so the bar shows full.
+    static std::pair<int, int> ExpRange();
+
+private:
+    void OnShow();
+    void OnHide();
+
+    // Header.
+    void SetOil();
+    void SetMind();
+    void SetCoins();
+    void SetExp();
+
+    // The movement part.
+    void BindRun();
+    void BindFly();
+    void ToggleRun();
+    void SetRunPicture();
+    void HandleReach(bool reach);
+    void HandleDashEffect(int id);
+    Engine::Routine HandleWater();
+
+    // The item card.
+    void HandleBpItemRender(bool show);
+    void SetCharacterStats();
+    void SetCharacterUnlock();
+    void SetSkin();
+    void SetCharacterButtons();
+    void SetSkinButtons();
+    void PickCharacter();
+    void UnlockWithOilAndMind();
+    void UnlockWithCoins();
+    void UnlockSkin();
+    void PickSkin();
+    // The reward row the card shows (GameState's BpIndex); none, logged, outside the table.
+    static std::optional<Types::BpItem> Item();
+    // Adds the named elements of this showing to the next shake.
+    void QueueShake(std::initializer_list<std::string_view> names);
+    void StartShake();
+
+    JoystickDisplay _joysticks{*this};
+    Core::BusSubscriptions _bus;
+};
+
+}  // namespace UIComponents
