@@ -1,9 +1,10 @@
 // The lobby played as a player plays it, by the real executable on a fixed seed, on a profile an
-// earlier run of its own took past the tutorial: from the menu's carousel to an owned character,
-// into the lobby (the display showing the empty balances and level 0), walked into the ground
-// floor's reward stand (its card naming the reward), out through the run elevator into a ride that
-// is played with that character: the light switched off, a machine worked through its skill
-// checks. Nothing is logged as an error, and the profile keeps the ride and what it gathered.
+// earlier run of its own rode once and took past the tutorial: from the menu's carousel to an owned
+// character, into the lobby, walked into the ground floor's reward stand (its card naming the
+// reward), out through the run elevator into a ride played with that character, the light switched
+// off, until an altered character kills it; given up, the ride ends on the statistics counted up
+// (one floor, no machine), whose Next leads on. Nothing is logged as an error, and the profile keeps
+// both rides.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,23 +34,28 @@ protected:
 
 }  // namespace
 
-TEST_F(LobbyStandRideTest, AnOwnedCharacterVisitsAStandAndRidesFromTheLobbyAndTheProfileKeepsTheRide) {
-    ASSERT_NO_FATAL_FAILURE(Play("TutorialPassed.json", 3));
-    const auto lines = Play("LobbyStandAndAMachine.json", 29);
+TEST_F(LobbyStandRideTest, ASecondRideFromTheLobbyEndsOnTheCountedStatisticsAndTheProfileKeepsBothRides) {
+    ASSERT_NO_FATAL_FAILURE(Play("TutorialPassed.json", 10));
+    const auto lines = Play("LobbyStandRideAndGiveUp.json", 29);
 
     std::vector<std::string> states;
     for (const auto& line : Traced(lines, "state", "transition")) states.push_back(line["state"]);
-    const std::vector<std::string> ride = {"LobbyInit", "Lobby", "BpSpInit", "Play", "Machine"};
+    const std::vector<std::string> ride = {"LobbyInit", "Lobby", "BpSpInit", "Play", "Death", "Stats"};
     auto at = states.begin();
     for (const std::string& state : ride) {
         at = std::find(at, states.end(), state);
         ASSERT_NE(at, states.end()) << "no " << state << " after the one before";
     }
+    EXPECT_NE(at + 1, states.end()) << "Next leads on from the statistics";
+    bool tapped = false;
+    for (const auto& line : Traced(lines, "screen", "click")) {
+        tapped = tapped || (line["screen"] == "Stats" && line["element"] == "Next");
+    }
+    EXPECT_TRUE(tapped);
 
     const RunResult dump = Execute("--dump-profile " + Profile());
     ASSERT_EQ(dump.code, 0);
     const nlohmann::json saved = nlohmann::json::parse(dump.out, nullptr, false);
-    EXPECT_EQ(saved["SpSessionsCount"], 1);
-    EXPECT_GT(saved.value("Mind", 0), 0) << "the machine's mind is banked as it is gathered";
-    EXPECT_EQ(saved["Counters"].value("AGrade", 0), 2) << "both checks played to an A";
+    EXPECT_EQ(saved["SpSessionsCount"], 2) << "the earlier run's ride and this one";
+    EXPECT_EQ(saved.value("Oil", 0), 0) << "given up, the ride banks nothing";
 }
