@@ -15,12 +15,12 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/IAnalytics.h"
-#include "game/core/Core/PersistenceController.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Sound/Sfx.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Battlepass/BpAttributes.h"
 #include "game/progression/Battlepass/BpItemList.h"
+#include "game/progression/Battlepass/Unlocks.h"
 #include "game/screens/UIComponents/MovementButtons.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
@@ -58,39 +58,6 @@ std::string Text(const int* value) { return value ? std::to_string(*value) : std
 bool HasCoinRoute(CharacterName c) {
     const bool* route = CharactersAttributes::IS_UNLOCKABLE_BY_COINS.Find(c);
     return route && *route;
-}
-
-// Takes the prices off the banked oil, mind and coins and adds `c` to the owned characters, in one
-// save: a kill part-way leaves the profile as it was or with all of it. False, changing nothing,
-// when a balance is short.
-bool PayForCharacter(Core::GameState& game, CharacterName c, int oil, int mind, int coins) {
-    Core::PersistenceController::SaveTogether together;
-    if (game.Oil() < oil || game.Mind() < mind || game.Coins() < coins) {
-        Engine::Log::Error(std::string(SCREEN) + ": " + std::string(Engine::ToString(c)) +
-                           " is not affordable; nothing was paid");
-        return false;
-    }
-    game.SpendBankedOil(oil);
-    if (mind != 0) game.SetMind(game.Mind() - mind);
-    game.SpendCoins(coins);
-    auto owned = game.CharactersUnlocked;
-    owned[std::string(Engine::ToString(c))] = true;
-    game.SetCharactersUnlocked(owned);
-    return true;
-}
-
-// The same for a skin paid with coins.
-bool PayForSkin(Core::GameState& game, Types::Skin s, int coins) {
-    Core::PersistenceController::SaveTogether together;
-    if (!game.SpendCoins(coins)) {
-        Engine::Log::Error(std::string(SCREEN) + ": " + std::string(Engine::ToString(s)) +
-                           " is not affordable; nothing was paid");
-        return false;
-    }
-    auto owned = game.SkinsUnlocked;
-    owned[std::string(Engine::ToString(s))] = true;
-    game.SetSkinsUnlocked(owned);
-    return true;
 }
 
 void LogUnlock(std::string_view event, CharacterName c) {
@@ -134,14 +101,12 @@ std::optional<Wearer> WearerOf(Types::Skin s) {
 
 // Makes the skin's owner the lobby character, wearing it; never a locked owner.
 void Wear(Core::GameState& game, Types::Skin s, Wearer wearer) {
-    if (!Owned(wearer.character)) {
+    if (!Battlepass::Unlocks::Pick(game, wearer.character, wearer.slot, "lobby_skin")) {
         Engine::Log::Warning(std::string(SCREEN) + ": " + std::string(Engine::ToString(s)) + " belongs to " +
                              std::string(Engine::ToString(wearer.character)) +
                              ", who is locked; the lobby character stays");
         return;
     }
-    game.Character = wearer.character;
-    game.CurrentSkin = wearer.slot;
     LogPick(wearer.character);
     EventEmitter::EmitRespawn(wearer.character);
 }
@@ -195,18 +160,9 @@ void LobbyNewComponent::SetCoins() {
     if (const Core::GameState* game = Game()) SetText(*this, "CoinsLabel", std::to_string(game->Coins()));
 }
 
-std::pair<int, int> LobbyNewComponent::ExpRange() {
-    const Battlepass::BpAttributes::LevelCurve& curve = Battlepass::BpAttributes::GetLevelToExpMap();
-    const size_t level = static_cast<size_t>(std::max(0, Battlepass::BattlepassController::GetLevel()));
-    if (level + 1 >= curve.size()) return {curve.back(), curve.back()};
-    const Core::GameState* game = Game();
-    const int exp = game ? game->Exp() : 0;
-    return {exp - curve[level], curve[level + 1] - curve[level]};
-}
-
 void LobbyNewComponent::SetExp() {
     SetText(*this, "Level", std::to_string(Battlepass::BattlepassController::GetLevel()));
-    const auto [gained, span] = ExpRange();
+    const auto [gained, span] = Battlepass::BattlepassController::GetExpRange();
     SetText(*this, "Exp", Engine::Format("{0}/{1}", gained, span));
     // A level of no width is one already filled.
     const float share = span > 0 ? static_cast<float>(gained) / static_cast<float>(span) : 1.0f;
@@ -369,12 +325,11 @@ void LobbyNewComponent::PickCharacter() {
     Core::GameState* game = Game();
     if (!item || !game || item->Type != BpType::Character) return;
     const CharacterName c = item->Character;
-    if (!Owned(c)) {
+    if (!Battlepass::Unlocks::Pick(*game, c, "lobby_stand")) {
         Engine::Log::Warning(std::string(SCREEN) + ": " + std::string(Engine::ToString(c)) +
                              " is locked and cannot be picked");
         return;
     }
-    game->Character = c;
     LogPick(c);
     EventEmitter::EmitRespawn(c);
 }
@@ -399,8 +354,8 @@ void LobbyNewComponent::UnlockWithOilAndMind() {
         return StartShake();
     }
     if (!affordable) return StartShake();
-    if (!PayForCharacter(*game, c, *oil, *mind, 0)) return;
-    game->Character = c;
+    if (!Battlepass::Unlocks::BuyCharacter(*game, c, {*oil, *mind, 0}, "oil_mind")) return;
+    Battlepass::Unlocks::Pick(*game, c, "lobby_unlock");
     LogUnlock("character_unlock", c);
     EventEmitter::EmitRespawn(c);
     EventEmitter::EmitBpItemUnlocked(*item);
@@ -425,8 +380,8 @@ void LobbyNewComponent::UnlockWithCoins() {
         QueueShake({"CharacterUnlockCoinsCondition", "Coins", "Plus"});
         return StartShake();
     }
-    if (!PayForCharacter(*game, c, 0, 0, *price)) return;
-    game->Character = c;
+    if (!Battlepass::Unlocks::BuyCharacter(*game, c, {0, 0, *price}, "coins")) return;
+    Battlepass::Unlocks::Pick(*game, c, "lobby_unlock");
     LogUnlock("character_unlock_coins", c);
     EventEmitter::EmitRespawn(c);
     EventEmitter::EmitBpItemUnlocked(*item);
@@ -448,7 +403,7 @@ void LobbyNewComponent::UnlockSkin() {
         return StartShake();
     }
     if (shortOfCoins) return StartShake();
-    if (!PayForSkin(*game, s, *price)) return;
+    if (!Battlepass::Unlocks::BuySkin(*game, s, *price, "coins")) return;
     Core::IAnalytics::Current().LogStringEvent("skin_unlock", "name", Engine::ToString(s));
     // The skin is the player's now; wearing it waits for its owner to be unlocked too.
     Wear(*game, s, *wearer);

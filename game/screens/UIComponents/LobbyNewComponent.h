@@ -17,7 +17,6 @@
 #include <initializer_list>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 #include "engine/core/Routine.h"
 #include "engine/ui/StyleProperties.h"
@@ -50,10 +49,6 @@ public:
 
     LobbyNewComponent();
     ~LobbyNewComponent() override;
-
-    // Experience gathered within the current battle-pass level and the width of that level; at the
-    // last level both are its threshold, so the bar shows full.
-    static std::pair<int, int> ExpRange();
 
 private:
     void OnShow();
