@@ -1,0 +1,33 @@
+// The root of the prologue level: what the story's states reach in it (the script, the player
+// character, the finish cinematic) and the reduced in-run display, shown exactly while the player
+// has the character in hand.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+namespace Engine {
+class GameObject;
+}
+
+namespace Cinematics {
+
+class PrologueController;
+
+class PrologueLevel : public Engine::Component {
+public:
+    Engine::Ref<PrologueController> Controller;
+    Engine::Ref<Engine::GameObject> Character;
+    // Off as built; switched on by the finish, at the elevator.
+    Engine::Ref<Engine::GameObject> FinishCinematic;
+    // The in-run display's screen object, off as built.
+    Engine::Ref<Engine::GameObject> Display;
+
+    // The player has reached the elevator: the character goes and the finish cinematic plays.
+    void Finish();
+
+protected:
+    void LateUpdate() override;
+};
+
+}  // namespace Cinematics
