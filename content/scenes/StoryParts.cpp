@@ -258,19 +258,7 @@ void BuildPrologue(GameObject& root) {
     script->Wall2To = Marker(root, "Wall2To", doorHinge, {0, -100, 0});
     script->AltAgent = agent;
 
-    GameObject* display = GameObject::Create("PrologueDisplay", &root.transform(), false);
-    auto* screen = display->AddComponent<UIComponents::PrologueComponent>();
-    screen->Run = Picture("images/run.svg");
-    screen->Walk = Picture("images/walk.svg");
-    screen->Oil = Picture("images/oil.svg");
-    screen->Mind = Picture("images/mind.svg");
-    for (const char* kind : {"claws", "splat", "crack"}) {
-        screen->Attacks.push_back(Picture(std::string("images/story/attack-") + kind + ".svg"));
-    }
-    auto* document = display->AddComponent<Engine::UI::UIDocument>();
-    document->SetPanel(FittedPanel({720.0f, 1280.0f}));
-    document->SetSource(Path("ui/screens/Prologue.xml"));
-    screen->document = document;
+    GameObject* display = BuildPrologueDisplay(&root.transform());
 
     auto* level = root.AddComponent<Cinematics::PrologueLevel>();
     level->Controller = script;
@@ -325,6 +313,23 @@ void BuildIntroLook(GameObject& root, CharacterName character) {
 }
 
 }  // namespace
+
+GameObject* BuildPrologueDisplay(Transform* parent) {
+    GameObject* display = GameObject::Create("PrologueDisplay", parent, false);
+    auto* screen = display->AddComponent<UIComponents::PrologueComponent>();
+    screen->Run = Picture("images/run.svg");
+    screen->Walk = Picture("images/walk.svg");
+    screen->Oil = Picture("images/oil.svg");
+    screen->Mind = Picture("images/mind.svg");
+    for (const char* kind : {"claws", "splat", "crack"}) {
+        screen->Attacks.push_back(Picture(std::string("images/story/attack-") + kind + ".svg"));
+    }
+    auto* document = display->AddComponent<Engine::UI::UIDocument>();
+    document->SetPanel(FittedPanel({720.0f, 1280.0f}));
+    document->SetSource(Path("ui/screens/Prologue.xml"));
+    screen->document = document;
+    return display;
+}
 
 std::string IntroLookTemplate(CharacterName character) {
     return "IntroLook" + std::string(Engine::ToString(character));

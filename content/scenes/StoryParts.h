@@ -14,7 +14,8 @@
 
 namespace Engine {
 class GameObject;
-}
+class Transform;
+}  // namespace Engine
 
 namespace Content {
 
@@ -22,6 +23,9 @@ namespace Content {
 // wall pieces turn as a floor's do.
 inline constexpr float PROLOGUE_X = -100.0f;
 inline constexpr float PROLOGUE_Z = 100.0f;
+
+// The prologue's in-run display, off: on while the player has the character in hand.
+Engine::GameObject* BuildPrologueDisplay(Engine::Transform* parent);
 
 // The template of the character introduction's model of `character`.
 std::string IntroLookTemplate(Types::CharacterName character);

@@ -286,7 +286,7 @@ def intro_0():
     p.rect(90, 1040, 300, 560, "#5b6b8c", 6, "ink")
     p.rect(140, 1180, 200, 420, "#2b3350", 4, "thin")
     p.rect(130, 1080, 220, 60, "#e85d4a", 4, "thin")
-    rollie(svg, 640, 1230, 4.2, "happy", "wave")
+    rollie(svg, 800, 1230, 4.2, "happy", "wave")
     return svg
 
 

@@ -1,6 +1,8 @@
 #include "game/progression/Story/PrologueLevel.h"
 
 #include "engine/core/GameObject.h"
+#include "game/core/Common/Coroutines.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/progression/Story/PrologueController.h"
 
@@ -9,6 +11,18 @@ namespace Cinematics {
 void PrologueLevel::Finish() {
     if (Character) Character->SetActive(false);
     if (FinishCinematic) FinishCinematic->SetActive(true);
+}
+
+void PrologueLevel::OnEnable() { Core::EventEmitter::OnStateChange.Add(this, &PrologueLevel::HandleStateChange); }
+
+void PrologueLevel::OnDisable() { Core::EventEmitter::OnStateChange.Remove(this, &PrologueLevel::HandleStateChange); }
+
+// The death screen's ways on lead to a ride's end, with this level left standing behind them: the
+// prologue is played again from its start instead.
+void PrologueLevel::HandleStateChange(Types::State state) {
+    if (state != Types::State::Death) return;
+    StartRoutine(
+        Common::Coroutines::AfterFrame([] { Core::EventEmitter::EmitStateChange(Types::State::PrologueRestart); }));
 }
 
 void PrologueLevel::LateUpdate() {

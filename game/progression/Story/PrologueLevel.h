@@ -1,10 +1,12 @@
 // The root of the prologue level: what the story's states reach in it (the script, the player
 // character, the finish cinematic) and the reduced in-run display, shown exactly while the player
-// has the character in hand.
+// has the character in hand. A new player caught by the altered employee starts the prologue over
+// rather than ending a ride that never began.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "game/core/Types/State.h"
 
 namespace Engine {
 class GameObject;
@@ -27,7 +29,12 @@ public:
     void Finish();
 
 protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void LateUpdate() override;
+
+private:
+    void HandleStateChange(Types::State state);
 };
 
 }  // namespace Cinematics

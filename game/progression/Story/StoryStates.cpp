@@ -51,12 +51,12 @@ void Fill(CoreReducer& reducer) {
     reducer.OnExit(State::IntroCinematic, [machine] { machine->DestroyPart(StoryStates::INTRO_PART); });
 
     // Entered from the intro (or a restart) the level is built behind the loading screen; back from
-    // a hint or from the machine the level goes on as it was, the machine's screen put away.
+    // a hint or from the machine the level goes on as it was, with no screen over its display.
     reducer.OnEnter(State::Prologue, [machine] {
         if (machine->Part(StoryStates::PROLOGUE_PART)) {
-            if (Game().state == State::Machine) {
-                if (UI::UIController* screens = UI::UIController::Current()) screens->Clear();
-            }
+            // The level's display is its own: the machine's screen, or what the closed hint's pop
+            // brought back from under it (the loading screen the level was built behind), goes.
+            if (UI::UIController* screens = UI::UIController::Current()) screens->Clear();
             return;
         }
         CoreReducer::Render(UIName::Loading);

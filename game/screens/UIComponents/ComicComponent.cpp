@@ -1,6 +1,7 @@
 #include "game/screens/UIComponents/ComicComponent.h"
 
 #include <utility>
+#include <vector>
 
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Core/EventEmitter.h"
@@ -13,6 +14,8 @@ namespace UIComponents {
 ComicComponent::ComicComponent(int pages, std::string comic) : _pages(pages), _comic(std::move(comic)) {
     _bus.Follow(this, Core::EventEmitter::OnCinematicFrameChange, &ComicComponent::SetFrame);
     SetAfterEnable([this] {
+        // Enabled with no tree (as the scene builds its screens) is not being shown.
+        if (!Root()) return;
         _bus.Subscribe();
         Bind();
         SetFrame();
@@ -35,6 +38,19 @@ void ComicComponent::SetFrame() {
     for (int i = 0; i < _pages; ++i) Toggle(ScreenElements::Find(*this, "Frame" + std::to_string(i)), i == page);
     if (page >= 0 && page < _pages) Enter(page);
     Cinematics::StoryStates::TracePage(_comic, page);
+}
+
+void ComicComponent::EnterFromLook(std::string_view className) {
+    Element* root = Root();
+    if (!root) return;
+    std::vector<Element*> entering = root->Query({}, className);
+    // The base took the look off every such element at the showing, on pages not shown yet too.
+    for (Element* e : entering) e->AddToClassList("from");
+    StartRoutine(Common::Coroutines::AfterFrame([this, className = std::string(className)] {
+        if (Element* now = Root()) {
+            for (Element* e : now->Query({}, className)) e->RemoveFromClassList("from");
+        }
+    }));
 }
 
 void ComicComponent::RemoveFromNextFrame(std::string_view name) {

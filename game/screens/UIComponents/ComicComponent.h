@@ -33,6 +33,8 @@ protected:
     // One frame after the page is drawn, "from" comes off the element, so its style sheet
     // transition plays.
     void RemoveFromNextFrame(std::string_view name);
+    // The same for every element of `className` on the page, each put in its "from" look first.
+    void EnterFromLook(std::string_view className);
     // Runs `action` on each click of the button named `name`.
     void OnClick(std::string_view name, std::function<void()> action);
     // The next page: GameState::CinematicFrame up by one, with the bus told.

@@ -1,6 +1,5 @@
 #include "game/screens/UIComponents/IntroCinematicComponent.h"
 
-#include "game/core/Common/Coroutines.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/UI/UIController.h"
 #include "game/screens/UIComponents/ScreenElements.h"
@@ -38,11 +37,7 @@ void IntroCinematicComponent::Enter(int page) {
             RemoveFromNextFrame("Frame3DialogBox");
             break;
         case 4:
-            StartRoutine(Common::Coroutines::AfterFrame([this] {
-                Element* root = Root();
-                if (!root) return;
-                for (Element* e : root->Query({}, "appear_rotate")) e->RemoveFromClassList("from");
-            }));
+            EnterFromLook("appear_rotate");
             break;
         default:
             break;

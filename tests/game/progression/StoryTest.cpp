@@ -432,14 +432,18 @@ TEST_F(StoryStatesTest, TheIntroStartsAtItsFirstPageAndThePrologueIsBuiltOnceBeh
     GameObject* level = Part(Cinematics::StoryStates::PROLOGUE_PART);
     ASSERT_NE(level, nullptr);
 
-    // Back from a hint and from the machine, the level goes on as it is.
+    // Back from a hint and from the machine, the level goes on as it is, and no screen stays over
+    // its display: not the machine's, nor the loading screen a hint's pop brings back from under it.
     for (State away : {State::Hint, State::Machine}) {
+        SCOPED_TRACE(Engine::ToString(away));
         EventEmitter::EmitStateChange(away);
+        if (away == State::Hint) UI::UIController::Current()->Pop();
+        EXPECT_NE(Shown(), "none");
         EventEmitter::EmitStateChange(State::Prologue);
         Step(2);
-        EXPECT_EQ(Part(Cinematics::StoryStates::PROLOGUE_PART), level) << Engine::ToString(away);
+        EXPECT_EQ(Part(Cinematics::StoryStates::PROLOGUE_PART), level);
+        EXPECT_EQ(Shown(), "none");
     }
-    EXPECT_EQ(Shown(), "none") << "the machine's screen is put away";
 
     EventEmitter::EmitStateChange(State::PrologueFinish);
     EXPECT_EQ(Part(Cinematics::StoryStates::PROLOGUE_PART), level);
@@ -488,6 +492,26 @@ TEST_F(StoryStatesTest, ARestartBuildsTheLevelAfresh) {
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second->GetInstanceID(), first);
     EXPECT_GT(game->Hearts, 0) << "a fresh run state";
+}
+
+TEST_F(StoryStatesTest, ACaughtNewPlayerStartsThePrologueOver) {
+    Build();
+    Engine::Templates::Register(Cinematics::StoryStates::PROLOGUE_PART,
+                                [](GameObject& root) { root.AddComponent<Cinematics::PrologueLevel>(); });
+    EventEmitter::EmitStateChange(State::Prologue);
+    Step(2);
+    ASSERT_NE(Part(Cinematics::StoryStates::PROLOGUE_PART), nullptr);
+    const int first = Part(Cinematics::StoryStates::PROLOGUE_PART)->GetInstanceID();
+    EventEmitter::EmitStateChange(State::Death);
+    Step(6);
+    const std::vector<std::string> asked = Requested();
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(asked.end() - 3, asked.end()),
+              (std::vector<std::string>{"Death", "PrologueRestart", "Prologue"}));
+    GameObject* again = Part(Cinematics::StoryStates::PROLOGUE_PART);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->GetInstanceID(), first);
+    EXPECT_EQ(game->state, State::Prologue);
 }
 
 }  // namespace
