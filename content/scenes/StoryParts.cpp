@@ -153,10 +153,11 @@ GameObject* BuildLift(GameObject& root, Cinematics::PrologueFinishController*& f
     GameObject* go = GameObject::Create("PrologueFinish", &root.transform(), false);
     finish = go->AddComponent<Cinematics::PrologueFinishController>();
     const Color hall(0.12f, 0.12f, 0.18f);
-    // Outside, facing the door; inside the car, facing its rider; high over the car as it goes.
-    finish->Camera1 = CinematicCamera(*go, "FinishCamera1", {1.2f, 1.5f, -5.2f}, {6, 170, 0}, hall);
-    finish->Camera2 = CinematicCamera(*go, "FinishCamera2", {0, 1.6f, 1.6f}, {14, 180, 0}, hall);
-    finish->Camera3 = CinematicCamera(*go, "FinishCamera3", {0, 7.0f, -4.5f}, {60, 0, 0}, hall);
+    // Across the machine room at the door as it shuts on the rider; the car's front from its other
+    // side, higher; high over the car as it goes.
+    finish->Camera1 = CinematicCamera(*go, "FinishCamera1", {1.6f, 1.5f, -6.6f}, {4, 339, 0}, hall);
+    finish->Camera2 = CinematicCamera(*go, "FinishCamera2", {-1.7f, 2.3f, -6.4f}, {12, 27, 0}, hall);
+    finish->Camera3 = CinematicCamera(*go, "FinishCamera3", {0, 7.5f, -6.5f}, {48, 0, 0}, hall);
     finish->Door = parts.left.leaf;
     finish->DoorFrom = Marker(*car, "DoorFrom", parts.left.openPos);
     finish->DoorTo = Marker(*car, "DoorTo", parts.left.closePos);
@@ -207,14 +208,14 @@ void BuildPrologue(GameObject& root) {
 
     // What the pick-up hint is about: a crate and a mind disc along the hall's walls.
     const Vector3 at = root.transform().position();
-    Templates::Instantiate(ITEM_BOX_TEMPLATE, at + hall + Vector3{1.2f, 0, -1.6f}, Quaternion::Identity(),
+    Templates::Instantiate(ITEM_BOX_TEMPLATE, at + hall + Vector3{-0.1f, 0, -1.6f}, Quaternion::Identity(),
                            &root.transform());
-    Templates::Instantiate(DISC_TEMPLATE, at + hall + Vector3{1.2f, 0, 1.5f}, Quaternion::Euler(0, 180, 0),
+    Templates::Instantiate(DISC_TEMPLATE, at + hall + Vector3{-0.1f, 0, 1.5f}, Quaternion::Euler(0, 180, 0),
                            &root.transform());
 
-    // The hall's far half, before the dead end's door: walking on is meeting the altered employee.
-    GameObject* meet = Pivot(root, "PrologueAlteredTrigger", hall + Vector3{-1.3f, 1, 0});
-    meet->AddComponent<BoxCollider>(Vector3{1.6f, 2, 3.0f})->SetIsTrigger(true);
+    // The hall's far end, before the dead end's door: walking on is meeting the altered employee.
+    GameObject* meet = Pivot(root, "PrologueAlteredTrigger", hall + Vector3{-1.5f, 1, 0});
+    meet->AddComponent<BoxCollider>(Vector3{1.4f, 2, 3.0f})->SetIsTrigger(true);
     meet->AddComponent<Triggers::Trigger>()->Type = Types::Trigger::PrologueAltered;
 
     const MaterialPtr steel = Paint(Color(0.55f, 0.6f, 0.7f));
@@ -249,7 +250,7 @@ void BuildPrologue(GameObject& root) {
     script->Wall1To = Marker(root, "Wall1To", shutterAt + Vector3{0, -2.45f, 0});
     script->Camera2 = CinematicCamera(root, "Camera2", machineRoom + Vector3{1.2f, 1.8f, 0.6f}, {10, 255, 0}, view);
     script->Camera2From = Marker(root, "Camera2From", machineRoom + Vector3{1.2f, 1.8f, 0.6f}, {10, 255, 0});
-    script->Camera2To = Marker(root, "Camera2To", hall + Vector3{1.6f, 1.7f, 1.2f}, {12, 240, 0});
+    script->Camera2To = Marker(root, "Camera2To", hall + Vector3{2.2f, 1.8f, 0}, {16, 270, 0});
     script->Camera3 = CinematicCamera(root, "Camera3", hall + Vector3{1.0f, 1.7f, 1.0f}, {8, 255, 0}, view);
     script->Camera3From = Marker(root, "Camera3From", hall + Vector3{1.0f, 1.7f, 1.0f}, {8, 255, 0});
     script->Camera3To = Marker(root, "Camera3To", deadEnd + Vector3{1.2f, 1.5f, 0.4f}, {10, 262, 0});
@@ -297,7 +298,8 @@ void BuildIntroSet(GameObject& root) {
     const CharacterLook built = BuildCharacterLook(*look, CharacterName::Rollie);
     GameObject* key = Pivot(root, "IntroLight", Vector3::Zero(), {40, 200, 0});
     key->AddComponent<Light>(LightType::Directional)->intensity = 1.0f;
-    GameObject* camera = CinematicCamera(root, "IntroCamera", {0.1f, 1.5f, -3.6f}, {8, 0, 0}, Color(0.1f, 0.1f, 0.16f));
+    GameObject* camera =
+        CinematicCamera(root, "IntroCamera", {0.45f, 1.35f, -5.6f}, {4, 0, 0}, Color(0.1f, 0.1f, 0.16f));
     camera->SetActive(true);
 
     auto* set = root.AddComponent<Cinematics::IntroCinematic>();

@@ -8,8 +8,8 @@
 
 namespace Cinematics {
 
+// The rider stays in the car, seen by the finish's cameras; out of the prologue it no longer moves.
 void PrologueLevel::Finish() {
-    if (Character) Character->SetActive(false);
     if (FinishCinematic) FinishCinematic->SetActive(true);
 }
 

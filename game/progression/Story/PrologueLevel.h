@@ -25,7 +25,7 @@ public:
     // The in-run display's screen object, off as built.
     Engine::Ref<Engine::GameObject> Display;
 
-    // The player has reached the elevator: the character goes and the finish cinematic plays.
+    // The player has reached the elevator: the finish cinematic plays.
     void Finish();
 
 protected:
