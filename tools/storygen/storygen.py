@@ -383,7 +383,8 @@ def finish_2():
     p = Pen(svg)
     panel(svg, 40, 40, 480, 860, "#2b3350")
     for k in range(5):
-        p.circle(280, 160 + k * 150, 46, WINDOW_ON if k == 4 else WINDOW_OFF, "thin")
+        p.circle(280, 160 + k * 150, 52, INK)
+        p.circle(280, 160 + k * 150, 46, WINDOW_ON if k == 4 else WINDOW_OFF)
     panel(svg, 560, 40, 480, 860, "#cfd8e6")
     rollie(svg, 800, 380, 3.4, "worried", "down")
     panel(svg, 40, 940, 1000, 940, "#3a2f4e")
