@@ -21,6 +21,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Triggers/Trigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
 #include "game/world/Interactable/Switch.h"
@@ -44,6 +45,7 @@ using Engine::Vector3;
 constexpr double MAX_WITHIN = 600.0;
 constexpr float CORNER_REACHED = 0.35f;   // metres to a path corner before steering to the next
 constexpr float EXIT_REACHED = 0.5f;      // metres to an exit's centre: inside its volume
+constexpr float BODY_OVERLAP = 0.6f;      // metres: a character's body reaches a volume this far ahead of it
 constexpr float NEAR_ENOUGH = 0.9f;       // metres to an interactable whose reach the trait missed
 constexpr double STUCK_WINDOW = 1.5;      // seconds over which the character must make progress
 constexpr float STUCK_PROGRESS = 0.15f;   // metres of progress in that window
@@ -89,6 +91,16 @@ std::vector<GameObject*> UnfinishedMachines() {
     return found;
 }
 
+// The story's volumes, by the point of the story each marks.
+template <Types::Trigger type>
+std::vector<GameObject*> StoryTriggers() {
+    std::vector<GameObject*> found;
+    for (Triggers::Trigger* trigger : Engine::World::Current().FindObjectsOfType<Triggers::Trigger>()) {
+        if (trigger->isActiveAndEnabled() && trigger->Type == type) found.push_back(&trigger->gameObject());
+    }
+    return found;
+}
+
 const Kind KINDS[] = {
     {"Machine", false, UnfinishedMachines},
     {"ItemBox", false, FindAll<Interactable::ItemBox>},
@@ -103,6 +115,8 @@ const Kind KINDS[] = {
     {"ElEnterTrigger", true, FindAll<Lobby::ElEnterTrigger>},
     // The lobby's reward stands are stood in.
     {"BpStand", false, FindAll<Lobby::BpStand>, InTriggerBox},
+    {"PrologueAltered", true, StoryTriggers<Types::Trigger::PrologueAltered>},
+    {"PrologueFinish", true, StoryTriggers<Types::Trigger::PrologueFinish>},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -174,6 +188,7 @@ struct Walk {
     std::vector<Vector3> corners;
     size_t next = 0;
     Types::State startState = Types::State::None;
+    Vector3 lastAt;
     double end = 0;
     double watchSince = 0;
     Vector3 watchFrom;
@@ -212,6 +227,16 @@ struct Walk {
         return "";
     }
 
+    // Within the target's volume on the floor plan, or as near as a body overlapping its edge.
+    bool InsideTarget(Vector3 at) const {
+        if (!target.IsAlive()) return false;
+        auto* box = target->GetComponent<Engine::BoxCollider>();
+        if (!box) return FlatDistance(at, target->transform().position()) <= EXIT_REACHED;
+        const Vector3 local = target->transform().InverseTransformPoint(at) - box->center();
+        const Vector3 half = box->size() * 0.5f + Vector3{BODY_OVERLAP, 0, BODY_OVERLAP};
+        return std::abs(local.x) <= half.x && std::abs(local.z) <= half.z;
+    }
+
     bool Reached() const {
         GameObject& self = *character;
         const Vector3 at = self.transform().position();
@@ -233,7 +258,14 @@ struct Walk {
             Push(Vector3::Zero());
             return StepStatus::Done({{"target", kind->name}, {"state", std::string(Engine::ToString(CurrentState()))}});
         }
-        if (!character.IsAlive() || !character->activeInHierarchy()) return Stop("the character is gone");
+        if (!character.IsAlive() || !character->activeInHierarchy()) {
+            // A volume that starts a cut-scene takes the character off as it is walked into.
+            if (kind->exit && InsideTarget(lastAt)) {
+                return StepStatus::Done({{"target", kind->name}, {"taken", "true"}});
+            }
+            return Stop("the character is gone");
+        }
+        lastAt = character->transform().position();
         if (!target.IsAlive()) return Stop(std::string("the ") + kind->name + " is gone");
         if (Reached()) {
             Push(Vector3::Zero());

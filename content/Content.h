@@ -19,6 +19,9 @@ void RegisterSubsystems();
 inline constexpr const char* BOOT_SCENE = "Loader";
 // The main scene going straight into a ride (--scene Floor), to look at a floor.
 inline constexpr const char* FLOOR_SCENE = "Floor";
+// The main scene starting with the story (--scene Story): the intro comic, the prologue and the
+// comic after it, then the menu.
+inline constexpr const char* STORY_SCENE = "Story";
 
 // The file `relative` ("ui/screens/Menu.xml") of the content folder: under $HALVANE_CONTENT when
 // set, else under the source tree's content folder, so the game runs from any working directory.

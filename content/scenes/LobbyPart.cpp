@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/PartNavigation.h"
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/Modeling.h"
@@ -100,20 +101,6 @@ protected:
 
 private:
     bool _done = false;
-};
-
-// The hub's floors are walked along a navigation mesh of their own, built once everything in the lobby
-// has woken (the platform at its floor, the barriers of the closed locks standing).
-class LobbyNavigation : public Component {
-public:
-    Ref<NavMeshSurface> Surface;
-
-protected:
-    void Start() override {
-        if (!Surface) return;
-        const Status built = Surface->BuildNavMesh();
-        if (!built.IsOk()) Log::Error("lobby: the navigation mesh was not built: " + built.Error());
-    }
 };
 
 // The lobby's character comes from the scene's character spawner, which replaces it when the player
@@ -261,7 +248,11 @@ void BuildLobby(GameObject& root) {
     BuildGuide(root, locks.front());
     auto* navigation = root.AddComponent<NavMeshSurface>();
     navigation->collectObjects = NavMeshCollectObjects::Children;
-    root.AddComponent<LobbyNavigation>()->Surface = navigation;
+    // The hub's floors are walked along a navigation mesh of their own, built once the platform is at
+    // its floor and the barriers of the closed locks stand.
+    auto* built = root.AddComponent<PartNavigation>();
+    built->Surface = navigation;
+    built->Part = "lobby";
     // Last, so that every lock has looked at its level before the newest one is raised.
     root.AddComponent<::Lobby::FloorUnlockController>();
     // Built facing -z, turned about the shaft so that it faces +z.

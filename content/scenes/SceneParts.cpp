@@ -27,12 +27,14 @@
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
 #include "game/screens/UIComponents/HintComponent.h"
+#include "game/screens/UIComponents/IntroCinematicComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
 #include "game/screens/UIComponents/LobbyNewComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
+#include "game/screens/UIComponents/PrologueFinishComponent.h"
 #include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
@@ -40,9 +42,6 @@
 
 namespace Content {
 
-namespace {
-
-// A panel that fits `reference` (portrait panel units) to whatever the window is, all of it in view.
 std::shared_ptr<Engine::UI::Panel> FittedPanel(Engine::Vector2 reference) {
     Engine::UI::PanelSettings settings;
     settings.scaleMode = Engine::UI::PanelScaleMode::ScaleWithScreenSize;
@@ -50,6 +49,8 @@ std::shared_ptr<Engine::UI::Panel> FittedPanel(Engine::Vector2 reference) {
     settings.screenMatch = Engine::UI::ScreenMatch::Expand;
     return Engine::UI::Panel::Create(settings);
 }
+
+namespace {
 
 UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& settings) {
     auto* play = screen.AddComponent<UIComponents::PlayComponent>();
@@ -125,6 +126,10 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::LoaderComponent>();
         case Types::UIName::Stats:
             return screen.AddComponent<UIComponents::StatsComponent>();
+        case Types::UIName::IntroCinematic:
+            return screen.AddComponent<UIComponents::IntroCinematicComponent>();
+        case Types::UIName::PrologueFinish:
+            return screen.AddComponent<UIComponents::PrologueFinishComponent>();
         case Types::UIName::Store:
             return screen.AddComponent<UIComponents::StoreComponent>();
         default:

@@ -2,13 +2,18 @@
 // machine, and the scene-part templates.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/ui/StyleProperties.h"
 
 namespace Engine {
 class GameObject;
+namespace UI {
+class Panel;
 }
+}  // namespace Engine
 
 namespace Core {
 class CoreReducer;
@@ -29,6 +34,9 @@ Engine::GameObject* BuildScreens(const ScreenSettings& settings = {});
 
 // A "Cards" object with the run-modifier cards' controller and the picture of each card.
 Engine::GameObject* BuildCards();
+
+// A panel that fits `reference` (portrait panel units) to whatever the window is, all of it in view.
+std::shared_ptr<Engine::UI::Panel> FittedPanel(Engine::Vector2 reference);
 
 // The picture at `relative` under the content folder; null, logged, when it does not load.
 Engine::UI::PictureRef Picture(const std::string& relative);

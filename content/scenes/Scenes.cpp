@@ -158,6 +158,10 @@ void BuildMain() { BuildMainScene(Types::State::Menu); }
 // in place of the menu.
 void BuildFloor() { BuildMainScene(Types::State::BpSpInit); }
 
+// The main scene started with the story: the start-up goes on to the intro comic in place of the
+// menu, which the story ends in.
+void BuildStory() { BuildMainScene(Types::State::IntroCinematic); }
+
 // The online scene: its components request the first state once the session starts.
 void BuildMultiplayer() {
     BuildSceneServices();
@@ -212,6 +216,7 @@ void RegisterAll() {
     SceneManager::Register("Multiplayer", BuildMultiplayer);
     SceneManager::Register("BallLevel", BuildBallLevel);
     SceneManager::Register(FLOOR_SCENE, BuildFloor);
+    SceneManager::Register(STORY_SCENE, BuildStory);
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
     RegisterShowcaseScenes();

@@ -5,6 +5,7 @@
 #include "content/scenes/BattlepassPart.h"
 #include "content/scenes/CharacterIntroPart.h"
 #include "content/scenes/LobbyPart.h"
+#include "content/scenes/StoryParts.h"
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
@@ -40,6 +41,7 @@ void RegisterTemplates() {
     RegisterCharacterTemplates();
     RegisterAlteredTemplates();
     RegisterLobbyTemplates();
+    RegisterStoryTemplates();
 }
 
 }  // namespace Content

@@ -2,12 +2,14 @@
 
 #include "game/progression/Battlepass/PassStates.h"
 #include "game/progression/Battlepass/ProgressTrace.h"
+#include "game/progression/Story/StoryStates.h"
 
 namespace Game {
 
 void RegisterProgression() {
     Battlepass::PassStates::Register();
     Battlepass::ProgressTrace::Register();
+    Cinematics::StoryStates::Register();
 }
 
 }  // namespace Game

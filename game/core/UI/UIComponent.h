@@ -51,6 +51,8 @@ protected:
     // Starts the rocking of the "rotate" elements, once per showing: a screen that starts it
     // itself is not rocked twice when the base starts its animations.
     void StartRotate();
+    // The jiggle of the "shiver" elements, which the base starts at each showing.
+    Engine::Routine Shiver();
 
     void Awake() override;
     void OnEnable() override;
@@ -60,7 +62,6 @@ private:
     std::vector<Element*> FindWithClasses(std::string_view first, std::string_view second = {});
     Engine::Routine RemoveFromAfterFrame(std::vector<Element*> elements);
     Engine::Routine Rotate();
-    Engine::Routine Shiver();
     Engine::Routine CountUp(std::string_view className, bool asSeconds);
 
     std::function<void()> _afterEnable;

@@ -41,7 +41,11 @@ std::string CountLabelName(Items item) { return std::string(Engine::ToString(ite
 
 }  // namespace
 
-PlayComponent::PlayComponent() {
+PlayComponent::PlayComponent() { Init(); }
+
+PlayComponent::PlayComponent(Reduced) : _reduced(true) { Init(); }
+
+void PlayComponent::Init() {
     ListSubscriptions();
     SetAfterEnable([this] { OnShow(); });
     SetBeforeDisable([this] { OnHide(); });
@@ -73,7 +77,7 @@ void PlayComponent::OnShow() {
                 EventEmitter::EmitInteractWithId(controlled->GetInstanceID());
             }
         };
-        if (Core::VarController::IsVar(SHIVER_INTERACT_VAR)) interact->AddToClassList("shiver");
+        if (!_reduced && Core::VarController::IsVar(SHIVER_INTERACT_VAR)) interact->AddToClassList("shiver");
     }
     BindSpecials();
     if (PlayersEnabled) Show(Find("Players"));
@@ -86,7 +90,7 @@ void PlayComponent::OnShow() {
     SetItemsButtons();
     SetMods();
     SetVersion();
-    SetRabubuPoint();
+    if (!_reduced) SetRabubuPoint();
 
     StartRoutine(HandleStats());
     StartRoutine(HandleWater());
@@ -103,7 +107,7 @@ void PlayComponent::OnHide() { Unsubscribe(); }
 
 // Every bus event the shown screen follows, with its handler; `visit(event, handler)` for each.
 void PlayComponent::ListSubscriptions() {
-    _bus.Follow(this, EventEmitter::OnJoystickFade, &PlayComponent::SetJoystickFade);
+    if (!_reduced) _bus.Follow(this, EventEmitter::OnJoystickFade, &PlayComponent::SetJoystickFade);
     _bus.Follow(this, EventEmitter::OnReach, &PlayComponent::HandleReach);
     _bus.Follow(this, EventEmitter::OnMachineCountSet, &PlayComponent::SetMachines);
     _bus.Follow(this, EventEmitter::OnHeartsUpdate, &PlayComponent::SetHearts);
@@ -117,8 +121,10 @@ void PlayComponent::ListSubscriptions() {
     _bus.Follow(this, EventEmitter::OnDownedUpdate, &PlayComponent::SetItems);
     _bus.Follow(this, EventEmitter::OnCounterShow, &PlayComponent::HandleCounter);
     _bus.Follow(this, EventEmitter::OnDailyCounterShow, &PlayComponent::HandleDailyCounter);
-    _bus.Follow(this, EventEmitter::OnRabubaUnlock, &PlayComponent::HandleRabubaUnlock);
-    _bus.Follow(this, EventEmitter::OnAnnounceRoom, &PlayComponent::HandleAnnouncement);
+    if (!_reduced) {
+        _bus.Follow(this, EventEmitter::OnRabubaUnlock, &PlayComponent::HandleRabubaUnlock);
+        _bus.Follow(this, EventEmitter::OnAnnounceRoom, &PlayComponent::HandleAnnouncement);
+    }
     _bus.Follow(this, EventEmitter::OnItemEffect, &PlayComponent::HandleItemEffect);
     _bus.Follow(this, EventEmitter::OnDebuffEffect, &PlayComponent::HandleDebuffEffect);
     _bus.Follow(this, EventEmitter::OnModsUpdate, &PlayComponent::SetMods);
@@ -153,6 +159,7 @@ void PlayComponent::BindFly() {
 
 void PlayComponent::BindSpecials() {
     for (std::string_view name : {"Chord", "Berry", "Snap"}) {
+        if (_reduced && name == "Snap") continue;
         if (auto* button = dynamic_cast<Button*>(Find(name))) button->clicked += [] { EventEmitter::EmitSpecial(); };
     }
     if (auto* save = dynamic_cast<Button*>(Find("Save"))) {
@@ -234,7 +241,7 @@ void PlayComponent::SetSpecial() {
             break;
         }
         case CharacterName::Snappy:
-            Toggle(Find("Snap"), game->IsSnapAvailable);
+            if (!_reduced) Toggle(Find("Snap"), game->IsSnapAvailable);
             break;
         default:
             break;
@@ -331,8 +338,14 @@ void PlayComponent::HandleAttack() {
         ShakeElements().push_back(hearts);
         StartRoutine(Shake());
     }
-    StartRoutine(DoFlash("Attack"));
+    if (_reduced) {
+        FlashAttack();
+    } else {
+        StartRoutine(DoFlash("Attack"));
+    }
 }
+
+void PlayComponent::FlashAttack() { ShowFor("Attack", PLAIN_FLASH_TIME); }
 
 void PlayComponent::ShakeOil() {
     if (Element* oil = Find("Oil")) {
@@ -344,7 +357,12 @@ void PlayComponent::ShakeOil() {
 void PlayComponent::HandleDashEffect(int id) {
     // Other players' dashes are seen on their characters, not on this screen.
     Engine::GameObject* controlled = Registries::ControlledCharacterRegistry::First();
-    if (controlled && controlled->GetInstanceID() == id) StartRoutine(DoFlash("DashEffect"));
+    if (!controlled || controlled->GetInstanceID() != id) return;
+    if (_reduced) {
+        ShowFor("DashEffect", PLAIN_FLASH_TIME);
+    } else {
+        StartRoutine(DoFlash("DashEffect"));
+    }
 }
 
 Engine::Routine PlayComponent::DoFlash(std::string name) {

@@ -62,12 +62,26 @@ public:
     PlayComponent();
     ~PlayComponent() override;
 
+    // The flashes' time on the reduced copy.
+    static constexpr float PLAIN_FLASH_TIME = 0.1f;
+
     // One step of the status poll: the stamina bar, the marks and the freeze indicator, from
     // GameState. The shown screen runs it every SHORT_TICK.
     void UpdateStats();
 
-private:
+protected:
+    // The prologue's reduced copy: no stick hint, room announcement, companion pop-up or anchor,
+    // Snap, or jiggling Interact, and plain flashes, the hit's picture its own.
+    struct Reduced {};
+    explicit PlayComponent(Reduced);
+    // The hit flash of the reduced copy ("Attack" shown for PLAIN_FLASH_TIME).
+    virtual void FlashAttack();
+    // Shows the element and hides it `seconds` later.
+    void ShowFor(std::string_view name, float seconds);
     Element* Find(std::string_view name);
+
+private:
+    void Init();
     void SetText(std::string_view name, std::string text);
     // Lists every bus event followed while shown, with its handler; from the constructor.
     void ListSubscriptions();
@@ -109,8 +123,6 @@ private:
 
     // Adds "active" to the pop-up and takes it off `seconds` later.
     void RaisePopup(std::string_view name, float seconds);
-    // Shows the element and hides it `seconds` later.
-    void ShowFor(std::string_view name, float seconds);
 
     Engine::Routine HandleStats();
     Engine::Routine HandleWater();
@@ -121,6 +133,7 @@ private:
     // FLASH_TIME later.
     Engine::Routine DoFlash(std::string name);
 
+    bool _reduced = false;
     JoystickDisplay _joysticks{*this};
     // The stick hint runs; kept across showings until a tap ends it.
     bool _joystickFadeEnabled = false;

@@ -29,6 +29,7 @@
 #include "tests/game/core/ProfileTestSupport.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/PlainScreens.h"
 
 using Engine::GameObject;
 using Types::State;
@@ -74,16 +75,8 @@ protected:
         services->AddComponent<Metrics::FPSController>();
         resetter = GameObject::Create("MaterialResetter")->AddComponent<Skins::MaterialResetter>();
 
-        Engine::UI::Diagnostics diagnostics;
-        auto asset = Engine::UI::DocumentAsset::Parse("<Document><Label name=\"Title\"/></Document>", "screen.xml", ".",
-                                                      diagnostics);
-        GameObject* screens = GameObject::Create("Screens", nullptr, false);
-        for (UIName ui : Engine::EnumNames<UIName>::Values()) {
-            GameObject* go = GameObject::Create(std::string(Engine::ToString(ui)), &screens->transform());
-            go->AddComponent<UI::UIComponent>()->UIName = ui;
-            go->AddComponent<Engine::UI::UIDocument>()->SetAsset(asset);
-        }
-        manager = screens->AddComponent<UI::UIController>();
+        manager = Testing::BuildPlainScreens();
+        GameObject* screens = &manager->gameObject();
         screens->SetActive(true);
 
         GameObject* go = GameObject::Create("CoreReducer", nullptr, false);
@@ -155,7 +148,7 @@ TEST_F(CoreReducerTest, StatesWithoutActionsStillBecomeCurrent) {
     Build(true);
     Step();
     Request(State::Store);
-    for (State state : {State::IntroCinematic, State::SpInit, State::TutorialV3Init}) {
+    for (State state : {State::SpInit, State::TutorialV3Init}) {
         State previous = Game().state;
         ASSERT_FALSE(reducer->HasEnterAction(state));
         Request(state);

@@ -22,6 +22,7 @@
 #include "game/progression/Battlepass/PassStates.h"
 #include "game/screens/UIComponents/MenuStates.h"
 #include "tests/game/core/ProfileTestSupport.h"
+#include "tests/support/PlainScreens.h"
 
 using Engine::GameObject;
 using Types::State;
@@ -64,16 +65,7 @@ protected:
         GameObject::Create("GameState")->AddComponent<Core::GameState>();
         GameObject::Create("Jobs")->AddComponent<Common::Jobs>();
 
-        Engine::UI::Diagnostics diagnostics;
-        auto asset = Engine::UI::DocumentAsset::Parse("<Document><Label name=\"Title\"/></Document>", "screen.xml", ".",
-                                                      diagnostics);
-        GameObject* screens = GameObject::Create("Screens", nullptr, false);
-        for (UIName ui : Engine::EnumNames<UIName>::Values()) {
-            GameObject* go = GameObject::Create(std::string(Engine::ToString(ui)), &screens->transform());
-            go->AddComponent<UI::UIComponent>()->UIName = ui;
-            go->AddComponent<Engine::UI::UIDocument>()->SetAsset(asset);
-        }
-        screens->AddComponent<UI::UIController>();
+        GameObject* screens = &Testing::BuildPlainScreens()->gameObject();
         screens->SetActive(true);
 
         GameObject* go = GameObject::Create("CoreReducer", nullptr, false);
