@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/platform/Application.h"
+#include "engine/services/HttpClient.h"
 
 namespace App {
 namespace {
@@ -99,7 +100,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
         } else if (arg == "--services") {
-            if (!value(v) || v.rfind("http://", 0) != 0 || v.size() <= 7) {
+            if (!value(v) || !Engine::Services::HttpClient::IsUsableUrl(v)) {
                 return fail("--services needs the services' address, http://HOST:PORT");
             }
             o.services = v;

@@ -29,6 +29,7 @@ const char* const USAGE =
     "SIGTERM or SIGINT.\n"
     "\n"
     "  --listen ADDR:PORT        the address to listen on, such as 0.0.0.0:8480 or 127.0.0.1:8480\n"
+    "                            (port 0: any free one, printed when listening)\n"
     "  --db STORE                sqlite:PATH (a file, made when missing) or a PostgreSQL URL,\n"
     "                            postgresql://USER:PASSWORD@HOST:PORT/DATABASE\n"
     "  --threads N               requests answered at once, 2 to 1024 (default 64); a kept-alive\n"
@@ -108,9 +109,9 @@ int main(int argc, char** argv) {
         } else if (arg == "--listen") {
             const std::size_t colon = value(v) ? v.rfind(':') : std::string::npos;
             long port = 0;
-            if (colon == std::string::npos || colon == 0 || !ParseNumber(v.substr(colon + 1), port) || port < 1 ||
+            if (colon == std::string::npos || colon == 0 || !ParseNumber(v.substr(colon + 1), port) || port < 0 ||
                 port > 65535) {
-                return BadInput("--listen needs ADDR:PORT, a port from 1 to 65535");
+                return BadInput("--listen needs ADDR:PORT, a port from 1 to 65535 (0: any free one)");
             }
             settings.host = v.substr(0, colon);
             if (settings.host.size() > 2 && settings.host.front() == '[' && settings.host.back() == ']') {
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
         if (const char* fromEnvironment = std::getenv("HALVANE_SERVICES_DB")) settings.db = fromEnvironment;
     }
     if (settings.db.empty()) return BadInput("no store: give --db (or HALVANE_SERVICES_DB)");
-    if (!settings.report && settings.port == 0) return BadInput("--listen ADDR:PORT is needed");
+    if (!settings.report && settings.host.empty()) return BadInput("--listen ADDR:PORT is needed");
 
     // The signals are taken by one thread that waits for them, so stopping is no work for a handler.
     sigset_t stopSignals;
@@ -172,7 +173,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
     };
     Services::Server server(*storage, serverSettings);
-    if (server.Bind(settings.host, settings.port) < 0) {
+    const int port = server.Bind(settings.host, settings.port);
+    if (port <= 0) {
         std::fprintf(stderr, "halvane-services: cannot listen on %s:%d\n", settings.host.c_str(), settings.port);
         return EXIT_FAILED;
     }
@@ -183,7 +185,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         server.Stop();
     });
-    std::fprintf(stdout, "listening on %s:%d, store %s\n", settings.host.c_str(), settings.port,
+    std::fprintf(stdout, "listening on %s:%d, store %s\n", settings.host.c_str(), port,
                  settings.db.rfind("sqlite:", 0) == 0 ? settings.db.c_str() : "postgresql");
     std::fflush(stdout);
     const bool served = server.Run();

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -58,6 +59,8 @@ struct HttpClient::Impl {
         if (urlError.empty()) {
             client = std::make_unique<httplib::Client>(host, port);
             client->set_keep_alive(true);
+            // Headers and body go out in separate writes; Nagle would hold the body for an ACK.
+            client->set_tcp_nodelay(true);
         }
         for (;;) {
             Job job;
@@ -130,14 +133,33 @@ struct HttpClient::Impl {
     }
 };
 
-HttpClient::HttpClient(const std::string& baseUrl) : _impl(std::make_shared<Impl>()) {
-    _impl->baseUrl = baseUrl;
+namespace {
+
+struct Address {
+    std::string host;
+    int port = 0;
+};
+
+std::optional<Address> ReadUrl(const std::string& url) {
     static const std::regex URL(R"(^http://([A-Za-z0-9.\-]+|\[[0-9A-Fa-f:]+\]):([0-9]{1,5})/?$)");
     std::smatch match;
-    if (std::regex_match(baseUrl, match, URL) && std::stoi(match[2].str()) > 0 && std::stoi(match[2].str()) < 65536) {
-        _impl->host = match[1].str();
-        if (_impl->host.front() == '[') _impl->host = _impl->host.substr(1, _impl->host.size() - 2);
-        _impl->port = std::stoi(match[2].str());
+    if (!std::regex_match(url, match, URL)) return std::nullopt;
+    const int port = std::stoi(match[2].str());
+    if (port < 1 || port > 65535) return std::nullopt;
+    std::string host = match[1].str();
+    if (host.front() == '[') host = host.substr(1, host.size() - 2);
+    return Address{host, port};
+}
+
+}  // namespace
+
+bool HttpClient::IsUsableUrl(const std::string& baseUrl) { return ReadUrl(baseUrl).has_value(); }
+
+HttpClient::HttpClient(const std::string& baseUrl) : _impl(std::make_shared<Impl>()) {
+    _impl->baseUrl = baseUrl;
+    if (const auto address = ReadUrl(baseUrl)) {
+        _impl->host = address->host;
+        _impl->port = address->port;
     } else {
         _impl->urlError = "'" + baseUrl + "' is no services address (http://host:port)";
     }

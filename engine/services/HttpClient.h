@@ -41,6 +41,9 @@ public:
 
     // `baseUrl`: "http://host:port". A URL this client cannot use makes every request fail.
     explicit HttpClient(const std::string& baseUrl);
+    // Whether `baseUrl` is one this client can use: http://, a host name, IPv4 or [IPv6] address,
+    // and a port from 1 to 65535.
+    static bool IsUsableUrl(const std::string& baseUrl);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

@@ -33,13 +33,11 @@ std::optional<int> Int32(const nlohmann::ordered_json& value) {
     return static_cast<int>(v);
 }
 
-// One entry in the stored form exactly: the four members in order, nothing else.
+// One entry with exactly the four members (in any order: the board is stored in its own order).
 std::optional<BoardEntry> StrictEntry(const nlohmann::ordered_json& item) {
     if (!item.is_object() || item.size() != 4) return std::nullopt;
-    static const char* const KEYS[] = {"place", "date", "username", "room"};
-    std::size_t k = 0;
-    for (auto it = item.begin(); it != item.end(); ++it, ++k) {
-        if (it.key() != KEYS[k]) return std::nullopt;
+    for (const char* key : {"place", "date", "username", "room"}) {
+        if (!item.contains(key)) return std::nullopt;
     }
     const auto place = Int32(item["place"]);
     const auto room = Int32(item["room"]);
@@ -123,7 +121,7 @@ BoardVerdict JudgeBoardWrite(const std::string& storedJson, const nlohmann::orde
         auto entry = StrictEntry(item);
         if (!entry || !IsDate(entry->date)) {
             return refuse(
-                422, "each entry must be {\"place\",\"date\":\"yyyy-MM-dd\",\"username\",\"room\"}, in that order");
+                422, "each entry must be {\"place\",\"date\":\"yyyy-MM-dd\",\"username\",\"room\"} and nothing more");
         }
         if (std::string problem = NameProblem(entry->username); !problem.empty()) {
             return refuse(422, problem + " (a name on the board is 1 to " + std::to_string(MAX_NAME_CODE_POINTS) +

@@ -118,10 +118,12 @@ public:
 
     std::vector<EventCount> CountEvents() override {
         Lease lease(*this);
-        ResultHandle r(Query(lease.conn,
-                             "SELECT name, COALESCE(param_name, ''), COALESCE(param_value, ''), COUNT(*) FROM events "
-                             "GROUP BY 1, 2, 3 ORDER BY 1 COLLATE \"C\", 2 COLLATE \"C\", 3 COLLATE \"C\"",
-                             {}));
+        ResultHandle r(
+            Query(lease.conn,
+                  "SELECT name, pname, pvalue, COUNT(*) FROM (SELECT name, COALESCE(param_name, '') AS pname, "
+                  "COALESCE(param_value, '') AS pvalue FROM events) AS e GROUP BY name, pname, pvalue "
+                  "ORDER BY name COLLATE \"C\", pname COLLATE \"C\", pvalue COLLATE \"C\"",
+                  {}));
         std::vector<EventCount> counts;
         for (int row = 0; row < PQntuples(r.result); ++row) {
             counts.push_back({PQgetvalue(r.result, row, 0), PQgetvalue(r.result, row, 1), PQgetvalue(r.result, row, 2),
@@ -160,6 +162,9 @@ private:
             _idle.clear();
             throw StorageError("postgresql: cannot connect: " + message);
         }
+        // The server's notices ("relation already exists") are no news to an operator.
+        PQsetNoticeProcessor(
+            conn, [](void*, const char*) {}, nullptr);
         return conn;
     }
 

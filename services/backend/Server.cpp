@@ -102,10 +102,22 @@ std::string Utc() {
 
 }  // namespace
 
+// httplib listens with a backlog of 5: a crowd of clients connecting at once would see their
+// connections dropped and retried a second later. Listening again on the bound socket widens it.
+class HttpServer : public httplib::Server {
+public:
+    void WidenBacklog(int backlog) {
+        const socket_t socket = svr_sock_;
+        if (socket != INVALID_SOCKET) ::listen(socket, backlog);
+    }
+};
+
+constexpr int LISTEN_BACKLOG = 1024;
+
 struct Server::Impl {
     Storage& storage;
     ServerSettings settings;
-    httplib::Server http;
+    HttpServer http;
     std::atomic<bool> running{false};
     std::atomic<bool> stopping{false};
 
@@ -318,8 +330,10 @@ Server::Server(Storage& storage, ServerSettings settings)
 Server::~Server() { Stop(); }
 
 int Server::Bind(const std::string& host, int port) {
-    if (port == 0) return _impl->http.bind_to_any_port(host);
-    return _impl->http.bind_to_port(host, port) ? port : -1;
+    const int bound =
+        port == 0 ? _impl->http.bind_to_any_port(host) : (_impl->http.bind_to_port(host, port) ? port : -1);
+    if (bound > 0) _impl->http.WidenBacklog(LISTEN_BACKLOG);
+    return bound;
 }
 
 // A stop asked for before the server listens must still end it: httplib's own stop does nothing

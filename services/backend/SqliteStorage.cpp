@@ -1,6 +1,8 @@
 #include <sqlite3.h>
 
+#include <atomic>
 #include <mutex>
+#include <vector>
 
 #include "services/backend/Storage.h"
 
@@ -62,16 +64,49 @@ struct Using {
     Statement& statement;
 };
 
+sqlite3* Open(const std::string& path, int flags) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw StorageError("sqlite: cannot open " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    return db;
+}
+
+// Reads go to connections of their own: in WAL mode they see every committed write and never
+// wait for the writer's sync.
+struct Reader {
+    explicit Reader(const std::string& path) : db(Open(path, SQLITE_OPEN_READONLY)) {
+        try {
+            readChild = std::make_unique<Statement>(db, "SELECT version, value FROM children WHERE name = ?1");
+            accountOfToken = std::make_unique<Statement>(
+                db,
+                "SELECT a.player_id, a.name FROM tokens t JOIN accounts a ON a.player_id = t.player_id "
+                "WHERE t.token_hash = ?1");
+        } catch (...) {
+            readChild.reset();
+            sqlite3_close(db);
+            throw;
+        }
+    }
+    ~Reader() {
+        readChild.reset();
+        accountOfToken.reset();
+        sqlite3_close(db);
+    }
+    std::mutex mutex;
+    sqlite3* db;
+    std::unique_ptr<Statement> readChild, accountOfToken;
+};
+
+constexpr std::size_t READERS = 4;
+
 class SqliteStorage final : public Storage {
 public:
     explicit SqliteStorage(const std::string& path) {
-        if (sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                            nullptr) != SQLITE_OK) {
-            std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
-            sqlite3_close(_db);
-            throw StorageError("sqlite: cannot open " + path + ": " + message);
-        }
-        sqlite3_busy_timeout(_db, 5000);
+        _db = Open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         try {
             // WAL with a full sync: a commit that returned survives a crash of the process and of
             // the machine.
@@ -90,15 +125,15 @@ public:
             Exec(
                 "CREATE TABLE IF NOT EXISTS events(id INTEGER PRIMARY KEY, name TEXT NOT NULL, param_name TEXT, "
                 "param_value TEXT, time INTEGER NOT NULL, install TEXT NOT NULL)");
-            _readChild = std::make_unique<Statement>(_db, "SELECT version, value FROM children WHERE name = ?1");
             _insertChild = std::make_unique<Statement>(
                 _db, "INSERT INTO children(name, version, value) VALUES(?1, 1, ?2) ON CONFLICT(name) DO NOTHING");
             _updateChild = std::make_unique<Statement>(
                 _db, "UPDATE children SET version = version + 1, value = ?2 WHERE name = ?1 AND version = ?3");
             _insertEvent = std::make_unique<Statement>(
                 _db, "INSERT INTO events(name, param_name, param_value, time, install) VALUES(?1, ?2, ?3, ?4, ?5)");
+            for (std::size_t i = 0; i < READERS; ++i) _readers.push_back(std::make_unique<Reader>(path));
         } catch (...) {
-            _readChild.reset();
+            _readers.clear();
             _insertChild.reset();
             _updateChild.reset();
             _insertEvent.reset();
@@ -108,7 +143,7 @@ public:
     }
 
     ~SqliteStorage() override {
-        _readChild.reset();
+        _readers.clear();
         _insertChild.reset();
         _updateChild.reset();
         _insertEvent.reset();
@@ -116,13 +151,14 @@ public:
     }
 
     ChildValue ReadChild(const std::string& child) override {
-        std::lock_guard lock(_mutex);
-        Using use(*_readChild);
-        _readChild->Bind(1, child);
+        Reader& reader = NextReader();
+        std::lock_guard lock(reader.mutex);
+        Using use(*reader.readChild);
+        reader.readChild->Bind(1, child);
         ChildValue value;
-        if (_readChild->Step()) {
-            value.version = _readChild->Int(0);
-            value.json = _readChild->Text(1);
+        if (reader.readChild->Step()) {
+            value.version = reader.readChild->Int(0);
+            value.json = reader.readChild->Text(1);
         }
         return value;
     }
@@ -163,13 +199,12 @@ public:
     }
 
     std::optional<AccountRecord> AccountOfToken(const std::string& tokenHash) override {
-        std::lock_guard lock(_mutex);
-        Statement find(_db,
-                       "SELECT a.player_id, a.name FROM tokens t JOIN accounts a ON a.player_id = t.player_id "
-                       "WHERE t.token_hash = ?1");
-        find.Bind(1, tokenHash);
-        if (!find.Step()) return std::nullopt;
-        return AccountRecord{find.Text(0), find.Text(1)};
+        Reader& reader = NextReader();
+        std::lock_guard lock(reader.mutex);
+        Using use(*reader.accountOfToken);
+        reader.accountOfToken->Bind(1, tokenHash);
+        if (!reader.accountOfToken->Step()) return std::nullopt;
+        return AccountRecord{reader.accountOfToken->Text(0), reader.accountOfToken->Text(1)};
     }
 
     void StoreEvents(const std::vector<StoredEvent>& events) override {
@@ -224,9 +259,13 @@ private:
         }
     }
 
-    std::mutex _mutex;
+    Reader& NextReader() { return *_readers[_nextReader++ % _readers.size()]; }
+
+    std::mutex _mutex;  // the writing connection's
     sqlite3* _db = nullptr;
-    std::unique_ptr<Statement> _readChild, _insertChild, _updateChild, _insertEvent;
+    std::unique_ptr<Statement> _insertChild, _updateChild, _insertEvent;
+    std::vector<std::unique_ptr<Reader>> _readers;
+    std::atomic<std::size_t> _nextReader{0};
 };
 
 }  // namespace

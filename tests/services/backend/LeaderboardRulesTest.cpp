@@ -72,7 +72,8 @@ TEST(LeaderboardRules, JudgesEachWrite) {
         {"floor 0", "null", insert({}, "Me", 0), 422},
         {"not a list", "null", "{\"place\":1}", 422},
         {"a member missing", "null", "[{\"place\":1,\"date\":\"2026-12-28\",\"username\":\"Me\"}]", 422},
-        {"members out of order", "null", "[{\"date\":\"2026-12-28\",\"place\":1,\"username\":\"Me\",\"room\":4}]", 422},
+        {"an extra member", "null", "[{\"place\":1,\"date\":\"2026-12-28\",\"username\":\"Me\",\"room\":4,\"x\":0}]",
+         422},
         {"a place that is text", "null", "[{\"place\":\"1\",\"date\":\"2026-12-28\",\"username\":\"Me\",\"room\":4}]",
          422},
     };
@@ -99,6 +100,18 @@ TEST(LeaderboardRules, NearMidnightTheOtherDayIsTakenToo) {
     const auto lateDevice = nlohmann::ordered_json::parse(Board({{1, TODAY, "Me", 4}}));
     EXPECT_EQ(Services::JudgeBoardWrite("null", lateDevice, "Me", justAfterMidnight).status, 200);
     EXPECT_EQ(Services::JudgeBoardWrite("null", lateDevice, "Me", justAfterMidnight + 3600).status, 422);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LeaderboardRules, MembersInAnyOrderAreStoredInTheBoardsOwnOrder) {
+    const auto proposed =
+        nlohmann::ordered_json::parse("[{\"username\":\"Me\",\"room\":4,\"date\":\"2026-12-28\",\"place\":1}]");
+    const Services::BoardVerdict verdict = Services::JudgeBoardWrite("null", proposed, "Me", NOON);
+    EXPECT_EQ(verdict.status, 200) << verdict.message;
+    EXPECT_EQ(verdict.json, "[{\"place\":1,\"date\":\"2026-12-28\",\"username\":\"Me\",\"room\":4}]");
 }
 
 }  // namespace

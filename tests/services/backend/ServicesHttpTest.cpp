@@ -91,7 +91,8 @@ TEST_F(ServicesHttp, TheBoardTakesOneEntryOfTheWriterAndRefusesTheRest) {
     EXPECT_EQ(Engine::Json::ToText(Read("leaderboard").value), bobAbove);
 }
 
-TEST_F(ServicesHttp, HostileRequestsAreRefusedAndChangeNothing) {
+// The daemon's tests hold the other hostile requests (run over both stores).
+TEST_F(ServicesHttp, MalformedWritesAreRefusedAndChangeNothing) {
     const auto mary = SignIn(KEY_A, "Mary");
     const std::string board = "[{\"place\":1,\"date\":\"2026-12-28\",\"username\":\"Mary\",\"room\":4}]";
     ASSERT_EQ(Write("leaderboard", 0, board, mary.token).outcome, PutOutcome::Stored);
@@ -107,18 +108,11 @@ TEST_F(ServicesHttp, HostileRequestsAreRefusedAndChangeNothing) {
         int status;
     };
     const Case cases[] = {
-        {"oversized body",
-         "/v1/db/leaderboard",
-         {{"Authorization", bearer}, {"If-Match", "1"}},
-         std::string(Services::MAX_BODY_BYTES + 1, ' '),
-         413},
-        {"bad JSON", "/v1/db/leaderboard", {{"Authorization", bearer}, {"If-Match", "1"}}, "[{\"place\":", 400},
         {"JSON nested too deep",
          "/v1/db/notes",
          {{"Authorization", bearer}, {"If-Match", "0"}},
          std::string(100, '[') + std::string(100, ']'),
          400},
-        {"no token", "/v1/db/leaderboard", {{"If-Match", "1"}}, next, 401},
         {"a made-up token", "/v1/db/leaderboard", {{"Authorization", "Bearer 00ff"}, {"If-Match", "1"}}, next, 401},
         {"no If-Match", "/v1/db/leaderboard", {{"Authorization", bearer}}, next, 428},
         {"If-Match not a number", "/v1/db/leaderboard", {{"Authorization", bearer}, {"If-Match", "-1"}}, next, 400},
@@ -127,12 +121,6 @@ TEST_F(ServicesHttp, HostileRequestsAreRefusedAndChangeNothing) {
          {{"Authorization", bearer}, {"If-Match", "0"}},
          "1",
          400},
-        {"a name with control characters",
-         "/v1/db/leaderboard",
-         {{"Authorization", bearer}, {"If-Match", "1"}},
-         "[{\"place\":1,\"date\":\"2026-12-28\",\"username\":\"Ma\\u001bry\",\"room\":5},"
-         "{\"place\":2,\"date\":\"2026-12-28\",\"username\":\"Mary\",\"room\":4}]",
-         422},
     };
     httplib::Client raw = Raw();
     for (const Case& c : cases) {
