@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <ctime>
 #include <nlohmann/json.hpp>
@@ -25,6 +26,7 @@ constexpr std::size_t MAX_EVENT_TEXT = 256;
 constexpr int TOKEN_BYTES = 32;
 
 thread_local Clock::time_point t_started;
+thread_local std::size_t t_bodyBytes = 0;
 
 void Answer(httplib::Response& res, int status, const Json& body) {
     res.status = status;
@@ -47,6 +49,8 @@ const char* CodeOf(int status) {
             return "not_found";
         case 405:
             return "method_not_allowed";
+        case 408:
+            return "request_timeout";
         case 409:
             return "conflict";
         case 413:
@@ -63,12 +67,12 @@ const char* CodeOf(int status) {
 }
 
 // The body as JSON, or nullopt after answering 400.
-std::optional<Json> ReadJson(const httplib::Request& req, httplib::Response& res) {
-    if (NestsDeeperThan(req.body, MAX_JSON_DEPTH)) {
+std::optional<Json> ReadJson(const std::string& body, httplib::Response& res) {
+    if (NestsDeeperThan(body, MAX_JSON_DEPTH)) {
         Refuse(res, 400, "bad_json", "the body nests deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels");
         return std::nullopt;
     }
-    Json value = Json::parse(req.body, nullptr, false);
+    Json value = Json::parse(body, nullptr, false);
     if (value.is_discarded()) {
         Refuse(res, 400, "bad_json", "the body is not JSON");
         return std::nullopt;
@@ -132,6 +136,7 @@ struct Server::Impl {
         http.set_tcp_nodelay(true);
         http.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
             t_started = Clock::now();
+            t_bodyBytes = 0;
             return httplib::Server::HandlerResponse::Unhandled;
         });
         http.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
@@ -159,7 +164,7 @@ struct Server::Impl {
             http.set_logger([log = settings.log](const httplib::Request& req, const httplib::Response& res) {
                 const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t_started).count();
                 char line[96];
-                std::snprintf(line, sizeof line, " %d %.1fms in=%zuB out=%zuB", res.status, ms, req.body.size(),
+                std::snprintf(line, sizeof line, " %d %.1fms in=%zuB out=%zuB", res.status, ms, t_bodyBytes,
                               res.body.size());
                 // The path only: headers carry tokens and bodies carry install keys.
                 log(Utc() + " " + req.remote_addr + " " + req.method + " " + req.path + line);
@@ -185,16 +190,47 @@ struct Server::Impl {
         http.Get("/v1/health", [](const httplib::Request&, httplib::Response& res) {
             Answer(res, 200, {{"ok", true}});
         });
-        http.Post("/v1/accounts/signin",
-                  [this](const httplib::Request& req, httplib::Response& res) { SignIn(req, res); });
+        http.Post("/v1/accounts/signin", WithBody(&Impl::SignIn));
         http.Get(R"(/v1/db/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) { Read(req, res); });
-        http.Put(R"(/v1/db/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) { Write(req, res); });
-        http.Post("/v1/analytics/events",
-                  [this](const httplib::Request& req, httplib::Response& res) { Collect(req, res); });
+        http.Put(R"(/v1/db/([^/]*))", WithBody(&Impl::Write));
+        http.Post("/v1/analytics/events", WithBody(&Impl::Collect));
     }
 
-    void SignIn(const httplib::Request& req, httplib::Response& res) {
-        auto body = ReadJson(req, res);
+    using BodyHandler = void (Impl::*)(const httplib::Request&, const std::string&, httplib::Response&);
+
+    // The body read by the handler, bounded in size and in the time it takes to arrive (a client
+    // that sends a byte now and then within each read's time out is still cut off).
+    httplib::Server::HandlerWithContentReader WithBody(BodyHandler handler) {
+        return [this, handler](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& reader) {
+            const auto tooLarge = [&res] {
+                Refuse(res, 413, "too_large", "the body is longer than " + std::to_string(MAX_BODY_BYTES) + " bytes");
+            };
+            const std::string announced = req.get_header_value("Content-Length");
+            std::size_t length = 0;
+            const auto [end, error] = std::from_chars(announced.data(), announced.data() + announced.size(), length);
+            if (!announced.empty() && (error != std::errc() || length > MAX_BODY_BYTES)) return tooLarge();
+            std::string body;
+            bool tooLong = false, tooSlow = false;
+            const auto deadline = t_started + settings.bodyTimeLimit;
+            const bool complete = reader([&](const char* data, std::size_t length) {
+                tooLong = body.size() + length > MAX_BODY_BYTES;
+                tooSlow = Clock::now() > deadline;
+                if (tooLong || tooSlow) return false;
+                body.append(data, length);
+                return true;
+            });
+            t_bodyBytes = body.size();
+            if (tooSlow) return Refuse(res, 408, "request_timeout", "the body took too long to arrive");
+            // httplib stops a body at its payload limit without saying why.
+            if (tooLong || (!complete && body.size() >= MAX_BODY_BYTES)) return tooLarge();
+            if (!complete) return Refuse(res, 400, "bad_request", "the body could not be read");
+            (this->*handler)(req, body, res);
+        };
+    }
+
+    void SignIn(const httplib::Request&, const std::string& text, httplib::Response& res) {
+        auto body = ReadJson(text, res);
         if (!body) return;
         if (!body->is_object() || !body->contains("install_key") || !(*body)["install_key"].is_string() ||
             !body->contains("name") || !(*body)["name"].is_string()) {
@@ -227,7 +263,7 @@ struct Server::Impl {
                         "application/json");
     }
 
-    void Write(const httplib::Request& req, httplib::Response& res) {
+    void Write(const httplib::Request& req, const std::string& text, httplib::Response& res) {
         const std::string child = req.matches[1].str();
         if (!IsChildName(child)) return Refuse(res, 400, "bad_child", "a child name is 1 to 64 of A-Z a-z 0-9 _ -");
         const std::optional<AccountRecord> account = Bearer(req);
@@ -242,7 +278,7 @@ struct Server::Impl {
             expected = std::stoll(ifMatch);
         }
         if (expected < 0) return Refuse(res, 400, "bad_request", "If-Match is the version read, a number");
-        auto body = ReadJson(req, res);
+        auto body = ReadJson(text, res);
         if (!body) return;
         const ChildValue current = storage.ReadChild(child);
         if (current.version != expected) return Conflict(res, current.version);
@@ -263,8 +299,8 @@ struct Server::Impl {
                {{"error", "conflict"}, {"message", "the child changed since it was read"}, {"version", version}});
     }
 
-    void Collect(const httplib::Request& req, httplib::Response& res) {
-        auto body = ReadJson(req, res);
+    void Collect(const httplib::Request&, const std::string& text, httplib::Response& res) {
+        auto body = ReadJson(text, res);
         if (!body) return;
         if (!body->is_object() || !body->contains("events") || !(*body)["events"].is_array()) {
             return Refuse(res, 400, "bad_request", "give {\"events\":[...]}");

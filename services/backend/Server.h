@@ -1,11 +1,12 @@
 // The online services over HTTP: health, accounts, the cloud database (with the daily
 // leaderboard's rules on its child) and the analytics collector, on one Storage.
 //
-// Every request is bounded: its body to MAX_BODY_BYTES (413 beyond), reading and writing it to
-// a few seconds, its JSON to a shallow nesting. Keys and tokens are kept only as hashes and are
+// Every request is bounded: its body to MAX_BODY_BYTES (413 beyond) and to bodyTimeLimit from
+// its first byte (408 beyond), each read and write to a few seconds, its JSON to a shallow nesting. Keys and tokens are kept only as hashes and are
 // never written to the log, which gets one line per request (method, path, status, time, size).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,8 @@ struct ServerSettings {
     std::size_t threads = 16;
     // One line per request; none when empty.
     std::function<void(const std::string& line)> log;
+    // From the first byte of a request to the last of its body.
+    std::chrono::milliseconds bodyTimeLimit{10000};
     // Unix seconds now; the system clock when empty (tests set the day).
     std::function<std::int64_t()> clock;
 };

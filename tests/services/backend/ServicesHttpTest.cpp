@@ -1,5 +1,8 @@
 // The services over HTTP, driven through the game's client and a raw one: accounts, conditional
 // writes, the board child and hostile requests, each refusal leaving the store as it was.
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -185,6 +188,51 @@ TEST(EmbeddedServices, StopAtOnceEvenBeforeTheyListen) {
         Services::EmbeddedServices services((directory / "services.db").string());
         EXPECT_EQ(services.BaseUrl().rfind("http://127.0.0.1:", 0), 0u);
     }
+    std::filesystem::remove_all(directory);
+}
+
+}  // namespace
+}  // namespace ServicesTest
+
+namespace ServicesTest {
+namespace {
+
+// A client that sends its body a byte at a time, each well within a read's time out, is cut off
+// once the whole body has taken longer than the limit.
+TEST(ServicesLimits, ABodyThatTakesTooLongIsRefused) {
+    const auto directory = std::filesystem::temp_directory_path() / ("halvane-slow-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(directory);
+    auto storage = Services::OpenSqliteStorage((directory / "services.db").string());
+    Services::ServerSettings settings;
+    settings.bodyTimeLimit = std::chrono::milliseconds(300);
+    Services::Server server(*storage, settings);
+    const int port = server.Bind("127.0.0.1", 0);
+    std::thread runner([&] { server.Run(); });
+
+    const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::connect(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    const std::string head = "POST /v1/analytics/events HTTP/1.1\r\nHost: x\r\nContent-Length: 64\r\n\r\n";
+    ASSERT_EQ(::send(sock, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    const auto start = std::chrono::steady_clock::now();
+    std::string answer;
+    for (int i = 0; i < 40 && answer.empty(); ++i) {
+        ::send(sock, "{", 1, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        char buffer[512];
+        const ssize_t got = ::recv(sock, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got > 0) answer.assign(buffer, static_cast<std::size_t>(got));
+        if (got == 0) break;
+    }
+    ::close(sock);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_NE(answer.find(" 408 "), std::string::npos) << answer;
+    EXPECT_TRUE(storage->CountEvents().empty());
+    server.Stop();
+    runner.join();
     std::filesystem::remove_all(directory);
 }
 
