@@ -104,8 +104,6 @@ std::string Utc() {
     return text;
 }
 
-}  // namespace
-
 // httplib listens with a backlog of 5: a crowd of clients connecting at once would see their
 // connections dropped and retried a second later. Listening again on the bound socket widens it.
 class HttpServer : public httplib::Server {
@@ -117,6 +115,8 @@ public:
 };
 
 constexpr int LISTEN_BACKLOG = 1024;
+
+}  // namespace
 
 struct Server::Impl {
     Storage& storage;
