@@ -95,6 +95,26 @@ bool IsEventName(const std::string& name) {
     });
 }
 
+// What a client sent, fit for one log line: bytes outside printable ASCII as \xHH (a decoded
+// %0A in a path must not start a line of its own), cut to a length a path needs.
+std::string Printable(const std::string& text) {
+    constexpr std::size_t MAX = 200;
+    std::string out;
+    std::size_t i = 0;
+    for (; i < text.size() && out.size() < MAX; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            out += escaped;
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
 std::string Utc() {
     const std::time_t now = std::time(nullptr);
     std::tm utc{};
@@ -167,7 +187,7 @@ struct Server::Impl {
                 std::snprintf(line, sizeof line, " %d %.1fms in=%zuB out=%zuB", res.status, ms, t_bodyBytes,
                               res.body.size());
                 // The path only: headers carry tokens and bodies carry install keys.
-                log(Utc() + " " + req.remote_addr + " " + req.method + " " + req.path + line);
+                log(Utc() + " " + req.remote_addr + " " + Printable(req.method) + " " + Printable(req.path) + line);
             });
         }
         Routes();

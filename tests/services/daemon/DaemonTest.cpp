@@ -236,12 +236,16 @@ TEST_F(ServicesDaemon, StopsCleanlyOnSigtermAndLogsEachRequestWithoutItsSecrets)
     httplib::Client client = daemon->Client();
     EXPECT_EQ(Put(client, Unique("notes"), 0, "{}", token).status, 200);
     EXPECT_EQ(ToAnswer(client.Get("/v1/health")).status, 200);
+    // A decoded line break in a path stays inside its own log line.
+    EXPECT_EQ(ToAnswer(client.Get("/v1/db/x%0A2030-01-01T00:00:00Z%20forged")).status, 400);
     EXPECT_EQ(daemon->Stop(), 0);
     const std::string log = daemon->Log();
     EXPECT_NE(log.find("POST /v1/accounts/signin 200"), std::string::npos) << log;
     EXPECT_NE(log.find("PUT /v1/db/notes_"), std::string::npos) << log;
     EXPECT_NE(log.find("GET /v1/health 200"), std::string::npos) << log;
     EXPECT_NE(log.find("stopped"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\n2030-01-01T00:00:00Z"), std::string::npos) << log;
+    EXPECT_NE(log.find("x\\x0A2030"), std::string::npos) << log;
     EXPECT_EQ(log.find(token), std::string::npos);
     EXPECT_EQ(log.find(key), std::string::npos);
 }
