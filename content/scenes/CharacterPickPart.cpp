@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/Content.h"
@@ -37,6 +38,9 @@ constexpr Color BACKDROP(0.33f, 0.27f, 0.5f);
 // window that shows the neighbours keeps them.
 class VisibleStages : public Component {
 public:
+    // Given here, so that an enable on being added finds them.
+    VisibleStages(std::vector<Ref<GameObject>> spots, Camera* view) : Spots(std::move(spots)), View(view) {}
+
     std::vector<Ref<GameObject>> Spots;
     Ref<Camera> View;
 
@@ -122,9 +126,7 @@ void BuildCharacterPickScene(GameObject& carousel) {
     pick->CameraStart = {0, 1.05f, 3.6f};
     pick->CameraD = {-CAROUSEL_STEP, 0, 0};
     pick->PlaceCamera();
-    auto* stages = carousel.AddComponent<VisibleStages>();
-    stages->Spots = std::move(spots);
-    stages->View = view;
+    carousel.AddComponent<VisibleStages>(std::move(spots), view);
 }
 
 void BuildCharacterServices() {

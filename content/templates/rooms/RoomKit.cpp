@@ -495,13 +495,21 @@ Blueprint Sketch::Take() {
         const Vector3 along[3] = {axes[0] * part.scale.x, axes[1] * part.scale.y, axes[2] * part.scale.z};
         const Vector3 across[3] = {axes[0] / std::max(part.scale.x, 1e-4f), axes[1] / std::max(part.scale.y, 1e-4f),
                                    axes[2] / std::max(part.scale.z, 1e-4f)};
-        for (size_t i = 0; i < vertices.size(); ++i) {
+        const size_t count = vertices.size();
+        out.vertices.resize(base + count);
+        out.normals.resize(base + count);
+        Vector3* placed = out.vertices.data() + base;
+        Vector3* turned = out.normals.data() + base;
+        for (size_t i = 0; i < count; ++i) {
             const Vector3 v = vertices[i], n = normals[i];
-            out.vertices.push_back(center + along[0] * v.x + along[1] * v.y + along[2] * v.z);
-            out.normals.push_back((across[0] * n.x + across[1] * n.y + across[2] * n.z).Normalized());
+            placed[i] = center + along[0] * v.x + along[1] * v.y + along[2] * v.z;
+            turned[i] = (across[0] * n.x + across[1] * n.y + across[2] * n.z).Normalized();
         }
         out.colors.insert(out.colors.end(), vertices.size(), part.color);
-        for (uint32_t index : shape.triangles) out.triangles.push_back(base + index);
+        const size_t corners = out.triangles.size();
+        out.triangles.resize(corners + shape.triangles.size());
+        uint32_t* joined = out.triangles.data() + corners;
+        for (size_t i = 0; i < shape.triangles.size(); ++i) joined[i] = base + shape.triangles[i];
     }
     auto make = [](const char* name, MeshBuffers& from) {
         auto mesh = Engine::Mesh::Create(name);

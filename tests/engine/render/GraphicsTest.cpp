@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
+#include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
@@ -51,6 +53,41 @@ TEST_F(GraphicsTest, TheNullDeviceRunsASceneAndCountsWhatWouldBeDrawn) {
     Step();
     EXPECT_EQ(Graphics::lastFrame().cameras, 0);
     EXPECT_EQ(Graphics::lastFrame().draws, 0);
+}
+
+// Renderers switched on and off, their objects shown, hidden and destroyed in any order: each frame
+// draws exactly those on at the time, once each, however the list of them was reshuffled.
+TEST_F(GraphicsTest, WhateverOrderRenderersComeAndGoInEachFrameDrawsThoseOn) {
+    MakeCamera({0, 2, -10}, {0, 0, 0});
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 12; ++i) boxes.push_back(Box({static_cast<float>(i % 4) - 1.5f, 0, 0}));
+    std::mt19937 random(33);
+    for (int round = 0; round < 60; ++round) {
+        MeshRenderer* box = boxes[random() % boxes.size()];
+        switch (random() % 4) {
+            case 0:
+                box->SetEnabled(!box->enabled());
+                break;
+            case 1:
+                box->gameObject().SetActive(!box->gameObject().activeSelf());
+                break;
+            case 2:
+                if (boxes.size() > 4) {
+                    // Gone at the end of the frame it is destroyed in.
+                    Destroy(&box->gameObject());
+                    Step();
+                    std::erase(boxes, box);
+                }
+                break;
+            default:
+                boxes.push_back(Box({0, 1, 0}));
+        }
+        Step();
+        const auto on =
+            std::count_if(boxes.begin(), boxes.end(), [](MeshRenderer* r) { return r->isActiveAndEnabled(); });
+        ASSERT_EQ(Graphics::lastFrame().draws, on) << "round " << round;
+        ASSERT_EQ(Graphics::lastFrame().culled, 0);
+    }
 }
 
 TEST_F(GraphicsTest, CamerasDrawInDepthOrderEachBetweenItsOwnCallbacks) {
