@@ -4,6 +4,8 @@
 // does). Targets: under 1 ms for a showing, under 100 microseconds for a browse step.
 #include <benchmark/benchmark.h>
 
+#include "ProfileOnDisk.h"
+
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -18,15 +20,15 @@
 
 namespace {
 
-// The main scene's screens on a 720 x 1280 screen, a profile at level 5 with no level-up to show,
-// and the battle-pass screen, hidden.
+// The main scene's screens on a 720 x 1280 screen, a saved profile at level 5 with no level-up to
+// show (each browse step saves the focused index, as on the device), and the battle-pass screen,
+// hidden.
 struct PassScene {
     PassScene() {
-        Engine::World::Current().Reset();
         Engine::Input::SetScreenSize(720, 1280);
         UI::SafeAreaContainer::RegisterElementTypes();
         PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
-        game = Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
+        game = &profile.State();
         game->SetSpSessionsCount(4);
         game->SetExp(1000);
         game->PrevExp = 1000;
@@ -35,13 +37,17 @@ struct PassScene {
         pass = screens->GetComponentInChildren<UIComponents::BattlepassComponent>(true);
         screen = &pass->gameObject();
     }
-    ~PassScene() { Engine::World::Current().Reset(); }
 
     void Show() {
         screen->SetActive(true);
         pass->document->panel()->Layout();
     }
 
+    // Declared first: the world is emptied before the profile's GameState is made in it.
+    struct Fresh {
+        Fresh() { Engine::World::Current().Reset(); }
+    } fresh;
+    Bench::ProfileOnDisk profile;
     Core::GameState* game = nullptr;
     UIComponents::BattlepassComponent* pass = nullptr;
     Engine::GameObject* screen = nullptr;

@@ -450,3 +450,54 @@ TEST_F(BattlepassScreenTest, UnlocksAndPicksGoToTheProgressTrace) {
               std::string::npos)
         << lines[1];
 }
+
+// Laid out on the screens a phone or a tablet gives, with and without a notch's insets, with the
+// widest balances and each kind of reward's view: every button in the safe area with nothing over
+// its middle, and no text off its box (a card's level sits on its card's band, over its icon's edge).
+TEST_F(BattlepassScreenTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffItsBox) {
+    struct Size {
+        const char* what;
+        int width, height;
+        Engine::UI::Rect safeArea;  // screen pixels; empty for the whole screen
+    };
+    const Size sizes[] = {
+        {"720 x 1280", 720, 1280, {}},
+        {"a tall phone with a notch and a home bar", 1080, 2400, {0, 90, 1080, 2400 - 90 - 130}},
+        {"a tablet", 1536, 2048, {}},
+        {"a small old phone", 480, 800, {}},
+    };
+    struct View {
+        int index;
+        std::vector<const char*> buttons;
+    };
+    const View views[] = {
+        {CHORDY, {"Prev", "Next", "Plus", "Settings", "CharacterUnlockButton", "Wiki", "Dis", "YT", "TT"}},
+        {TONY_CAT, {"SkinUnlockButton"}},
+        {RABUBAS, {"RabubaPick"}},
+        {CUSTOM_RAZZY, {"CustomSkinDownload", "CustomSkinUpload", "CustomSkinPick"}},
+    };
+    Wallet(88888, 88888, 8888);
+    for (const Size& size : sizes) {
+        Engine::Input::SetScreenSize(size.width, size.height);
+        if (size.safeArea.width > 0) {
+            Engine::UI::Panel::SetSafeArea(size.safeArea);
+        } else {
+            Engine::UI::Panel::ResetSafeArea();
+        }
+        for (const View& view : views) {
+            SCOPED_TRACE(std::string(size.what) + ", row " + std::to_string(view.index));
+            At(view.index);
+            for (const char* button : view.buttons) EXPECT_EQ(Misplaced(button, SafeBox()), "") << button;
+            EXPECT_EQ(Overflowing({"bpLabel"}), std::vector<std::string>{});
+        }
+        // The character's unlock view, with its challenge and both routes.
+        At(CHORDY);
+        Tap("CharacterUnlockButton");
+        Panel().Layout();
+        for (const char* button : {"CharacterUnlockOilButton", "CharacterUnlockCoinsButton"}) {
+            EXPECT_EQ(Misplaced(button, SafeBox()), "") << size.what << ": " << button;
+        }
+        EXPECT_EQ(Overflowing({"bpLabel"}), std::vector<std::string>{}) << size.what;
+    }
+    Engine::UI::Panel::ResetSafeArea();
+}

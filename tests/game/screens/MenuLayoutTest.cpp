@@ -27,42 +27,6 @@ protected:
         Engine::UI::Panel::ResetSafeArea();
         RunScreenFixture::TearDown();
     }
-
-    // Each shown label whose text is wider than its box, or whose box leaves its parent's.
-    std::vector<std::string> Overflowing() {
-        std::vector<std::string> found;
-        for (Element* e : shown->Root()->Query()) {
-            auto* label = dynamic_cast<Engine::UI::TextElement*>(e);
-            if (!label || label->text().empty() || !label->IsVisibleInHierarchy()) continue;
-            const std::string what = (e->name().empty() ? "'" + label->text() + "'" : e->name());
-            const auto& style = label->resolvedStyle();
-            const Engine::FontFace face =
-                style.fontWeight == Engine::UI::FontWeight::Bold ? Engine::FontFace::Bold : Engine::FontFace::Regular;
-            const Engine::UI::Rect box = label->contentRect();
-            // A wrapping label must hold all its lines, a single-line one its whole width.
-            const bool wraps = style.whiteSpace == Engine::UI::WhiteSpace::Normal;
-            const auto text = Engine::Font::Default(face)->Layout(label->text(), style.fontSize,
-                                                                  wraps ? box.width : std::nanf(""), wraps);
-            if (text.width > box.width + 1.0f || text.height > box.height + 1.0f) {
-                found.push_back(what + " needs " + Engine::Format("{0} x {1}", text.width, text.height) + " of " +
-                                Engine::Format("{0} x {1}", box.width, box.height));
-            }
-            if (e->parent() && !Inside(e->worldBound(), e->parent()->worldBound())) {
-                found.push_back(what + " leaves its card: " + Bounds(e->worldBound()));
-            }
-        }
-        return found;
-    }
-
-private:
-    static bool Inside(const Engine::UI::Rect& box, const Engine::UI::Rect& area) {
-        constexpr float SLACK = 0.5f;
-        return box.xMin() >= area.xMin() - SLACK && box.yMin() >= area.yMin() - SLACK &&
-               box.xMax() <= area.xMax() + SLACK && box.yMax() <= area.yMax() + SLACK;
-    }
-    static std::string Bounds(const Engine::UI::Rect& box) {
-        return Engine::Format("{0}, {1} to {2}, {3}", box.xMin(), box.yMin(), box.xMax(), box.yMax());
-    }
 };
 
 const std::vector<std::pair<Types::UIName, std::vector<const char*>>> OTHERS = {

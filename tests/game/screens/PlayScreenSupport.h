@@ -6,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/scenes/SceneParts.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
 #include "engine/ui/UIDocument.h"
@@ -144,10 +148,51 @@ protected:
         ASSERT_NE(Panel().Tap(e), nullptr) << name << " cannot be tapped";
     }
 
+    // Each shown label whose text is wider than its box, or whose box leaves its parent's (its
+    // grandparent's for a label of one of `overParent`'s classes, which a document places over the
+    // edge of its parent on purpose).
+    std::vector<std::string> Overflowing(std::initializer_list<std::string_view> overParent = {}) {
+        std::vector<std::string> found;
+        for (Element* e : shown->Root()->Query()) {
+            auto* label = dynamic_cast<Engine::UI::TextElement*>(e);
+            if (!label || label->text().empty() || !label->IsVisibleInHierarchy()) continue;
+            const std::string what = (e->name().empty() ? "'" + label->text() + "'" : e->name());
+            const auto& style = label->resolvedStyle();
+            const Engine::FontFace face =
+                style.fontWeight == Engine::UI::FontWeight::Bold ? Engine::FontFace::Bold : Engine::FontFace::Regular;
+            const Engine::UI::Rect box = label->contentRect();
+            // A wrapping label must hold all its lines, a single-line one its whole width.
+            const bool wraps = style.whiteSpace == Engine::UI::WhiteSpace::Normal;
+            const auto text = Engine::Font::Default(face)->Layout(label->text(), style.fontSize,
+                                                                  wraps ? box.width : std::nanf(""), wraps);
+            if (text.width > box.width + 1.0f || text.height > box.height + 1.0f) {
+                found.push_back(what + " needs " + Engine::Format("{0} x {1}", text.width, text.height) + " of " +
+                                Engine::Format("{0} x {1}", box.width, box.height));
+            }
+            Element* card = e->parent();
+            for (std::string_view name : overParent) {
+                if (card && e->ClassListContains(name)) card = card->parent();
+            }
+            if (card && !Inside(e->worldBound(), card->worldBound())) {
+                found.push_back(what + " leaves its card: " + Bounds(e->worldBound()));
+            }
+        }
+        return found;
+    }
+
     // The screen the helpers read and press.
     UI::UIComponent* shown = nullptr;
 
 private:
+    static bool Inside(const Engine::UI::Rect& box, const Engine::UI::Rect& area) {
+        constexpr float SLACK = 0.5f;
+        return box.xMin() >= area.xMin() - SLACK && box.yMin() >= area.yMin() - SLACK &&
+               box.xMax() <= area.xMax() + SLACK && box.yMax() <= area.yMax() + SLACK;
+    }
+    static std::string Bounds(const Engine::UI::Rect& box) {
+        return Engine::Format("{0}, {1} to {2}, {3}", box.xMin(), box.yMin(), box.xMax(), box.yMax());
+    }
+
     Engine::GameObject* _controlled = nullptr;
 };
 
