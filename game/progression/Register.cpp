@@ -1,9 +1,13 @@
 #include "game/progression/Register.h"
 
 #include "game/progression/Battlepass/PassStates.h"
+#include "game/progression/Tutorial/TutorialTrace.h"
 
 namespace Game {
 
-void RegisterProgression() { Battlepass::PassStates::Register(); }
+void RegisterProgression() {
+    Battlepass::PassStates::Register();
+    Tutorial::TutorialTrace::Register();
+}
 
 }  // namespace Game
