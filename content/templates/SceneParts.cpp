@@ -4,6 +4,7 @@
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/CharacterIntroPart.h"
 #include "content/scenes/LobbyPart.h"
+#include "content/scenes/TutorialPart.h"
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
@@ -37,6 +38,7 @@ void RegisterTemplates() {
     RegisterCharacterTemplates();
     RegisterAlteredTemplates();
     RegisterLobbyTemplates();
+    RegisterTutorialTemplates();
 }
 
 }  // namespace Content

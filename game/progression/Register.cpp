@@ -1,12 +1,14 @@
 #include "game/progression/Register.h"
 
 #include "game/progression/Battlepass/PassStates.h"
+#include "game/progression/Tutorial/TutorialStates.h"
 #include "game/progression/Tutorial/TutorialTrace.h"
 
 namespace Game {
 
 void RegisterProgression() {
     Battlepass::PassStates::Register();
+    Tutorial::TutorialStates::Register();
     Tutorial::TutorialTrace::Register();
 }
 
