@@ -127,12 +127,7 @@ void BuildElevator(GameObject& root) {
     parts.nextLevel.display.display->SetActive(false);
     parts.doubleReturn.returnDisplay.display->SetActive(false);
     parts.doubleReturn.floorDisplay.display->SetActive(false);
-    const ElevatorParts::Return& home = parts.returnExit;
-    auto* exit = home.trigger->AddComponent<Level::ReturnTrigger>();
-    exit->ReturnDisplay = home.returnDisplay.display;
-    exit->ReturnText = home.returnDisplay.text;
-    exit->EarlyReturnDisplay = home.earlyReturnDisplay.display;
-    exit->EarlyReturnText = home.earlyReturnDisplay.text;
+    Level::ReturnTrigger* exit = AddReturnExit(parts.returnExit);
     exit->EarlyReturnEnabled = false;
     exit->ReturnState = Types::State::TutorialV3Finish;
     MakeEntrancePiece(*car);

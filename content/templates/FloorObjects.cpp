@@ -129,12 +129,7 @@ void BuildElevator(GameObject& root) {
     next->Display = parts.nextLevel.display.display;
     next->Text = parts.nextLevel.display.text;
 
-    const ElevatorParts::Return& home = parts.returnExit;
-    auto* back = home.trigger->AddComponent<Level::ReturnTrigger>();
-    back->ReturnDisplay = home.returnDisplay.display;
-    back->ReturnText = home.returnDisplay.text;
-    back->EarlyReturnDisplay = home.earlyReturnDisplay.display;
-    back->EarlyReturnText = home.earlyReturnDisplay.text;
+    AddReturnExit(parts.returnExit);
 
     const ElevatorParts::DoubleReturn& twice = parts.doubleReturn;
     auto* doubled = twice.trigger->AddComponent<Level::DoubleReturnTrigger>();
@@ -146,6 +141,15 @@ void BuildElevator(GameObject& root) {
 }
 
 }  // namespace
+
+Level::ReturnTrigger* AddReturnExit(const ElevatorParts::Return& home) {
+    auto* back = home.trigger->AddComponent<Level::ReturnTrigger>();
+    back->ReturnDisplay = home.returnDisplay.display;
+    back->ReturnText = home.returnDisplay.text;
+    back->EarlyReturnDisplay = home.earlyReturnDisplay.display;
+    back->EarlyReturnText = home.earlyReturnDisplay.text;
+    return back;
+}
 
 int PrepareFloorModels(int maxTemplates) {
     std::vector<std::string> templates = {MACHINE_TEMPLATE, ITEM_BOX_TEMPLATE, DISC_TEMPLATE,  TV_TEMPLATE,

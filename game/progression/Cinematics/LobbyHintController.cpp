@@ -40,20 +40,9 @@ Engine::Routine LobbyHintController::DoHint() {
     co_await Engine::WaitForSeconds{FLIGHT_DELAY};
 
     {
-        Engine::Routine flight = Common::Coroutines::TimerAction(
-            [this](float p) {
-                if (!Camera || !CameraFrom || !CameraTo) return;
-                const float t = Engine::Mathf::Clamp01(p);
-                Camera->transform().SetPosition(Engine::Vector3::Lerp(CameraFrom->position(), CameraTo->position(), t));
-                Camera->transform().SetRotation(
-                    Engine::Quaternion::Slerp(CameraFrom->rotation(), CameraTo->rotation(), t));
-            },
-            FLIGHT_TIME, 0, nullptr);
+        Engine::Ref<Engine::Transform> flown = Camera ? &Camera->transform() : nullptr;
+        Engine::Routine flight = Common::Coroutines::TransformLerp(flown, CameraFrom, CameraTo, FLIGHT_TIME, 0);
         co_await flight;
-    }
-    if (Camera && CameraTo) {
-        Camera->transform().SetPosition(CameraTo->position());
-        Camera->transform().SetRotation(CameraTo->rotation());
     }
     Core::EventEmitter::EmitSound(Types::SClip::SlideProjector);
     if (UI::UIController* screens = UI::UIController::Current()) {

@@ -93,24 +93,12 @@ Engine::Routine TutorialV3Controller::PushHint(int index, int& hintCount) {
     co_await Engine::WaitUntil([this, &hintCount] { return hintCount < _hintCount; });
 }
 
-Engine::Routine TutorialV3Controller::Move(Engine::Ref<Engine::GameObject> target, Engine::Ref<Engine::Transform> from,
-                                           Engine::Ref<Engine::Transform> to) {
-    Engine::Routine timer = Common::Coroutines::TimerAction(
-        [target, from, to](float p) {
-            if (!target || !from || !to) return;
-            const float t = Engine::Mathf::Clamp01(p);
-            target->transform().SetPosition(Engine::Vector3::Lerp(from->position(), to->position(), t));
-            target->transform().SetRotation(Engine::Quaternion::Slerp(from->rotation(), to->rotation(), t));
-        },
-        MOVE_TIME, 0, nullptr);
-    co_await timer;
-}
-
-void TutorialV3Controller::Snap(const Engine::Ref<Engine::GameObject>& target,
-                                const Engine::Ref<Engine::Transform>& to) {
-    if (!target || !to) return;
-    target->transform().SetPosition(to->position());
-    target->transform().SetRotation(to->rotation());
+Engine::Routine TutorialV3Controller::Move(const Engine::Ref<Engine::GameObject>& target,
+                                           const Engine::Ref<Engine::Transform>& from,
+                                           const Engine::Ref<Engine::Transform>& to) {
+    Engine::Ref<Engine::Transform> moved = target ? &target->transform() : nullptr;
+    Engine::Routine move = Common::Coroutines::TransformLerp(moved, from, to, MOVE_TIME, 0);
+    co_await move;
 }
 
 Engine::GameObject* TutorialV3Controller::DrawGuide(const Engine::Ref<Engine::Transform>& from,
@@ -139,7 +127,6 @@ Engine::Routine TutorialV3Controller::DoTutorial() {
         Engine::Routine move = Move(Camera1, Camera1From, Camera1To);
         co_await move;
     }
-    Snap(Camera1, Camera1To);
     {
         Engine::Routine hint = PushHint(1, hintCount);
         co_await hint;
@@ -176,7 +163,6 @@ Engine::Routine TutorialV3Controller::DoTutorial() {
         Engine::Routine move = Move(Camera2, Camera2From, Camera2To);
         co_await move;
     }
-    Snap(Camera2, Camera2To);
     {
         Engine::Routine hint = PushHint(3, hintCount);
         co_await hint;
@@ -200,7 +186,6 @@ Engine::Routine TutorialV3Controller::DoTutorial() {
         Engine::Routine move = Move(Wall, WallFrom, WallTo);
         co_await move;
     }
-    Snap(Wall, WallTo);
     SetActive(WarningEffect, true);
     if (shortVariant) {
         if (Agent) Agent->SetEnabled(true);

@@ -72,9 +72,9 @@ private:
 
     Engine::Routine DoTutorial();
     Engine::Routine PushHint(int index, int& hintCount);
-    Engine::Routine Move(Engine::Ref<Engine::GameObject> target, Engine::Ref<Engine::Transform> from,
-                         Engine::Ref<Engine::Transform> to);
-    static void Snap(const Engine::Ref<Engine::GameObject>& target, const Engine::Ref<Engine::Transform>& to);
+    // Over one second, ending exactly on `to`'s pose.
+    static Engine::Routine Move(const Engine::Ref<Engine::GameObject>& target,
+                                const Engine::Ref<Engine::Transform>& from, const Engine::Ref<Engine::Transform>& to);
     Engine::GameObject* DrawGuide(const Engine::Ref<Engine::Transform>& from, const Engine::Ref<Engine::Transform>& to);
 
     Core::BusSubscriptions _bus;
