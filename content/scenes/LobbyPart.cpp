@@ -23,6 +23,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/progression/Battlepass/BpItemList.h"
+#include "game/progression/Cinematics/LobbyHintController.h"
 #include "game/screens/UIComponents/MenuStates.h"
 #include "game/world/Encounters/EncounterBehavior.h"
 #include "game/world/Encounters/EncounterController.h"
@@ -214,6 +215,32 @@ void BuildGuide(GameObject& root, ::Lobby::FloorLock* firstLock) {
     go->SetActive(true);
 }
 
+// The first visit's hint: a flight from over the platform to the run elevator, then a ribbon from
+// the platform to the car.
+void BuildHint(GameObject& root) {
+    GameObject* go = GameObject::Create("LobbyHint", &root.transform(), false);
+    auto* hint = go->AddComponent<Cinematics::LobbyHintController>();
+    GameObject* view = GameObject::Create("LobbyHintCamera", &go->transform(), false);
+    auto* camera = view->AddComponent<Camera>();
+    camera->depth = 3;
+    camera->fieldOfView = 60;
+    hint->Camera = view;
+    const auto pose = [go](const char* name, Vector3 at, Vector3 to) {
+        GameObject* pivot = Modeling::Pivot(*go, name, at);
+        pivot->transform().LookAt(pivot->transform().parent()->TransformPoint(to));
+        return &pivot->transform();
+    };
+    hint->CameraFrom = pose("CameraFrom", {0.5f, 5.5f, -9.0f}, {0, 1.2f, 0});
+    hint->CameraTo = pose("CameraTo", {-1.2f, 3.0f, -6.0f}, RUN_ELEVATOR + Vector3{0, 1.2f, 0});
+    constexpr float ABOVE_FLOOR = 0.05f;
+    for (Vector3 at : {Vector3{-PLATFORM_HALF, ABOVE_FLOOR, -0.4f}, Vector3{-2.6f, ABOVE_FLOOR, -2.4f},
+                       RUN_ELEVATOR + Vector3{0, ABOVE_FLOOR, -2.7f}, RUN_ELEVATOR + Vector3{0, ABOVE_FLOOR, 0}}) {
+        hint->GuidePath.emplace_back(&Modeling::Pivot(*go, "GuidePath", at)->transform());
+    }
+    hint->GuideMaterial = Modeling::Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.8f, 0.45f));
+    go->SetActive(true);
+}
+
 void BuildLobby(GameObject& root) {
     BuildHubShell(root);
     BuildView(root);
@@ -223,6 +250,7 @@ void BuildLobby(GameObject& root) {
     BuildRunElevator(root);
     BuildEncounter(root);
     BuildGuide(root, locks.front());
+    BuildHint(root);
     auto* navigation = root.AddComponent<NavMeshSurface>();
     navigation->collectObjects = NavMeshCollectObjects::Children;
     root.AddComponent<LobbyNavigation>()->Surface = navigation;
