@@ -231,7 +231,7 @@ void BuildHint(GameObject& root) {
         return &pivot->transform();
     };
     hint->CameraFrom = pose("CameraFrom", {0.5f, 5.5f, -9.0f}, {0, 1.2f, 0});
-    hint->CameraTo = pose("CameraTo", {-1.2f, 3.0f, -6.0f}, RUN_ELEVATOR + Vector3{0, 1.2f, 0});
+    hint->CameraTo = pose("CameraTo", {-1.0f, 4.0f, -10.0f}, RUN_ELEVATOR + Vector3{0, 3.4f, 0});
     constexpr float ABOVE_FLOOR = 0.05f;
     for (Vector3 at : {Vector3{-PLATFORM_HALF, ABOVE_FLOOR, -0.4f}, Vector3{-2.6f, ABOVE_FLOOR, -2.4f},
                        RUN_ELEVATOR + Vector3{0, ABOVE_FLOOR, -2.7f}, RUN_ELEVATOR + Vector3{0, ABOVE_FLOOR, 0}}) {

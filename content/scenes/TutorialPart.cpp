@@ -154,14 +154,15 @@ struct Employee {
     NavMeshAgent* agent = nullptr;
 };
 
-// The altered employee waits in the far room, its agent held until the script lets it go.
+// The altered employee waits just past the wall in the far room, its agent held until the script
+// lets it go.
 Employee BuildEmployee(GameObject& root) {
     Employee employee;
     const std::vector<std::string> kinds = AlteredTemplates();
     if (kinds.empty()) return employee;
     employee.body = Templates::Instantiate(kinds.front(), &root.transform());
     if (!employee.body) return employee;
-    employee.body->transform().SetLocalPosition({-TUTORIAL_SIDE_ROOM_X - 0.5f, 0, TUTORIAL_ROOMS_Z});
+    employee.body->transform().SetLocalPosition({-TUTORIAL_SIDE_ROOM_X + 1.6f, 0, TUTORIAL_ROOMS_Z});
     employee.body->transform().SetLocalRotation(Quaternion::Euler(0, 90, 0));
     employee.agent = employee.body->GetComponent<NavMeshAgent>();
     if (employee.agent) employee.agent->SetEnabled(false);
@@ -172,11 +173,11 @@ void BuildWall(GameObject& root, Cinematics::TutorialV3Controller& script) {
     const Vector3 closed{WALL_X, WALL_SIZE.y / 2, TUTORIAL_ROOMS_Z};
     GameObject* wall = Modeling::Solid(root, "Wall", Modeling::Paint(Color(0.72f, 0.74f, 0.78f)), closed, WALL_SIZE);
     wall->SetLayer(WALL_LAYER);
-    // Warning stripes on the side the player sees.
+    // Warning bands across the side the player sees.
     const auto stripe = Modeling::Paint(Color(0.98f, 0.76f, 0.16f));
     for (int i = 0; i < 3; ++i) {
-        Modeling::Part(*wall, PrimitiveType::Box, "Stripe", stripe, {0.52f, -0.25f + 0.3f * static_cast<float>(i), 0},
-                       {0.05f, 0.06f, 0.9f}, {45, 0, 0});
+        Modeling::Part(*wall, PrimitiveType::Box, "Stripe", stripe, {0.52f, -0.3f + 0.3f * static_cast<float>(i), 0},
+                       {0.05f, 0.08f, 0.96f});
     }
     GameObject* shadow =
         Modeling::Part(root, PrimitiveType::Box, "WallShadow", Modeling::Paint(Color(0.16f, 0.17f, 0.2f)),
@@ -220,10 +221,10 @@ void BuildLevel(GameObject& root) {
     script->Camera2From = Pose(root, "Camera2From", {TUTORIAL_SIDE_ROOM_X - 1, 4.5f, TUTORIAL_ROOMS_Z + 1},
                                {TUTORIAL_SIDE_ROOM_X, 0.8f, -6.5f});
     script->Camera2To = Pose(root, "Camera2To", {1.5f, 4.0f, -7.2f}, {0, 0.8f, -0.5f});
-    // The wall opening on the employee.
+    // High over the centre room: the wall sinking at its far side, the way back on its floor.
     script->Camera3 = CinematicCamera(root, "Camera3");
-    script->Camera3->transform().SetPosition({1.6f, 2.6f, TUTORIAL_ROOMS_Z + 1.6f});
-    script->Camera3->transform().LookAt({-TUTORIAL_SIDE_ROOM_X, 0.8f, TUTORIAL_ROOMS_Z});
+    script->Camera3->transform().SetPosition({2.6f, 7.0f, -2.6f});
+    script->Camera3->transform().LookAt({-3.6f, 0, TUTORIAL_ROOMS_Z - 0.6f});
 
     BuildWall(root, *script);
 
