@@ -211,7 +211,7 @@ void BuildGuide(GameObject& root, ::Lobby::FloorLock* firstLock) {
                        RUN_ELEVATOR}) {
         guide->Path2Points.emplace_back(Modeling::Pivot(*go, "Path2", at));
     }
-    guide->GuideMaterial = Modeling::Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.8f, 0.45f));
+    guide->GuideMaterial = Modeling::GuideRibbon();
     go->SetActive(true);
 }
 
@@ -237,7 +237,7 @@ void BuildHint(GameObject& root) {
                        RUN_ELEVATOR + Vector3{0, ABOVE_FLOOR, -2.7f}, RUN_ELEVATOR + Vector3{0, ABOVE_FLOOR, 0}}) {
         hint->GuidePath.emplace_back(&Modeling::Pivot(*go, "GuidePath", at)->transform());
     }
-    hint->GuideMaterial = Modeling::Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.8f, 0.45f));
+    hint->GuideMaterial = Modeling::GuideRibbon();
     go->SetActive(true);
 }
 

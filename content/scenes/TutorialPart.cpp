@@ -234,7 +234,7 @@ void BuildLevel(GameObject& root) {
     trigger->AddComponent<Triggers::Trigger>()->Type = Types::Trigger::TutorialV3Altered;
     script->TriggerObj = trigger;
 
-    script->GuideMaterial = Modeling::Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.8f, 0.45f));
+    script->GuideMaterial = Modeling::GuideRibbon();
     constexpr float ABOVE_FLOOR = 0.05f;
     script->Guide1From = &Modeling::Pivot(root, "Guide1From", {0, ABOVE_FLOOR, -4.2f})->transform();
     script->Guide1To =

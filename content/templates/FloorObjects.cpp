@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/Modeling.h"
 #include "content/templates/RunItems.h"
 #include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
@@ -14,11 +15,14 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "game/core/Common/SpRunner.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/Registries/MachineRegisterBehavior.h"
+#include "game/progression/Guide/MachineGuide.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
 #include "game/world/Interactable/SpSwitchState.h"
@@ -123,6 +127,35 @@ void BuildBarrel(GameObject& root) {
 }
 
 // The elevator is kept from floor to floor of a ride; its exits serve each floor in turn.
+// The ribbons of the first run go with the floor they lead through: each new floor of it gets its own.
+class FloorGuides : public Engine::Component {
+public:
+    Engine::Ref<GameObject> Guide;
+
+protected:
+    void OnEnable() override { Core::EventEmitter::OnFloorChanged.Add(this, &FloorGuides::Renew); }
+    void OnDisable() override { Core::EventEmitter::OnFloorChanged.Remove(this, &FloorGuides::Renew); }
+
+private:
+    void Renew() {
+        GameObject* guide = Guide.Get();
+        if (!guide) return;
+        for (Engine::Transform* ribbon : guide->transform().children()) Engine::Destroy(&ribbon->gameObject());
+        guide->SetActive(false);
+        guide->SetActive(true);
+    }
+};
+
+void BuildMachineGuide(GameObject& root, const ElevatorParts& parts) {
+    GameObject* go = GameObject::Create("MachineGuide", &root.transform(), false);
+    auto* guide = go->AddComponent<Guide::MachineGuide>();
+    guide->GuideMaterial = Modeling::GuideRibbon();
+    guide->SpawnPoint = Modeling::Pivot(root, "GuideStart", ELEVATOR_START);
+    guide->ReturnTrigger = parts.returnExit.trigger;
+    go->SetActive(true);
+    root.AddComponent<FloorGuides>()->Guide = go;
+}
+
 void BuildElevator(GameObject& root) {
     const ElevatorParts parts = BuildElevatorModel(root);
     auto* next = parts.nextLevel.trigger->AddComponent<Level::NextLevelTrigger>();
@@ -137,6 +170,7 @@ void BuildElevator(GameObject& root) {
     doubled->ReturnText = twice.returnDisplay.text;
     doubled->FloorDisplay = twice.floorDisplay.display;
     doubled->FloorText = twice.floorDisplay.text;
+    BuildMachineGuide(root, parts);
     MakeEntrancePiece(root);
 }
 

@@ -60,10 +60,14 @@ TEST_F(OnboardingRideTest, ANewPlayerIsLedThroughTheLobbyTheFirstRideAndTheTutor
     EXPECT_EQ(Texts(lines, "hint_shown"), hints);
     EXPECT_EQ(Texts(lines, "hint_closed"), hints) << "each read and closed once";
 
-    // The lobby's ribbon along its four points, then the level's two of two points each.
+    // The lobby's ribbon along its four points, the first ride's way to a machine, then the level's
+    // two of two points each.
     const auto guides = Traced(lines, "tutorial", "guide");
-    ASSERT_EQ(guides.size(), 3u);
+    ASSERT_EQ(guides.size(), 4u);
     EXPECT_EQ(guides[0]["points"], 4);
+    EXPECT_GE(guides[1]["points"], 2);
+    EXPECT_EQ(guides[2]["points"], 2);
+    EXPECT_EQ(guides[3]["points"], 2);
     for (const auto& guide : guides) EXPECT_TRUE(guide["drawn"].get<bool>()) << guide.dump();
 
     const auto stages = Traced(lines, "tutorial", "stage_finished");
