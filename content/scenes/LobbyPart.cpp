@@ -5,6 +5,7 @@
 
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FloorObjects.h"
+#include "content/templates/GuideFigure.h"
 #include "content/templates/Modeling.h"
 #include "content/templates/lobby/Figures.h"
 #include "content/templates/lobby/LobbyModels.h"
@@ -24,6 +25,8 @@
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/progression/Battlepass/BpItemList.h"
 #include "game/progression/Cinematics/LobbyHintController.h"
+#include "game/progression/Tutorial/TutorialTargetToggle.h"
+#include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/screens/UIComponents/MenuStates.h"
 #include "game/world/Encounters/EncounterBehavior.h"
 #include "game/world/Encounters/EncounterController.h"
@@ -184,6 +187,11 @@ void BuildRunElevator(GameObject& root) {
     cabin->transform().SetLocalPosition({0, 1, 0.1f});
     cabin->AddComponent<BoxCollider>(Vector3{2.6f, 2, 2.6f})->SetIsTrigger(true);
     cabin->AddComponent<::Lobby::ElEnterTrigger>()->ExitTrigger = exit;
+    // A new player's lobby stage ends in the car, which the guide figure points at until then.
+    cabin->AddComponent<Tutorial::TutorialTrigger>()->Stage = Tutorial::TutorialStage::SpLobbyEnter;
+    auto* target = car->AddComponent<Tutorial::TutorialTargetToggle>();
+    target->Stage = Tutorial::TutorialStage::SpLobbyEnter;
+    target->Target = car;
 }
 
 void BuildEncounter(GameObject& root) {
@@ -247,6 +255,8 @@ void BuildLobby(GameObject& root) {
     BuildInnerElevator(root);
     const std::vector<::Lobby::FloorLock*> locks = BuildLocks(root);
     BuildStands(root);
+    // Before what it points at, so that it hears the first announcement.
+    BuildGuideFigure(root);
     BuildRunElevator(root);
     BuildEncounter(root);
     BuildGuide(root, locks.front());

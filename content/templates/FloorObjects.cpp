@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/GuideFigure.h"
 #include "content/templates/Modeling.h"
 #include "content/templates/RunItems.h"
 #include "content/templates/altered/Altereds.h"
@@ -23,6 +24,8 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Registries/MachineRegisterBehavior.h"
 #include "game/progression/Guide/MachineGuide.h"
+#include "game/progression/Tutorial/TutorialTargetToggle.h"
+#include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
 #include "game/world/Interactable/SpSwitchState.h"
@@ -59,6 +62,10 @@ void BuildMachine(GameObject& root) {
     machine->Steam = parts.steam;
     root.AddComponent<Registries::MachineRegisterBehavior>();
     Spawnable(root, machine);
+    // While the machine stage is on, the guide figure points at a machine.
+    auto* target = root.AddComponent<Tutorial::TutorialTargetToggle>();
+    target->Stage = Tutorial::TutorialStage::GoToMachine;
+    target->Target = &root;
 
     const MachineParts::Dial& dial = parts.dial;
     auto* check = dial.dial->AddComponent<Machines::BarCheck>();
@@ -156,6 +163,21 @@ void BuildMachineGuide(GameObject& root, const ElevatorParts& parts) {
     root.AddComponent<FloorGuides>()->Guide = go;
 }
 
+// A new player's tutorial ends with the first ride banked at a return exit (going on to the next
+// floor first still shows the tutorial's hand of cards); the guide figure rides along, pointing at
+// the return once the machine stage is done.
+void BuildFloorStages(GameObject& root, const ElevatorParts& parts) {
+    for (GameObject* exit : {parts.returnExit.trigger, parts.doubleReturn.trigger}) {
+        exit->AddComponent<Tutorial::TutorialTrigger>()->Stage = Tutorial::TutorialStage::FinishFloor;
+    }
+    // The figure first, so that it hears the announcement.
+    BuildGuideFigure(root);
+    auto* target =
+        GameObject::Create("FinishFloorTarget", &root.transform())->AddComponent<Tutorial::TutorialTargetToggle>();
+    target->Stage = Tutorial::TutorialStage::FinishFloor;
+    target->Target = parts.returnExit.trigger;
+}
+
 void BuildElevator(GameObject& root) {
     const ElevatorParts parts = BuildElevatorModel(root);
     auto* next = parts.nextLevel.trigger->AddComponent<Level::NextLevelTrigger>();
@@ -171,6 +193,7 @@ void BuildElevator(GameObject& root) {
     doubled->FloorDisplay = twice.floorDisplay.display;
     doubled->FloorText = twice.floorDisplay.text;
     BuildMachineGuide(root, parts);
+    BuildFloorStages(root, parts);
     MakeEntrancePiece(root);
 }
 
