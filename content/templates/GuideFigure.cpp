@@ -14,8 +14,10 @@ using Engine::Vector3;
 
 namespace {
 
-// Beside the player's shoulder and above it, on the side the camera sees.
-constexpr Vector3 HOVER{0.8f, 1.9f, 0.2f};
+// Above the player's shoulder, near enough to its middle to stay in a portrait view.
+constexpr Vector3 HOVER{0.55f, 0.8f, 0};
+// Small beside the player, a helper and not a second character.
+constexpr float SIZE = 0.7f;
 
 }  // namespace
 
@@ -24,6 +26,7 @@ GameObject* BuildGuideFigure(GameObject& parent) {
     root->AddComponent<Tutorial::TutorialToggle>();
     GameObject* container = GameObject::Create("HintManContainer", &root->transform());
     GameObject* body = Modeling::Pivot(*container, "Body", HOVER);
+    body->transform().SetLocalScale(Vector3{SIZE, SIZE, SIZE});
 
     const auto shell = Modeling::Paint(Color(0.95f, 0.96f, 1.0f));
     const auto visor = Modeling::Glow(Color(0.2f, 0.8f, 0.6f), Color(0.2f, 0.9f, 0.6f));
