@@ -52,9 +52,9 @@ void MachineGuide::OnEnable() {
     _bus.Subscribe();
 }
 
-void MachineGuide::OnDisable() {
-    if (FirstRun()) _bus.Unsubscribe();
-}
+// Whatever the count says by now (the ride's session may have been counted since), a guide that
+// was listening stops.
+void MachineGuide::OnDisable() { _bus.Unsubscribe(); }
 
 Engine::Routine MachineGuide::WaitAndSetGuide() {
     co_await Engine::WaitUntil([] { return Registries::MachineRegistry::HasElements(); });
