@@ -175,9 +175,10 @@ TEST_F(TutorialStagesTest, TheFinalVolumeEndsTheTutorialAndEverythingStopsAfterw
     EXPECT_EQ(game->TutorialStages, (Core::GameState::BoolMap{{"FinishFloor", true}}));
 
     GameObject* bound = GameObject::Create("Bound");
+    const Engine::Ref<GameObject> ref(bound);
     bound->AddComponent<Tutorial::TutorialToggle>();
     Step();
-    EXPECT_FALSE(Engine::Ref<GameObject>(bound).IsAlive()) << "a tutorial object enabled after the end goes";
+    EXPECT_FALSE(ref.IsAlive()) << "a tutorial object enabled after the end goes";
 }
 
 TEST_F(TutorialStagesTest, AFinishedMachineFinishesOnlyTheMachineStageWhenItIsCurrent) {
