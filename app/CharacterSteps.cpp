@@ -15,6 +15,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/IStateBehavior.h"
 #include "game/characters/Traits/InteractBehavior.h"
 #include "game/core/Core/EventEmitter.h"
@@ -22,6 +23,7 @@
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Triggers/Trigger.h"
+#include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
 #include "game/world/Interactable/Switch.h"
@@ -117,6 +119,9 @@ const Kind KINDS[] = {
     {"BpStand", false, FindAll<Lobby::BpStand>, InTriggerBox},
     {"PrologueAltered", true, StoryTriggers<Types::Trigger::PrologueAltered>},
     {"PrologueFinish", true, StoryTriggers<Types::Trigger::PrologueFinish>},
+    // The story's and the tutorial level's volumes, and those of the tutorial stages.
+    {"Trigger", true, FindAll<Triggers::Trigger>},
+    {"TutorialTrigger", true, FindAll<Tutorial::TutorialTrigger>},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -164,12 +169,22 @@ bool StandingSpot(const GameObject& object, bool exit, Engine::NavMeshHit& hit) 
     return Engine::NavMesh::SamplePosition(object.transform().position(), SAMPLE_REACH, hit);
 }
 
+// The way the character's movement takes as forward: its camera rig's, even while a cinematic
+// camera is shown in place of the rig's own; a camera in view where the character has no rig.
+Vector3 ViewForward() {
+    if (GameObject* character = Registries::ControlledCharacterRegistry::First()) {
+        if (auto* rig = character->GetComponentInChildren<Traits::CameraBehavior>(true)) return rig->GetForward();
+    }
+    if (GameObject* camera = Registries::CameraRegistry::First()) return camera->transform().forward();
+    return Vector3::Zero();
+}
+
 // Pushes the stick towards `direction` (world, flattened) as the camera rig sees it.
 void Push(Vector3 direction) {
     Vector3 forward{0, 0, 1};
     Vector3 right{1, 0, 0};
-    if (GameObject* camera = Registries::CameraRegistry::First()) {
-        const Vector3 f = Flat(camera->transform().forward());
+    {
+        const Vector3 f = Flat(ViewForward());
         if (f.SqrMagnitude() > 1e-6f) {
             forward = f.Normalized();
             right = Vector3::Cross(Vector3::Up(), forward);
@@ -241,6 +256,8 @@ struct Walk {
         GameObject& self = *character;
         const Vector3 at = self.transform().position();
         if (kind->exit) {
+            // A story or tutorial volume's script takes over (a camera cut, a hint) as it is entered.
+            if (auto* volume = target->GetComponent<Triggers::Trigger>(); volume && volume->Entered()) return true;
             return CurrentState() != startState || FlatDistance(at, target->transform().position()) <= EXIT_REACHED;
         }
         if (kind->standsIn) return kind->standsIn(*target, at);

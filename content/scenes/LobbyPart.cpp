@@ -7,6 +7,7 @@
 #include "content/scenes/PartNavigation.h"
 #include "content/scenes/SceneParts.h"
 #include "content/templates/FloorObjects.h"
+#include "content/templates/GuideFigure.h"
 #include "content/templates/Modeling.h"
 #include "content/templates/lobby/Figures.h"
 #include "content/templates/lobby/LobbyModels.h"
@@ -26,6 +27,9 @@
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/progression/Battlepass/BpItemList.h"
+#include "game/progression/Cinematics/LobbyHintController.h"
+#include "game/progression/Tutorial/TutorialTargetToggle.h"
+#include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/screens/UIComponents/MenuStates.h"
 #include "game/world/Encounters/EncounterBehavior.h"
 #include "game/world/Encounters/EncounterController.h"
@@ -206,6 +210,11 @@ void BuildRunElevator(GameObject& root) {
     cabin->transform().SetLocalPosition({0, 1, 0.1f});
     cabin->AddComponent<BoxCollider>(Vector3{2.6f, 2, 2.6f})->SetIsTrigger(true);
     cabin->AddComponent<::Lobby::ElEnterTrigger>()->ExitTrigger = exit;
+    // A new player's lobby stage ends in the car, which the guide figure points at until then.
+    cabin->AddComponent<Tutorial::TutorialTrigger>()->Stage = Tutorial::TutorialStage::SpLobbyEnter;
+    auto* target = car->AddComponent<Tutorial::TutorialTargetToggle>();
+    target->Stage = Tutorial::TutorialStage::SpLobbyEnter;
+    target->Target = car;
 }
 
 void BuildEncounter(GameObject& root) {
@@ -233,7 +242,33 @@ void BuildGuide(GameObject& root, ::Lobby::FloorLock* firstLock) {
                        RUN_ELEVATOR}) {
         guide->Path2Points.emplace_back(Modeling::Pivot(*go, "Path2", at));
     }
-    guide->GuideMaterial = Modeling::Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.8f, 0.45f));
+    guide->GuideMaterial = Modeling::GuideRibbon();
+    go->SetActive(true);
+}
+
+// The first visit's hint: a flight from over the platform to the run elevator, then a ribbon from
+// the platform to the car.
+void BuildHint(GameObject& root) {
+    GameObject* go = GameObject::Create("LobbyHint", &root.transform(), false);
+    auto* hint = go->AddComponent<Cinematics::LobbyHintController>();
+    GameObject* view = GameObject::Create("LobbyHintCamera", &go->transform(), false);
+    auto* camera = view->AddComponent<Camera>();
+    camera->depth = 3;
+    camera->fieldOfView = 60;
+    hint->Camera = view;
+    const auto pose = [go](const char* name, Vector3 at, Vector3 to) {
+        GameObject* pivot = Modeling::Pivot(*go, name, at);
+        pivot->transform().LookAt(pivot->transform().parent()->TransformPoint(to));
+        return &pivot->transform();
+    };
+    hint->CameraFrom = pose("CameraFrom", {0.5f, 5.5f, -9.0f}, {0, 1.2f, 0});
+    hint->CameraTo = pose("CameraTo", {-1.0f, 4.0f, -10.0f}, RUN_ELEVATOR + Vector3{0, 3.4f, 0});
+    constexpr float ABOVE_FLOOR = 0.05f;
+    for (Vector3 at : {Vector3{-PLATFORM_HALF, ABOVE_FLOOR, -0.4f}, Vector3{-2.6f, ABOVE_FLOOR, -2.4f},
+                       RUN_ELEVATOR + Vector3{0, ABOVE_FLOOR, -2.7f}, RUN_ELEVATOR + Vector3{0, ABOVE_FLOOR, 0}}) {
+        hint->GuidePath.emplace_back(&Modeling::Pivot(*go, "GuidePath", at)->transform());
+    }
+    hint->GuideMaterial = Modeling::GuideRibbon();
     go->SetActive(true);
 }
 
@@ -243,9 +278,12 @@ void BuildLobby(GameObject& root) {
     BuildInnerElevator(root);
     const std::vector<::Lobby::FloorLock*> locks = BuildLocks(root);
     BuildStands(root);
+    // Before what it points at, so that it hears the first announcement.
+    BuildGuideFigure(root);
     BuildRunElevator(root);
     BuildEncounter(root);
     BuildGuide(root, locks.front());
+    BuildHint(root);
     auto* navigation = root.AddComponent<NavMeshSurface>();
     navigation->collectObjects = NavMeshCollectObjects::Children;
     // The hub's floors are walked along a navigation mesh of their own, built once the platform is at

@@ -37,6 +37,7 @@
 #include "game/core/Registries/SpawnableRegistry.h"
 #include "game/core/Registries/TVPointRegistry.h"
 #include "game/core/Registries/WalkPointRegistry.h"
+#include "game/progression/Tutorial/TutorialMachineFinishListener.h"
 #include "game/world/Level/BpRoomController.h"
 #include "game/world/Level/CharacterSpawner.h"
 #include "game/world/Level/Generator.h"
@@ -288,6 +289,8 @@ Level::LevelController* BuildFloor(GameObject& ride, const Department& departmen
 GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
     GameObject* ride = GameObject::Create("Ride");
     AddRegistries(*ride);
+    // The tutorial's machine stage, finished by the first machine a new player completes.
+    ride->AddComponent<Tutorial::TutorialMachineFinishListener>();
     auto* runner = ride->AddComponent<Common::SpRunner>();
     BuildItems(*ride);
     BuildLight(*ride, sun);

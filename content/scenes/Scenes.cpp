@@ -4,6 +4,7 @@
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
 #include "content/showcase/Showcase.h"
+#include "content/showcase/TutorialScenes.h"
 #include "content/templates/characters/Characters.h"
 
 #include <cstdlib>
@@ -154,6 +155,16 @@ void BuildMainScene(Types::State initialState) {
 
 void BuildMain() { BuildMainScene(Types::State::Menu); }
 
+// The main scene started straight into the tutorial level (on a profile that has not passed it),
+// its script played on to the warning about the altered employee.
+void BuildTutorialWarning() {
+    BuildMainScene(Types::State::Init);
+    AddTutorialFastForward(4);
+}
+
+// The main scene started straight into the lobby, as a profile's first visit finds it.
+void BuildLobbyFirstVisit() { BuildMainScene(Types::State::LobbyInit); }
+
 // The main scene started straight into a ride, to look at a floor: the start-up goes on to BpSpInit
 // in place of the menu.
 void BuildFloor() { BuildMainScene(Types::State::BpSpInit); }
@@ -217,6 +228,8 @@ void RegisterAll() {
     SceneManager::Register("BallLevel", BuildBallLevel);
     SceneManager::Register(FLOOR_SCENE, BuildFloor);
     SceneManager::Register(STORY_SCENE, BuildStory);
+    SceneManager::Register(TUTORIAL_WARNING_SCENE, BuildTutorialWarning);
+    SceneManager::Register(LOBBY_FIRST_VISIT_SCENE, BuildLobbyFirstVisit);
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
     RegisterShowcaseScenes();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/GuideFigure.h"
+#include "content/templates/Modeling.h"
 #include "content/templates/RunItems.h"
 #include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
@@ -14,11 +16,16 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextLabel.h"
 #include "game/core/Common/SpRunner.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/Registries/MachineRegisterBehavior.h"
+#include "game/progression/Guide/MachineGuide.h"
+#include "game/progression/Tutorial/TutorialTargetToggle.h"
+#include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
 #include "game/world/Interactable/SpSwitchState.h"
@@ -55,6 +62,10 @@ void BuildMachine(GameObject& root) {
     machine->Steam = parts.steam;
     root.AddComponent<Registries::MachineRegisterBehavior>();
     Spawnable(root, machine);
+    // While the machine stage is on, the guide figure points at a machine.
+    auto* target = root.AddComponent<Tutorial::TutorialTargetToggle>();
+    target->Stage = Tutorial::TutorialStage::GoToMachine;
+    target->Target = &root;
 
     const MachineParts::Dial& dial = parts.dial;
     auto* check = dial.dial->AddComponent<Machines::BarCheck>();
@@ -123,18 +134,57 @@ void BuildBarrel(GameObject& root) {
 }
 
 // The elevator is kept from floor to floor of a ride; its exits serve each floor in turn.
+// The ribbons of the first run go with the floor they lead through: each new floor of it gets its own.
+class FloorGuides : public Engine::Component {
+public:
+    Engine::Ref<GameObject> Guide;
+
+protected:
+    void OnEnable() override { Core::EventEmitter::OnFloorChanged.Add(this, &FloorGuides::Renew); }
+    void OnDisable() override { Core::EventEmitter::OnFloorChanged.Remove(this, &FloorGuides::Renew); }
+
+private:
+    void Renew() {
+        GameObject* guide = Guide.Get();
+        if (!guide) return;
+        for (Engine::Transform* ribbon : guide->transform().children()) Engine::Destroy(&ribbon->gameObject());
+        guide->SetActive(false);
+        guide->SetActive(true);
+    }
+};
+
+void BuildMachineGuide(GameObject& root, const ElevatorParts& parts) {
+    GameObject* go = GameObject::Create("MachineGuide", &root.transform(), false);
+    auto* guide = go->AddComponent<Guide::MachineGuide>();
+    guide->GuideMaterial = Modeling::GuideRibbon();
+    guide->SpawnPoint = Modeling::Pivot(root, "GuideStart", ELEVATOR_START);
+    guide->ReturnTrigger = parts.returnExit.trigger;
+    go->SetActive(true);
+    root.AddComponent<FloorGuides>()->Guide = go;
+}
+
+// A new player's tutorial ends with the first ride banked at a return exit (going on to the next
+// floor first still shows the tutorial's hand of cards); the guide figure rides along, pointing at
+// the return once the machine stage is done.
+void BuildFloorStages(GameObject& root, const ElevatorParts& parts) {
+    for (GameObject* exit : {parts.returnExit.trigger, parts.doubleReturn.trigger}) {
+        exit->AddComponent<Tutorial::TutorialTrigger>()->Stage = Tutorial::TutorialStage::FinishFloor;
+    }
+    // The figure first, so that it hears the announcement.
+    BuildGuideFigure(root);
+    auto* target =
+        GameObject::Create("FinishFloorTarget", &root.transform())->AddComponent<Tutorial::TutorialTargetToggle>();
+    target->Stage = Tutorial::TutorialStage::FinishFloor;
+    target->Target = parts.returnExit.trigger;
+}
+
 void BuildElevator(GameObject& root) {
     const ElevatorParts parts = BuildElevatorModel(root);
     auto* next = parts.nextLevel.trigger->AddComponent<Level::NextLevelTrigger>();
     next->Display = parts.nextLevel.display.display;
     next->Text = parts.nextLevel.display.text;
 
-    const ElevatorParts::Return& home = parts.returnExit;
-    auto* back = home.trigger->AddComponent<Level::ReturnTrigger>();
-    back->ReturnDisplay = home.returnDisplay.display;
-    back->ReturnText = home.returnDisplay.text;
-    back->EarlyReturnDisplay = home.earlyReturnDisplay.display;
-    back->EarlyReturnText = home.earlyReturnDisplay.text;
+    AddReturnExit(parts.returnExit);
 
     const ElevatorParts::DoubleReturn& twice = parts.doubleReturn;
     auto* doubled = twice.trigger->AddComponent<Level::DoubleReturnTrigger>();
@@ -142,10 +192,21 @@ void BuildElevator(GameObject& root) {
     doubled->ReturnText = twice.returnDisplay.text;
     doubled->FloorDisplay = twice.floorDisplay.display;
     doubled->FloorText = twice.floorDisplay.text;
+    BuildMachineGuide(root, parts);
+    BuildFloorStages(root, parts);
     MakeEntrancePiece(root);
 }
 
 }  // namespace
+
+Level::ReturnTrigger* AddReturnExit(const ElevatorParts::Return& home) {
+    auto* back = home.trigger->AddComponent<Level::ReturnTrigger>();
+    back->ReturnDisplay = home.returnDisplay.display;
+    back->ReturnText = home.returnDisplay.text;
+    back->EarlyReturnDisplay = home.earlyReturnDisplay.display;
+    back->EarlyReturnText = home.earlyReturnDisplay.text;
+    return back;
+}
 
 int PrepareFloorModels(int maxTemplates) {
     std::vector<std::string> templates = {MACHINE_TEMPLATE, ITEM_BOX_TEMPLATE, DISC_TEMPLATE,  TV_TEMPLATE,

@@ -28,6 +28,10 @@ class Renderer;
 class TextLabel;
 }  // namespace Engine
 
+namespace Level {
+class ReturnTrigger;
+}
+
 namespace Content {
 
 inline constexpr const char* MACHINE_TEMPLATE = "Machine";
@@ -183,6 +187,8 @@ struct ElevatorParts {
     } doubleReturn;
 };
 ElevatorParts BuildElevatorModel(Engine::GameObject& root);
+// The car's return exit, its displays and labels wired.
+Level::ReturnTrigger* AddReturnExit(const ElevatorParts::Return& home);
 
 // Where a ride's player starts, in world space with the car at its place: the middle of the car's
 // front half, facing the door.

@@ -36,6 +36,8 @@ MaterialPtr Glow(Color color, Color glow) {
     return material;
 }
 
+MaterialPtr GuideRibbon() { return Glow(Color(0.3f, 1.0f, 0.6f), Color(0.2f, 0.8f, 0.45f)); }
+
 MaterialPtr Glass(Color color) {
     MaterialPtr material = Paint(color);
     material->SetBlendMode(Engine::BlendMode::Transparent);

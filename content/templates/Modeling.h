@@ -33,6 +33,8 @@ using MaterialPtr = std::shared_ptr<Engine::Material>;
 MaterialPtr Paint(Engine::Color color);
 // A lit surface that also glows with `glow` (lamps, screens, embers): it shows in the dark.
 MaterialPtr Glow(Engine::Color color, Engine::Color glow);
+// The green glow of the ribbons that lead new players along the floor.
+MaterialPtr GuideRibbon();
 // A lit surface seen through: `color`'s alpha is how much of it shows (glass).
 MaterialPtr Glass(Engine::Color color);
 // Light added to what is behind, never darkening it (halos, beams): `color`'s alpha is its strength.

@@ -6,6 +6,7 @@
 #include "content/scenes/CharacterIntroPart.h"
 #include "content/scenes/LobbyPart.h"
 #include "content/scenes/StoryParts.h"
+#include "content/scenes/TutorialPart.h"
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
@@ -42,6 +43,7 @@ void RegisterTemplates() {
     RegisterAlteredTemplates();
     RegisterLobbyTemplates();
     RegisterStoryTemplates();
+    RegisterTutorialTemplates();
 }
 
 }  // namespace Content

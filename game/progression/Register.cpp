@@ -3,6 +3,8 @@
 #include "game/progression/Battlepass/PassStates.h"
 #include "game/progression/Battlepass/ProgressTrace.h"
 #include "game/progression/Story/StoryStates.h"
+#include "game/progression/Tutorial/TutorialStates.h"
+#include "game/progression/Tutorial/TutorialTrace.h"
 
 namespace Game {
 
@@ -10,6 +12,8 @@ void RegisterProgression() {
     Battlepass::PassStates::Register();
     Battlepass::ProgressTrace::Register();
     Cinematics::StoryStates::Register();
+    Tutorial::TutorialStates::Register();
+    Tutorial::TutorialTrace::Register();
 }
 
 }  // namespace Game

@@ -32,11 +32,11 @@ TEST_F(LobbyRideTest, TheCharacterWalksOutOfTheRunElevatorAndBackInAndTheRideBeg
             transitions.push_back(line["from"].get<std::string>() + ">" + line["to"].get<std::string>());
         }
     }
-    ASSERT_EQ(steps.size(), 9u);
+    ASSERT_EQ(steps.size(), 11u);
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(Testing::ReadText(errors).find("[error]"), std::string::npos) << Testing::ReadText(errors);
-    EXPECT_EQ(steps[4]["details"]["target"], "ElExitTrigger");
-    EXPECT_EQ(steps[6]["details"]["state"], "BpSpInit") << "the cabin starts the ride";
+    EXPECT_EQ(steps[6]["details"]["target"], "ElExitTrigger");
+    EXPECT_EQ(steps[8]["details"]["state"], "BpSpInit") << "the cabin starts the ride";
     EXPECT_NE(std::find(transitions.begin(), transitions.end(), "Lobby>BpNext"), transitions.end());
 }
 

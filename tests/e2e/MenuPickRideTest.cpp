@@ -24,7 +24,7 @@ TEST_F(MenuPickRideTest, AnOwnedCharacterPickedOnTheMenuIsTheOneRidden) {
     const RunResult run = Execute(
         "--headless --trace analytics,state --scenario tests/e2e/scenarios/MenuPickAndRide.json " + Profile(), errors);
     ::unsetenv("HALVANE_SEED");
-    const auto lines = Testing::PassedScenario(run, 23, errors);
+    const auto lines = Testing::PassedScenario(run, 25, errors);
 
     std::vector<std::string> picks, transitions;
     for (const auto& line : lines) {

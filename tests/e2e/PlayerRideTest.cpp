@@ -36,8 +36,9 @@ protected:
     }
 
     // The profile of a player who has ridden `rides` times before (after the first, the death screen
-    // offers every way on), with `oil` banked, `coins` to spend and `unlocked` (a JSON object of
-    // character names) to pick from on the menu's carousel.
+    // offers every way on, and the lobby's first-visit hint has been seen), with `oil` banked,
+    // `coins` to spend and `unlocked` (a JSON object of character names) to pick from on the menu's
+    // carousel.
     void Prepare(int rides, int oil, int coins, const std::string& unlocked = "{}") {
         ASSERT_EQ(Execute("--headless --frames 2 " + Profile()).code, 0);
         const std::string db = (dir / "profile" / "profile.db").string();
@@ -46,7 +47,8 @@ protected:
                                              "c.executemany('replace into preferences values (?, ?)', [\n"
                                              "    ('SpSessionsCount', int(sys.argv[2])), ('Oil', int(sys.argv[3])), "
                                              "('Coins', int(sys.argv[4])),\n"
-                                             "    ('CharactersUnlocked', sys.argv[5])])\n"
+                                             "    ('CharactersUnlocked', sys.argv[5]),\n"
+                                             "    ('IsLobbyHintShown', int(int(sys.argv[2]) > 0))])\n"
                                              "c.commit()\n";
         const std::string python = "python3 '" + (dir / "prepare.py").string() + "' '" + db + "' " +
                                    std::to_string(rides) + " " + std::to_string(oil) + " " + std::to_string(coins) +
@@ -139,7 +141,7 @@ bool InOrder(const std::vector<std::string>& states, const std::vector<std::stri
 // characters move or see means placing them again; this seed needs the fewest of them.
 TEST_F(PlayerRideTest, TwoFloorsWorkedWithSkillChecksAreBankedAtTheReturnExit) {
     Prepare(0, 0, 0, R"({"Razzy": true})");
-    const auto lines = Play("TwoFloorsToTheBank.json", "4", 162, "world,character,state,bus");
+    const auto lines = Play("TwoFloorsToTheBank.json", "4", 164, "world,character,state,bus");
 
     EXPECT_TRUE(
         InOrder(States(lines), {"BpNext", "Play", "Cards", "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats"}))

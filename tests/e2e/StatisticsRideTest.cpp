@@ -25,7 +25,7 @@ TEST_F(StatisticsRideTest, ARideEndsOnTheCountedStatisticsAndNextLeadsOn) {
     const RunResult run = Execute(
         "--headless --trace state,screen --scenario tests/e2e/scenarios/RideToStatistics.json " + Profile(), errors);
     ::unsetenv("HALVANE_SEED");
-    const auto lines = Testing::PassedScenario(run, 23, errors);
+    const auto lines = Testing::PassedScenario(run, 25, errors);
 
     std::vector<std::string> states;
     for (const auto& line : Traced(lines, "state", "transition")) states.push_back(line["state"]);

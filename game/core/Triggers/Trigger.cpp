@@ -7,6 +7,7 @@ namespace Triggers {
 
 void Trigger::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag("Player")) return;
+    _entered = true;
     Core::EventEmitter::EmitTrigger(Type);
 }
 

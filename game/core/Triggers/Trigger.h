@@ -13,6 +13,12 @@ public:
 
     // The player entering: raises OnTrigger with Type.
     void OnTriggerEnter(Engine::Collider& other) override;
+
+    // The player has entered at least once (what a scenario walking the player here waits for).
+    bool Entered() const { return _entered; }
+
+private:
+    bool _entered = false;
 };
 
 }  // namespace Triggers

@@ -13,6 +13,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/progression/Cards/CardsAttributes.h"
 #include "game/progression/Cards/CardsModifiers.h"
+#include "game/progression/Tutorial/TutorialController.h"
 
 namespace Cards {
 
@@ -39,9 +40,6 @@ Core::GameState* Game(const char* operation) {
     return game;
 }
 
-// The profile's own flag, as the tutorial reads it: the tutorial runs until it is passed.
-bool TutorialOn(const Core::GameState& game) { return !game.TutorialPassed(); }
-
 }  // namespace
 
 void CardsController::Awake() { BecomeCurrent(); }
@@ -61,7 +59,7 @@ void CardsController::OnDisable() {
 void CardsController::DrawCards() {
     Core::GameState* game = Game("DrawCards");
     if (!game) return;
-    if (TutorialOn(*game)) {
+    if (Tutorial::TutorialController::IsTutorialEnabled()) {
         game->HandCards.assign(std::begin(TUTORIAL_HAND), std::end(TUTORIAL_HAND));
         return;
     }

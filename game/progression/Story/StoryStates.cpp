@@ -12,6 +12,7 @@
 #include "game/core/Types/UIContextStrings.h"
 #include "game/core/UI/UIController.h"
 #include "game/progression/Story/PrologueLevel.h"
+#include "game/progression/Tutorial/TutorialTrace.h"
 
 namespace Cinematics {
 
@@ -28,7 +29,7 @@ constexpr uintptr_t HINT_CLOSE_KEY = 1;
 Core::GameState& Game() { return *Core::GameState::Current(); }
 
 void Trace(std::string_view event, std::vector<Engine::TraceField> fields) {
-    if (Engine::Trace::Enabled(StoryStates::TRACE)) Engine::Trace::Emit(StoryStates::TRACE, event, std::move(fields));
+    Tutorial::TutorialTrace::Emit(event, std::move(fields));
 }
 
 PrologueLevel* Level(CoreReducer& machine) {
@@ -100,7 +101,6 @@ void Fill(CoreReducer& reducer) {
 }  // namespace
 
 void StoryStates::Register() {
-    Engine::Trace::Register(TRACE, "onboarding: tutorial stages, hints shown and closed, guides drawn, story pages");
     CoreReducer::RegisterStates("story", Fill);
 }
 

@@ -16,13 +16,11 @@ public:
 
     static constexpr const char* INTRO_PART = "IntroCinematic";
     static constexpr const char* PROLOGUE_PART = "Prologue";
-    // The trace category the onboarding's happenings go to, the story's pages among them.
-    static constexpr const char* TRACE = "tutorial";
 
     // Safe to call again: the set is registered once, under "story".
     static void Register();
 
-    // A page of a story comic came up (`page` past the comic's last shows none).
+    // A page of a story comic came up, in the onboarding's trace (`page` past the comic's last shows none).
     static void TracePage(std::string_view comic, int page);
 };
 

@@ -12,6 +12,7 @@
 #include "game/core/Core/IAnalytics.h"
 #include "game/core/Sound/Sfx.h"
 #include "game/progression/Battlepass/Unlocks.h"
+#include "game/progression/Tutorial/TutorialController.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
@@ -101,6 +102,8 @@ void MenuComponent::Go() {
         ScreenElements::Shake(*this, "Unlock");
         return;
     }
+    if (Tutorial::TutorialController::IsTutorialEnabled())
+        Tutorial::TutorialController::SetStageFinished(Tutorial::TutorialStage::MenuGoButton);
     Core::IAnalytics::Current().LogStringEvent("character_pick", "name", Engine::ToString(game->Character));
     EventEmitter::EmitStateChange(State::LobbyInit);
 }

@@ -148,7 +148,7 @@ TEST_F(CoreReducerTest, StatesWithoutActionsStillBecomeCurrent) {
     Build(true);
     Step();
     Request(State::Store);
-    for (State state : {State::SpInit, State::TutorialV3Init}) {
+    for (State state : {State::SpInit}) {
         State previous = Game().state;
         ASSERT_FALSE(reducer->HasEnterAction(state));
         Request(state);

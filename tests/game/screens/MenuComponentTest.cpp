@@ -88,12 +88,23 @@ TEST_F(MenuComponentTest, CurrenciesShowTheSavedBalances) {
 }
 
 TEST_F(MenuComponentTest, GoWithAnOwnedCharacterLogsThePickAndLeavesForTheLobbyAfterTheClick) {
+    Game().SetTutorialPassed(true);
     Choose(CharacterName::Suk);
     Show();
     Testing::BusRecorder bus(EventEmitter::OnSound, EventEmitter::OnStateChange);
     Tap("Go");
     EXPECT_EQ(bus.Texts(), (std::vector<std::string>{"OnSound(Click)", "OnStateChange(LobbyInit)"}));
     EXPECT_EQ(Analytics(), std::vector<std::string>{"character_pick(name=Suk)"});
+    EXPECT_TRUE(Game().TutorialStages.empty()) << "with the tutorial passed no stage is touched";
+}
+
+TEST_F(MenuComponentTest, GoWhileTheTutorialIsOnFinishesItsFirstStageBeforeThePick) {
+    Choose(CharacterName::Suk);
+    Show();
+    Tap("Go");
+    EXPECT_EQ(Analytics(), (std::vector<std::string>{"tutorial_stage(name=MenuGoButton)", "character_pick(name=Suk)"}));
+    EXPECT_EQ(Game().TutorialStages, (Core::GameState::BoolMap{{"MenuGoButton", true}}));
+    EXPECT_EQ(Requests(), std::vector<std::string>{"LobbyInit"});
 }
 
 // The lock is tested when Go is pressed, not only drawn: whatever left a locked character chosen

@@ -1,0 +1,105 @@
+// A new player's first steps, played by the real executable on a fresh profile as a player plays
+// them: the menu's Go, the lobby's first-visit hint and its guide to the car, the first ride, the
+// statistics, and then the scripted tutorial level with every hint read and closed, its machine
+// worked through the check held for its hint, the altered employee met and the level's exit taken,
+// on to the statistics and the battle pass. A second start of the same profile goes to the menu and
+// into the lobby with no tutorial and no hint.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "RunSupport.h"
+
+using Testing::Execute;
+using Testing::RunResult;
+using Testing::Traced;
+
+namespace {
+
+class OnboardingRideTest : public Testing::RunFixture {
+protected:
+    std::vector<nlohmann::json> Play(const std::string& scenario, int steps) {
+        const std::string errors = (dir / "errors.txt").string();
+        // A variant other than the one that skips the employee's warnings.
+        ::setenv("HALVANE_SEED", "2", 1);
+        const RunResult run = Execute(
+            "--headless --trace tutorial,state,analytics --scenario tests/e2e/scenarios/" + scenario + " " + Profile(),
+            errors);
+        ::unsetenv("HALVANE_SEED");
+        return Testing::PassedScenario(run, steps, errors);
+    }
+
+    static std::vector<std::string> Texts(const std::vector<nlohmann::json>& lines, const std::string& event) {
+        std::vector<std::string> texts;
+        for (const auto& line : Traced(lines, "tutorial", event)) texts.push_back(line["text"]);
+        return texts;
+    }
+    static int Logged(const std::vector<nlohmann::json>& lines, const std::string& event) {
+        return static_cast<int>(Traced(lines, "analytics", event).size());
+    }
+    static std::vector<std::string> States(const std::vector<nlohmann::json>& lines) {
+        std::vector<std::string> states;
+        for (const auto& line : Traced(lines, "state", "transition")) states.push_back(line["state"]);
+        return states;
+    }
+};
+
+TEST_F(OnboardingRideTest, ANewPlayerIsLedThroughTheLobbyTheFirstRideAndTheTutorialLevel) {
+    const auto lines = Play("FirstStartThroughTheTutorial.json", 57);
+
+    const std::vector<std::string> hints = {"Go to the elevator to start the shift",
+                                            "Welcome to Ostrel Labs",
+                                            "Let's do the machine",
+                                            "Tap when the arrow\non green marker",
+                                            "Return with the extracted Neuth",
+                                            "Oh, watch out,\nthis is an altered employee",
+                                            "You shouldn't really\nlet them reach you"};
+    EXPECT_EQ(Texts(lines, "hint_shown"), hints);
+    EXPECT_EQ(Texts(lines, "hint_closed"), hints) << "each read and closed once";
+
+    // The lobby's ribbon along its four points, the first ride's way to a machine, then the level's
+    // two of two points each.
+    const auto guides = Traced(lines, "tutorial", "guide");
+    ASSERT_EQ(guides.size(), 4u);
+    EXPECT_EQ(guides[0]["points"], 4);
+    EXPECT_GE(guides[1]["points"], 2);
+    EXPECT_EQ(guides[2]["points"], 2);
+    EXPECT_EQ(guides[3]["points"], 2);
+    for (const auto& guide : guides) EXPECT_TRUE(guide["drawn"].get<bool>()) << guide.dump();
+
+    const auto stages = Traced(lines, "tutorial", "stage_finished");
+    ASSERT_FALSE(stages.empty());
+    EXPECT_EQ(stages.front()["stage"], "MenuGoButton") << "the menu's Go finishes the first stage";
+
+    EXPECT_EQ(Logged(lines, "tutorial_start"), 1);
+    EXPECT_EQ(Logged(lines, "hint_read"), 5) << "after hints 2 to 6";
+
+    const std::vector<std::string> states = States(lines);
+    const auto at = [&states](const std::string& state) {
+        return std::find(states.begin(), states.end(), state) - states.begin();
+    };
+    ASSERT_LT(at("TutorialV3Finish"), static_cast<long>(states.size())) << "the level's exit was taken";
+    EXPECT_LT(at("Lobby"), at("Play")) << "the first ride starts from the lobby";
+    EXPECT_LT(at("Stats"), at("TutorialV3Init")) << "its statistics lead into the tutorial level";
+    EXPECT_LT(at("TutorialV3Init"), at("TutorialV3Finish"));
+    EXPECT_EQ(std::count(states.begin(), states.end(), "TutorialV3Restart"), 0) << "never scared";
+    EXPECT_EQ(std::vector<std::string>(states.end() - 4, states.end()),
+              (std::vector<std::string>{"ScoreboardInit", "Stats", "BattlepassInit", "Battlepass"}));
+
+    const RunResult dump = Execute("--dump-profile " + Profile());
+    const nlohmann::json saved = nlohmann::json::parse(dump.out, nullptr, false);
+    EXPECT_EQ(saved["IsTutorialV3Passed"], 1);
+    EXPECT_EQ(saved["IsLobbyHintShown"], 1);
+
+    // The same profile started again: the menu, and a lobby with nothing more to teach.
+    const auto again = Play("SecondStartStraightToTheMenu.json", 6);
+    const std::vector<std::string> second = States(again);
+    EXPECT_EQ(std::count(second.begin(), second.end(), "TutorialV3Init"), 0);
+    EXPECT_TRUE(Texts(again, "hint_shown").empty());
+    EXPECT_TRUE(Traced(again, "tutorial", "guide").empty());
+}
+
+}  // namespace
