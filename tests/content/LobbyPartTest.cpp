@@ -94,9 +94,10 @@ TEST_F(LobbyPartTest, WalkingOutOfTheRunElevatorAndBackInStartsARide) {
 }
 
 // On arrival the player's camera and the character both look out of the shaft toward the run
-// elevator's doorway, where the next ride starts, not at a wall of the hub.
+// elevator's doorway, where the next ride starts, not at a wall of the hub (a returning player: the
+// first visit's hint flies its own camera first).
 TEST_F(LobbyPartTest, TheLobbyOpensWithTheWayToTheRunElevatorInView) {
-    EnterLobby();
+    EnterLobby([](Core::GameState& game) { game.SetIsLobbyHintShown(true); });
     Frames(2);
     GameObject* camera = Registries::CameraRegistry::First();
     GameObject* character = Registries::ControlledCharacterRegistry::First();

@@ -35,7 +35,7 @@ protected:
 }  // namespace
 
 TEST_F(LobbyStandRideTest, ASecondRideFromTheLobbyEndsOnTheCountedStatisticsAndTheProfileKeepsBothRides) {
-    ASSERT_NO_FATAL_FAILURE(Play("TutorialPassed.json", 10));
+    ASSERT_NO_FATAL_FAILURE(Play("TutorialPassed.json", 12));
     const auto lines = Play("LobbyStandRideAndGiveUp.json", 29);
 
     std::vector<std::string> states;
@@ -47,9 +47,11 @@ TEST_F(LobbyStandRideTest, ASecondRideFromTheLobbyEndsOnTheCountedStatisticsAndT
         ASSERT_NE(at, states.end()) << "no " << state << " after the one before";
     }
     EXPECT_NE(at + 1, states.end()) << "Next leads on from the statistics";
+    // Next hides its own screen, so its click is not in the screen trace: the scenario's tap says it landed.
     bool tapped = false;
-    for (const auto& line : Traced(lines, "screen", "click")) {
-        tapped = tapped || (line["screen"] == "Stats" && line["element"] == "Next");
+    for (const auto& line : lines) {
+        tapped = tapped || (line.value("kind", "") == "tap" && line.value("ok", false) &&
+                            line.contains("details") && line["details"].value("screen", "") == "Stats");
     }
     EXPECT_TRUE(tapped);
 

@@ -63,12 +63,12 @@ TEST(LobbyDisplayScreenshot, TheHeaderAndButtonsOverTheWayToTheElevatorAndTheSta
                            "HALVANE_SEED=1 ");
     };
 
-    auto arrival = play("LobbyArrival", 150);
+    auto arrival = play("LobbyArrival", 250);
     ASSERT_TRUE(arrival);
     EXPECT_LT(arrival->width(), arrival->height()) << "a portrait window";
     ExpectProbesHold(*arrival, Join(HEADER, ARRIVAL));
 
-    auto card = play("LobbyStandCard", 260);
+    auto card = play("LobbyStandCard", 380);
     ASSERT_TRUE(card);
     ExpectProbesHold(*card, Join(HEADER, CARD));
 }
