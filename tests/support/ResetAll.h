@@ -21,6 +21,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #endif
 #if HALVANE_LINKS_ENGINE_PLATFORM
+#include "engine/platform/AdService.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Gallery.h"
 #endif
@@ -67,6 +68,8 @@
 #include "game/core/Registries/WalkPointRegistry.h"
 #endif
 #if HALVANE_LINKS_GAME_ONLINE
+#include "game/online/External/AuthController.h"
+#include "game/online/External/OnlineBackend.h"
 #include "game/online/External/ReviewController.h"
 #endif
 
@@ -114,6 +117,8 @@ inline void ResetAll() {
 #endif
 #if HALVANE_LINKS_GAME_ONLINE
     External::ReviewController::ResetForTests();
+    External::AuthController::ResetForTests();
+    External::OnlineBackend::Install(nullptr);
 #endif
 #if HALVANE_LINKS_GAME_VECTOR
     PlimbeStudios::SVGRenderer::SVGElement::ClearAssetCache();
@@ -146,6 +151,7 @@ inline void ResetAll() {
     // Headless: no test opens a browser unless it asks for one.
     Engine::Browser::ResetForTests();
     Engine::Gallery::ResetForTests();
+    Engine::AdService::Reset();
 #endif
     Engine::Trace::DisableAll();
     Engine::Trace::SetOutput(nullptr);
