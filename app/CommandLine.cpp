@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/platform/Application.h"
+#include "engine/services/HttpClient.h"
 
 namespace App {
 namespace {
@@ -98,6 +99,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (arg == "--scene") {
             if (!value(v) || v.empty()) return fail("--scene needs a scene name");
             o.scene = v;
+        } else if (arg == "--services") {
+            if (!value(v) || !Engine::Services::HttpClient::IsUsableUrl(v)) {
+                return fail("--services needs the services' address, http://HOST:PORT");
+            }
+            o.services = v;
+        } else if (arg == "--offline") {
+            o.offline = true;
         } else if (arg == "--dump-profile") {
             o.dumpProfile = true;
         } else if (arg == "--screenshot") {
@@ -107,6 +115,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown argument '" + arg + "' (see --help)");
         }
     }
+    if (o.offline && o.services) return fail("--offline and --services exclude each other");
     if (o.screenshot && !o.frames) return fail("--screenshot needs --frames N: the frame after which to take it");
     if (o.screenshot && static_cast<long>(o.screenWidth) * o.screenHeight > MAX_SCREENSHOT_PIXELS) {
         return fail("--screenshot takes a screen of at most " + std::to_string(MAX_SCREENSHOT_PIXELS) +
@@ -141,11 +150,16 @@ std::string UsageText() {
            "                       headless, the frame is drawn offscreen; a screen of at most\n"
            "                       4096x4096 pixels; a scenario that ends sooner keeps the run going\n"
            "                       to that frame; exit 1 if the run ends before frame N\n"
+           "  --services URL       use the online services at URL (http://HOST:PORT) instead of\n"
+           "                       starting them in this process (their file in the profile directory)\n"
+           "  --offline            play without the online services: no leaderboard, sign-in or\n"
+           "                       analytics\n"
            "  --dump-profile       print the saved profile (see --profile-dir) as one JSON object\n"
            "                       keyed by its entry names, and exit; exit 1 if it cannot be read\n"
            "\n"
            "Environment:\n"
-           "  HALVANE_SEED         fixes the seed of every random source, for reproducible runs\n";
+           "  HALVANE_SEED         fixes the seed of every random source, for reproducible runs\n"
+           "  HALVANE_SERVICES     the online services' address when --services is not given\n";
 }
 
 std::string VersionText() { return "halvane " + std::string(Engine::Application::Version()); }

@@ -36,6 +36,8 @@ struct Options {
     std::optional<std::string> scene;       // start in this scene instead of the boot scene
     std::optional<std::string> screenshot;  // PNG written after the last of --frames N
     bool dumpProfile = false;               // print the saved profile as JSON and exit
+    std::optional<std::string> services;    // the online services' address; none: started in-process
+    bool offline = false;                   // no online services at all
 };
 
 struct ParseResult {

@@ -13,6 +13,7 @@
 #include "app/CharacterSteps.h"
 #include "app/FrameTiming.h"
 #include "app/GameSteps.h"
+#include "app/OnlineServices.h"
 #include "app/ProcessTrace.h"
 #include "app/Scenario.h"
 #include "content/Content.h"
@@ -26,6 +27,7 @@
 #include "engine/render/OffscreenSurface.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/services/Services.h"
 #include "game/core/Core/GameState.h"
 
 namespace App {
@@ -213,6 +215,7 @@ int RunGame(const Options& options) {
     // Registers the trace categories too, which the options below are checked against.
     Content::RegisterAll();
     ProcessTrace::Register();
+    Engine::Services::Connection::RegisterTrace();
     if (options.scene && !Engine::SceneManager::Exists(*options.scene)) {
         return Fail(EXIT_BAD_INPUT, "unknown scene '" + *options.scene + "'");
     }
@@ -240,6 +243,9 @@ int RunGame(const Options& options) {
     if (!display.IsOk()) return Fail(EXIT_FAILED, display.Error());
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // Before the first scene, whose start-up already asks the services; it outlives the shutdown.
+    OnlineServices online(options, storeFile.Value().parent_path(),
+                          Engine::ProfileLocation::ProcessEnvironment("HALVANE_SERVICES"));
 
     BootSettings boot;
     boot.storeFile = storeFile.Value();

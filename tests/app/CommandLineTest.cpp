@@ -80,6 +80,15 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
         // A screenshot is held to what one run can afford; the screen alone may be larger.
         {"--screenshot", "out.png", "--frames", "1", "--screen", "8192x8192"},
         {"--screen", "4097x4096", "--screenshot", "out.png", "--frames", "1"},
+        // The services' address: http, a host and a port; not both it and --offline.
+        {"--services"},
+        {"--services", "localhost:8480"},
+        {"--services", "http://localhost"},
+        {"--services", "http://localhost:0"},
+        {"--services", "http://localhost:70000"},
+        {"--services", "https://localhost:8480"},
+        {"--services", "http://host:8480/path"},
+        {"--offline", "--services", "http://localhost:8480"},
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args);
@@ -90,13 +99,15 @@ TEST(CommandLine, RejectsBadArgumentsWithAMessage) {
     EXPECT_EQ(ParseCommandLine({"--screen", "8192x8192"}).error, "");
     EXPECT_EQ(ParseCommandLine({"--screen", "4096x4096", "--screenshot", "a.png", "--frames", "1"}).error, "");
     EXPECT_EQ(ParseCommandLine({"--seconds", "1e1", "--fixed-dt", "0.5"}).error, "");
+    EXPECT_EQ(ParseCommandLine({"--services", "http://[::1]:8480"}).options.services, "http://[::1]:8480");
+    EXPECT_TRUE(ParseCommandLine({"--offline"}).options.offline);
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
     std::string usage = App::UsageText();
-    for (const char* option :
-         {"--help", "--version", "--headless", "--frames", "--seconds", "--fixed-dt", "--profile-dir", "--trace",
-          "--scenario", "--scene", "--screenshot", "--dump-profile", "--screen", "HALVANE_SEED"}) {
+    for (const char* option : {"--help", "--version", "--headless", "--frames", "--seconds", "--fixed-dt",
+                               "--profile-dir", "--trace", "--scenario", "--scene", "--screenshot", "--dump-profile",
+                               "--screen", "--services", "--offline", "HALVANE_SEED", "HALVANE_SERVICES"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     }
 }

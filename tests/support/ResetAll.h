@@ -25,6 +25,9 @@
 #include "engine/platform/Browser.h"
 #include "engine/platform/Gallery.h"
 #endif
+#if HALVANE_LINKS_ENGINE_SERVICES
+#include "engine/services/Services.h"
+#endif
 #if HALVANE_LINKS_ENGINE_AUDIO
 #include "engine/audio/Audio.h"
 #endif
@@ -152,6 +155,10 @@ inline void ResetAll() {
     Engine::Browser::ResetForTests();
     Engine::Gallery::ResetForTests();
     Engine::AdService::Reset();
+#endif
+#if HALVANE_LINKS_ENGINE_SERVICES
+    // Offline, as a process that was never connected; answers still on their way are dropped.
+    Engine::Services::Connection::Reset();
 #endif
     Engine::Trace::DisableAll();
     Engine::Trace::SetOutput(nullptr);

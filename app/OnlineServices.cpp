@@ -1,0 +1,43 @@
+#include "app/OnlineServices.h"
+
+#include <exception>
+
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/services/Services.h"
+#include "services/backend/Server.h"
+
+namespace App {
+
+OnlineServices::OnlineServices(const Options& options, const std::filesystem::path& profileDirectory,
+                               const std::optional<std::string>& environment) {
+    using Engine::Services::Connection;
+    if (options.offline) {
+        Connection::GoOffline("--offline");
+        Engine::Log::Info("services: offline (--offline)");
+        return;
+    }
+    const std::optional<std::string> address = options.services ? options.services : environment;
+    if (address && !address->empty()) {
+        Connection::Connect(*address);
+        Engine::Log::Info("services: " + *address);
+        return;
+    }
+    const std::filesystem::path file = profileDirectory / DATABASE_FILE;
+    try {
+        _embedded = std::make_unique<Services::EmbeddedServices>(file.string());
+    } catch (const std::exception& failure) {
+        Connection::GoOffline(failure.what());
+        Engine::Log::Warning(std::string("services: not started, playing offline: ") + failure.what());
+        return;
+    }
+    Connection::Connect(_embedded->BaseUrl());
+    Engine::Log::Info("services: in this process at " + _embedded->BaseUrl() + ", kept in " + file.string());
+}
+
+OnlineServices::~OnlineServices() {
+    Engine::Services::Connection::Reset();
+    _embedded.reset();
+}
+
+}  // namespace App
