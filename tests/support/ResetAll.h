@@ -122,6 +122,7 @@ inline void ResetAll() {
     External::ReviewController::ResetForTests();
     External::AuthController::ResetForTests();
     External::OnlineBackend::Install(nullptr);
+    External::OnlineBackend::SetClockForTests(nullptr);
 #endif
 #if HALVANE_LINKS_GAME_VECTOR
     PlimbeStudios::SVGRenderer::SVGElement::ClearAssetCache();

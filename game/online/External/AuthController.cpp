@@ -1,6 +1,5 @@
 #include "game/online/External/AuthController.h"
 
-#include <random>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -8,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Trace.h"
 #include "engine/platform/DeviceUser.h"
+#include "engine/services/Sha256.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/PersistenceController.h"
@@ -27,18 +27,6 @@ std::string& HeldKey() {
 std::string& GivenName() {
     static std::string name;
     return name;
-}
-
-// 128 bits from the system's source: the key is the install's only credential.
-std::string NewKey() {
-    std::random_device device;
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string key;
-    for (int i = 0; i < 8; ++i) {
-        const unsigned bits = device();
-        for (int nibble = 0; nibble < 4; ++nibble) key += HEX[(bits >> (nibble * 4)) & 0xF];
-    }
-    return key;
 }
 
 bool IsKey(const std::string& text) {
@@ -67,14 +55,14 @@ std::string AuthController::InstallKey() {
         if (!kept.empty())
             Engine::Log::Warning("AuthController: the install key in the profile does not read; a new one is made");
         // A key held before the profile opened is this install's key: keep it.
-        std::string key = IsKey(HeldKey()) ? HeldKey() : NewKey();
+        std::string key = IsKey(HeldKey()) ? HeldKey() : Engine::Services::NewInstallKey();
         store->SetString(INSTALL_KEY_ENTRY, key);
         const Engine::Status saved = store->Save();
         if (!saved.IsOk()) Engine::Log::Warning("AuthController: the install key was not saved: " + saved.Error());
         HeldKey() = key;
         return key;
     }
-    if (!IsKey(HeldKey())) HeldKey() = NewKey();
+    if (!IsKey(HeldKey())) HeldKey() = Engine::Services::NewInstallKey();
     return HeldKey();
 }
 
@@ -109,8 +97,8 @@ void AuthController::TryAuthenticate() {
 }
 
 Engine::Routine AuthController::DoAuth(std::shared_ptr<Attempt> attempt) {
-    const double deadline = Engine::Time::unscaledTimeAsDouble() + READY_TIME_LIMIT;
-    const auto late = [deadline] { return Engine::Time::unscaledTimeAsDouble() >= deadline; };
+    const double deadline = OnlineBackend::Now() + READY_TIME_LIMIT;
+    const auto late = [deadline] { return OnlineBackend::Now() >= deadline; };
     Engine::WaitUntil wait1([late] {
         const CloudController* cloud = CloudController::Current();
         return (cloud && cloud->Settled()) || late();
@@ -126,10 +114,9 @@ Engine::Routine AuthController::DoAuth(std::shared_ptr<Attempt> attempt) {
         attempt->account = std::move(a);
         attempt->answered = true;
     });
-    const double signInDeadline = Engine::Time::unscaledTimeAsDouble() + READY_TIME_LIMIT;
-    Engine::WaitUntil wait2([attempt, signInDeadline] {
-        return attempt->answered || Engine::Time::unscaledTimeAsDouble() >= signInDeadline;
-    });
+    const double signInDeadline = OnlineBackend::Now() + READY_TIME_LIMIT;
+    Engine::WaitUntil wait2(
+        [attempt, signInDeadline] { return attempt->answered || OnlineBackend::Now() >= signInDeadline; });
     co_await wait2;
     _attempt = nullptr;
     if (!attempt->answered || !attempt->account.IsOk()) {

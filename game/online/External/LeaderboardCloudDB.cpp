@@ -15,7 +15,7 @@ namespace {
 
 using Snapshot = OnlineBackend::Snapshot;
 
-double Now() { return Engine::Time::unscaledTimeAsDouble(); }
+double Now() { return OnlineBackend::Now(); }
 
 // Every wait below is built into a local before it is awaited: GCC can destroy the temporaries of
 // a co_await expression twice, and these hold shared answers.
@@ -63,9 +63,17 @@ Engine::Routine LeaderboardCloudDB::LoadScore(std::shared_ptr<Leaderboard> leade
                              (read->value ? read->value->Error() : std::string("no answer in time")));
         co_return;
     }
-    // The worker gets its own copy of the value; nothing it reads is shared with this thread.
+    // The parse works on its own copy of the value. A day's board is a handful of entries, which
+    // reads in less time than a thread takes to start; only a child grown past that goes to a
+    // worker, so that a large one never stalls a frame.
+    Engine::Json::Value value = read->value->Value().value;
+    if (value.Size() <= INLINE_PARSE_ENTRIES) {
+        *leaderboard = Parse(value);
+        status->success = true;
+        co_return;
+    }
     std::future<Leaderboard> parsed =
-        std::async(std::launch::async, [value = read->value->Value().value]() { return Parse(value); });
+        std::async(std::launch::async, [value = std::move(value)]() { return Parse(value); });
     Engine::WaitUntil wait3(
         [&parsed] { return parsed.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
     co_await wait3;

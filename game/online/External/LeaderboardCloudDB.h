@@ -20,6 +20,8 @@ class LeaderboardCloudDB : public ILeaderboardDB {
 public:
     static constexpr double TIME_LIMIT = 10.0;
     static constexpr int MAX_ATTEMPTS = 8;
+    // Entries up to which the board is read on the main thread (see LoadScore).
+    static constexpr size_t INLINE_PARSE_ENTRIES = 64;
 
     // Authored: the child under the database root.
     std::string DB_NAME = "leaderboard";

@@ -15,6 +15,7 @@
 #include "game/core/Common/Timestamp.h"
 #include "game/online/External/ILeaderboardCache.h"
 #include "game/online/External/ILeaderboardDB.h"
+#include "game/online/External/OnlineBackend.h"
 
 namespace External {
 namespace {
@@ -91,15 +92,22 @@ void LeaderboardController::ProcessScore(int room, int64_t timestamp, std::funct
         return;
     }
     // The watchdog goes first: a check that answers inside its first step leaves it nothing to do.
-    StartRoutine(Common::Coroutines::WithDelay(
-        [this, check] {
-            if (check->finished) return;
-            StopRoutine(check->routine);
-            Engine::Log::Warning("Leaderboard: the run check took too long; the run has no board");
-            check->Finish(false);
-        },
-        PROCESS_SCORE_TIME));
+    StartRoutine(Watchdog(check));
     check->routine = StartRoutine(ProcessScoreCoro(room, timestamp, check));
+}
+
+Engine::Routine LeaderboardController::Watchdog(std::shared_ptr<Check> check) {
+    // Two seconds of game time, and never less than two of real time: the stores answer in real
+    // time, and a headless run's frames go faster than that.
+    const double since = OnlineBackend::Now();
+    Engine::WaitForSeconds game(PROCESS_SCORE_TIME);
+    co_await game;
+    Engine::WaitUntil real([since] { return OnlineBackend::Now() - since >= PROCESS_SCORE_TIME; });
+    if (!check->finished) co_await real;
+    if (check->finished) co_return;
+    StopRoutine(check->routine);
+    Engine::Log::Warning("Leaderboard: the run check took too long; the run has no board");
+    check->Finish(false);
 }
 
 Engine::Routine LeaderboardController::ProcessScoreCoro(int room, int64_t timestamp, std::shared_ptr<Check> check) {

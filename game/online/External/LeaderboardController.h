@@ -68,7 +68,8 @@ public:
     void InitLeaderboard(std::shared_ptr<OperationStatus> status = nullptr);
     // Checks floor `room` (floor index + 1) of a run that ended at `timestamp` (Unix seconds)
     // against the board and calls `handle` exactly once: true when there is a current board to
-    // submit to, false when none could be had within PROCESS_SCORE_TIME. Each call is checked on
+    // submit to, false when none could be had within PROCESS_SCORE_TIME (of game time, and at least
+    // as much real time). Each call is checked on
     // its own: a later call neither stops nor answers an earlier one.
     void ProcessScore(int room, int64_t timestamp, std::function<void(bool)> handle);
     // Inserts the run into today's board as stored now, uploads it and calls `callback` (may be
@@ -106,6 +107,7 @@ private:
     struct Check;
 
     Engine::Routine InitLeaderboardCoro(std::shared_ptr<OperationStatus> status);
+    Engine::Routine Watchdog(std::shared_ptr<Check> check);
     Engine::Routine ProcessScoreCoro(int room, int64_t timestamp, std::shared_ptr<Check> check);
     Engine::Routine UploadScoreCoro(std::string username, int room, std::function<void(bool)> callback);
     // Writes `score` to the cache, when there is one.

@@ -1,54 +1,77 @@
 #include "game/online/External/OnlineBackend.h"
 
+#include <chrono>
 #include <utility>
 
-#include "engine/core/Event.h"
-#include "engine/core/World.h"
+#include "engine/services/Services.h"
+#include "engine/services/Sha256.h"
 
 namespace External {
 namespace {
 
-constexpr const char* OFFLINE = "the online services are off";
+namespace Services = Engine::Services;
 
-// Fails every call at the start of the next frame, as an unreachable service would answer.
-class OfflineBackend final : public OnlineBackend {
+// The engine's connection to the services: offline (every call failing) until the executable
+// connects it.
+class ServicesBackend final : public OnlineBackend {
 public:
-    void Health(std::function<void(bool)> done) override {
-        Later([done = std::move(done)] { done(false); });
+    void Health(std::function<void(bool)> done) override { Services::Health(std::move(done)); }
+
+    void SignIn(const std::string& installKey, const std::string& name,
+                std::function<void(Engine::Result<Account>)> done) override {
+        Services::SignIn(installKey, name, [done = std::move(done)](Engine::Result<Services::Account> account) {
+            if (!account.IsOk()) return done(Engine::Result<Account>::Failure(account.Error()));
+            const Services::Account& a = account.Value();
+            done(Engine::Result<Account>::Success(Account{a.token, a.playerId, a.name}));
+        });
     }
-    void SignIn(const std::string&, const std::string&, std::function<void(Engine::Result<Account>)> done) override {
-        Later([done = std::move(done)] { done(Engine::Result<Account>::Failure(OFFLINE)); });
+
+    void Get(const std::string& child, std::function<void(Engine::Result<Snapshot>)> done) override {
+        Services::CloudDatabase::Get(
+            child, [done = std::move(done)](Engine::Result<Services::CloudDatabase::Snapshot> snapshot) {
+                if (!snapshot.IsOk()) return done(Engine::Result<Snapshot>::Failure(snapshot.Error()));
+                done(Engine::Result<Snapshot>::Success(
+                    Snapshot{snapshot.Value().version, std::move(snapshot).Value().value}));
+            });
     }
-    void Get(const std::string&, std::function<void(Engine::Result<Snapshot>)> done) override {
-        Later([done = std::move(done)] { done(Engine::Result<Snapshot>::Failure(OFFLINE)); });
-    }
-    void Put(const std::string&, int64_t, const Engine::Json::Value&, const std::string&,
+
+    void Put(const std::string& child, int64_t ifMatch, const Engine::Json::Value& value, const std::string& token,
              std::function<void(PutAnswer)> done) override {
-        Later([done = std::move(done)] { done(PutAnswer{PutOutcome::Failed, 0, OFFLINE}); });
+        Services::CloudDatabase::Put(child, ifMatch, value, token,
+                                     [done = std::move(done)](Services::CloudDatabase::PutAnswer answer) {
+                                         done(PutAnswer{Outcome(answer.outcome), answer.version, answer.message});
+                                     });
     }
-    void PostEvents(const std::vector<Event>&, const std::string&,
+
+    void PostEvents(const std::vector<Event>& events, const std::string& installKey,
                     std::function<void(Engine::Result<int>)> done) override {
-        Later([done = std::move(done)] { done(Engine::Result<int>::Failure(OFFLINE)); });
+        const std::string install = Services::Sha256Hex(installKey);
+        std::vector<Services::Analytics::Event> batch;
+        batch.reserve(events.size());
+        for (const Event& e : events) batch.push_back({e.name, e.paramName, e.paramValue, e.time, install});
+        Services::Analytics::Post(batch, std::move(done));
     }
 
 private:
-    void Later(std::function<void()> answer) {
-        // A world reset drops the hook, and with it the callers of what was still pending: the
-        // next call hooks in again afresh.
-        if (!_hook.IsActive()) {
-            _pending.clear();
-            _hook = Engine::World::Current().OnPhase(Engine::FramePhase::BeginFrame, [this] { Deliver(); });
+    static PutOutcome Outcome(Services::CloudDatabase::PutOutcome outcome) {
+        switch (outcome) {
+            case Services::CloudDatabase::PutOutcome::Stored:
+                return PutOutcome::Stored;
+            case Services::CloudDatabase::PutOutcome::Conflict:
+                return PutOutcome::Conflict;
+            case Services::CloudDatabase::PutOutcome::Refused:
+                return PutOutcome::Refused;
+            case Services::CloudDatabase::PutOutcome::Failed:
+                break;
         }
-        _pending.push_back(std::move(answer));
+        return PutOutcome::Failed;
     }
-    void Deliver() {
-        std::vector<std::function<void()>> due = std::exchange(_pending, {});
-        for (auto& answer : due) answer();
-    }
-
-    std::vector<std::function<void()>> _pending;
-    Engine::Subscription _hook;
 };
+
+std::function<double()>& TestClock() {
+    static std::function<double()> clock;
+    return clock;
+}
 
 OnlineBackend*& Installed() {
     static OnlineBackend* installed = nullptr;
@@ -58,11 +81,18 @@ OnlineBackend*& Installed() {
 }  // namespace
 
 OnlineBackend& OnlineBackend::Current() {
-    static OfflineBackend offline;
+    static ServicesBackend services;
     OnlineBackend* installed = Installed();
-    return installed ? *installed : offline;
+    return installed ? *installed : services;
 }
 
 void OnlineBackend::Install(OnlineBackend* backend) { Installed() = backend; }
+
+double OnlineBackend::Now() {
+    if (TestClock()) return TestClock()();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void OnlineBackend::SetClockForTests(std::function<double()> clock) { TestClock() = std::move(clock); }
 
 }  // namespace External

@@ -49,10 +49,17 @@ public:
 
     virtual ~OnlineBackend() = default;
 
-    // The backend installed, or one that fails every call.
+    // The backend installed, or the engine's connection to the services.
     static OnlineBackend& Current();
     // Not owned: it must outlive its use. Null puts the failing one back.
     static void Install(OnlineBackend* backend);
+
+    // Seconds on the clock the online waits are measured by: real time, since the services answer
+    // in real time whatever pace the frames go at (a headless run goes faster). Tests put the
+    // engine's unscaled time in its place.
+    static double Now();
+    // Null puts real time back.
+    static void SetClockForTests(std::function<double()> clock);
 
     // Whether the services answered.
     virtual void Health(std::function<void(bool)> done) = 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/online/External/OnlineBackend.h"
 
@@ -20,8 +21,15 @@ class FakeBackend final : public External::OnlineBackend {
 public:
     // Installed while it lives; Use() again after a reset of the process-wide state.
     FakeBackend() { Use(); }
-    void Use() { External::OnlineBackend::Install(this); }
-    ~FakeBackend() override { External::OnlineBackend::Install(nullptr); }
+    // The online waits then count the engine's time, which the tests step.
+    void Use() {
+        External::OnlineBackend::Install(this);
+        External::OnlineBackend::SetClockForTests([] { return Engine::Time::unscaledTimeAsDouble(); });
+    }
+    ~FakeBackend() override {
+        External::OnlineBackend::Install(nullptr);
+        External::OnlineBackend::SetClockForTests(nullptr);
+    }
 
     bool healthy = true;
     bool signInWorks = true;
