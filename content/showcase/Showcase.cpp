@@ -9,6 +9,7 @@
 #include "content/showcase/RenderTestScene.h"
 #include "content/showcase/RoomsScene.h"
 #include "content/showcase/RunScreensScene.h"
+#include "content/showcase/ScoreboardScreenScenes.h"
 #include "content/showcase/StatsScreenScene.h"
 #include "content/showcase/UIShowcase.h"
 
@@ -24,6 +25,7 @@ void RegisterShowcaseScenes() {
     RegisterCardsScreenScene();
     RegisterBankingScreenScenes();
     RegisterStatsScreenScenes();
+    RegisterScoreboardScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();
 }

@@ -47,7 +47,7 @@ public:
     // was watched to its end and is dropped either way. Without a pending reward nothing happens.
     void CompleteRewardedAd(bool rewarded);
 
-    // The analytics parameters an impression is reported with; none when its price is unknown.
+    // Whether an impression goes to analytics: only one whose price is disclosed.
     static bool ReportsImpression(const Engine::AdService::Impression& impression);
 
 protected:
