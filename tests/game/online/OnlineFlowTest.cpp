@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/platform/AdService.h"
 #include "engine/platform/ReviewService.h"
 #include "game/core/Core/EventEmitter.h"
