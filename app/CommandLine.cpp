@@ -106,6 +106,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.services = v;
         } else if (arg == "--offline") {
             o.offline = true;
+        } else if (arg == "--player-name") {
+            if (!value(v) || v.empty()) return fail("--player-name needs a name");
+            o.playerName = v;
         } else if (arg == "--dump-profile") {
             o.dumpProfile = true;
         } else if (arg == "--screenshot") {
@@ -154,6 +157,8 @@ std::string UsageText() {
            "                       starting them in this process (their file in the profile directory)\n"
            "  --offline            play without the online services: no leaderboard, sign-in or\n"
            "                       analytics\n"
+           "  --player-name NAME   the name to sign in under for the leaderboard instead of this\n"
+           "                       login's full name (or the login name)\n"
            "  --dump-profile       print the saved profile (see --profile-dir) as one JSON object\n"
            "                       keyed by its entry names, and exit; exit 1 if it cannot be read\n"
            "\n"

@@ -38,6 +38,7 @@ struct Options {
     bool dumpProfile = false;               // print the saved profile as JSON and exit
     std::optional<std::string> services;    // the online services' address; none: started in-process
     bool offline = false;                   // no online services at all
+    std::optional<std::string> playerName;  // the leaderboard sign-in's name; none: the login's
 };
 
 struct ParseResult {

@@ -29,6 +29,7 @@
 #include "engine/render/Window.h"
 #include "engine/services/Services.h"
 #include "game/core/Core/GameState.h"
+#include "game/online/External/AuthController.h"
 
 namespace App {
 namespace {
@@ -243,6 +244,7 @@ int RunGame(const Options& options) {
     if (!display.IsOk()) return Fail(EXIT_FAILED, display.Error());
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    if (options.playerName) External::AuthController::SetPlayerName(*options.playerName);
     // Before the first scene, whose start-up already asks the services; it outlives the shutdown.
     OnlineServices online(options, storeFile.Value().parent_path(),
                           Engine::ProfileLocation::ProcessEnvironment("HALVANE_SERVICES"));

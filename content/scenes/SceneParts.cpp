@@ -21,6 +21,7 @@
 #include "game/progression/Cards/CardsController.h"
 #include "game/progression/Cards/CardsSpriteRegistry.h"
 #include "game/screens/UIComponents/BattlepassComponent.h"
+#include "game/screens/UIComponents/AdOverlayComponent.h"
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/CharacterIntroComponent.h"
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
@@ -35,6 +36,9 @@
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 #include "game/screens/UIComponents/PrologueFinishComponent.h"
+#include "game/screens/UIComponents/ScoreboardAuthComponent.h"
+#include "game/screens/UIComponents/ScoreboardComponent.h"
+#include "game/screens/UIComponents/ScoreboardSubmitComponent.h"
 #include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
@@ -51,6 +55,9 @@ std::shared_ptr<Engine::UI::Panel> FittedPanel(Engine::Vector2 reference) {
 }
 
 namespace {
+
+// Above every screen and overlay: an ad covers the whole game while it plays.
+constexpr float AD_OVERLAY_ORDER = 1000.0f;
 
 UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& settings) {
     auto* play = screen.AddComponent<UIComponents::PlayComponent>();
@@ -132,6 +139,12 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::PrologueFinishComponent>();
         case Types::UIName::Store:
             return screen.AddComponent<UIComponents::StoreComponent>();
+        case Types::UIName::Scoreboard:
+            return screen.AddComponent<UIComponents::ScoreboardComponent>();
+        case Types::UIName::ScoreboardAuth:
+            return screen.AddComponent<UIComponents::ScoreboardAuthComponent>();
+        case Types::UIName::ScoreboardSubmit:
+            return screen.AddComponent<UIComponents::ScoreboardSubmitComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
@@ -144,7 +157,8 @@ bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Machine || ui == UIName::Death ||
            ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats ||
-           ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass;
+           ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass || ui == UIName::Scoreboard ||
+           ui == UIName::ScoreboardAuth || ui == UIName::ScoreboardSubmit;
 }
 
 }  // namespace
@@ -182,6 +196,18 @@ Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
     listener->SetEnabled(false);
     root->AddComponent<Sound::UIAudioListener>()->Listener = listener;
     return root;
+}
+
+Engine::GameObject* BuildAdOverlay() {
+    // A root of its own: the screen manager must not take it for one of its screens.
+    Engine::GameObject* overlay = Engine::GameObject::Create("AdOverlay", nullptr, false);
+    auto* ad = overlay->AddComponent<UIComponents::AdOverlayComponent>();
+    auto* document = overlay->AddComponent<Engine::UI::UIDocument>();
+    ad->Document = document;
+    document->SetPanel(FittedPanel({720.0f, 1280.0f}));
+    document->SetSortingOrder(AD_OVERLAY_ORDER);
+    document->SetSource(Path("ui/ads/HouseAd.xml"));
+    return overlay;
 }
 
 Core::CoreReducer* BuildStateMachine(bool manual) {

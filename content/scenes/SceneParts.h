@@ -32,6 +32,10 @@ struct ScreenSettings {
 // component where it has one, else the screen base.
 Engine::GameObject* BuildScreens(const ScreenSettings& settings = {});
 
+// An "AdOverlay" object, inactive, with the house advert the desktop's ad service plays, drawn over
+// every screen.
+Engine::GameObject* BuildAdOverlay();
+
 // A "Cards" object with the run-modifier cards' controller and the picture of each card.
 Engine::GameObject* BuildCards();
 

@@ -42,8 +42,12 @@
 #include "game/core/Triggers/SessionExit.h"
 #include "game/online/External/AdsController.h"
 #include "game/online/External/AuthController.h"
+#include "game/online/External/CloudController.h"
+#include "game/online/External/LeaderboardCloudDB.h"
 #include "game/online/External/LeaderboardController.h"
+#include "game/online/External/LeaderboardPrefCache.h"
 #include "game/online/External/LogsController.h"
+#include "game/online/External/RandomNameController.h"
 #include "game/online/Register.h"
 #include "game/progression/Register.h"
 #include "game/progression/Stats/StatsListener.h"
@@ -69,14 +73,19 @@ void BuildKeptServices() {
     }
     GameObject::Create("StatsListener")->AddComponent<Stats::StatsListener>();
     GameObject::Create("AuthController")->AddComponent<External::AuthController>();
-    GameObject::Create("LeaderboardController")->AddComponent<External::LeaderboardController>();
+    GameObject* board = GameObject::Create("LeaderboardController");
+    auto* leaderboard = board->AddComponent<External::LeaderboardController>();
+    leaderboard->Cache = board->AddComponent<External::LeaderboardPrefCache>();
+    leaderboard->DB = board->AddComponent<External::LeaderboardCloudDB>();
 }
 
 void BuildSceneServices() {
     GameObject* services = GameObject::Create("Services");
     services->AddComponent<Common::Jobs>();
     services->AddComponent<External::LogsController>();
-    services->AddComponent<External::AdsController>();
+    services->AddComponent<External::CloudController>();
+    services->AddComponent<External::AdsController>()->Overlay = BuildAdOverlay();
+    services->AddComponent<External::RandomNameController>();
 }
 
 // The scene is heard from its camera; the screens' listener stands in whenever the camera is off.

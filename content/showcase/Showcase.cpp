@@ -10,6 +10,7 @@
 #include "content/showcase/RenderTestScene.h"
 #include "content/showcase/RoomsScene.h"
 #include "content/showcase/RunScreensScene.h"
+#include "content/showcase/ScoreboardScreenScenes.h"
 #include "content/showcase/StatsScreenScene.h"
 #include "content/showcase/UIShowcase.h"
 
@@ -26,6 +27,7 @@ void RegisterShowcaseScenes() {
     RegisterBankingScreenScenes();
     RegisterStatsScreenScenes();
     RegisterBattlepassScreenScenes();
+    RegisterScoreboardScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();
 }

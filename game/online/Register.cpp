@@ -1,5 +1,6 @@
 #include "game/online/Register.h"
 
+
 #include "game/online/External/CoreServices.h"
 #include "game/online/External/LogsController.h"
 

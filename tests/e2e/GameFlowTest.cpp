@@ -45,6 +45,8 @@ TEST_F(GameFlowTest, FirstStartShowsLoadingThenTheMenuAndLogsTheVariantAndTheFra
     EXPECT_EQ(screens.back()["screen"], "Menu");
 
     auto analytics = Category(lines, "analytics");
+    // As the funnel has them; each is traced again as "sent" once the services take it.
+    std::erase_if(analytics, [](const nlohmann::json& line) { return line["event"] == "sent"; });
     ASSERT_EQ(analytics.size(), 2u) << run.out;
     EXPECT_EQ(analytics[0]["event"], "config_var");
     int var = analytics[0]["value"];
@@ -55,6 +57,7 @@ TEST_F(GameFlowTest, FirstStartShowsLoadingThenTheMenuAndLogsTheVariantAndTheFra
     RunResult second = Execute("--headless --frames 10 --trace analytics " + Profile());
     ASSERT_EQ(second.code, 0);
     auto again = Category(JsonLines(second.out), "analytics");
+    std::erase_if(again, [](const nlohmann::json& line) { return line["event"] == "sent"; });
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0]["value"], var) << "a second start keeps the variant";
 

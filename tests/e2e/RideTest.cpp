@@ -29,7 +29,8 @@ protected:
 std::vector<nlohmann::json> RideTest::Play(const std::string& scenario, const std::string& trace, int steps) {
     const std::string errors = (dir / "errors.txt").string();
     const RunResult run = Execute(
-        "--headless --trace " + trace + " --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
+        "--headless --offline --trace " + trace + " --scenario tests/e2e/scenarios/" + scenario + " " + Profile(),
+        errors);
     return Testing::PassedScenario(run, steps, errors);
 }
 
@@ -90,7 +91,8 @@ TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
 
     std::vector<std::string> events;
     for (const auto& line : lines) {
-        if (line.value("cat", "") == "analytics") events.push_back(line["event"]);
+        // As the funnel has them; each is traced again as "sent" once the services take it.
+        if (line.value("cat", "") == "analytics" && line["event"] != "sent") events.push_back(line["event"]);
     }
     // The first ride's experience reaches the pass's first level.
     EXPECT_EQ(events, (std::vector<std::string>{"config_var", "sp_enter", "save_oil", "level_gain"}));

@@ -23,7 +23,8 @@ TEST_F(StatisticsRideTest, ARideEndsOnTheCountedStatisticsAndNextLeadsOn) {
     const std::string errors = (dir / "errors.txt").string();
     ::setenv("HALVANE_SEED", "1", 1);
     const RunResult run = Execute(
-        "--headless --trace state,screen --scenario tests/e2e/scenarios/RideToStatistics.json " + Profile(), errors);
+        "--headless --offline --trace state,screen --scenario tests/e2e/scenarios/RideToStatistics.json " + Profile(),
+        errors);
     ::unsetenv("HALVANE_SEED");
     const auto lines = Testing::PassedScenario(run, 25, errors);
 

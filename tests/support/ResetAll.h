@@ -21,6 +21,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #endif
 #if HALVANE_LINKS_ENGINE_PLATFORM
+#include "engine/platform/AdService.h"
 #include "engine/platform/Browser.h"
 #include "engine/platform/Gallery.h"
 #endif
@@ -70,6 +71,8 @@
 #include "game/core/Registries/WalkPointRegistry.h"
 #endif
 #if HALVANE_LINKS_GAME_ONLINE
+#include "game/online/External/AuthController.h"
+#include "game/online/External/OnlineBackend.h"
 #include "game/online/External/ReviewController.h"
 #endif
 
@@ -117,6 +120,9 @@ inline void ResetAll() {
 #endif
 #if HALVANE_LINKS_GAME_ONLINE
     External::ReviewController::ResetForTests();
+    External::AuthController::ResetForTests();
+    External::OnlineBackend::Install(nullptr);
+    External::OnlineBackend::SetClockForTests(nullptr);
 #endif
 #if HALVANE_LINKS_GAME_VECTOR
     PlimbeStudios::SVGRenderer::SVGElement::ClearAssetCache();
@@ -149,6 +155,7 @@ inline void ResetAll() {
     // Headless: no test opens a browser unless it asks for one.
     Engine::Browser::ResetForTests();
     Engine::Gallery::ResetForTests();
+    Engine::AdService::Reset();
 #endif
 #if HALVANE_LINKS_ENGINE_SERVICES
     // Offline, as a process that was never connected; answers still on their way are dropped.

@@ -1,10 +1,11 @@
 // The analytics funnel: every analytics event of the game passes through here.
 //
-// Until the cloud analytics service is wired in, the funnel keeps every event it would send, in
-// the order received and with the parameter value as the text it would be sent as, and writes
-// each one to the "analytics" trace as it arrives. Current is the funnel of the loaded scene: it
-// does not survive a scene load, so the once-only memory (and the kept events) start afresh with
-// every scene. Main thread only.
+// Each event goes on to the scene's CloudController, which holds it back until the services answer
+// and then sends it; a scene without one drops it. The funnel also keeps every event it passed on,
+// in the order received and with the parameter value as the text it is sent as, and writes each one
+// to the "analytics" trace as it arrives (the controller traces it again when it is sent). Current
+// is the funnel of the loaded scene: it does not survive a scene load, so the once-only memory
+// (and the kept events) start afresh with every scene. Main thread only.
 #pragma once
 
 #include <set>
@@ -38,9 +39,13 @@ public:
     // The value goes out as its decimal text.
     void LogIntEvent(std::string_view key, std::string_view param, int value);
     void LogStringEvent(std::string_view key, std::string_view param, std::string_view value);
-    // LogEvent the first time `key` comes through a once-only call of this funnel; later once-only
-    // calls with the same key do nothing. The plain forms neither read nor mark the key.
+    // The value goes out with a point and the shortest digits that read back, whatever the locale.
+    void LogFloatEvent(std::string_view key, std::string_view param, float value);
+    // The first once-only call with `key` through this funnel logs, whatever its form; later
+    // once-only calls with the same key do nothing. The plain forms neither read nor mark the key.
     void LogEventOnce(std::string_view key);
+    void LogFloatEventOnce(std::string_view key, std::string_view param, float value);
+    void LogStringEventOnce(std::string_view key, std::string_view param, std::string_view value);
 
     // Every event this funnel has sent, oldest first.
     const std::vector<LoggedEvent>& Events() const { return _events; }
@@ -49,6 +54,10 @@ protected:
     void Awake() override;
 
 private:
+    // True the first time `key` is asked for.
+    bool FirstTime(std::string_view key);
+    void Keep(std::string_view key, std::string_view param, std::string value);
+
     std::set<std::string, std::less<>> _flags;
     std::vector<LoggedEvent> _events;
 };

@@ -1,7 +1,9 @@
 // The in-app review request: asks the platform to offer the player a rating.
 //
-// There is no platform review flow yet, so the request ends at once, silently, as a request that
-// the platform refused would. Each request is counted, so that who asks, and when, can be seen.
+// The routine requests the device's review flow, waits for the request, and launches the flow with
+// what the request gave; a request that fails ends it silently. Whether a dialog shows is the
+// device's decision (a desktop shows none and says so in the log). Each request is counted, so
+// that who asks, and when, can be seen.
 #pragma once
 
 #include "engine/core/Routine.h"

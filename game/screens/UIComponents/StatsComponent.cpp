@@ -8,6 +8,7 @@
 #include "game/core/Core/IAnalytics.h"
 #include "game/online/External/AuthController.h"
 #include "game/progression/Stats/StatsController.h"
+#include "game/screens/UIComponents/LeaderboardRows.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
@@ -21,8 +22,7 @@ namespace {
 
 void Leave() { Core::EventEmitter::EmitStateChange(State::Init); }
 
-// The floor the run ended on, counted from 1 as the board counts.
-int RunFloor(const Core::GameState& game) { return game.RoomIndex + 1; }
+using LeaderboardRows::RunFloor;
 
 }  // namespace
 
@@ -63,24 +63,12 @@ void StatsComponent::SetTop() {
     const bool hasBoard = game && board && game->HasScoreboard;
     Toggle(Find(*this, "Top"), hasBoard);
     if (!hasBoard) return;
-    SetRows(game->HasSubmit ? board->GetLeaderboard() : board->GetLeaderBoardWithEntry(RUN_NAME, RunFloor(*game)));
+    SetRows(LeaderboardRows::BoardToShow(*board, *game));
 }
 
 void StatsComponent::SetRows(const std::vector<LeaderboardController::Entry>& board) {
-    const LeaderboardController::Entry* byPlace[std::size(ROWS)] = {};
-    bool logged = false;
-    for (const LeaderboardController::Entry& entry : board) {
-        if (entry.place < 1 || entry.place > static_cast<int32_t>(std::size(ROWS))) continue;
-        const LeaderboardController::Entry*& slot = byPlace[entry.place - 1];
-        if (!slot) {
-            slot = &entry;
-        } else if (!logged) {
-            // Two entries for one place: the board was written wrong somewhere; the first is shown.
-            logged = true;
-            Core::IAnalytics::Current().LogStringEvent("bad_leaderboard", "value",
-                                                       LeaderboardController::ToJson(board));
-        }
-    }
+    // Two entries for one place: the first is shown.
+    const auto byPlace = LeaderboardRows::ByPlace(board);
     for (std::size_t k = 0; k < std::size(ROWS); ++k) {
         const std::string row = ROWS[k];
         const LeaderboardController::Entry* entry = byPlace[k];
@@ -89,7 +77,7 @@ void StatsComponent::SetRows(const std::vector<LeaderboardController::Entry>& bo
         Element* element = Find(*this, row);
         // The run's own row stands out while it is the player's, not yet a name on the board.
         const Core::GameState* game = Core::GameState::Current();
-        ToggleClass(element, "mine", entry && game && !game->HasSubmit && entry->username == RUN_NAME);
+        ToggleClass(element, "mine", game && LeaderboardRows::IsRun(entry, *game));
         if (!entry) Hide(element);
     }
 }

@@ -14,15 +14,16 @@
 
 #include "game/core/UI/UIComponent.h"
 #include "game/online/External/LeaderboardController.h"
+#include "game/screens/UIComponents/LeaderboardRows.h"
 
 namespace UIComponents {
 
 class StatsComponent : public UI::UIComponent {
 public:
     // The rows of the board, for places 1 to 6.
-    static constexpr const char* ROWS[] = {"Place1", "Place2", "Place3", "Place4", "Place5", "CurrentPlace"};
+    static constexpr const auto& ROWS = LeaderboardRows::ROWS;
     // The name the run carries on the board until it is uploaded.
-    static constexpr const char* RUN_NAME = "You";
+    static constexpr const char* RUN_NAME = LeaderboardRows::RUN_NAME;
 
     StatsComponent();
 

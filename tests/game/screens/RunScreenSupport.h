@@ -27,7 +27,9 @@ protected:
         ScreenFixture::SetUp();
         Engine::GameObject* services = Engine::GameObject::Create("Services");
         Testing::AddAnalytics(*services);
-        services->AddComponent<External::AdsController>()->RewardAtOnce = false;
+        auto* ads = services->AddComponent<External::AdsController>();
+        ads->RewardAtOnce = false;
+        ads->Init();
         // After the engine's reset, which empties the bus.
         _requests = std::make_unique<BusRecorder>(Core::EventEmitter::OnStateChange);
     }

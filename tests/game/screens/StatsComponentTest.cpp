@@ -170,7 +170,8 @@ TEST_F(StatsComponentTest, ASecondEntryForAPlaceIsSkippedAndLoggedOncePerShowing
     Landed();
     EXPECT_EQ(Rows(), (std::vector<std::string>{"First:9", "Other:7"}));
     ASSERT_EQ(External::LogsController::Current()->Events().size(), 1u) << ::testing::PrintToString(Analytics());
-    EXPECT_EQ(Analytics()[0].rfind("bad_leaderboard(value=[{\"place\":1,", 0), 0u) << Analytics()[0];
+    // The board's size and the place met twice, and none of the other players' names.
+    EXPECT_EQ(Analytics()[0], R"(bad_leaderboard(value={"size":4,"place":1}))");
     Show();
     EXPECT_EQ(External::LogsController::Current()->Events().size(), 2u) << "and again for the next showing";
 }

@@ -42,6 +42,7 @@ protected:
         GameObject::Create("Jobs")->AddComponent<Common::Jobs>();
         ads = GameObject::Create("Ads")->AddComponent<External::AdsController>();
         ads->RewardAtOnce = false;
+        ads->Init();
         player->SetTag("Player");
         player->transform().SetPosition(AWAY);
         body = player->AddComponent<Engine::BoxCollider>(Engine::Vector3{0.5f, 1.8f, 0.5f});

@@ -51,6 +51,7 @@ protected:
         InteractFixture::SetUp();
         ads = GameObject::Create("Ads")->AddComponent<External::AdsController>();
         ads->RewardAtOnce = false;
+        ads->Init();
         player->SetTag("Player");
         player->transform().SetPosition(AWAY);
         player->AddComponent<Engine::BoxCollider>(Vector3{0.5f, 1.8f, 0.5f});
