@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <functional>
@@ -16,6 +18,19 @@
 #include "engine/services/Services.h"
 
 namespace ServicesTest {
+
+// A loopback socket of `type` on `port` (0: any free one); its port, or -1.
+inline int BindLoopback(int type, int port, int& socket) {
+    socket = ::socket(AF_INET, type, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    if (socket < 0 || ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+    socklen_t length = sizeof address;
+    ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
 
 // Pumps `pump` until `done` holds, for at most `limit` of real time.
 inline bool PumpWhile(const std::function<void()>& pump, const std::function<bool()>& done,

@@ -1,6 +1,7 @@
 // The region directory: its format checked whole on both sides, and the in-process services'
 // one region, reached from the services URL alone.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -98,10 +99,16 @@ TEST(EmbeddedServices, ServeOneRegionWhoseSessionServerStartsSessions) {
     ASSERT_EQ(regions.Value().size(), 1u);
     EXPECT_EQ(regions.Value()[0].code, Services::EmbeddedServices::REGION);
     EXPECT_EQ(regions.Value()[0].address, services->SessionAddress());
-    // The same port number as the HTTP side whenever that UDP port is free, as it is here.
+    // The same port number as the HTTP side whenever that UDP port is free (another process's
+    // socket may hold it, and then the session server takes any other).
     const std::string& url = services->BaseUrl();
     const std::string& session = services->SessionAddress();
-    EXPECT_EQ(url.substr(url.rfind(':')), session.substr(session.rfind(':')));
+    const int httpPort = std::stoi(url.substr(url.rfind(':') + 1));
+    if (session.substr(session.rfind(':') + 1) != std::to_string(httpPort)) {
+        int socket = -1;
+        EXPECT_LT(BindLoopback(SOCK_DGRAM, httpPort, socket), 0) << "UDP port " << httpPort << " was free";
+        if (socket >= 0) ::close(socket);
+    }
 
     Engine::NetworkRunner runner;
     ASSERT_TRUE(StartSession(runner, regions.Value()));

@@ -2,8 +2,7 @@
 // region directory a game reads from the services URL alone, and the directory file checked before
 // anything is served.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
+#include <unistd.h>
 
 #include "tests/services/DirectoryClient.h"
 #include "tests/services/daemon/Daemon.h"
@@ -104,15 +103,16 @@ TEST_F(DaemonRegions, ABadRegionOrDirectoryFileIsRefusedBeforeServing) {
 }
 
 TEST_F(DaemonRegions, AUdpPortInUseEndsTheDaemonWithTheReason) {
-    const int taken = ::socket(AF_INET, SOCK_DGRAM, 0);
-    ASSERT_GE(taken, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    socklen_t length = sizeof address;
-    ::getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
-    const int port = ntohs(address.sin_port);
+    // A port number free over TCP whose UDP port is taken, so only the session server fails.
+    int port = -1, taken = -1;
+    for (int attempt = 0; attempt < 50 && port < 0; ++attempt) {
+        int tcp = -1;
+        const int free = ServicesTest::BindLoopback(SOCK_STREAM, 0, tcp);
+        if (free > 0 && ServicesTest::BindLoopback(SOCK_DGRAM, free, taken) == free) port = free;
+        if (port < 0 && taken >= 0) ::close(taken);
+        if (tcp >= 0) ::close(tcp);
+    }
+    ASSERT_GT(port, 0);
     std::string output;
     EXPECT_EQ(Run("--listen 127.0.0.1:" + std::to_string(port), output), 1) << output;
     EXPECT_NE(output.find("could not listen on 127.0.0.1:" + std::to_string(port)), std::string::npos) << output;
