@@ -32,7 +32,11 @@ OnlineServices::OnlineServices(const Options& options, const std::filesystem::pa
         return;
     }
     Connection::Connect(_embedded->BaseUrl());
-    Engine::Log::Info("services: in this process at " + _embedded->BaseUrl() + ", kept in " + file.string());
+    const std::string region = _embedded->SessionAddress().empty()
+                                   ? ", no session server (no UDP port)"
+                                   : ", region " + std::string(Services::EmbeddedServices::REGION) + " at " +
+                                         _embedded->SessionAddress() + " over UDP";
+    Engine::Log::Info("services: in this process at " + _embedded->BaseUrl() + region + ", kept in " + file.string());
 }
 
 OnlineServices::~OnlineServices() {

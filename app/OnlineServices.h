@@ -1,6 +1,7 @@
 // Which online services the game talks to: the daemon named by --services or HALVANE_SERVICES,
 // none with --offline, else the same services started in this process on loopback with their
-// SQLite file in the profile directory, so a fresh machine has them with no set-up.
+// SQLite file in the profile directory and one region's session server, so a fresh machine has
+// them with no set-up.
 #pragma once
 
 #include <filesystem>

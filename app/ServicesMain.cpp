@@ -1,5 +1,5 @@
-// Entry point of halvane-services: the online services as a daemon for several machines, or a
-// report of what the analytics collector stored.
+// Entry point of halvane-services: the online services as a daemon for several machines, with the
+// session server of one region beside them, or a report of what the analytics collector stored.
 #include <pthread.h>
 #include <signal.h>
 
@@ -7,12 +7,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/net/Wire.h"
+#include "engine/services/RegionDirectory.h"
 #include "services/backend/Server.h"
 #include "services/backend/Storage.h"
+#include "services/session/SessionServer.h"
 
 namespace {
 
@@ -21,15 +27,23 @@ constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
 
 const char* const USAGE =
-    "Usage: halvane-services --listen ADDR:PORT --db STORE [--threads N] [--leaderboard-child NAME]\n"
+    "Usage: halvane-services --listen ADDR:PORT --db STORE [--region CODE] [--regions FILE]\n"
+    "                        [--threads N] [--leaderboard-child NAME]\n"
     "       halvane-services report analytics --db STORE\n"
     "\n"
     "Serves the game's online services (accounts, the cloud database with the daily leaderboard,\n"
-    "the analytics collector) over HTTP, one log line per request on standard output, until\n"
-    "SIGTERM or SIGINT.\n"
+    "the analytics collector, the region directory) over HTTP, one log line per request on\n"
+    "standard output, and one region's session server on the same port number over UDP, until\n"
+    "SIGTERM or SIGINT. Run one per region.\n"
     "\n"
     "  --listen ADDR:PORT        the address to listen on, such as 0.0.0.0:8480 or 127.0.0.1:8480\n"
     "                            (port 0: any free one, printed when listening)\n"
+    "  --region CODE             the region this process serves sessions of: 1 to 16 of a-z 0-9\n"
+    "                            - _ (default eu)\n"
+    "  --regions FILE            the region directory answered to games, JSON:\n"
+    "                            {\"regions\":[{\"code\":\"eu\",\"session\":\"HOST:PORT\"},...]}\n"
+    "                            (it must list --region); without it, the directory is this\n"
+    "                            region alone on the --listen address\n"
     "  --db STORE                sqlite:PATH (a file, made when missing) or a PostgreSQL URL,\n"
     "                            postgresql://USER:PASSWORD@HOST:PORT/DATABASE\n"
     "  --threads N               requests answered at once, 2 to 1024 (default 64); a kept-alive\n"
@@ -48,6 +62,8 @@ struct Settings {
     std::string db;
     std::size_t threads = 64;
     std::string leaderboardChild = "leaderboard";
+    std::string region = "eu";
+    std::string regionsFile;
     bool report = false;
 };
 
@@ -70,6 +86,28 @@ bool IsChildName(const std::string& name) {
         }
     }
     return true;
+}
+
+// The --regions file, checked whole; a failure says what is wrong with it.
+Engine::Result<std::vector<Engine::RegionAddress>> ReadRegions(const std::string& path, const std::string& region) {
+    using Regions = Engine::Result<std::vector<Engine::RegionAddress>>;
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return Regions::Failure("--regions " + path + ": " + error.message());
+    if (size > Engine::Services::RegionDirectory::MAX_TEXT_BYTES) {
+        return Regions::Failure("--regions " + path + ": longer than " +
+                                std::to_string(Engine::Services::RegionDirectory::MAX_TEXT_BYTES) + " bytes");
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in) return Regions::Failure("--regions " + path + ": cannot be read");
+    Regions regions = Engine::Services::RegionDirectory::Parse(text.str());
+    if (!regions.IsOk()) return Regions::Failure("--regions " + path + ": " + regions.Error());
+    for (const Engine::RegionAddress& listed : regions.Value()) {
+        if (listed.code == region) return regions;
+    }
+    return Regions::Failure("--regions " + path + " does not list this region, \"" + region + "\"");
 }
 
 int Report(Services::Storage& storage) {
@@ -130,6 +168,14 @@ int main(int argc, char** argv) {
         } else if (arg == "--leaderboard-child") {
             if (!value(v) || !IsChildName(v)) return BadInput("--leaderboard-child needs 1 to 64 of A-Z a-z 0-9 _ -");
             settings.leaderboardChild = v;
+        } else if (arg == "--region") {
+            if (!value(v) || !Engine::Wire::IsValidRegion(v)) {
+                return BadInput("--region needs 1 to 16 of a-z 0-9 - _");
+            }
+            settings.region = v;
+        } else if (arg == "--regions") {
+            if (!value(v) || v.empty()) return BadInput("--regions needs a FILE");
+            settings.regionsFile = v;
         } else {
             return BadInput("unknown argument '" + arg + "'");
         }
@@ -139,6 +185,12 @@ int main(int argc, char** argv) {
     }
     if (settings.db.empty()) return BadInput("no store: give --db (or HALVANE_SERVICES_DB)");
     if (!settings.report && settings.host.empty()) return BadInput("--listen ADDR:PORT is needed");
+    std::vector<Engine::RegionAddress> directory;
+    if (!settings.report && !settings.regionsFile.empty()) {
+        auto read = ReadRegions(settings.regionsFile, settings.region);
+        if (!read.IsOk()) return BadInput(read.Error());
+        directory = read.Value();
+    }
 
     // The signals are taken by one thread that waits for them, so stopping is no work for a handler.
     sigset_t stopSignals;
@@ -178,6 +230,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "halvane-services: cannot listen on %s:%d\n", settings.host.c_str(), settings.port);
         return EXIT_FAILED;
     }
+    // The session server takes the HTTP port's number over UDP (the one bound, when any was asked).
+    const std::string sessionAddress =
+        (settings.host.find(':') != std::string::npos ? "[" + settings.host + "]" : settings.host) + ":" +
+        std::to_string(port);
+    Services::SessionServerOptions sessionOptions;
+    sessionOptions.region = settings.region;
+    Services::SessionServer session(sessionOptions);
+    const auto sessionPort = session.Start(sessionAddress);
+    if (!sessionPort.IsOk()) {
+        std::fprintf(stderr, "halvane-services: %s\n", sessionPort.Error().c_str());
+        return EXIT_FAILED;
+    }
+    if (directory.empty()) directory.push_back(Engine::RegionAddress{settings.region, sessionAddress});
+    server.SetRegions(directory);
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
@@ -185,6 +251,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         server.Stop();
     });
+    std::fprintf(stdout, "session server of region %s on %s over UDP\n", settings.region.c_str(),
+                 sessionAddress.c_str());
     std::fprintf(stdout, "listening on %s:%d, store %s\n", settings.host.c_str(), port,
                  settings.db.rfind("sqlite:", 0) == 0 ? settings.db.c_str() : "postgresql");
     std::fflush(stdout);
@@ -192,6 +260,7 @@ int main(int argc, char** argv) {
     // Run also returns when listening fails; the waiting thread is then woken by a signal of our own.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
+    session.Stop();
     std::fprintf(stdout, "stopped\n");
     return served ? EXIT_OK : EXIT_FAILED;
 }

@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/services/RegionDirectory.h"
 #include "engine/services/Sha256.h"
 #include "services/backend/Leaderboard.h"
 #include "services/backend/Text.h"
+#include "services/session/SessionServer.h"
 
 namespace Services {
 namespace {
@@ -141,6 +143,7 @@ constexpr int LISTEN_BACKLOG = 1024;
 struct Server::Impl {
     Storage& storage;
     ServerSettings settings;
+    std::vector<Engine::RegionAddress> regions;
     HttpServer http;
     std::atomic<bool> running{false};
     std::atomic<bool> stopping{false};
@@ -214,6 +217,22 @@ struct Server::Impl {
         http.Get(R"(/v1/db/([^/]*))", [this](const httplib::Request& req, httplib::Response& res) { Read(req, res); });
         http.Put(R"(/v1/db/([^/]*))", WithBody(&Impl::Write));
         http.Post("/v1/analytics/events", WithBody(&Impl::Collect));
+        http.Get("/v1/regions", [this](const httplib::Request& req, httplib::Response& res) { Regions(req, res); });
+    }
+
+    void Regions(const httplib::Request& req, httplib::Response& res) const {
+        std::vector<Engine::RegionAddress> answered = regions;
+        for (Engine::RegionAddress& region : answered) {
+            const std::size_t colon = region.address.rfind(':');
+            const std::string host = region.address.substr(0, colon == std::string::npos ? 0 : colon);
+            // The session servers speak IPv4 only: an IPv6 arrival address is no substitute.
+            const bool ipv4 = !req.local_addr.empty() && req.local_addr.find(':') == std::string::npos;
+            if ((host == "0.0.0.0" || host.empty()) && ipv4) {
+                region.address = req.local_addr + region.address.substr(host.size());
+            }
+        }
+        res.status = 200;
+        res.set_content(Engine::Services::RegionDirectory::ToText(answered), "application/json");
     }
 
     using BodyHandler = void (Impl::*)(const httplib::Request&, const std::string&, httplib::Response&);
@@ -385,6 +404,8 @@ Server::Server(Storage& storage, ServerSettings settings)
 
 Server::~Server() { Stop(); }
 
+void Server::SetRegions(std::vector<Engine::RegionAddress> regions) { _impl->regions = std::move(regions); }
+
 int Server::Bind(const std::string& host, int port) {
     const int bound =
         port == 0 ? _impl->http.bind_to_any_port(host) : (_impl->http.bind_to_port(host, port) ? port : -1);
@@ -417,17 +438,30 @@ struct EmbeddedServices::Runner {
 };
 
 EmbeddedServices::EmbeddedServices(const std::string& databasePath) : _storage(OpenSqliteStorage(databasePath)) {
+    // The HTTP port is taken first, so the session server can try the same number over UDP.
     ServerSettings settings;
     settings.threads = 4;
     _server = std::make_unique<Server>(*_storage, std::move(settings));
     const int port = _server->Bind("127.0.0.1", 0);
     if (port <= 0) throw std::runtime_error("no loopback port for the services");
     _baseUrl = "http://127.0.0.1:" + std::to_string(port);
+    SessionServerOptions sessionOptions;
+    sessionOptions.region = REGION;
+    _session = std::make_unique<SessionServer>(sessionOptions);
+    auto started = _session->Start("127.0.0.1:" + std::to_string(port));
+    if (!started.IsOk()) started = _session->Start("127.0.0.1:0");
+    if (started.IsOk()) {
+        _sessionAddress = "127.0.0.1:" + std::to_string(started.Value());
+        _server->SetRegions({Engine::RegionAddress{REGION, _sessionAddress}});
+    } else {
+        _session.reset();
+    }
     _runner = std::make_unique<Runner>();
     _runner->thread = std::thread([server = _server.get()] { server->Run(); });
 }
 
 EmbeddedServices::~EmbeddedServices() {
+    if (_session) _session->Stop();
     _server->Stop();
     if (_runner && _runner->thread.joinable()) _runner->thread.join();
     _server.reset();

@@ -1,5 +1,6 @@
 // The online services over HTTP: health, accounts, the cloud database (with the daily
-// leaderboard's rules on its child) and the analytics collector, on one Storage.
+// leaderboard's rules on its child), the analytics collector and the region directory of the
+// session service, on one Storage.
 //
 // Every request is bounded: its body to MAX_BODY_BYTES (413 beyond) and to bodyTimeLimit from
 // its first byte (408 beyond), each read and write to a few seconds, its JSON to a shallow nesting. Keys and tokens are kept only as hashes and are
@@ -12,7 +13,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/net/NetworkRunner.h"
 #include "services/backend/Storage.h"
 
 namespace Services {
@@ -41,6 +44,10 @@ public:
 
     // Binds `host`:`port` (port 0: any free one) and returns the port, or -1 when it cannot.
     int Bind(const std::string& host, int port);
+    // The region directory answered at GET /v1/regions (empty until set); call before Run, as the
+    // session servers' ports are known only once they are bound. A session address on a wildcard
+    // host (0.0.0.0) is answered with the address the request came in on, one the client reaches.
+    void SetRegions(std::vector<Engine::RegionAddress> regions);
     // Answers requests until Stop; call after Bind.
     bool Run();
     // Safe from any thread and from a signal's watcher; Run returns soon after.
@@ -51,12 +58,18 @@ private:
     std::unique_ptr<Impl> _impl;
 };
 
-// The services in this process on loopback, answering from a thread of their own: what the game
-// runs when no services address is given.
+class SessionServer;
+
+// The services in this process on loopback, answering from a thread of their own, with one
+// region's session server beside them: what the game runs when no services address is given.
 class EmbeddedServices {
 public:
-    // Opens the SQLite file `databasePath` and listens on 127.0.0.1 on a free port. Throws
+    static constexpr const char* REGION = "local";
+
+    // Opens the SQLite file `databasePath` and listens on 127.0.0.1 on a free port, the session
+    // server on the same port number over UDP where it is free (else on another). Throws
     // StorageError when the file cannot be opened, std::runtime_error when no port can be bound.
+    // Without a session server (no UDP port at all) the directory is empty and the rest serves.
     explicit EmbeddedServices(const std::string& databasePath);
     ~EmbeddedServices();
     EmbeddedServices(const EmbeddedServices&) = delete;
@@ -64,9 +77,13 @@ public:
 
     // "http://127.0.0.1:PORT"
     const std::string& BaseUrl() const { return _baseUrl; }
+    // "127.0.0.1:PORT", empty without a session server.
+    const std::string& SessionAddress() const { return _sessionAddress; }
 
 private:
     std::unique_ptr<Storage> _storage;
+    std::unique_ptr<SessionServer> _session;
+    std::string _sessionAddress;
     std::unique_ptr<Server> _server;
     std::string _baseUrl;
     struct Runner;
