@@ -1,6 +1,5 @@
 #include "game/online/Register.h"
 
-
 #include "game/online/External/CoreServices.h"
 #include "game/online/External/LogsController.h"
 

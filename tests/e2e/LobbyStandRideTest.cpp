@@ -50,8 +50,8 @@ TEST_F(LobbyStandRideTest, ASecondRideFromTheLobbyEndsOnTheCountedStatisticsAndT
     // Next hides its own screen, so its click is not in the screen trace: the scenario's tap says it landed.
     bool tapped = false;
     for (const auto& line : lines) {
-        tapped = tapped || (line.value("kind", "") == "tap" && line.value("ok", false) &&
-                            line.contains("details") && line["details"].value("screen", "") == "Stats");
+        tapped = tapped || (line.value("kind", "") == "tap" && line.value("ok", false) && line.contains("details") &&
+                            line["details"].value("screen", "") == "Stats");
     }
     EXPECT_TRUE(tapped);
 

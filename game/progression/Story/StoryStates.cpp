@@ -100,9 +100,7 @@ void Fill(CoreReducer& reducer) {
 
 }  // namespace
 
-void StoryStates::Register() {
-    CoreReducer::RegisterStates("story", Fill);
-}
+void StoryStates::Register() { CoreReducer::RegisterStates("story", Fill); }
 
 void StoryStates::TracePage(std::string_view comic, int page) {
     Trace("story_page", {Engine::Field("comic", std::string(comic)), Engine::Field("page", page)});
