@@ -7,7 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
-#include "game/progression/Story/CharacterIntroController.h"
+#include "game/progression/Cinematics/CharacterIntroController.h"
 
 namespace Content {
 namespace {

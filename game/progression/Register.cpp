@@ -2,7 +2,7 @@
 
 #include "game/progression/Battlepass/PassStates.h"
 #include "game/progression/Battlepass/ProgressTrace.h"
-#include "game/progression/Story/StoryStates.h"
+#include "game/progression/Cinematics/StoryStates.h"
 #include "game/progression/Tutorial/TutorialStates.h"
 #include "game/progression/Tutorial/TutorialTrace.h"
 

@@ -6,7 +6,7 @@
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/progression/Story/StoryStates.h"
+#include "game/progression/Cinematics/StoryStates.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {

@@ -12,7 +12,7 @@
 #include "engine/core/Transform.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/UI/UIController.h"
-#include "game/progression/Story/PrologueFinishController.h"
+#include "game/progression/Cinematics/PrologueFinishController.h"
 #include "game/screens/UIComponents/IntroCinematicComponent.h"
 #include "game/screens/UIComponents/PrologueFinishComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"

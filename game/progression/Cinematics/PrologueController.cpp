@@ -1,4 +1,4 @@
-#include "game/progression/Story/PrologueController.h"
+#include "game/progression/Cinematics/PrologueController.h"
 
 #include <array>
 

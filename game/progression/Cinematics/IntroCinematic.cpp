@@ -1,4 +1,4 @@
-#include "game/progression/Story/IntroCinematic.h"
+#include "game/progression/Cinematics/IntroCinematic.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/render/Renderer.h"

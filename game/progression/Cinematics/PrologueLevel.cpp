@@ -1,10 +1,10 @@
-#include "game/progression/Story/PrologueLevel.h"
+#include "game/progression/Cinematics/PrologueLevel.h"
 
 #include "engine/core/GameObject.h"
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/progression/Story/PrologueController.h"
+#include "game/progression/Cinematics/PrologueController.h"
 
 namespace Cinematics {
 

@@ -1,4 +1,4 @@
-#include "game/progression/Story/CharacterIntroController.h"
+#include "game/progression/Cinematics/CharacterIntroController.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/progression/Story/StoryStates.h"
+#include "game/progression/Cinematics/StoryStates.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Types/UIContextStrings.h"
 #include "game/core/UI/UIController.h"
-#include "game/progression/Story/PrologueLevel.h"
+#include "game/progression/Cinematics/PrologueLevel.h"
 #include "game/progression/Tutorial/TutorialTrace.h"
 
 namespace Cinematics {

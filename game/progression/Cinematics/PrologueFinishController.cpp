@@ -1,4 +1,4 @@
-#include "game/progression/Story/PrologueFinishController.h"
+#include "game/progression/Cinematics/PrologueFinishController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
