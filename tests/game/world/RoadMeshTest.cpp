@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "game/world/PathTool/RoadMeshGenerator.h"
 #include "game/world/PathTool/SymmetricHandleController.h"
+#include "tests/game/world/NearSupport.h"
 #include "tests/support/EngineFixture.h"
 
 using Engine::GameObject;
@@ -21,13 +22,9 @@ using Engine::Vector3;
 using PathTool::RoadMeshGenerator;
 using PathTool::SymmetricHandleController;
 
-namespace {
+using Testing::Near;
 
-::testing::AssertionResult Near(Vector3 actual, Vector3 expected, float tolerance = 1e-4f) {
-    if (Vector3::Distance(actual, expected) <= tolerance) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") instead of ("
-                                         << expected.x << ", " << expected.y << ", " << expected.z << ")";
-}
+namespace {
 
 class RoadMeshTest : public Testing::EngineFixture {
 protected:
