@@ -35,6 +35,8 @@
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
+#include "game/screens/UIComponents/ZurezorChallengeComponent.h"
+#include "game/screens/UIComponents/ZurezorFailComponent.h"
 
 namespace Content {
 
@@ -105,6 +107,10 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::StatsComponent>();
         case Types::UIName::Store:
             return screen.AddComponent<UIComponents::StoreComponent>();
+        case Types::UIName::ZurezorChallenge:
+            return screen.AddComponent<UIComponents::ZurezorChallengeComponent>();
+        case Types::UIName::ZurezorFail:
+            return screen.AddComponent<UIComponents::ZurezorFailComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
@@ -117,7 +123,7 @@ bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::Machine || ui == UIName::Death || ui == UIName::Win ||
            ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats || ui == UIName::Hint ||
-           ui == UIName::Loading;
+           ui == UIName::Loading || ui == UIName::ZurezorChallenge || ui == UIName::ZurezorFail;
 }
 
 }  // namespace
