@@ -22,6 +22,7 @@
 #include "game/characters/Vexlos/CharacterSpawner.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
+#include "game/core/Triggers/BallTrigger.h"
 #include "game/progression/Battlepass/BpItemList.h"
 #include "game/screens/UIComponents/MenuStates.h"
 #include "game/world/Encounters/EncounterBehavior.h"
@@ -53,6 +54,8 @@ constexpr StandPlace STANDS[] = {
 constexpr float STAND_Z = 0.9f;
 // The figure waits at the front of the ground floor, right of the shaft.
 constexpr Vector3 FIGURE_SPOT{5.0f, 0, -2.6f};
+// Right of the shaft, in front of the upper floors, clear of the figure and the way to the run elevator.
+constexpr Vector3 BALL_ENTRANCE{2.6f, 0, -4.8f};
 // The whole atrium in a portrait frame, from in front and a little above the first floor.
 constexpr Vector3 VIEW_AT{0.5f, 6.4f, -20.5f};
 constexpr Vector3 VIEW_TO{0.5f, 6.0f, 0};
@@ -185,6 +188,21 @@ void BuildRunElevator(GameObject& root) {
     cabin->AddComponent<::Lobby::ElEnterTrigger>()->ExitTrigger = exit;
 }
 
+// The way into the ball challenge: a ball on a glowing pad at the front of the ground floor; rolling
+// it needs Ballie unlocked.
+void BuildBallEntrance(GameObject& root) {
+    GameObject* go = GameObject::Create("BallTrigger", &root.transform(), false);
+    go->transform().SetLocalPosition(BALL_ENTRANCE);
+    Modeling::Part(*go, Engine::PrimitiveType::Cylinder, "Pad",
+                   Modeling::Glow(Color(0.2f, 0.55f, 0.95f), Color(0.1f, 0.35f, 0.8f)), {0, 0.02f, 0},
+                   {1.4f, 0.02f, 1.4f});
+    Modeling::Part(*go, Engine::PrimitiveType::Sphere, "Ball", Modeling::Paint(Color(0.2f, 0.55f, 0.95f)),
+                   {0, 0.45f, 0}, {0.8f, 0.8f, 0.8f});
+    go->AddComponent<BoxCollider>(Vector3{1.4f, 2, 1.4f}, Vector3{0, 1, 0})->SetIsTrigger(true);
+    go->AddComponent<Triggers::BallTrigger>();
+    go->SetActive(true);
+}
+
 void BuildEncounter(GameObject& root) {
     GameObject* go = GameObject::Create("Encounters", &root.transform(), false);
     GameObject* spot = Modeling::Pivot(*go, "SpawnPoint", FIGURE_SPOT, {0, 200, 0});
@@ -222,6 +240,7 @@ void BuildLobby(GameObject& root) {
     BuildStands(root);
     BuildRunElevator(root);
     BuildEncounter(root);
+    BuildBallEntrance(root);
     BuildGuide(root, locks.front());
     auto* navigation = root.AddComponent<NavMeshSurface>();
     navigation->collectObjects = NavMeshCollectObjects::Children;

@@ -10,8 +10,11 @@
 #include "content/scenes/BallLevelPart.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/core/Core/CountersController.h"
+#include "game/core/Triggers/BallTrigger.h"
 #include "game/world/BallLevel/BallSpawnBehavior.h"
 #include "tests/support/GameHarness.h"
 
@@ -41,6 +44,31 @@ protected:
     static BallSpawnBehavior& Ball() { return *BallSpawnBehavior::Current(); }
     static Vector3 At() { return Ball().transform().position(); }
 };
+
+TEST_F(BallCourseTest, TheBallOnItsPadInTheLobbyLeadsIntoTheChallengeOnceBallieIsUnlocked) {
+    for (bool unlocked : {false, true}) {
+        SCOPED_TRACE(unlocked ? "unlocked" : "locked");
+        Boot();
+        ASSERT_TRUE(FramesUntil([] { return State() == State::Menu; }));
+        if (unlocked) Game().CharactersUnlocked["Ballie"] = true;
+        Request(State::LobbyInit);
+        ASSERT_TRUE(FramesUntil([] { return State() == State::Lobby; }));
+        const auto pads = Engine::World::Current().FindObjectsOfType<Triggers::BallTrigger>();
+        ASSERT_EQ(pads.size(), 1u);
+        Engine::GameObject* player = Engine::GameObject::Create("StandIn");
+        player->SetTag("Player");
+        player->AddComponent<Engine::BoxCollider>(Vector3{0.5f, 1.6f, 0.5f}, Vector3{0, 0.8f, 0});
+        player->transform().SetPosition(pads.front()->transform().position());
+        Frames(30);
+        if (unlocked) {
+            ASSERT_TRUE(FramesUntil([] { return State() == State::ZurezorChallenge; }));
+            EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "BallLevel");
+        } else {
+            EXPECT_EQ(State(), State::Lobby);
+            EXPECT_EQ(Engine::SceneManager::ActiveSceneName(), "Main");
+        }
+    }
+}
 
 TEST_F(BallCourseTest, TheStickRollsTheBallFromTheStartThroughTheFirstCheckpoints) {
     EnterChallenge();
