@@ -10,6 +10,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
@@ -20,6 +21,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Triggers/BallTrigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
 #include "game/world/Interactable/Switch.h"
@@ -87,6 +89,7 @@ const Kind KINDS[] = {
     {"DoubleReturnTrigger", true, FindAll<Level::DoubleReturnTrigger>},
     {"ElExitTrigger", true, FindAll<Lobby::ElExitTrigger>},
     {"ElEnterTrigger", true, FindAll<Lobby::ElEnterTrigger>},
+    {"BallTrigger", true, FindAll<Triggers::BallTrigger>},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -158,6 +161,7 @@ struct Walk {
     std::vector<Vector3> corners;
     size_t next = 0;
     Types::State startState = Types::State::None;
+    int startLoads = 0;  // scene loads completed when the walk began
     double end = 0;
     double watchSince = 0;
     Vector3 watchFrom;
@@ -215,6 +219,10 @@ struct Walk {
         if (kind->exit && CurrentState() != startState) {
             Push(Vector3::Zero());
             return StepStatus::Done({{"target", kind->name}, {"state", std::string(Engine::ToString(CurrentState()))}});
+        }
+        // Or replace the scene, the character and the exit with it.
+        if (kind->exit && Engine::SceneManager::LoadCount() != startLoads) {
+            return StepStatus::Done({{"target", kind->name}, {"scene", Engine::SceneManager::ActiveSceneName()}});
         }
         if (!character.IsAlive() || !character->activeInHierarchy()) return Stop("the character is gone");
         if (!target.IsAlive()) return Stop(std::string("the ") + kind->name + " is gone");
@@ -312,6 +320,7 @@ void RegisterCharacterSteps(Scenario& scenario) {
             walk->kind = kind;
             walk->character = Registries::ControlledCharacterRegistry::First();
             walk->startState = CurrentState();
+            walk->startLoads = Engine::SceneManager::LoadCount();
             walk->end = Engine::Time::unscaledTime() + within;
             walk->watchSince = Engine::Time::unscaledTime();
             std::string error;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Core/CountersController.h"
@@ -31,6 +32,10 @@ std::vector<BallLevelCheckpoint*>& Enabled() {
 
 }  // namespace
 
+void BallLevelCheckpoint::RegisterTrace() {
+    Engine::Trace::Register(TRACE, "the ball course: each new stage reached, each fall, each respawn and where to");
+}
+
 void BallLevelCheckpoint::OnEnable() {
     Enabled().push_back(this);
     Core::EventEmitter::OnBallRespawn.Add(this, &BallLevelCheckpoint::HandleRespawn);
@@ -47,6 +52,9 @@ void BallLevelCheckpoint::OnTriggerEnter(Engine::Collider& other) {
     if (!gameState || gameState->ZurezorLevelStage >= Stage) return;
     Core::IAnalytics::Current().LogStringEvent("ball_level_stage", "name", Engine::ToString(Stage));
     gameState->ZurezorLevelStage = Stage;
+    if (Engine::Trace::Enabled(TRACE)) {
+        Engine::Trace::Emit(TRACE, "stage", {Engine::Field("stage", std::string(Engine::ToString(Stage)))});
+    }
     Core::EventEmitter::EmitBallCheckpoint();
     if (Stage == ZurezorLevelStage::Last) {
         Core::CountersController::Set(Types::Counter::BallLevelComplete, 1);
@@ -76,6 +84,9 @@ void BallLevelCheckpoint::HandleRespawn() {
     BallSpawnBehavior* ball = BallSpawnBehavior::Current();
     if (!ball) return;  // nothing on the course yet
     ball->fallen = false;
+    if (Engine::Trace::Enabled(TRACE)) {
+        Engine::Trace::Emit(TRACE, "respawn", {Engine::Field("at", std::string(Engine::ToString(Stage)))});
+    }
     if (Engine::Rigidbody* body = ball->Rigidbody.Get()) {
         body->SetVelocity(Engine::Vector3::Zero());
         body->SetAngularVelocity(Engine::Vector3::Zero());

@@ -12,6 +12,9 @@ public:
     Types::ZurezorLevelStage Stage = Types::ZurezorLevelStage::Stage1;
 
     static constexpr const char* COMPLETE_SCENE = "Loader";
+    // Trace category of the course: stages reached, falls, respawns.
+    static constexpr const char* TRACE = "ball";
+    static void RegisterTrace();
 
     void OnTriggerEnter(Engine::Collider& other) override;
 

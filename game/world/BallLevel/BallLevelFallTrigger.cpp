@@ -1,9 +1,11 @@
 #include "game/world/BallLevel/BallLevelFallTrigger.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/Collider.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/world/BallLevel/BallLevelCheckpoint.h"
 #include "game/world/BallLevel/BallSpawnBehavior.h"
 
 namespace BallLevel {
@@ -19,6 +21,10 @@ void BallLevelFallTrigger::OnTriggerEnter(Engine::Collider& other) {
         ball->fallen = true;
     }
     gameState->ZurezorChallengeFailsCount += 1;
+    if (Engine::Trace::Enabled(BallLevelCheckpoint::TRACE)) {
+        Engine::Trace::Emit(BallLevelCheckpoint::TRACE, "fall",
+                            {Engine::Field("fails", gameState->ZurezorChallengeFailsCount)});
+    }
     Core::EventEmitter::EmitStateChange(Types::State::ZurezorFail);
 }
 
