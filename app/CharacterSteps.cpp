@@ -10,6 +10,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/Format.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
@@ -22,6 +23,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Triggers/BallTrigger.h"
 #include "game/core/Triggers/Trigger.h"
 #include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
@@ -122,6 +124,7 @@ const Kind KINDS[] = {
     // The story's and the tutorial level's volumes, and those of the tutorial stages.
     {"Trigger", true, FindAll<Triggers::Trigger>},
     {"TutorialTrigger", true, FindAll<Tutorial::TutorialTrigger>},
+    {"BallTrigger", true, FindAll<Triggers::BallTrigger>},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -204,6 +207,7 @@ struct Walk {
     size_t next = 0;
     Types::State startState = Types::State::None;
     Vector3 lastAt;
+    int startLoads = 0;  // scene loads completed when the walk began
     double end = 0;
     double watchSince = 0;
     Vector3 watchFrom;
@@ -274,6 +278,10 @@ struct Walk {
         if (kind->exit && CurrentState() != startState) {
             Push(Vector3::Zero());
             return StepStatus::Done({{"target", kind->name}, {"state", std::string(Engine::ToString(CurrentState()))}});
+        }
+        // Or replace the scene, the character and the exit with it.
+        if (kind->exit && Engine::SceneManager::LoadCount() != startLoads) {
+            return StepStatus::Done({{"target", kind->name}, {"scene", Engine::SceneManager::ActiveSceneName()}});
         }
         if (!character.IsAlive() || !character->activeInHierarchy()) {
             // A volume that starts a cut-scene takes the character off as it is walked into.
@@ -378,6 +386,7 @@ void RegisterCharacterSteps(Scenario& scenario) {
             walk->kind = kind;
             walk->character = Registries::ControlledCharacterRegistry::First();
             walk->startState = CurrentState();
+            walk->startLoads = Engine::SceneManager::LoadCount();
             walk->end = Engine::Time::unscaledTime() + within;
             walk->watchSince = Engine::Time::unscaledTime();
             std::string error;

@@ -26,6 +26,7 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Triggers/BallTrigger.h"
 #include "game/progression/Battlepass/BpItemList.h"
 #include "game/progression/Cinematics/LobbyHintController.h"
 #include "game/progression/Tutorial/TutorialTargetToggle.h"
@@ -66,6 +67,8 @@ constexpr Vector3 FIGURE_SPOT{5.0f, 0, -2.6f};
 constexpr Vector3 FIRST_LOOK_AT{-2.6f, 0, -5.6f};
 // The heading, about the vertical, of a direction: 0 along +z, 90 along +x.
 float Yaw(Vector3 direction) { return std::atan2(direction.x, direction.z) * 180.0f / 3.14159265f; }
+// Right of the shaft, in front of the upper floors, clear of the figure and the way to the run elevator.
+constexpr Vector3 BALL_ENTRANCE{2.6f, 0, -4.8f};
 // The whole atrium in a portrait frame, from in front and a little above the first floor.
 constexpr Vector3 VIEW_AT{0.5f, 6.4f, -20.5f};
 constexpr Vector3 VIEW_TO{0.5f, 6.0f, 0};
@@ -217,6 +220,21 @@ void BuildRunElevator(GameObject& root) {
     target->Target = car;
 }
 
+// The way into the ball challenge: a ball on a glowing pad at the front of the ground floor; rolling
+// it needs Ballie unlocked.
+void BuildBallEntrance(GameObject& root) {
+    GameObject* go = GameObject::Create("BallTrigger", &root.transform(), false);
+    go->transform().SetLocalPosition(BALL_ENTRANCE);
+    Modeling::Part(*go, Engine::PrimitiveType::Cylinder, "Pad",
+                   Modeling::Glow(Color(0.2f, 0.55f, 0.95f), Color(0.1f, 0.35f, 0.8f)), {0, 0.02f, 0},
+                   {1.4f, 0.02f, 1.4f});
+    Modeling::Part(*go, Engine::PrimitiveType::Sphere, "Ball", Modeling::Paint(Color(0.2f, 0.55f, 0.95f)),
+                   {0, 0.45f, 0}, {0.8f, 0.8f, 0.8f});
+    go->AddComponent<BoxCollider>(Vector3{1.4f, 2, 1.4f}, Vector3{0, 1, 0})->SetIsTrigger(true);
+    go->AddComponent<Triggers::BallTrigger>();
+    go->SetActive(true);
+}
+
 void BuildEncounter(GameObject& root) {
     GameObject* go = GameObject::Create("Encounters", &root.transform(), false);
     GameObject* spot = Modeling::Pivot(*go, "SpawnPoint", FIGURE_SPOT, {0, 200, 0});
@@ -282,6 +300,7 @@ void BuildLobby(GameObject& root) {
     BuildGuideFigure(root);
     BuildRunElevator(root);
     BuildEncounter(root);
+    BuildBallEntrance(root);
     BuildGuide(root, locks.front());
     BuildHint(root);
     auto* navigation = root.AddComponent<NavMeshSurface>();

@@ -43,6 +43,8 @@
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
+#include "game/screens/UIComponents/ZurezorChallengeComponent.h"
+#include "game/screens/UIComponents/ZurezorFailComponent.h"
 
 namespace Content {
 
@@ -145,6 +147,10 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::ScoreboardAuthComponent>();
         case Types::UIName::ScoreboardSubmit:
             return screen.AddComponent<UIComponents::ScoreboardSubmitComponent>();
+        case Types::UIName::ZurezorChallenge:
+            return screen.AddComponent<UIComponents::ZurezorChallengeComponent>();
+        case Types::UIName::ZurezorFail:
+            return screen.AddComponent<UIComponents::ZurezorFailComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
@@ -158,7 +164,8 @@ bool OnPlayPanel(Types::UIName ui) {
     return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Machine || ui == UIName::Death ||
            ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats ||
            ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass || ui == UIName::Scoreboard ||
-           ui == UIName::ScoreboardAuth || ui == UIName::ScoreboardSubmit;
+           ui == UIName::ScoreboardAuth || ui == UIName::ScoreboardSubmit || ui == UIName::ZurezorChallenge ||
+           ui == UIName::ZurezorFail;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "content/Content.h"
+#include "content/scenes/BallLevelPart.h"
 #include "content/scenes/CharacterPickPart.h"
 #include "content/scenes/LobbyPart.h"
 #include "content/scenes/RidePart.h"
@@ -194,7 +195,7 @@ void BuildMultiplayer() {
     BuildStateMachine(true);
 }
 
-// The ball challenge: its level requests the first state.
+// The ball challenge: its course requests the first state.
 void BuildBallLevel() {
     BuildSceneServices();
     GameObject::Create("InputController")->AddComponent<Core::InputController>();
@@ -202,6 +203,7 @@ void BuildBallLevel() {
     BuildSound();
     BuildScreens();
     BuildStateMachine(true);
+    BuildBallCourse();
 }
 
 }  // namespace

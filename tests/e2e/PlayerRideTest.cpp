@@ -40,20 +40,11 @@ protected:
     // `coins` to spend and `unlocked` (a JSON object of character names) to pick from on the menu's
     // carousel.
     void Prepare(int rides, int oil, int coins, const std::string& unlocked = "{}") {
-        ASSERT_EQ(Execute("--headless --frames 2 " + Profile()).code, 0);
-        const std::string db = (dir / "profile" / "profile.db").string();
-        std::ofstream(dir / "prepare.py") << "import sqlite3, sys\n"
-                                             "c = sqlite3.connect(sys.argv[1])\n"
-                                             "c.executemany('replace into preferences values (?, ?)', [\n"
-                                             "    ('SpSessionsCount', int(sys.argv[2])), ('Oil', int(sys.argv[3])), "
-                                             "('Coins', int(sys.argv[4])),\n"
-                                             "    ('CharactersUnlocked', sys.argv[5]),\n"
-                                             "    ('IsLobbyHintShown', int(int(sys.argv[2]) > 0))])\n"
-                                             "c.commit()\n";
-        const std::string python = "python3 '" + (dir / "prepare.py").string() + "' '" + db + "' " +
-                                   std::to_string(rides) + " " + std::to_string(oil) + " " + std::to_string(coins) +
-                                   " '" + unlocked + "'";
-        ASSERT_EQ(std::system(python.c_str()), 0);
+        PrepareProfile({{"SpSessionsCount", std::to_string(rides)},
+                        {"Oil", std::to_string(oil)},
+                        {"Coins", std::to_string(coins)},
+                        {"CharactersUnlocked", "'" + unlocked + "'"},
+                        {"IsLobbyHintShown", rides > 0 ? "1" : "0"}});
     }
 
     nlohmann::json SavedProfile() {

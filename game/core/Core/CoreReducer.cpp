@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
@@ -14,6 +15,7 @@
 #include "game/core/Core/StartUpServices.h"
 #include "game/core/Core/VarController.h"
 #include "game/core/Metrics/FPSController.h"
+#include "game/core/Triggers/BallTrigger.h"
 #include "game/core/UI/UIController.h"
 
 namespace Core {
@@ -191,6 +193,10 @@ void CoreReducer::FillCoreStates() {
     OnEnter(State::MultiplayerStart, [] { Render(Types::UIName::Loading); });
     OnEnter(State::Init, [this] {
         SetNextState(GameState::Current()->IsTutorialV3Passed() ? State::BattlepassInit : State::TutorialV3Init);
+    });
+    OnEnter(State::ZurezorChallengeInit, [] {
+        if (GameState* gameState = GameState::Current()) gameState->ResetBallLevel();
+        Engine::SceneManager::LoadScene(Triggers::BallTrigger::BALL_LEVEL_SCENE);
     });
     OnEnter(State::ZurezorChallenge, [] { Render(Types::UIName::ZurezorChallenge); });
     OnEnter(State::ZurezorFail, [] { Render(Types::UIName::ZurezorFail); });

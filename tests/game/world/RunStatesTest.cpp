@@ -202,6 +202,8 @@ TEST_F(RunStatesTest, ARoomWithoutAFloorGoesToItsStateAndStartsNothing) {
     game->BpRoom = BpRoomName::ZurezorChallenge;
     game->SetSpSessionsCount(2);
     game->RoomIndex = 4;
+    // The challenge's own state goes on to load its scene, which these floor tests do not build.
+    ExpectLogError("no scene named 'BallLevel'");
     Request(State::BpSpInit);
     EXPECT_EQ(game->state, State::ZurezorChallengeInit);
     EXPECT_EQ(game->prevState, State::BpSpInit);
