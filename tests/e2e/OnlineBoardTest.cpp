@@ -47,7 +47,8 @@ protected:
         return "http://127.0.0.1:" + std::to_string(port);
     }
 
-    // The scenario with the player's name in place.
+    // The scenario with the player's name in place. A headless game runs its frames as fast as it can,
+    // so the waits on the services' answers (real time) are given game time to spare for a loaded machine.
     std::string Scenario(const std::string& file, const std::string& name) {
         std::string text = ReadText("tests/e2e/scenarios/" + file);
         text = std::regex_replace(text, std::regex("\\$NAME"), name);
