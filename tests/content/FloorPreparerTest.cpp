@@ -21,7 +21,7 @@ namespace {
 
 using Types::Rooms;
 
-class RoomPiecesTest : public Testing::GameHarness {
+class FloorPreparerTest : public Testing::GameHarness {
 protected:
     void SetUp() override {
         GameHarness::SetUp();
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(RoomPiecesTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThemeAlone) {
+TEST_F(FloorPreparerTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThemeAlone) {
     Boot();
     ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
     Frames(10);
@@ -70,7 +70,7 @@ TEST_F(RoomPiecesTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThemeAl
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(first))});
 }
 
-TEST_F(RoomPiecesTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsRoomsAreLaid) {
+TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsRoomsAreLaid) {
     // When the generate job runs, how many of the floor's pieces are still to be drawn.
     int leftAtGenerate = -1;
     Boot(Content::FLOOR_SCENE);
