@@ -16,6 +16,8 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
 #include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/IStateBehavior.h"
 #include "game/characters/Traits/InteractBehavior.h"
@@ -56,6 +58,7 @@ constexpr float STUCK_PROGRESS = 0.15f;   // metres of progress in that window
 constexpr float SAMPLE_REACH = 3.0f;      // metres from an object to the walkable floor beside it
 constexpr double BACK_OFF_LONGEST = 3.0;  // seconds of stepping back out of a spent reach volume
 constexpr float BACK_OFF_NEAR = 2.0f;     // metres from the target within which its reach is stood in
+constexpr float GUIDE_REACH = 2.0f;       // metres from a guide's end to the object it leads to
 
 struct Kind {
     const char* name;
@@ -143,6 +146,22 @@ std::string KindNames() {
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
 
+// Where the guide ribbon in view leads: the far end of its flat band, whose vertices are world
+// positions laid from the start of the way to its end. The newest ribbon when several are shown.
+std::optional<Vector3> GuideEnd() {
+    std::optional<Vector3> end;
+    for (Engine::MeshFilter* filter : Engine::World::Current().FindObjectsOfType<Engine::MeshFilter>()) {
+        if (!filter->gameObject().activeInHierarchy() || filter->gameObject().name() != "GuideMeshHorizontal") {
+            continue;
+        }
+        const std::shared_ptr<Engine::Mesh>& mesh = filter->sharedMesh();
+        if (!mesh || mesh->vertices().size() < 2) continue;
+        const std::vector<Vector3>& band = mesh->vertices();
+        end = (band[band.size() - 1] + band[band.size() - 2]) * 0.5f;
+    }
+    return end;
+}
+
 std::string Where(Vector3 at) { return Engine::Format("({0:F1}, {1:F1})", at.x, at.z); }
 
 bool MovementState(Types::State state) {
@@ -200,6 +219,7 @@ void Push(Vector3 direction) {
 // One walk: the chosen target, the path to it and the progress watch.
 struct Walk {
     const Kind* kind = nullptr;
+    bool guided = false;  // only the object the guide ribbon leads to, as a new player follows it
     Engine::Ref<GameObject> character;
     Engine::Ref<GameObject> target;
     Vector3 goal;
@@ -222,6 +242,21 @@ struct Walk {
         const Vector3 from = character->transform().position();
         std::vector<GameObject*> candidates = kind->find();
         if (candidates.empty()) return std::string("no ") + kind->name + " on this floor";
+        if (guided) {
+            const std::optional<Vector3> end = GuideEnd();
+            if (!end) return std::string("no guide in view to lead to a ") + kind->name;
+            GameObject* led = nullptr;
+            for (GameObject* candidate : candidates) {
+                if (!led || FlatDistance(candidate->transform().position(), *end) <
+                                FlatDistance(led->transform().position(), *end)) {
+                    led = candidate;
+                }
+            }
+            if (FlatDistance(led->transform().position(), *end) > GUIDE_REACH) {
+                return "the guide ends at " + Where(*end) + ", by no " + kind->name;
+            }
+            candidates = {led};
+        }
         float best = 0.0f;
         target.Reset();
         for (GameObject* candidate : candidates) {
@@ -381,9 +416,11 @@ void RegisterCharacterSteps(Scenario& scenario) {
         const Kind* kind = FindKind(name);
         if (!name.empty() && !kind) step.Fault("unknown kind '" + name + "' (one of " + KindNames() + ")");
         const double within = step.Has("within") ? step.Number("within", 0, MAX_WITHIN) : 10.0;
-        return [kind, within] {
+        const bool guided = step.Has("guided") && step.Flag("guided");
+        return [kind, within, guided] {
             auto walk = std::make_shared<Walk>();
             walk->kind = kind;
+            walk->guided = guided;
             walk->character = Registries::ControlledCharacterRegistry::First();
             walk->startState = CurrentState();
             walk->startLoads = Engine::SceneManager::LoadCount();

@@ -11,6 +11,8 @@ namespace App {
 // work was broken off); done once it is in reach (an exit: once inside its volume). Broken-off work
 // lets go of the object, so a walker standing in its reach steps out and walks in again; failed after "within" seconds (10 by default) naming what
 // stopped it: no character, nothing of that kind, no path, stuck, or a state without movement.
+// With "guided": true it goes only to the object of that kind the guide ribbon in view leads to, as
+// a new player follows the ribbon; failed when no ribbon is shown or none of the kind is at its end.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
 

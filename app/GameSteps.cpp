@@ -13,6 +13,7 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
@@ -25,6 +26,7 @@
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/screens/UIComponents/AdOverlayComponent.h"
 
 namespace App {
 namespace {
@@ -353,11 +355,29 @@ struct Expectation {
 
 }  // namespace
 
+// The house advert while it plays: drawn over every screen, and no screen of the manager.
+Engine::UI::UIDocument* PlayingAdvert() {
+    for (auto* ad : Engine::World::Current().FindObjectsOfType<UIComponents::AdOverlayComponent>()) {
+        if (ad->isActiveAndEnabled() && ad->Document.IsAlive()) return ad->Document.Get();
+    }
+    return nullptr;
+}
+
 StepStatus TapVisible(const std::string& name) {
     UI::UIComponent* shown = ShownScreen();
-    if (!shown) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
-    Engine::UI::VisualElement* root = shown->Root();
-    Engine::UI::Panel* panel = shown->document ? shown->document->panel() : nullptr;
+    Engine::UI::UIDocument* advert = PlayingAdvert();
+    if (!shown && !advert) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
+    Engine::UI::VisualElement* root = shown ? shown->Root() : nullptr;
+    Engine::UI::Panel* panel = shown && shown->document ? shown->document->panel() : nullptr;
+    // A playing advert lies over the screen: a finger reaches what it shows first.
+    if (advert && advert->panel()) {
+        advert->panel()->Layout();
+        if (Engine::UI::VisualElement* over = advert->rootVisualElement();
+            over && Engine::UI::FindVisible(over, name)) {
+            root = over;
+            panel = advert->panel();
+        }
+    }
     // Laid out first: what the screen's show action hid in this frame is hidden to the player already,
     // and must not be found and tapped as if it were still in view.
     if (panel) panel->Layout();

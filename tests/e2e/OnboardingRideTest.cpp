@@ -1,6 +1,8 @@
 // A new player's first steps, played by the real executable on a fresh profile as a player plays
-// them: the menu's Go, the lobby's first-visit hint and its guide to the car, the first ride, the
-// statistics, and then the scripted tutorial level with every hint read and closed, its machine
+// them: the menu's Go, the lobby's first-visit hint and its guide to the car, the first ride (its
+// ribbon followed to a machine, the machine worked through its checks while the altered employee is
+// dodged with the lights and a free respawn, then the ribbon back to the return exit, whose advert
+// is watched to bank), the statistics, and then the scripted tutorial level with every hint read and closed, its machine
 // worked through the check held for its hint, the altered employee met and the level's exit taken,
 // on to the statistics and the battle pass. A second start of the same profile goes to the menu and
 // into the lobby with no tutorial and no hint.
@@ -25,9 +27,10 @@ protected:
         const std::string errors = (dir / "errors.txt").string();
         // A variant other than the one that skips the employee's warnings.
         ::setenv("HALVANE_SEED", "2", 1);
-        const RunResult run = Execute(
-            "--headless --trace tutorial,state,analytics --scenario tests/e2e/scenarios/" + scenario + " " + Profile(),
-            errors);
+        const RunResult run =
+            Execute("--headless --trace tutorial,state,analytics,world --scenario tests/e2e/scenarios/" + scenario +
+                        " " + Profile(),
+                    errors);
         ::unsetenv("HALVANE_SEED");
         return Testing::PassedScenario(run, steps, errors);
     }
@@ -48,7 +51,7 @@ protected:
 };
 
 TEST_F(OnboardingRideTest, ANewPlayerIsLedThroughTheLobbyTheFirstRideAndTheTutorialLevel) {
-    const auto lines = Play("FirstStartThroughTheTutorial.json", 57);
+    const auto lines = Play("FirstStartThroughTheTutorial.json", 106);
 
     const std::vector<std::string> hints = {"Go to the elevator to start the shift",
                                             "Welcome to Ostrel Labs",
@@ -60,15 +63,29 @@ TEST_F(OnboardingRideTest, ANewPlayerIsLedThroughTheLobbyTheFirstRideAndTheTutor
     EXPECT_EQ(Texts(lines, "hint_shown"), hints);
     EXPECT_EQ(Texts(lines, "hint_closed"), hints) << "each read and closed once";
 
-    // The lobby's ribbon along its four points, the first ride's way to a machine, then the level's
-    // two of two points each.
+    // The lobby's ribbon along its four points, the first ride's way to a machine and from it back
+    // to the exit, then the level's two of two points each.
     const auto guides = Traced(lines, "tutorial", "guide");
-    ASSERT_EQ(guides.size(), 4u);
+    ASSERT_EQ(guides.size(), 5u);
     EXPECT_EQ(guides[0]["points"], 4);
     EXPECT_GE(guides[1]["points"], 2);
-    EXPECT_EQ(guides[2]["points"], 2);
+    EXPECT_GE(guides[2]["points"], 2);
+    EXPECT_EQ(guides[2]["fromX"], guides[1]["toX"]) << "the way back starts at the machine";
+    EXPECT_EQ(guides[2]["fromZ"], guides[1]["toZ"]);
     EXPECT_EQ(guides[3]["points"], 2);
+    EXPECT_EQ(guides[4]["points"], 2);
     for (const auto& guide : guides) EXPECT_TRUE(guide["drawn"].get<bool>()) << guide.dump();
+
+    // The first ride is banked by its return exit, with the oil of the one machine worked before it
+    // (the tutorial level's machine yields, and its exit banks, later).
+    const auto banks = Traced(lines, "world", "bank");
+    ASSERT_FALSE(banks.empty());
+    int before = 0;
+    for (const auto& yield : Traced(lines, "world", "yield")) before += yield["frame"] < banks[0]["frame"];
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(banks[0]["exit"], "ReturnTrigger");
+    EXPECT_GT(banks[0]["oil"].get<int>(), 0);
+    EXPECT_EQ(banks[0]["banked"], banks[0]["oil"]) << "a fresh profile had no oil before";
 
     const auto stages = Traced(lines, "tutorial", "stage_finished");
     ASSERT_FALSE(stages.empty());
@@ -83,6 +100,8 @@ TEST_F(OnboardingRideTest, ANewPlayerIsLedThroughTheLobbyTheFirstRideAndTheTutor
     };
     ASSERT_LT(at("TutorialV3Finish"), static_cast<long>(states.size())) << "the level's exit was taken";
     EXPECT_LT(at("Lobby"), at("Play")) << "the first ride starts from the lobby";
+    EXPECT_LT(at("Play"), at("SaveOil")) << "and is banked";
+    EXPECT_LT(at("SaveOil"), at("Stats"));
     EXPECT_LT(at("Stats"), at("TutorialV3Init")) << "its statistics lead into the tutorial level";
     EXPECT_LT(at("TutorialV3Init"), at("TutorialV3Finish"));
     EXPECT_EQ(std::count(states.begin(), states.end(), "TutorialV3Restart"), 0) << "never scared";
@@ -93,6 +112,7 @@ TEST_F(OnboardingRideTest, ANewPlayerIsLedThroughTheLobbyTheFirstRideAndTheTutor
     const nlohmann::json saved = nlohmann::json::parse(dump.out, nullptr, false);
     EXPECT_EQ(saved["IsTutorialV3Passed"], 1);
     EXPECT_EQ(saved["IsLobbyHintShown"], 1);
+    EXPECT_EQ(saved["Oil"], banks.back()["banked"]);
 
     // The same profile started again: the menu, and a lobby with nothing more to teach.
     const auto again = Play("SecondStartStraightToTheMenu.json", 6);
