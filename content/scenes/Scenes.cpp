@@ -1,6 +1,7 @@
 #include "content/Content.h"
 #include "content/scenes/BallLevelPart.h"
 #include "content/scenes/CharacterPickPart.h"
+#include "content/scenes/DailyTaskPart.h"
 #include "content/scenes/LobbyPart.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
@@ -152,6 +153,7 @@ void BuildMainScene(Types::State initialState) {
     BuildSound();
     BuildEffects();
     BuildCards();
+    BuildDailyTask();
     BuildScreens();
     Core::CoreReducer* reducer = BuildStateMachine(false);
     reducer->InitialState = initialState;
@@ -191,6 +193,7 @@ void BuildMultiplayer() {
     BuildView();
     BuildSound();
     BuildEffects();
+    BuildDailyTask();
     BuildScreens({.playersEnabled = true, .isMultiplayer = true});
     BuildStateMachine(true);
 }

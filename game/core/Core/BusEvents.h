@@ -140,7 +140,7 @@ BUS_EVENT(OnTextureSaved, EmitTextureSaved, (const std::string&, path))  // wher
 BUS_EVENT(OnTryIncCharacterFloorCounter, EmitTryIncCharacterFloorCounter, (Types::CharacterName, character), (int, floor))
 BUS_EVENT(OnTryIncAlteredEvadeCounter, EmitTryIncAlteredEvadeCounter, (Types::AlteredName, altered))
 BUS_EVENT(OnTryIncItemCollectedCounter, EmitTryIncItemCollectedCounter, (Types::Items, item))
-BUS_EVENT(OnTryIncRoomFinishedCounter, EmitTryIncRoomFinishedCounter, (int, room))  // nothing raises it
+BUS_EVENT(OnTryIncRoomFinishedCounter, EmitTryIncRoomFinishedCounter, (int, room))  // a Types::Rooms value
 BUS_EVENT(OnDailyCounterShow, EmitDailyCounterShow)
 BUS_EVENT(OnStarEffect, EmitStarEffect, (Engine::Vector3, pos))  // the controlled character's position
 

@@ -56,6 +56,8 @@ void ExitTrigger::CountFloor() {
     _counted = true;
     if (Core::GameState* game = Core::GameState::Current()) {
         Core::EventEmitter::EmitTryIncCharacterFloorCounter(game->Character, FloorNumber());
+        // A floor finished is its room finished once more.
+        Core::EventEmitter::EmitTryIncRoomFinishedCounter(static_cast<int>(game->Room));
     }
 }
 

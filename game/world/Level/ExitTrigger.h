@@ -42,7 +42,8 @@ protected:
     // The controlled character walked in.
     virtual void Enter() = 0;
 
-    // Raises OnTryIncCharacterFloorCounter for the floor, the first time on each floor only.
+    // Raises OnTryIncCharacterFloorCounter for the floor and OnTryIncRoomFinishedCounter for its room
+    // (the Types::Rooms value), the first time on each floor only.
     void CountFloor();
     // Whether this exit has banked on this floor.
     bool HasBanked() const { return _banked; }

@@ -174,7 +174,9 @@ TEST_F(ExitsTest, TheDoubledReturnBanksTwiceTheUnbankedOilWhenTheAdPaysThenGoesT
     SetMachines(3, 3);
     Level::ExitTrigger* exit = MakeExit(Exit::Double);
     EXPECT_EQ(Shows(*exit), (std::vector<std::string>{"ReturnDisplay", "ReturnText=Save 30"}));
-    Testing::BusRecorder bus(EventEmitter::OnTryIncCharacterFloorCounter, EventEmitter::OnStateChange);
+    game->Room = Types::Rooms::Museum;
+    Testing::BusRecorder bus(EventEmitter::OnTryIncCharacterFloorCounter, EventEmitter::OnTryIncRoomFinishedCounter,
+                             EventEmitter::OnStateChange);
     std::vector<std::string> lines;
     Engine::Trace::Enable("world");
     Engine::Trace::SetOutput([&lines](std::string_view line) { lines.emplace_back(line); });
@@ -190,7 +192,9 @@ TEST_F(ExitsTest, TheDoubledReturnBanksTwiceTheUnbankedOilWhenTheAdPaysThenGoesT
     EXPECT_EQ(game->UnsafeOil, 15) << "cleared only when the next run starts";
     EXPECT_EQ(Core::CountersController::Get(Counter::MaxFloorFinished), 3);
     EXPECT_EQ(bus.Texts(),
-              (std::vector<std::string>{"OnTryIncCharacterFloorCounter(Rollie, 3)", "OnStateChange(ScoreboardInit)"}));
+              (std::vector<std::string>{"OnTryIncCharacterFloorCounter(Rollie, 3)", "OnTryIncRoomFinishedCounter(3)",
+                                        "OnStateChange(ScoreboardInit)"}))
+        << "the floor finished counts for its room (Museum) too";
     EXPECT_EQ(Analytics(), (std::vector<std::string>{"ad_request_rewarded", "win_return_ad room=3"}));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_NE(lines[0].find(R"("event":"exit_entry","exit":"Exit","floor":3,"finished":true,"banked":false)"),
