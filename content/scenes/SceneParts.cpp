@@ -22,6 +22,7 @@
 #include "game/progression/Cards/CardsSpriteRegistry.h"
 #include "game/screens/UIComponents/AdOverlayComponent.h"
 #include "game/screens/UIComponents/BattlepassComponent.h"
+#include "game/screens/UIComponents/BpRoomsComponent.h"
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/CharacterIntroComponent.h"
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
@@ -39,9 +40,11 @@
 #include "game/screens/UIComponents/ScoreboardAuthComponent.h"
 #include "game/screens/UIComponents/ScoreboardComponent.h"
 #include "game/screens/UIComponents/ScoreboardSubmitComponent.h"
+#include "game/screens/UIComponents/SkinsMenuComponent.h"
 #include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
+#include "game/screens/UIComponents/WardrobeComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
 #include "game/screens/UIComponents/ZurezorChallengeComponent.h"
 #include "game/screens/UIComponents/ZurezorFailComponent.h"
@@ -95,6 +98,13 @@ UI::UIComponent* AddBattlepass(Engine::GameObject& screen) {
     return pass;
 }
 
+UI::UIComponent* AddBpRooms(Engine::GameObject& screen) {
+    auto* rooms = screen.AddComponent<UIComponents::BpRoomsComponent>();
+    rooms->BpItem = Picture("images/bp-card.svg");
+    rooms->RoomSprite = Picture("images/bp-room.svg");
+    return rooms;
+}
+
 // The screen's own component where it has one, else the screen base.
 UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, const ScreenSettings& settings) {
     switch (ui) {
@@ -123,6 +133,12 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::CardsComponent>();
         case Types::UIName::Battlepass:
             return AddBattlepass(screen);
+        case Types::UIName::BpRooms:
+            return AddBpRooms(screen);
+        case Types::UIName::SkinsMenu:
+            return screen.AddComponent<UIComponents::SkinsMenuComponent>();
+        case Types::UIName::Wardrobe:
+            return screen.AddComponent<UIComponents::WardrobeComponent>();
         case Types::UIName::SaveOil:
             return screen.AddComponent<UIComponents::SaveOilComponent>();
         case Types::UIName::LoseOil:
@@ -158,14 +174,15 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
 
 // Laid out on the smaller panel: the in-run display and the lobby's, the run's overlay and end screens over the
 // 3D view, the screens shown between its floors, the statistics that close it, the hint over the
-// view, the loading screen and the battle pass between rides (its strip is measured on this panel).
+// view, the loading screen, the battle pass and the rooms pass between rides (their strips are
+// measured on this panel) and the wardrobe's stick.
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Machine || ui == UIName::Death ||
            ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats ||
-           ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass || ui == UIName::Scoreboard ||
-           ui == UIName::ScoreboardAuth || ui == UIName::ScoreboardSubmit || ui == UIName::ZurezorChallenge ||
-           ui == UIName::ZurezorFail;
+           ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass || ui == UIName::BpRooms ||
+           ui == UIName::Wardrobe || ui == UIName::Scoreboard || ui == UIName::ScoreboardAuth ||
+           ui == UIName::ScoreboardSubmit || ui == UIName::ZurezorChallenge || ui == UIName::ZurezorFail;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/progression/Battlepass/Unlocks.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/core/EnumNames.h"
@@ -44,23 +45,39 @@ bool BuyCharacter(Core::GameState& game, Types::CharacterName character, Price p
     return true;
 }
 
-bool BuySkin(Core::GameState& game, Types::Skin skin, int coins, std::string_view route) {
+namespace {
+
+// Owned skins are never sold again; the balance and the owned list reach the profile together.
+bool BuySkinPaying(Core::GameState& game, Types::Skin skin, int price, int balance, std::string_view currency,
+                   const std::function<void()>& pay, std::string_view route) {
     const std::string name(Engine::ToString(skin));
     if (Common::Helper::IsSkinUnlocked(game, skin)) return false;
-    if (coins < 0 || game.Coins() < coins) {
+    if (price < 0 || balance < price) {
         Engine::Log::Error("Unlocks: skin " + name + " is not affordable; nothing was paid");
         return false;
     }
     {
         Core::PersistenceController::SaveTogether together;
-        game.SpendCoins(coins);
+        pay();
         auto owned = game.SkinsUnlocked;
         owned[name] = true;
         game.SetSkinsUnlocked(owned);
     }
     ProgressTrace::Emit("unlock", {Engine::Field("kind", "skin"), Engine::Field("name", name),
-                                   Engine::Field("route", route), Engine::Field("coins", coins)});
+                                   Engine::Field("route", route), Engine::Field(std::string(currency), price)});
     return true;
+}
+
+}  // namespace
+
+bool BuySkin(Core::GameState& game, Types::Skin skin, int coins, std::string_view route) {
+    return BuySkinPaying(
+        game, skin, coins, game.Coins(), "coins", [&] { game.SpendCoins(coins); }, route);
+}
+
+bool BuySkinWithStars(Core::GameState& game, Types::Skin skin, int stars, std::string_view route) {
+    return BuySkinPaying(
+        game, skin, stars, game.Stars(), "stars", [&] { game.SetStars(game.Stars() - stars); }, route);
 }
 
 bool Pick(Core::GameState& game, Types::CharacterName character, int skin, std::string_view from) {

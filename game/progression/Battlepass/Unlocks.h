@@ -32,6 +32,9 @@ bool BuyCharacter(Core::GameState& game, Types::CharacterName character, Price p
 // Pays `coins` and adds `skin` to the owned skins; false, changing nothing, when it is owned or
 // the coins are short.
 bool BuySkin(Core::GameState& game, Types::Skin skin, int coins, std::string_view route);
+// The skins menu's way: pays `stars` and adds `skin` to the owned skins; false, changing nothing,
+// when it is owned or the stars are short.
+bool BuySkinWithStars(Core::GameState& game, Types::Skin skin, int stars, std::string_view route);
 
 // Makes `character` (with its skin `skin`) the one to ride; false, changing nothing, when the
 // character is locked (traced as refused, not logged: screens offer the press and shake). `from` names the screen or button that picked it.

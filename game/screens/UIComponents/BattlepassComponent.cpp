@@ -204,13 +204,7 @@ void BattlepassComponent::ShowBalances() {
     SetText(*this, "CoinsLabel", std::to_string(game->Coins()));
 }
 
-void BattlepassComponent::ShowExperience() {
-    SetText(*this, "Level", std::to_string(BattlepassController::GetLevel()));
-    const auto [gathered, width] = BattlepassController::GetExpRange();
-    SetText(*this, "Exp", std::to_string(gathered) + "/" + std::to_string(width));
-    const float share = width > 0 ? static_cast<float>(gathered) / static_cast<float>(width) : 1.0f;
-    if (Element* bar = Find(*this, "Bar")) bar->style().width = BAR_WIDTH * std::clamp(share, 0.0f, 1.0f);
-}
+void BattlepassComponent::ShowExperience() { ScreenElements::ShowPassLevel(*this, BAR_WIDTH); }
 
 void BattlepassComponent::Browse(int step) {
     Core::GameState* game = Game();

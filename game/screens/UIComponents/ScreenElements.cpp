@@ -1,5 +1,6 @@
 #include "game/screens/UIComponents/ScreenElements.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -7,6 +8,7 @@
 #include "engine/ui/TextElement.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/UI/UIController.h"
+#include "game/progression/Battlepass/BattlepassController.h"
 
 namespace UIComponents::ScreenElements {
 
@@ -50,6 +52,15 @@ void ShowBalance(UI::UIComponent& screen, Balance balance) {
         case Balance::Stars:
             return SetText(screen, "StarsCount", std::to_string(game->Stars()));
     }
+}
+
+void ShowPassLevel(UI::UIComponent& screen, float barWidth) {
+    using Battlepass::BattlepassController;
+    SetText(screen, "Level", std::to_string(BattlepassController::GetLevel()));
+    const auto [gathered, width] = BattlepassController::GetExpRange();
+    SetText(screen, "Exp", std::to_string(gathered) + "/" + std::to_string(width));
+    const float share = width > 0 ? static_cast<float>(gathered) / static_cast<float>(width) : 1.0f;
+    if (auto* bar = Find(screen, "Bar")) bar->style().width = barWidth * std::clamp(share, 0.0f, 1.0f);
 }
 
 }  // namespace UIComponents::ScreenElements

@@ -30,4 +30,9 @@ enum class Balance { Oil, Mind, Coins, Stars };
 // Writes the saved balance's decimal text into its label; nothing while there is no GameState.
 void ShowBalance(UI::UIComponent& screen, Balance balance);
 
+// The pass screens' level display: the battle-pass level in "Level", the experience gathered in
+// it over its width in "Exp" ("50/200"), and the fill of the bar "Bar", `barWidth` panel pixels
+// when full.
+void ShowPassLevel(UI::UIComponent& screen, float barWidth);
+
 }  // namespace UIComponents::ScreenElements
