@@ -1,5 +1,7 @@
 #include "content/scenes/SceneParts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -28,12 +30,15 @@
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
+#include "game/screens/UIComponents/ElevatorKeyComponent.h"
+#include "game/screens/UIComponents/ElevatorSelectComponent.h"
 #include "game/screens/UIComponents/HintComponent.h"
 #include "game/screens/UIComponents/IntroCinematicComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
 #include "game/screens/UIComponents/LobbyNewComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/MenuComponent.h"
+#include "game/screens/UIComponents/MpExitReasonComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 #include "game/screens/UIComponents/PrologueFinishComponent.h"
@@ -167,6 +172,12 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::ZurezorChallengeComponent>();
         case Types::UIName::ZurezorFail:
             return screen.AddComponent<UIComponents::ZurezorFailComponent>();
+        case Types::UIName::ElevatorSelect:
+            return screen.AddComponent<UIComponents::ElevatorSelectComponent>();
+        case Types::UIName::ElevatorKey:
+            return screen.AddComponent<UIComponents::ElevatorKeyComponent>();
+        case Types::UIName::MpExitReason:
+            return screen.AddComponent<UIComponents::MpExitReasonComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
@@ -175,14 +186,34 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
 // Laid out on the smaller panel: the in-run display and the lobby's, the run's overlay and end screens over the
 // 3D view, the screens shown between its floors, the statistics that close it, the hint over the
 // view, the loading screen, the battle pass and the rooms pass between rides (their strips are
-// measured on this panel) and the wardrobe's stick.
+// measured on this panel), the wardrobe's stick and the online elevator's screens. One name a line,
+// so that screens added side by side merge cleanly.
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
-    return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Machine || ui == UIName::Death ||
-           ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats ||
-           ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass || ui == UIName::BpRooms ||
-           ui == UIName::Wardrobe || ui == UIName::Scoreboard || ui == UIName::ScoreboardAuth ||
-           ui == UIName::ScoreboardSubmit || ui == UIName::ZurezorChallenge || ui == UIName::ZurezorFail;
+    static constexpr UIName ON_PLAY_PANEL[] = {
+        UIName::Play,
+        UIName::LobbyNew,
+        UIName::Machine,
+        UIName::Death,
+        UIName::Win,
+        UIName::Vending,
+        UIName::Cards,
+        UIName::Stats,
+        UIName::Hint,
+        UIName::Loading,
+        UIName::Battlepass,
+        UIName::BpRooms,
+        UIName::Wardrobe,
+        UIName::Scoreboard,
+        UIName::ScoreboardAuth,
+        UIName::ScoreboardSubmit,
+        UIName::ZurezorChallenge,
+        UIName::ZurezorFail,
+        UIName::ElevatorSelect,
+        UIName::ElevatorKey,
+        UIName::MpExitReason,
+    };
+    return std::find(std::begin(ON_PLAY_PANEL), std::end(ON_PLAY_PANEL), ui) != std::end(ON_PLAY_PANEL);
 }
 
 }  // namespace
