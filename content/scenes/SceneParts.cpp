@@ -25,6 +25,7 @@
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/CharacterIntroComponent.h"
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
+#include "game/screens/UIComponents/ClaimStarsComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
 #include "game/screens/UIComponents/HintComponent.h"
@@ -42,6 +43,7 @@
 #include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
+#include "game/screens/UIComponents/VevezCupComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
 #include "game/screens/UIComponents/ZurezorChallengeComponent.h"
 #include "game/screens/UIComponents/ZurezorFailComponent.h"
@@ -95,6 +97,14 @@ UI::UIComponent* AddBattlepass(Engine::GameObject& screen) {
     return pass;
 }
 
+UI::UIComponent* AddVevezCup(Engine::GameObject& screen) {
+    auto* cup = screen.AddComponent<UIComponents::VevezCupComponent>();
+    cup->TableLink = "https://cup.halvane.games/table";
+    cup->VideoLinks = {"https://cup.halvane.games/videos/1", "https://cup.halvane.games/videos/2",
+                       "https://cup.halvane.games/videos/3", "https://cup.halvane.games/videos/4"};
+    return cup;
+}
+
 // The screen's own component where it has one, else the screen base.
 UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, const ScreenSettings& settings) {
     switch (ui) {
@@ -141,6 +151,10 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::PrologueFinishComponent>();
         case Types::UIName::Store:
             return screen.AddComponent<UIComponents::StoreComponent>();
+        case Types::UIName::ClaimStars:
+            return screen.AddComponent<UIComponents::ClaimStarsComponent>();
+        case Types::UIName::VevezCup:
+            return AddVevezCup(screen);
         case Types::UIName::Scoreboard:
             return screen.AddComponent<UIComponents::ScoreboardComponent>();
         case Types::UIName::ScoreboardAuth:
