@@ -31,6 +31,7 @@
 #include "game/screens/UIComponents/HintComponent.h"
 #include "game/screens/UIComponents/IntroCinematicComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
+#include "game/screens/UIComponents/LobbyComponent.h"
 #include "game/screens/UIComponents/LobbyNewComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/MenuComponent.h"
@@ -73,8 +74,10 @@ UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& setti
     return play;
 }
 
+// Either lobby display, the current or the older one.
+template <class Lobby>
 UI::UIComponent* AddLobby(Engine::GameObject& screen) {
-    auto* lobby = screen.AddComponent<UIComponents::LobbyNewComponent>();
+    auto* lobby = screen.AddComponent<Lobby>();
     lobby->Run = Picture("images/run.svg");
     lobby->Walk = Picture("images/walk.svg");
     return lobby;
@@ -113,7 +116,7 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
         case Types::UIName::Machine:
             return AddMachine(screen);
         case Types::UIName::LobbyNew:
-            return AddLobby(screen);
+            return AddLobby<UIComponents::LobbyNewComponent>(screen);
         case Types::UIName::Death:
             return screen.AddComponent<UIComponents::DeathComponent>();
         case Types::UIName::Win:
@@ -151,6 +154,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::PrologueFinishComponent>();
         case Types::UIName::Store:
             return screen.AddComponent<UIComponents::StoreComponent>();
+        case Types::UIName::Lobby:
+            return AddLobby<UIComponents::LobbyComponent>(screen);
         case Types::UIName::ClaimStars:
             return screen.AddComponent<UIComponents::ClaimStarsComponent>();
         case Types::UIName::VevezCup:
@@ -175,11 +180,11 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
 // view, the loading screen and the battle pass between rides (its strip is measured on this panel).
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
-    return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Machine || ui == UIName::Death ||
-           ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats ||
-           ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass || ui == UIName::Scoreboard ||
-           ui == UIName::ScoreboardAuth || ui == UIName::ScoreboardSubmit || ui == UIName::ZurezorChallenge ||
-           ui == UIName::ZurezorFail;
+    return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Lobby || ui == UIName::Machine ||
+           ui == UIName::Death || ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards ||
+           ui == UIName::Stats || ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass ||
+           ui == UIName::Scoreboard || ui == UIName::ScoreboardAuth || ui == UIName::ScoreboardSubmit ||
+           ui == UIName::ZurezorChallenge || ui == UIName::ZurezorFail;
 }
 
 }  // namespace

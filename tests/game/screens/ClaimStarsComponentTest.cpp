@@ -4,7 +4,6 @@
 // character half a second after a claim, dropped when the screen is hidden first.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "game/progression/Daily/DailyCountersController.h"
 #include "game/progression/Daily/DailyTaskController.h"
 #include "game/screens/UIComponents/ClaimStarsComponent.h"
+#include "tests/game/progression/DailyTestSupport.h"
 #include "tests/game/screens/RunScreenSupport.h"
 
 using Core::EventEmitter;
@@ -27,9 +27,7 @@ protected:
     void SetUp() override {
         RunScreenFixture::SetUp();
         // 2027-03-08, whose task is to evade the altered Eg 5 times, for 2 stars.
-        namespace c = std::chrono;
-        const c::sys_days day{c::year_month_day{c::year(2027), c::month(3), c::day(8)}};
-        Common::Timestamp::SetClockForTests(c::duration_cast<c::seconds>(day.time_since_epoch()).count() + 3600);
+        Common::Timestamp::SetClockForTests(Testing::UnixSeconds(2027, 3, 8, 3600));
         Engine::GameObject::Create("DailyTask")->AddComponent<Daily::DailyTaskController>();
         Step();
         Daily::DailyTaskController::Current()->GetTask(0);
