@@ -28,6 +28,7 @@
 #include "game/screens/UIComponents/CardsComponent.h"
 #include "game/screens/UIComponents/CharacterIntroComponent.h"
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
+#include "game/screens/UIComponents/ClaimStarsComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
 #include "game/screens/UIComponents/ElevatorKeyComponent.h"
@@ -35,6 +36,7 @@
 #include "game/screens/UIComponents/HintComponent.h"
 #include "game/screens/UIComponents/IntroCinematicComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
+#include "game/screens/UIComponents/LobbyComponent.h"
 #include "game/screens/UIComponents/LobbyNewComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/MenuComponent.h"
@@ -50,6 +52,7 @@
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
 #include "game/screens/UIComponents/WardrobeComponent.h"
+#include "game/screens/UIComponents/VevezCupComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
 #include "game/screens/UIComponents/ZurezorChallengeComponent.h"
 #include "game/screens/UIComponents/ZurezorFailComponent.h"
@@ -79,8 +82,10 @@ UI::UIComponent* AddPlay(Engine::GameObject& screen, const ScreenSettings& setti
     return play;
 }
 
+// Either lobby display, the current or the older one.
+template <class Lobby>
 UI::UIComponent* AddLobby(Engine::GameObject& screen) {
-    auto* lobby = screen.AddComponent<UIComponents::LobbyNewComponent>();
+    auto* lobby = screen.AddComponent<Lobby>();
     lobby->Run = Picture("images/run.svg");
     lobby->Walk = Picture("images/walk.svg");
     return lobby;
@@ -108,6 +113,12 @@ UI::UIComponent* AddBpRooms(Engine::GameObject& screen) {
     rooms->BpItem = Picture("images/bp-card.svg");
     rooms->RoomSprite = Picture("images/bp-room.svg");
     return rooms;
+UI::UIComponent* AddVevezCup(Engine::GameObject& screen) {
+    auto* cup = screen.AddComponent<UIComponents::VevezCupComponent>();
+    cup->TableLink = "https://cup.halvane.games/table";
+    cup->VideoLinks = {"https://cup.halvane.games/videos/1", "https://cup.halvane.games/videos/2",
+                       "https://cup.halvane.games/videos/3", "https://cup.halvane.games/videos/4"};
+    return cup;
 }
 
 // The screen's own component where it has one, else the screen base.
@@ -118,7 +129,7 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
         case Types::UIName::Machine:
             return AddMachine(screen);
         case Types::UIName::LobbyNew:
-            return AddLobby(screen);
+            return AddLobby<UIComponents::LobbyNewComponent>(screen);
         case Types::UIName::Death:
             return screen.AddComponent<UIComponents::DeathComponent>();
         case Types::UIName::Win:
@@ -162,6 +173,12 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::PrologueFinishComponent>();
         case Types::UIName::Store:
             return screen.AddComponent<UIComponents::StoreComponent>();
+        case Types::UIName::Lobby:
+            return AddLobby<UIComponents::LobbyComponent>(screen);
+        case Types::UIName::ClaimStars:
+            return screen.AddComponent<UIComponents::ClaimStarsComponent>();
+        case Types::UIName::VevezCup:
+            return AddVevezCup(screen);
         case Types::UIName::Scoreboard:
             return screen.AddComponent<UIComponents::ScoreboardComponent>();
         case Types::UIName::ScoreboardAuth:
@@ -193,6 +210,7 @@ bool OnPlayPanel(Types::UIName ui) {
     static constexpr UIName ON_PLAY_PANEL[] = {
         UIName::Play,
         UIName::LobbyNew,
+        UIName::Lobby,
         UIName::Machine,
         UIName::Death,
         UIName::Win,

@@ -114,8 +114,6 @@ void Wear(Core::GameState& game, Types::Skin s, Wearer wearer) {
 }  // namespace
 
 LobbyNewComponent::LobbyNewComponent() {
-    _bus.Follow(this, EventEmitter::OnReach, &LobbyNewComponent::HandleReach);
-    _bus.Follow(this, EventEmitter::OnDashEffect, &LobbyNewComponent::HandleDashEffect);
     _bus.Follow(this, EventEmitter::OnBpItemRender, &LobbyNewComponent::HandleBpItemRender);
     SetAfterEnable([this] { OnShow(); });
     SetBeforeDisable([this] { OnHide(); });
@@ -125,11 +123,9 @@ LobbyNewComponent::LobbyNewComponent() {
 LobbyNewComponent::~LobbyNewComponent() { OnHide(); }
 
 void LobbyNewComponent::OnShow() {
-    _joysticks.Subscribe();
+    _movement.Subscribe();
     _bus.Subscribe();
-    BindRun();
-    ScreenElements::OnClick(*this, "Interact", [] { EventEmitter::EmitInteract(); });
-    BindFly();
+    _movement.Bind();
     OnClickWithSound(*this, "Plus", [] { EventEmitter::EmitStateChange(State::Store); });
     OnClickWithSound(*this, "Settings", [] { EventEmitter::EmitStateChange(State::SettingsScene); });
     SetOil();
@@ -138,11 +134,11 @@ void LobbyNewComponent::OnShow() {
     SetExp();
     SetCharacterButtons();
     SetSkinButtons();
-    StartRoutine(HandleWater());
+    StartRoutine(_movement.HandleWater());
 }
 
 void LobbyNewComponent::OnHide() {
-    _joysticks.Unsubscribe();
+    _movement.Unsubscribe();
     _bus.Unsubscribe();
 }
 
@@ -167,51 +163,6 @@ void LobbyNewComponent::SetExp() {
     // A level of no width is one already filled.
     const float share = span > 0 ? static_cast<float>(gained) / static_cast<float>(span) : 1.0f;
     if (Element* bar = Find(*this, "Bar")) bar->style().width = BAR_WIDTH * std::clamp(share, 0.0f, 1.0f);
-}
-
-// --- the movement part -------------------------------------------------------------------------
-
-void LobbyNewComponent::BindRun() {
-    MovementButtons::OnPress(*this, "Run", [this] { ToggleRun(); });
-    SetRunPicture();
-    const Core::GameState* game = Game();
-    Toggle(Find(*this, "Run"), !game || MovementButtons::HasRunButton(game->Character));
-}
-
-void LobbyNewComponent::BindFly() {
-    MovementButtons::OnPress(*this, "Fly", [] { EventEmitter::EmitJump(); });
-    const Core::GameState* game = Game();
-    Toggle(Find(*this, "Fly"), game && game->Character == CharacterName::Pigi);
-}
-
-// The pace is the lobby's own: nothing is saved and nothing else is told.
-void LobbyNewComponent::ToggleRun() {
-    Core::GameState* game = Game();
-    if (!game) return;
-    game->IsRunning = !game->IsRunning;
-    SetRunPicture();
-}
-
-void LobbyNewComponent::SetRunPicture() {
-    Element* run = Find(*this, "Run");
-    const Core::GameState* game = Game();
-    if (run) run->style().backgroundImage = game && game->IsRunning ? Walk : Run;
-}
-
-void LobbyNewComponent::HandleReach(bool reach) { Toggle(Find(*this, "Interact"), reach); }
-
-void LobbyNewComponent::HandleDashEffect(int id) {
-    Engine::GameObject* controlled = Registries::ControlledCharacterRegistry::First();
-    if (controlled && controlled->GetInstanceID() == id) {
-        StartRoutine(MovementButtons::Flash(*this, "DashEffect", FLASH_TIME));
-    }
-}
-
-Engine::Routine LobbyNewComponent::HandleWater() {
-    for (;;) {
-        if (const Core::GameState* game = Game()) Toggle(Find(*this, "Water"), game->PlayerInWater);
-        co_await Engine::WaitForSeconds(LONG_TICK);
-    }
 }
 
 // --- the item card -----------------------------------------------------------------------------

@@ -25,25 +25,13 @@
 #include "game/core/Types/CharacterName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/screens/UIComponents/JoystickDisplay.h"
+#include "game/screens/UIComponents/LobbyMovement.h"
 #include "game/screens/UIComponents/MovementButtons.h"
 
 namespace UIComponents {
 
-class LobbyNewComponent : public UI::UIComponent {
+class LobbyNewComponent : public UI::UIComponent, public LobbyMovementMembers {
 public:
-    // Authored pictures of the Run/Walk button: `Run` while the character walks (a press starts
-    // running), `Walk` while it runs.
-    Engine::UI::PictureRef Run;
-    Engine::UI::PictureRef Walk;
-
-    // Characters without the Run/Walk button.
-    static constexpr auto NO_RUN_CHARACTERS = MovementButtons::NO_RUN_CHARACTERS;
-    static constexpr float JOYSTICK_WIDTH = JoystickDisplay::JOYSTICK_WIDTH;
-    static constexpr float JOYSTICK_INNER_WIDTH = JoystickDisplay::JOYSTICK_INNER_WIDTH;
-    // The water mark's poll, seconds of game time.
-    static constexpr float LONG_TICK = 0.5f;
-    // How long the dash flash shows, seconds.
-    static constexpr float FLASH_TIME = 0.2f;
     // The experience bar's width when full, panel units.
     static constexpr float BAR_WIDTH = 256.0f;
 
@@ -59,15 +47,6 @@ private:
     void SetMind();
     void SetCoins();
     void SetExp();
-
-    // The movement part.
-    void BindRun();
-    void BindFly();
-    void ToggleRun();
-    void SetRunPicture();
-    void HandleReach(bool reach);
-    void HandleDashEffect(int id);
-    Engine::Routine HandleWater();
 
     // The item card.
     void HandleBpItemRender(bool show);
@@ -87,7 +66,7 @@ private:
     void QueueShake(std::initializer_list<std::string_view> names);
     void StartShake();
 
-    JoystickDisplay _joysticks{*this};
+    LobbyMovement _movement{*this, Run, Walk};
     Core::BusSubscriptions _bus;
 };
 

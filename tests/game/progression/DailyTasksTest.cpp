@@ -23,6 +23,7 @@
 #include "game/progression/Daily/DailyTaskListener.h"
 #include "game/progression/Daily/DailyTaskRenderer.h"
 #include "tests/game/core/ProfileTestSupport.h"
+#include "tests/game/progression/DailyTestSupport.h"
 #include "tests/support/BusRecorder.h"
 
 using Core::EventEmitter;
@@ -38,13 +39,6 @@ using Types::CharacterName;
 using Types::Items;
 
 namespace {
-
-// Unix seconds of `y`-`m`-`d` at `seconds` past midnight UTC.
-std::int64_t At(int y, unsigned m, unsigned d, std::int64_t seconds = 0) {
-    namespace c = std::chrono;
-    const c::sys_days date{c::year_month_day{c::year(y), c::month(m), c::day(d)}};
-    return c::duration_cast<c::seconds>(date.time_since_epoch()).count() + seconds;
-}
 
 class DailyTasksTest : public Testing::ProfileFixture {
 protected:
@@ -99,11 +93,11 @@ TEST_F(DailyTasksTest, TheSameDateGivesTheSameTaskInEveryRunFromMidnightToMidnig
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("2027-03-" + std::to_string(c.day));
-        EXPECT_EQ(TaskOn(At(2027, 3, c.day)), c.task);
-        EXPECT_EQ(TaskOn(At(2027, 3, c.day, DailyTaskController::DAY - 1)), c.task);
+        EXPECT_EQ(TaskOn(Testing::UnixSeconds(2027, 3, c.day)), c.task);
+        EXPECT_EQ(TaskOn(Testing::UnixSeconds(2027, 3, c.day, DailyTaskController::DAY - 1)), c.task);
         // A fresh controller, as after a restart, draws it again without its cache.
         FreshController();
-        EXPECT_EQ(TaskOn(At(2027, 3, c.day, 43200)), c.task);
+        EXPECT_EQ(TaskOn(Testing::UnixSeconds(2027, 3, c.day, 43200)), c.task);
     }
 }
 
@@ -115,7 +109,7 @@ TEST_F(DailyTasksTest, OverYearsOfDaysEveryTaskStaysInItsRangesAndEveryValueIsDr
     std::set<Items> items;
     std::set<int> rooms, stars, floors;
     for (int day = 0; day < 3000; ++day) {
-        const Task task = TaskOn(At(2026, 1, 1) + std::int64_t{day} * DailyTaskController::DAY);
+        const Task task = TaskOn(Testing::UnixSeconds(2026, 1, 1) + std::int64_t{day} * DailyTaskController::DAY);
         SCOPED_TRACE(day);
         types.insert(task.Type);
         stars.insert(task.Stars);
@@ -169,7 +163,7 @@ TEST_F(DailyTasksTest, ATaskNeverAsksForACharacterThePlayerDoesNotOwn) {
         FreshController();
         std::set<CharacterName> asked;
         for (int day = 0; day < 400; ++day) {
-            const Task task = TaskOn(At(2026, 1, 1) + std::int64_t{day} * DailyTaskController::DAY);
+            const Task task = TaskOn(Testing::UnixSeconds(2026, 1, 1) + std::int64_t{day} * DailyTaskController::DAY);
             if (task.Type != Type::FinishFloorAsCharacterNTimes) continue;
             EXPECT_TRUE(Common::Helper::IsCharacterUnlocked(*game, task.Character))
                 << Engine::ToString(task.Character) << " on day " << day;
@@ -180,13 +174,13 @@ TEST_F(DailyTasksTest, ATaskNeverAsksForACharacterThePlayerDoesNotOwn) {
 }
 
 TEST_F(DailyTasksTest, TheFirstReadOfANewDayWipesTheProgressAndTheClaimAndReadsWithinTheDayKeepThem) {
-    const Task first = TaskOn(At(2027, 3, 1, 10));
+    const Task first = TaskOn(Testing::UnixSeconds(2027, 3, 1, 10));
     EXPECT_EQ(game->DailyTaskId(), first.Id);
     DailyCountersController::Set(DailyCounter::FloorFinished, 2);
     DailyCountersController::Inc(DailyCounter::AlteredEvaded);
     game->SetIsDailyTaskCompleted(true);
 
-    EXPECT_EQ(TaskOn(At(2027, 3, 1, DailyTaskController::DAY - 1)), first);
+    EXPECT_EQ(TaskOn(Testing::UnixSeconds(2027, 3, 1, DailyTaskController::DAY - 1)), first);
     EXPECT_EQ(DailyCountersController::Get(DailyCounter::FloorFinished), 2);
     EXPECT_EQ(DailyCountersController::Get(DailyCounter::AlteredEvaded), 1);
     EXPECT_TRUE(game->IsDailyTaskCompleted());
@@ -195,11 +189,11 @@ TEST_F(DailyTasksTest, TheFirstReadOfANewDayWipesTheProgressAndTheClaimAndReadsW
     game = Restart();
     controller = Engine::GameObject::Create("DailyTask")->AddComponent<DailyTaskController>();
     Step();
-    EXPECT_EQ(TaskOn(At(2027, 3, 1, 20)), first);
+    EXPECT_EQ(TaskOn(Testing::UnixSeconds(2027, 3, 1, 20)), first);
     EXPECT_EQ(DailyCountersController::Get(DailyCounter::FloorFinished), 2);
     EXPECT_TRUE(game->IsDailyTaskCompleted());
 
-    const Task next = TaskOn(At(2027, 3, 2));
+    const Task next = TaskOn(Testing::UnixSeconds(2027, 3, 2));
     EXPECT_NE(next.Id, first.Id);
     EXPECT_EQ(game->DailyTaskId(), next.Id);
     EXPECT_TRUE(game->DailyCounters.empty());
@@ -237,7 +231,7 @@ TEST_F(DailyTasksTest, EachTypeCountsOnlyTheEventsThatMatchItsTask) {
     int index = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(index++);
-        const Task task = TaskOn(At(2027, 3, c.day));
+        const Task task = TaskOn(Testing::UnixSeconds(2027, 3, c.day));
         game->SetDailyCounters({});
         Testing::BusRecorder shows(E::OnDailyCounterShow);
         c.raise();
@@ -252,7 +246,7 @@ TEST_F(DailyTasksTest, EachTypeCountsOnlyTheEventsThatMatchItsTask) {
 }
 
 TEST_F(DailyTasksTest, TheTaskIsCompleteAtItsCountAndAboveAndOnceClaimedWhateverTheCounters) {
-    const Task task = TaskOn(At(2027, 3, 8));  // evade Eg 5 times
+    const Task task = TaskOn(Testing::UnixSeconds(2027, 3, 8));  // evade Eg 5 times
     ASSERT_EQ(task.Count, 5);
     struct Case {
         int counter;
@@ -290,7 +284,7 @@ TEST_F(DailyTasksTest, TheTextsShowTheTaskItsProgressItsRewardAndTheTimeLeftInTh
         {18, 1, "Finish room", "1/6", "Get 1", "FinishRoomNTimes"},
     };
     for (const Case& c : cases) {
-        const Task task = TaskOn(At(2027, 3, c.day));
+        const Task task = TaskOn(Testing::UnixSeconds(2027, 3, c.day));
         DailyCountersController::Set(DailyTaskController::CounterOf(task.Type), c.counter);
         EXPECT_EQ(DailyTaskRenderer::RenderTaskString(task), c.sentence);
         EXPECT_EQ(DailyTaskRenderer::RenderTaskCounter(task), c.progress);
@@ -305,7 +299,7 @@ TEST_F(DailyTasksTest, TheTextsShowTheTaskItsProgressItsRewardAndTheTimeLeftInTh
     for (const Clock& c : {Clock{0, 86400, "Time remaining 00:00:00"}, Clock{1, 86399, "Time remaining 23:59:59"},
                            Clock{86399, 1, "Time remaining 00:00:01"},
                            Clock{12 * 3600 + 34 * 60 + 56, 41104, "Time remaining 11:25:04"}}) {
-        Common::Timestamp::SetClockForTests(At(2027, 3, 1, c.intoDay));
+        Common::Timestamp::SetClockForTests(Testing::UnixSeconds(2027, 3, 1, c.intoDay));
         EXPECT_EQ(DailyTaskController::GetRemainingSeconds(), c.remaining);
         EXPECT_EQ(DailyTaskRenderer::RenderTaskTimer(), c.timer);
     }
@@ -327,10 +321,10 @@ TEST_F(DailyTasksTest, TheIconIsThePictureOfWhatTheTaskNames) {
     ExpectLogError("3 rooms but 2 pictures");
     Step();
     ASSERT_EQ(DailyTaskRenderer::Current(), renderer);
-    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(At(2027, 3, 4))), ballie);
-    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(At(2027, 3, 8))), eg);
-    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(At(2027, 3, 14))), alarm);
-    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(At(2027, 3, 18))), room5);
+    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(Testing::UnixSeconds(2027, 3, 4))), ballie);
+    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(Testing::UnixSeconds(2027, 3, 8))), eg);
+    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(Testing::UnixSeconds(2027, 3, 14))), alarm);
+    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(Testing::UnixSeconds(2027, 3, 18))), room5);
     ExpectLogError("no picture for room 1");
-    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(At(2027, 3, 19))), nullptr);
+    EXPECT_EQ(renderer->RenderTaskIcon(TaskOn(Testing::UnixSeconds(2027, 3, 19))), nullptr);
 }
