@@ -12,8 +12,8 @@
 #include <type_traits>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
@@ -26,7 +26,7 @@
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
-#include "game/screens/UIComponents/AdOverlayComponent.h"
+#include "game/online/External/AdsController.h"
 
 namespace App {
 namespace {
@@ -44,6 +44,18 @@ std::optional<E> ReadName(StepFields& fields, std::string_view field, const char
 UI::UIComponent* ShownScreen() {
     UI::UIController* screens = UI::UIController::Current();
     return screens ? screens->Shown() : nullptr;
+}
+
+// What a tap step names while an ad plays, in place of the screen under it.
+constexpr std::string_view AD_NAME = "HouseAd";
+
+// The house advert's document while an ad plays: it lies over every screen and takes the player's
+// taps, so a step taps it rather than what it covers. Null while no ad plays.
+Engine::UI::UIDocument* PlayingAd() {
+    External::AdsController* ads = External::AdsController::Current();
+    Engine::GameObject* overlay = ads ? ads->Overlay.Get() : nullptr;
+    if (!overlay || !overlay->activeInHierarchy()) return nullptr;
+    return overlay->GetComponent<Engine::UI::UIDocument>();
 }
 
 std::string ShownName() {
@@ -355,29 +367,13 @@ struct Expectation {
 
 }  // namespace
 
-// The house advert while it plays: drawn over every screen, and no screen of the manager.
-Engine::UI::UIDocument* PlayingAdvert() {
-    for (auto* ad : Engine::World::Current().FindObjectsOfType<UIComponents::AdOverlayComponent>()) {
-        if (ad->isActiveAndEnabled() && ad->Document.IsAlive()) return ad->Document.Get();
-    }
-    return nullptr;
-}
-
 StepStatus TapVisible(const std::string& name) {
+    Engine::UI::UIDocument* ad = PlayingAd();
     UI::UIComponent* shown = ShownScreen();
-    Engine::UI::UIDocument* advert = PlayingAdvert();
-    if (!shown && !advert) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
-    Engine::UI::VisualElement* root = shown ? shown->Root() : nullptr;
-    Engine::UI::Panel* panel = shown && shown->document ? shown->document->panel() : nullptr;
-    // A playing advert lies over the screen: a finger reaches what it shows first.
-    if (advert && advert->panel()) {
-        advert->panel()->Layout();
-        if (Engine::UI::VisualElement* over = advert->rootVisualElement();
-            over && Engine::UI::FindVisible(over, name)) {
-            root = over;
-            panel = advert->panel();
-        }
-    }
+    if (!ad && !shown) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
+    Engine::UI::VisualElement* root = ad ? ad->rootVisualElement() : shown->Root();
+    Engine::UI::Panel* panel = ad ? ad->panel() : shown->document ? shown->document->panel() : nullptr;
+    const std::string where = ad ? std::string(AD_NAME) : ShownName();
     // Laid out first: what the screen's show action hid in this frame is hidden to the player already,
     // and must not be found and tapped as if it were still in view.
     if (panel) panel->Layout();
@@ -388,13 +384,13 @@ StepStatus TapVisible(const std::string& name) {
             for (const std::string& visible : Engine::UI::VisibleNames(root))
                 names += (names.empty() ? "" : ", ") + visible;
         }
-        return StepStatus::Failed("no visible element '" + name + "' on the " + ShownName() +
+        return StepStatus::Failed("no visible element '" + name + "' on the " + where +
                                   " screen (visible: " + (names.empty() ? "none" : names) + ")");
     }
     // Where the tap lands, in screen pixels from the bottom-left: what a click in the window would aim at.
     Engine::Vector2 at = panel->PanelPointToScreenPoint(element->worldBound().center());
     std::vector<std::pair<std::string, std::string>> details = {
-        {"screen", ShownName()}, {"x", std::to_string(std::lround(at.x))}, {"y", std::to_string(std::lround(at.y))}};
+        {"screen", where}, {"x", std::to_string(std::lround(at.x))}, {"y", std::to_string(std::lround(at.y))}};
     Engine::UI::VisualElement* hit = panel->Tap(element);
     if (hit != element) details.emplace_back("hit", hit ? hit->name() : std::string("nothing"));
     return StepStatus::Done(std::move(details));

@@ -51,6 +51,7 @@
 #include "game/online/External/LogsController.h"
 #include "game/online/External/RandomNameController.h"
 #include "game/online/Register.h"
+#include "game/progression/Coins/OfferController.h"
 #include "game/progression/Register.h"
 #include "game/progression/Stats/StatsListener.h"
 #include "game/screens/Register.h"
@@ -88,6 +89,7 @@ void BuildSceneServices() {
     services->AddComponent<External::CloudController>();
     services->AddComponent<External::AdsController>()->Overlay = BuildAdOverlay();
     services->AddComponent<External::RandomNameController>();
+    services->AddComponent<Coins::OfferController>();
 }
 
 // The scene is heard from its camera; the screens' listener stands in whenever the camera is off.

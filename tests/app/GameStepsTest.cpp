@@ -12,6 +12,7 @@
 #include "app/Scenario.h"
 #include "engine/ui/TextElement.h"
 #include "game/core/UI/UIController.h"
+#include "game/online/External/AdsController.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -109,6 +110,33 @@ TEST_F(GameStepsTest, ALabelIsReadOnTheShownScreenAsThePlayerSeesIt) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].value("error", ""), c.error) << c.expect;
     }
+}
+
+TEST_F(GameStepsTest, WhileAnAdPlaysTapsLandOnTheAdvertOverTheScreen) {
+    External::AdsController::Current()->RewardAtOnce = false;
+    App::RegisterInputSteps(scenario);
+    // Past the start-up jobs, which set the ads up.
+    Frames(10);
+    ASSERT_TRUE(scenario
+                    .LoadText(R"([{"request": "Store"}, {"expect": {"screen": "Store"}, "within": 1},
+                                  {"tap": "GetCoin"}, {"wait": 0.5}, {"tap": "GetCoin"}, {"tap": "Skip"},
+                                  {"wait": 5}, {"tap": "Skip"}, {"expect": {"field": "Coins", "equals": 1}, "within": 1},
+                                  {"tap": "GetCoin"}])",
+                              "t")
+                    .IsOk());
+    Play(1200);
+    std::vector<std::string> seen;
+    for (const auto& line : lines) {
+        seen.push_back(line["ok"].get<bool>() ? line.value("details", nlohmann::json::object()).value("screen", "ok")
+                                              : line.value("error", ""));
+    }
+    const std::string counting = " on the HouseAd screen (visible: HouseAd, Safe, Timer, Countdown)";
+    EXPECT_EQ(seen, (std::vector<std::string>{"ok", "ok", "Store", "ok",
+                                              // The advert covers the store, and may not be closed before its time.
+                                              "no visible element 'GetCoin'" + counting,
+                                              "no visible element 'Skip'" + counting, "ok", "HouseAd", "ok",
+                                              // Closed, it uncovers the store.
+                                              "Store"}));
 }
 
 TEST_F(GameStepsTest, APassingFieldShowsItsValueOnTheResultLine) {
