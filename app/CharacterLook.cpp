@@ -29,6 +29,7 @@ constexpr float HEADING_WITHIN = 2.0f;   // degrees
 constexpr float POSITION_WITHIN = 0.1f;  // metres
 constexpr double MAX_WITHIN = 600.0;
 constexpr double MAX_METRES = 100'000;
+constexpr double MAX_SKIN = 64;  // a skin slot index
 
 std::string Show(double value) {
     std::ostringstream text;
@@ -55,6 +56,16 @@ bool BodyShown(const Engine::GameObject& character) {
     return false;
 }
 
+// The index of the skin object shown now in the character's skin list, or -1 (none, or no list).
+int SkinShown(const Engine::GameObject& character) {
+    const auto* skins = character.GetComponent<Skins::SkinToggler>();
+    if (!skins) return -1;
+    for (size_t i = 0; i < skins->Skins.size(); ++i) {
+        if (skins->Skins[i] && skins->Skins[i]->activeInHierarchy()) return static_cast<int>(i);
+    }
+    return -1;
+}
+
 // The object of the camera drawn over the others: the highest depth among those switched on.
 std::string View() {
     const Engine::Camera* top = nullptr;
@@ -69,6 +80,7 @@ struct Look {
     std::optional<float> heading, x, z;
     std::optional<std::string> view;
     std::optional<Types::CharacterName> name;
+    std::optional<int> skin;
 
     // What differs, or empty text; `details` takes every value looked at.
     std::string Mismatch(std::vector<std::pair<std::string, std::string>>& details) const {
@@ -103,6 +115,11 @@ struct Look {
             if (!own || own->CharacterName != *name)
                 differ("the character is " + have + ", not " + std::string(Engine::ToString(*name)));
         }
+        if (skin) {
+            const int have = SkinShown(*character);
+            details.emplace_back("skin", std::to_string(have));
+            if (have != *skin) differ("the skin shown is " + std::to_string(have) + ", not " + std::to_string(*skin));
+        }
         if (view) {
             const std::string have = View();
             details.emplace_back("view", have);
@@ -128,8 +145,10 @@ void RegisterCharacterLookSteps(Scenario& scenario) {
             look.name = Engine::Parse<Types::CharacterName>(name);
             if (!look.name) fields.Fault("'name' '" + name + "' is not a known character");
         }
-        if (!look.bodyShown && !look.heading && !look.x && !look.z && !look.view && !look.name) {
-            fields.Fault("'expect_character' must name 'body_shown', 'heading', 'x', 'z', 'view' and/or 'name'");
+        if (fields.Has("skin")) look.skin = static_cast<int>(fields.Number("skin", 0, MAX_SKIN));
+        if (!look.bodyShown && !look.heading && !look.x && !look.z && !look.view && !look.name && !look.skin) {
+            fields.Fault(
+                "'expect_character' must name 'body_shown', 'heading', 'x', 'z', 'view', 'name' and/or 'skin'");
         }
         const double within = step.Has("within") ? step.Number("within", 0, MAX_WITHIN) : 0.0;
         return [look, within] {

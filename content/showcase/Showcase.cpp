@@ -2,6 +2,7 @@
 
 #include "content/showcase/BankingScreenScene.h"
 #include "content/showcase/BattlepassScreenScene.h"
+#include "content/showcase/BpRoomsScreenScene.h"
 #include "content/showcase/CardsScreenScene.h"
 #include "content/showcase/CharacterPickScenes.h"
 #include "content/showcase/ElevatorScreenScenes.h"
@@ -28,6 +29,7 @@ void RegisterShowcaseScenes() {
     RegisterBankingScreenScenes();
     RegisterStatsScreenScenes();
     RegisterBattlepassScreenScenes();
+    RegisterBpRoomsScreenScenes();
     RegisterScoreboardScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();

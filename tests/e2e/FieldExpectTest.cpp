@@ -61,8 +61,9 @@ TEST_F(FieldExpectTest, ACharacterExpectationNamesWhatItLooksAtAndSaysWhatItFoun
     Testing::RunResult run =
         ExecuteWithErrors("--headless --scenario " + (dir / "empty.json").string() + " " + Profile());
     EXPECT_EQ(run.code, 2);
-    EXPECT_NE(run.out.find("'expect_character' must name 'body_shown', 'heading', 'x', 'z', 'view' and/or 'name'"),
-              std::string::npos)
+    EXPECT_NE(
+        run.out.find("'expect_character' must name 'body_shown', 'heading', 'x', 'z', 'view', 'name' and/or 'skin'"),
+        std::string::npos)
         << run.out;
 
     std::ofstream(dir / "menu.json") << R"([{"expect": {"state": "Menu"}, "within": 2},

@@ -122,7 +122,10 @@ void SkinsMenuComponent::SetSkin() {
     Skin s{};
     bool custom = false;
     if (!game || !Slot(s, custom)) return;
-    Toggle(Find(*this, "Unlock"), !IsSkinUnlocked());
+    const bool owned = IsSkinUnlocked();
+    Toggle(Find(*this, "Unlock"), !owned);
+    // Wear stays pressable (it shakes the lock), but says at a glance that it leads nowhere yet.
+    ToggleClass(Find(*this, "Go"), "locked", !owned);
     const int* price = CharactersAttributes::SKINS_PRICE.Find(s);
     SetText(*this, "StarPrice", price ? std::to_string(*price) : std::string());
     SetText(*this, "DescriptionLabel", "Skin " + std::to_string(game->CurrentSkin + 1));

@@ -90,6 +90,7 @@ TEST_F(SkinsMenuTest, TheArrowsStepThroughTheSlotsRoundBothEndsAndEachSlotShowsW
         At(c.character, c.slot, 0);
         EXPECT_EQ(Text("DescriptionLabel"), "Skin " + std::to_string(c.slot + 1));
         EXPECT_EQ(Displayed("Unlock"), c.locked);
+        EXPECT_EQ(HasClass("Go", "locked"), c.locked);
         EXPECT_EQ(Displayed("Download"), c.gallery);
         EXPECT_EQ(Displayed("Upload"), c.gallery);
         EXPECT_EQ(Displayed("CreditsLabel"), c.credit);

@@ -1,0 +1,44 @@
+// A skin bought with stars on the skins menu and worn in a ride, played by the real executable as
+// a player plays it: the menu's Skins, the arrows to a skin not owned yet, Go refused on it, its
+// Unlock paid from the stars once, then Go into the lobby and through the run elevator into a
+// ride, where the character on the floor wears that skin; nothing is logged as an error.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RunSupport.h"
+
+using Testing::Execute;
+using Testing::RunResult;
+
+namespace {
+
+class SkinRideTest : public Testing::RunFixture {};
+
+TEST_F(SkinRideTest, ASkinBoughtWithStarsIsWornInTheNextRide) {
+    PrepareProfile({{"Stars", "9"}});
+    ::setenv("HALVANE_SEED", "5", 1);
+    const std::string errors = (dir / "errors.txt").string();
+    const RunResult run = Execute(
+        "--headless --trace analytics,progress --scenario tests/e2e/scenarios/SkinBoughtAndWorn.json " + Profile(),
+        errors);
+    ::unsetenv("HALVANE_SEED");
+    const auto lines = Testing::PassedScenario(run, 27, errors);
+
+    std::vector<std::string> analytics, unlocks;
+    for (const auto& line : lines) {
+        if (line.value("cat", "") == "analytics" &&
+            (line.value("event", "") == "skin_unlock" || line.value("event", "") == "character_pick")) {
+            analytics.push_back(line["event"].get<std::string>() + ":" + line["value"].get<std::string>());
+        } else if (line.value("cat", "") == "progress" && line.value("event", "") == "unlock") {
+            unlocks.push_back(line.dump());
+        }
+    }
+    EXPECT_EQ(analytics, (std::vector<std::string>{"skin_unlock:TonyCat", "character_pick:Rollie"}));
+    ASSERT_EQ(unlocks.size(), 1u) << "paid once";
+    EXPECT_NE(unlocks[0].find("\"stars\":7"), std::string::npos) << unlocks[0];
+    EXPECT_NE(unlocks[0].find("\"name\":\"TonyCat\""), std::string::npos) << unlocks[0];
+}
+
+}  // namespace
