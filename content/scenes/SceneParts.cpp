@@ -113,6 +113,8 @@ UI::UIComponent* AddBpRooms(Engine::GameObject& screen) {
     rooms->BpItem = Picture("images/bp-card.svg");
     rooms->RoomSprite = Picture("images/bp-room.svg");
     return rooms;
+}
+
 UI::UIComponent* AddVevezCup(Engine::GameObject& screen) {
     auto* cup = screen.AddComponent<UIComponents::VevezCupComponent>();
     cup->TableLink = "https://cup.halvane.games/table";
