@@ -52,10 +52,11 @@ function(_halvane_prune root wanted)
   endforeach()
 endfunction()
 
-# halvane_include_roots(<target> <folder> <public-root-var> <internal-root-var>)
+# halvane_include_roots(<target> <folder> <public-root-var> <internal-root-var> [<excluded subfolders...>])
 # Fills the two include roots of the library whose files are under <folder>: the public one with
 # links to its headers outside internal/ folders, the internal one with links to those inside,
 # both spelled from the project root (build/include/engine_core/engine/core/Object.h -> source).
+# Headers under an excluded subfolder belong to another library.
 function(halvane_include_roots target folder public_var internal_var)
   get_filename_component(folder ${folder} ABSOLUTE)
   file(RELATIVE_PATH prefix ${PROJECT_SOURCE_DIR} ${folder})
@@ -63,6 +64,9 @@ function(halvane_include_roots target folder public_var internal_var)
   set(internal_root ${PROJECT_BINARY_DIR}/include-internal/${target})
   file(MAKE_DIRECTORY ${public_root} ${internal_root})
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${folder} ${folder}/*.h)
+  foreach(excluded IN LISTS ARGN)
+    list(FILTER headers EXCLUDE REGEX "^${excluded}/")
+  endforeach()
   set(public_links "")
   set(internal_links "")
   foreach(header IN LISTS headers)
@@ -99,7 +103,7 @@ function(halvane_backend target)
   set_property(GLOBAL APPEND PROPERTY HALVANE_BACKENDS "${target}=${headers}")
 endfunction()
 
-# halvane_library(<name> DIR <folder> [DEPS <targets...>] [PRIVATE_DEPS <targets...>])
+# halvane_library(<name> DIR <folder> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [EXCLUDE <subfolders...>])
 # One static library per engine folder and per game subsystem; its sources are the .cpp files
 # under DIR, so adding a file needs no CMake edit. DEPS are what its public headers build on;
 # PRIVATE_DEPS (the back-ends an engine folder wraps) stay out of its users' sight. A library can
@@ -107,8 +111,9 @@ endfunction()
 # order; halvane_check_link_order holds the finished graph to the same rule.
 # Whatever links a library also sees HALVANE_LINKS_<NAME> (HALVANE_LINKS_ENGINE_AUDIO): the tests'
 # reset of process-wide state resets only what the test executable has.
+# EXCLUDE: subfolders of DIR that are a library of their own (one that links this one).
 function(halvane_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   foreach(dep IN LISTS ARG_DEPS ARG_PRIVATE_DEPS)
     if(NOT TARGET ${dep})
       message(FATAL_ERROR "${name} links ${dep}, which is not declared before it: "
@@ -118,7 +123,11 @@ function(halvane_library name)
   get_filename_component(dir ${ARG_DIR} ABSOLUTE)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${dir}/*.h)
-  halvane_include_roots(${name} ${dir} public_root internal_root)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${dir}/${excluded}/")
+    list(FILTER headers EXCLUDE REGEX "^${dir}/${excluded}/")
+  endforeach()
+  halvane_include_roots(${name} ${dir} public_root internal_root ${ARG_EXCLUDE})
   string(TOUPPER "HALVANE_LINKS_${name}" links)
   if(sources)
     add_library(${name} STATIC ${sources} ${headers})
@@ -151,12 +160,16 @@ function(halvane_internals target)
   endforeach()
 endfunction()
 
-# halvane_test(<name> DIR <folder> LABEL <label> [DEPS <targets...>] [INTERNALS <libraries...>])
+# halvane_test(<name> DIR <folder> LABEL <label> [DEPS <targets...>] [INTERNALS <libraries...>] [EXCLUDE <subfolders...>])
 # One GoogleTest executable per tested folder, discovered test by test for CTest. INTERNALS: the
 # libraries whose internal headers and back-ends the tests may use (the library under test).
+# EXCLUDE: subfolders of DIR that are a test executable of their own.
 function(halvane_test name)
-  cmake_parse_arguments(ARG "" "DIR;LABEL" "DEPS;INTERNALS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR;LABEL" "DEPS;INTERNALS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${ARG_DIR}/${excluded}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()

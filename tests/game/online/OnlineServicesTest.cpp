@@ -21,7 +21,7 @@
 #include "game/online/External/LeaderboardController.h"
 #include "game/online/External/LogsController.h"
 #include "game/online/External/ReviewController.h"
-#include "game/online/Multiplayer/RegionSelector.h"
+#include "game/online/Common/RegionSelector.h"
 #include "tests/support/BusRecorder.h"
 #include "tests/support/EngineFixture.h"
 

@@ -1,4 +1,4 @@
-#include "game/online/Multiplayer/RegionSelector.h"
+#include "game/online/Common/RegionSelector.h"
 
 #include "engine/core/Log.h"
 
