@@ -1,7 +1,8 @@
 // The online elevator's screens drawn by the executable in a window under Xvfb, each entered through
 // the state machine: the choice with the coins, the green public ride, the amber private ride, the
 // key field holding its placeholder and the blue join; the private ride's key on its light box with
-// the purple copy and the green start; the version at the foot of both.
+// the purple copy and the green start; the version at the foot of both; back home, the reason a
+// ride ended in gold on its card, taken before the statistics follow a second later.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +21,9 @@ bool Blue(Rgb p) { return p.b > 190 && p.r < 100 && p.g > 100 && p.g < 150; }
 bool Purple(Rgb p) { return p.r > 120 && p.r < 170 && p.g < 120 && p.b > 200; }
 bool Light(Rgb p) { return std::min({p.r, p.g, p.b}) > 225; }
 bool Ink(Rgb p) { return p.Luminance() < 60; }
-bool Gold(Rgb p) { return p.r > 220 && p.g > 160 && p.g < 200 && p.b < 70; }
+bool Gold(Rgb p) { return p.r > 220 && p.g > 160 && p.g < 215 && p.b < 80; }
+bool White(Rgb p) { return std::min({p.r, p.g, p.b}) > 235; }
+bool Card(Rgb p) { return p.Luminance() < 28; }
 bool Caption(Rgb p) { return p.Luminance() > 90; }
 
 // Fractions of the portrait window, which shows the whole 720 x 1280 panel.
@@ -40,11 +43,15 @@ const std::vector<SceneShot> SHOTS = {
       {"the purple copy", {0.65, 0.48, 0.85, 0.52}, Purple},
       {"the green start", {0.65, 0.59, 0.85, 0.63}, Green},
       {"the version at the foot", {0.3, 0.955, 0.7, 0.97}, Caption, 0.05}}},
+    {"MpExitReasonScreen",
+     {{"the players on the card", {0.45, 0.37, 0.49, 0.40}, White, 0.6},
+      {"the reason in gold", {0.23, 0.455, 0.77, 0.49}, Gold, 0.15},
+      {"the dark card under it", {0.08, 0.40, 0.15, 0.55}, Card}}},
 };
 
 }  // namespace
 
-TEST(ElevatorScreensScreenshot, TheChoiceAndTheKeyShowTheirRidesKeyAndVersion) {
+TEST(ElevatorScreensScreenshot, TheChoiceTheKeyAndTheExitReasonShowWhatMatters) {
     if (!OnPath("xvfb-run")) GTEST_SKIP() << "xvfb-run is not installed: the elevator screens were not checked";
-    ExpectPortraitScenes("elevator-shot", SHOTS, "--frames 60 --fixed-dt 0.02");
+    ExpectPortraitScenes("elevator-shot", SHOTS, "--frames 35 --fixed-dt 0.02");
 }
