@@ -6,6 +6,7 @@
 #include "content/scenes/OldLobbyPart.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
+#include "content/showcase/DailyTaskScenes.h"
 #include "content/showcase/Showcase.h"
 #include "content/showcase/TutorialScenes.h"
 #include "content/templates/characters/Characters.h"
@@ -172,6 +173,12 @@ void BuildMain() { BuildMainScene(Types::State::Menu); }
 // The main scene with the older lobby display in place of the current one.
 void BuildOldLobby() { UseOldLobbyDisplay(*BuildMainScene(Types::State::Menu)); }
 
+// The same, started straight into the lobby with the day's task done: its claim is there to take.
+void BuildOldLobbyScreen() {
+    UseOldLobbyDisplay(*BuildMainScene(Types::State::LobbyInit));
+    AddDoneDailyTask();
+}
+
 // The main scene started straight into the tutorial level (on a profile that has not passed it),
 // its script played on to the warning about the altered employee.
 void BuildTutorialWarning() {
@@ -250,6 +257,7 @@ void RegisterAll() {
     SceneManager::Register(TUTORIAL_WARNING_SCENE, BuildTutorialWarning);
     SceneManager::Register(LOBBY_FIRST_VISIT_SCENE, BuildLobbyFirstVisit);
     SceneManager::Register("OldLobby", BuildOldLobby);
+    SceneManager::Register("OldLobbyScreen", BuildOldLobbyScreen);
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
     RegisterShowcaseScenes();

@@ -4,6 +4,7 @@
 #include "content/showcase/BattlepassScreenScene.h"
 #include "content/showcase/CardsScreenScene.h"
 #include "content/showcase/CharacterPickScenes.h"
+#include "content/showcase/DailyTaskScenes.h"
 #include "content/showcase/FloorObjectsScene.h"
 #include "content/showcase/LobbyScenes.h"
 #include "content/showcase/PlayScreenScene.h"
@@ -24,6 +25,7 @@ void RegisterShowcaseScenes() {
     RegisterUIShowcaseScenes();
     RegisterPlayScreenScene();
     RegisterCardsScreenScene();
+    RegisterDailyTaskScenes();
     RegisterBankingScreenScenes();
     RegisterStatsScreenScenes();
     RegisterBattlepassScreenScenes();
