@@ -1,5 +1,10 @@
 #include "app/Boot.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include "content/Content.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -10,15 +15,36 @@
 #include "engine/render/Graphics.h"
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/OverlayPresenter.h"
+#include "game/core/Common/Timestamp.h"
 #include "game/core/Core/PersistenceController.h"
 
 namespace App {
+
+namespace {
+
+// For tests that play a given day: the wall clock pinned at HALVANE_CLOCK's Unix seconds, when set.
+Engine::Status PinClock() {
+    const char* text = std::getenv("HALVANE_CLOCK");
+    if (!text || !*text) return Engine::Status::Success();
+    const std::string_view value(text);
+    constexpr size_t MOST_DIGITS = 12;  // far beyond any date a test plays
+    if (value.size() > MOST_DIGITS ||
+        !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return Engine::Status::Failure("HALVANE_CLOCK needs whole Unix seconds, at most 12 digits");
+    }
+    Common::Timestamp::SetClockForTests(std::stoll(std::string(value)));
+    Engine::Log::Warning("the wall clock stands still at " + std::string(value) + " (HALVANE_CLOCK)");
+    return Engine::Status::Success();
+}
+
+}  // namespace
 
 Engine::Status Boot(const BootSettings& settings) {
     Content::RegisterAll();
     const std::string scene = settings.scene.empty() ? std::string(Content::BOOT_SCENE) : settings.scene;
     if (!Engine::SceneManager::Exists(scene)) return Engine::Status::Failure("unknown scene '" + scene + "'");
 
+    if (Engine::Status pinned = PinClock(); !pinned.IsOk()) return pinned;
     Engine::Audio::SetHeadless(settings.headless);
     Engine::Browser::SetHeadless(settings.headless);
     Engine::Gallery::SetHeadless(settings.headless);

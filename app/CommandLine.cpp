@@ -164,6 +164,8 @@ std::string UsageText() {
            "\n"
            "Environment:\n"
            "  HALVANE_SEED         fixes the seed of every random source, for reproducible runs\n"
+           "  HALVANE_CLOCK        for tests: the wall clock stands still at these Unix seconds (the\n"
+           "                       day's task, the offer and the leaderboard's day follow it)\n"
            "  HALVANE_SERVICES     the online services' address when --services is not given\n";
 }
 

@@ -3,8 +3,10 @@
 #include "content/scenes/CharacterPickPart.h"
 #include "content/scenes/DailyTaskPart.h"
 #include "content/scenes/LobbyPart.h"
+#include "content/scenes/OldLobbyPart.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
+#include "content/showcase/DailyTaskScenes.h"
 #include "content/showcase/Showcase.h"
 #include "content/showcase/TutorialScenes.h"
 #include "content/templates/characters/Characters.h"
@@ -145,7 +147,7 @@ void BuildEffects() {
 }
 
 // The main scene; its state machine goes from the start-up to `initialState`.
-void BuildMainScene(Types::State initialState) {
+Core::CoreReducer* BuildMainScene(Types::State initialState) {
     BuildKeptServices();
     BuildSceneServices();
     GameObject::Create("VarController")->AddComponent<Core::VarController>();
@@ -165,9 +167,19 @@ void BuildMainScene(Types::State initialState) {
     BuildCharacterServices();
     reducer->SceneObjects[UIComponents::MenuStates::CHARACTER_PICK_SCENE] = carousel;
     BuildRide(*reducer, sun);
+    return reducer;
 }
 
 void BuildMain() { BuildMainScene(Types::State::Menu); }
+
+// The main scene with the older lobby display in place of the current one.
+void BuildOldLobby() { UseOldLobbyDisplay(*BuildMainScene(Types::State::Menu)); }
+
+// The same, started straight into the lobby with the day's task done: its claim is there to take.
+void BuildOldLobbyScreen() {
+    UseOldLobbyDisplay(*BuildMainScene(Types::State::LobbyInit));
+    AddDoneDailyTask();
+}
 
 // The main scene started straight into the tutorial level (on a profile that has not passed it),
 // its script played on to the warning about the altered employee.
@@ -246,6 +258,8 @@ void RegisterAll() {
     SceneManager::Register(STORY_SCENE, BuildStory);
     SceneManager::Register(TUTORIAL_WARNING_SCENE, BuildTutorialWarning);
     SceneManager::Register(LOBBY_FIRST_VISIT_SCENE, BuildLobbyFirstVisit);
+    SceneManager::Register("OldLobby", BuildOldLobby);
+    SceneManager::Register("OldLobbyScreen", BuildOldLobbyScreen);
     SceneManager::RegisterKey(Triggers::SceneLoader::MAIN_SCENE_KEY, "Main");
     RegisterTemplates();
     RegisterShowcaseScenes();

@@ -5,6 +5,7 @@
 #include "content/showcase/BpRoomsScreenScene.h"
 #include "content/showcase/CardsScreenScene.h"
 #include "content/showcase/CharacterPickScenes.h"
+#include "content/showcase/DailyTaskScenes.h"
 #include "content/showcase/ElevatorScreenScenes.h"
 #include "content/showcase/FloorObjectsScene.h"
 #include "content/showcase/LobbyScenes.h"
@@ -26,6 +27,7 @@ void RegisterShowcaseScenes() {
     RegisterUIShowcaseScenes();
     RegisterPlayScreenScene();
     RegisterCardsScreenScene();
+    RegisterDailyTaskScenes();
     RegisterBankingScreenScenes();
     RegisterStatsScreenScenes();
     RegisterBattlepassScreenScenes();
