@@ -3,6 +3,7 @@
 // empty objects under their names, so every state that makes one works end to end.
 #include "content/scenes/SceneParts.h"
 #include "content/scenes/BattlepassPart.h"
+#include "content/scenes/BpRoomsPart.h"
 #include "content/scenes/CharacterIntroPart.h"
 #include "content/scenes/LobbyPart.h"
 #include "content/scenes/StoryParts.h"
@@ -24,12 +25,14 @@ namespace Content {
 void RegisterTemplates() {
     using Engine::GameObject;
     using Engine::Templates;
-    for (const char* name : {"SettingsScene", "BpRoomsScene", "RabubuScene"}) {
+    for (const char* name : {"SettingsScene", "RabubuScene"}) {
         Templates::Register(name, [](GameObject&) {});
     }
     Templates::Register("CharacterIntro", BuildCharacterIntroPart);
     Templates::Register("BattlepassScene", BuildBattlepassPart);
     RegisterBattlepassModelTemplates();
+    Templates::Register("BpRoomsScene", BuildBpRoomsPart);
+    RegisterBpRoomModelTemplates();
     Templates::Register("EffectSprite", [](GameObject& root) {
         auto* renderer = root.AddComponent<Engine::SpriteRenderer>();
         renderer->SetEnabled(false);

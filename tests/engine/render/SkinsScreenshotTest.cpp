@@ -5,9 +5,9 @@
 // white with the two grey gallery buttons, no lock and a green Wear. The wardrobe over a started
 // ride: the ride's view kept, the caption and the red Exit at the top, and the right stick's ring
 // under the finger with its knob leaned the way the finger went. The rooms pass on a profile at
-// level 4: the gold badge with a third of its bar, the strip with the focused room in the middle,
-// reached rooms bright and locked ones dimmed, and the focused room's name over the green Ride; on
-// a locked room its padlock and no Ride.
+// level 4, over the model of the focused room: the gold badge with a third of its bar, the strip
+// with the focused room in the middle, reached rooms bright and locked ones dimmed, and the
+// focused room's name over the green Ride; on a locked room its padlock and no Ride.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -34,6 +34,9 @@ bool Light(Rgb p) { return p.Luminance() > 170; }
 bool Red(Rgb p) { return p.r > 190 && p.g < 90 && p.b < 90; }
 // The pass screens' night, with nothing drawn over it.
 bool Night(Rgb p) { return p.Luminance() < 30; }
+// The back walls of the departments' models behind the screen, lit by the stage's key light.
+bool OrangeWall(Rgb p) { return p.r > 200 && p.g > 130 && p.g < 215 && p.b > 50 && p.b < 160 && p.r > p.b + 80; }
+bool VioletWall(Rgb p) { return p.b > 170 && p.b > p.r + 25 && p.g < p.r; }
 // The door of a reached room's card, lit from inside.
 bool DoorLight(Rgb p) { return p.r > 220 && p.g > 190 && p.b > 90 && p.b < 180; }
 
@@ -68,6 +71,7 @@ const std::vector<Probe> WARDROBE = {
 
 const std::vector<Probe> ROOMS = {
     {"the gold level badge", {0.06, 0.04, 0.14, 0.08}, Gold, 0.5},
+    {"Department B's model behind, its orange back wall", {0.46, 0.26, 0.58, 0.3}, OrangeWall, 0.8},
     {"the bar's first third filled", {0.19, 0.056, 0.28, 0.062}, Gold, 0.8},
     {"the rest of the bar empty", {0.33, 0.056, 0.5, 0.062}, NotGold},
     {"the focused room's level bright in the middle", {0.47, 0.61, 0.53, 0.635}, Gold, 0.1},
@@ -79,6 +83,7 @@ const std::vector<Probe> ROOMS = {
 
 const std::vector<Probe> ROOM_LOCKED = {
     {"the padlock", {0.46, 0.81, 0.54, 0.85}, Gold, 0.5},
+    {"Department C's model behind, its violet back wall", {0.46, 0.26, 0.58, 0.3}, VioletWall, 0.8},
     {"the lock's title in gold", {0.3, 0.885, 0.7, 0.915}, Gold, 0.15},
     {"no Ride", {0.1, 0.86, 0.9, 0.95}, NotGreen},
     {"the focused room's door dark", {0.49, 0.67, 0.52, 0.7}, [](Rgb p) { return !DoorLight(p); }},
