@@ -9,6 +9,7 @@
 
 #include "content/templates/GuideFigure.h"
 #include "content/templates/Modeling.h"
+#include "content/templates/OnlineForms.h"
 #include "content/templates/RunItems.h"
 #include "content/templates/altered/Altereds.h"
 #include "content/templates/rooms/Rooms.h"
@@ -27,9 +28,9 @@
 #include "game/progression/Tutorial/TutorialTargetToggle.h"
 #include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
+#include "game/world/Interactable/ISwitchState.h"
+#include "game/world/Interactable/ITVState.h"
 #include "game/world/Interactable/ItemBox.h"
-#include "game/world/Interactable/SpSwitchState.h"
-#include "game/world/Interactable/SpTVState.h"
 #include "game/world/Interactable/Switch.h"
 #include "game/world/Interactable/TV.h"
 #include "game/world/Level/DoubleReturnTrigger.h"
@@ -37,8 +38,8 @@
 #include "game/world/Level/ReturnTrigger.h"
 #include "game/world/Level/SpSpawnable.h"
 #include "game/world/Machines/BarCheck.h"
+#include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
-#include "game/world/Machines/SpMachineState.h"
 #include "game/world/Props/BulbLamp.h"
 
 namespace Content {
@@ -55,7 +56,7 @@ void Spawnable(GameObject& root, Common::IRunnerBehavior* ticked) {
 void BuildMachine(GameObject& root) {
     const MachineParts parts = BuildMachineModel(root);
     auto* machine = root.AddComponent<Machines::Machine>();
-    machine->MachineState = root.AddComponent<Machines::SpMachineState>();
+    machine->MachineState = AddMachineState(root);
     machine->OilRenderer = parts.oil;
     machine->Source = parts.source;
     machine->Handle = parts.handle;
@@ -105,7 +106,7 @@ void BuildDisc(GameObject& root) {
 void BuildTV(GameObject& root) {
     const TVParts parts = BuildTVModel(root);
     auto* tv = root.AddComponent<Interactable::TV>();
-    tv->State = root.AddComponent<Interactable::SpTVState>();
+    tv->State = AddTVState(root);
     tv->RendererList.assign(parts.screens.begin(), parts.screens.end());
     tv->MaterialList = parts.pictures;
     tv->BrokenMaterial = parts.broken;
@@ -117,7 +118,7 @@ void BuildTV(GameObject& root) {
 void BuildSwitch(GameObject& root) {
     const SwitchParts parts = BuildSwitchModel(root);
     auto* lightSwitch = root.AddComponent<Interactable::Switch>();
-    lightSwitch->State = root.AddComponent<Interactable::SpSwitchState>();
+    lightSwitch->State = AddSwitchState(root);
     lightSwitch->Handle = parts.handle;
     lightSwitch->LightOnAngles = parts.lightOnAngles;
     lightSwitch->LightOffAngles = parts.lightOffAngles;
@@ -227,11 +228,11 @@ int PrepareFloorModels(int maxTemplates) {
 
 void RegisterFloorObjectTemplates() {
     using Engine::Templates;
-    Templates::Register(MACHINE_TEMPLATE, BuildMachine);
+    RegisterWithOnlineForm(MACHINE_TEMPLATE, BuildMachine);
     Templates::Register(ITEM_BOX_TEMPLATE, BuildItemBox);
     Templates::Register(DISC_TEMPLATE, BuildDisc);
-    Templates::Register(TV_TEMPLATE, BuildTV);
-    Templates::Register(SWITCH_TEMPLATE, BuildSwitch);
+    RegisterWithOnlineForm(TV_TEMPLATE, BuildTV);
+    RegisterWithOnlineForm(SWITCH_TEMPLATE, BuildSwitch);
     Templates::Register(BARREL_TEMPLATE, BuildBarrel);
     Templates::Register(ELEVATOR_TEMPLATE, BuildElevator);
     RegisterVendingTemplate();

@@ -16,6 +16,7 @@
 
 #include "content/Content.h"
 #include "content/templates/Modeling.h"
+#include "content/templates/OnlineForms.h"
 #include "content/templates/altered/AlteredModels.h"
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Animator.h"
@@ -38,6 +39,7 @@
 #include "game/characters/AlteredTraits/DashBehavior.h"
 #include "game/characters/AlteredTraits/FallBehavior.h"
 #include "game/characters/AlteredTraits/FlyBehavior.h"
+#include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/characters/AlteredTraits/NameBehavior.h"
 #include "game/characters/AlteredTraits/OilAttackBehavior.h"
 #include "game/characters/AlteredTraits/RazzyHideBehavior.h"
@@ -48,7 +50,6 @@
 #include "game/characters/AlteredTraits/ScareBehavior.h"
 #include "game/characters/AlteredTraits/SearchBehavior.h"
 #include "game/characters/AlteredTraits/SlowDebuffAttackBehavior.h"
-#include "game/characters/AlteredTraits/SpAlteredState.h"
 #include "game/characters/AlteredTraits/SpeedBehavior.h"
 #include "game/characters/AlteredTraits/TiltBehavior.h"
 #include "game/characters/AlteredTraits/WardrobeBehavior.h"
@@ -106,7 +107,7 @@ AudioSource* Source(GameObject& parent, const char* name, float volume) {
 struct Altered {
     AlteredModel model;
     Common::SpRunner* runner = nullptr;
-    SpAlteredState* state = nullptr;
+    AlteredTraits::IAlteredState* state = nullptr;
     NameBehavior* name = nullptr;
     NavMeshAgent* agent = nullptr;
     FallBehavior* fall = nullptr;
@@ -129,7 +130,7 @@ void BuildIdentity(GameObject& root, const Kind& kind, Altered& a) {
     a.model = BuildAlteredModel(root, kind.name);
     root.AddComponent<Level::SpSpawnable>();
     a.runner = root.AddComponent<Common::SpRunner>();
-    a.state = root.AddComponent<SpAlteredState>();
+    a.state = AddAlteredState(root);
     root.AddComponent<RegisterBehavior>();
     a.name = root.AddComponent<NameBehavior>();
     a.name->SelfName = kind.name;
@@ -327,6 +328,7 @@ void BuildAltered(GameObject& root, const Kind& kind) {
     // What the character's simulation tick steps, in the order each reads the last.
     a.runner->Behaviors = {a.search, a.move, a.attack, a.dash, a.fall, a.warning, a.animate};
     if (a.fly) a.runner->Behaviors.emplace_back(a.fly);
+    AddOnlineAlteredParts(root, a.agent);
     SetLayer(root, ALTERED_LAYER);
 }
 
@@ -348,7 +350,7 @@ std::vector<std::string> AlteredTemplates() {
 
 void RegisterAlteredTemplates() {
     for (const Kind& kind : KINDS) {
-        Templates::Register(AlteredTemplate(kind.name), [&kind](GameObject& root) { BuildAltered(root, kind); });
+        RegisterWithOnlineForm(AlteredTemplate(kind.name), [&kind](GameObject& root) { BuildAltered(root, kind); });
     }
 }
 

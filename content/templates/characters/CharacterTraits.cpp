@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "content/Content.h"
+#include "content/templates/OnlineForms.h"
 #include "content/templates/characters/Abilities.h"
 #include "content/templates/characters/CameraRig.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/render/Renderer.h"
 #include "game/characters/Traits/AttackedBehavior.h"
 #include "game/characters/Traits/BeingSmallBehavior.h"
-#include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/ContainerBehavior.h"
 #include "game/characters/Traits/CounterBehavior.h"
 #include "game/characters/Traits/ElevatorBehavior.h"
@@ -22,7 +22,6 @@
 #include "game/characters/Traits/RegisterBehavior.h"
 #include "game/characters/Traits/ResetBehavior.h"
 #include "game/characters/Traits/SeenBehavior.h"
-#include "game/characters/Traits/SpStateBehavior.h"
 #include "game/characters/Traits/SuckBehavior.h"
 #include "game/characters/Traits/TraceBehavior.h"
 
@@ -33,24 +32,6 @@ namespace {
 // A jump: straight up for one tick, a little forward; the constant fall then brings it down.
 constexpr Engine::Vector3 JUMP_DIRECTION{0, 40.0f, 2.0f};
 constexpr int STEP_CLIPS = 2;
-
-Engine::Component* AddOwnState(Engine::GameObject& character, Types::CharacterName name) {
-    using Types::CharacterName;
-    switch (name) {
-        case CharacterName::Ballie:
-            return character.AddComponent<Traits::SpBallStateBehavior>();
-        case CharacterName::Chordy:
-            return character.AddComponent<Traits::SpChordyStateBehavior>();
-        case CharacterName::Razzy:
-            return character.AddComponent<Traits::SpRazzyStateBehavior>();
-        case CharacterName::Sam:
-            return character.AddComponent<Traits::SpSamStateBehavior>();
-        case CharacterName::Ssanik:
-            return character.AddComponent<Traits::SpSsanikStateBehavior>();
-        default:
-            return nullptr;
-    }
-}
 
 std::vector<Engine::AudioClipPtr> Clips(const std::string& name) {
     std::vector<Engine::AudioClipPtr> clips;
@@ -138,8 +119,7 @@ void AddWorldTraits(Engine::GameObject& character, Types::CharacterName name, Ch
 CharacterTraits AddCharacterTraits(Engine::GameObject& character, Types::CharacterName name) {
     character.SetTag("Player");
     CharacterTraits traits;
-    traits.State = character.AddComponent<Traits::SpStateBehavior>();
-    traits.OwnState = AddOwnState(character, name);
+    traits.State = AddCharacterState(character, name, traits.OwnState);
     traits.Runner = character.AddComponent<Common::SpRunner>();
     character.AddComponent<Traits::NameBehavior>()->CharacterName = name;
     character.AddComponent<Traits::PointerBehavior>()->StateBehavior = traits.State;

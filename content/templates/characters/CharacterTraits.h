@@ -38,7 +38,7 @@ struct CharacterTraits {
     Traits::SoundBehavior* Sound = nullptr;
 };
 
-// Tags the object "Player" and adds the single-player forms. Call it once the character's model is
+// Tags the object "Player" and adds the state forms of the template being built (OnlineForms.h). Call it once the character's model is
 // built: the camera rig hides the renderers found under the character then when it comes too close.
 // The object's own CharacterController is used if it has one (sized by the template), else one of
 // the default size is added.

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "content/templates/OnlineForms.h"
 #include "content/templates/characters/Abilities.h"
 #include "content/templates/characters/CharacterLooks.h"
 #include "content/templates/characters/CharacterTraits.h"
@@ -274,21 +275,25 @@ CharacterLook BuildCharacterLook(GameObject& root, CharacterName character) {
     CharacterLook look;
     // A character without skin slots has its one plain look.
     const int count = std::max(1, CharactersAttributes::SKINS_COUNT[character]);
-    auto* toggler = root.AddComponent<Skins::SkinToggler>();
-    toggler->Character = character;
+    // Online, every peer shows each character's own skin (MpSkinToggler), not the local player's choice.
+    Skins::SkinToggler* toggler = nullptr;
+    if (!BuildingOnlineForm()) {
+        toggler = root.AddComponent<Skins::SkinToggler>();
+        toggler->Character = character;
+    }
     for (int slot = 0; slot < count; ++slot) {
         GameObject* skin = GameObject::Create("Skin" + std::to_string(slot), &root.transform(), slot == 0);
         BuildSkin(look, *skin, character, slot);
         StandOnOrigin(*skin);
         look.skins.push_back(skin);
-        toggler->Skins.push_back(skin);
+        if (toggler) toggler->Skins.push_back(skin);
     }
     return look;
 }
 
 void RegisterCharacterTemplates() {
     for (CharacterName character : PLAYABLE_CHARACTERS) {
-        Templates::Register(CharacterTemplateName(character), [character](GameObject& root) {
+        RegisterWithOnlineForm(CharacterTemplateName(character), [character](GameObject& root) {
             // The model first: the camera rig takes the renderers it finds under the character.
             const CharacterLook look = BuildCharacterLook(root, character);
             const BodySize size = SizeOf(character);
@@ -304,6 +309,7 @@ void RegisterCharacterTemplates() {
             const CharacterTraits traits = AddCharacterTraits(root, character);
             AddAbilityLooks(root, character, look);
             AddDriver(root, traits, look, character);
+            AddOnlineCharacterParts(root, look.skins);
             // What the abilities wear (Celestia's lens, Razzy's berry) is part of the body the close
             // camera must not look through.
             if (traits.Camera) {

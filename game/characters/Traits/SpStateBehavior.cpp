@@ -50,7 +50,9 @@ int SpStateBehavior::GetHearts() const {
 
 // Stored as given, through the run's owner of the hearts: zero and below mean the attacked trait's
 // death rules apply.
-void SpStateBehavior::SetHearts(int hearts) {
+void SpStateBehavior::SetHearts(int hearts) { SetRunHearts(hearts); }
+
+void SpStateBehavior::SetRunHearts(int hearts) {
     Core::GameState* game = Game();
     if (!game) return;
     const std::int64_t change = static_cast<std::int64_t>(hearts) - game->Hearts;

@@ -21,6 +21,9 @@ public:
 
     int GetHearts() const override;
     void SetHearts(int hearts) override;
+    // The run's hearts become `hearts` through GameState's operations that own them (nothing without a
+    // GameState); the networked state's authority writes them the same way.
+    static void SetRunHearts(int hearts);
 
     Types::HumanoidAnimationAction GetHumanoidAnimationAction() const override { return _humanoidAnimationAction; }
     void SetHumanoidAnimationAction(Types::HumanoidAnimationAction action) override {

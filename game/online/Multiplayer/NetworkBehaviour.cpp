@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/online/Multiplayer/SessionRunner.h"
 
 namespace Multiplayer {
 
@@ -17,6 +18,11 @@ Engine::NetworkId NetworkBehaviour::Id() const { return _object ? _object->Id() 
 Engine::NetworkObject* NetworkBehaviour::Object() const { return _object; }
 
 NetworkedObject* NetworkBehaviour::Networked() const { return _owner ? _owner : GetComponent<NetworkedObject>(); }
+
+SessionRunner* NetworkBehaviour::Runner() const {
+    NetworkedObject* networked = Networked();
+    return networked ? networked->Runner() : nullptr;
+}
 
 Engine::PlayerId NetworkBehaviour::StateAuthority() const {
     return _object ? _object->StateAuthority() : Engine::NO_PLAYER;

@@ -1,0 +1,126 @@
+// The networked state of a player character, with its adapter MpStateBehavior that the character's
+// traits hold as their IStateBehavior.
+//
+// Three values are networked (the body animation, the downed flag, the skin); the rest are local
+// fields that only the peer running the character (its state authority) writes through the adapter,
+// the other peers keeping their first values. Writes from other peers reach the authority as the two
+// remote calls, declared in this order: RpcSetHearts, RpcSetIsDowned.
+#pragma once
+
+#include "engine/core/Event.h"
+#include "game/characters/Traits/IStateBehavior.h"
+#include "game/core/Types/HumanoidAnimationAction.h"
+#include "game/core/Types/State.h"
+#include "game/online/Multiplayer/NetworkBehaviour.h"
+
+namespace Engine {
+class Collider;
+}
+
+namespace Multiplayer {
+
+class MpState : public NetworkBehaviour {
+public:
+    MpState();
+
+    // Authored: the volume through which a teammate reaches the downed player; on only while downed.
+    Engine::Collider* TriggerCollider = nullptr;
+
+    // Local fields: this peer's view, written by the authority's adapter.
+    Types::State State = Types::State::Play;
+    float Stamina = 100.0f;
+    bool IsRunning = false;
+    int IceCounter = 0;
+    bool InWater = false;
+    int SlowDebuffActive = 0;
+    int HorseMilkActive = 0;
+    bool CanInteract = false;
+    int EyesCount = 0;
+
+    Types::HumanoidAnimationAction GetHAnimationAction() const;
+    bool SetHAnimationAction(Types::HumanoidAnimationAction value);
+    // The networked downed flag (false until spawned), read directly by the floor flow.
+    bool IsDowned() const;
+    int GetSkinValue() const;
+    bool SetSkinValue(int value);
+
+    int GetLocalHearts() const { return _hearts; }
+    void SetLocalHearts(int value) { _hearts = value; }
+
+    // Hearts: on the authority the local field and the run's hearts; elsewhere the local field at once
+    // and the call to the authority.
+    void ChangeHearts(int hearts);
+    // Downed: written by the authority (with the run's flag and OnDownedUpdate), else sent to it.
+    void ChangeIsDowned(bool value);
+
+    // The object's local state from the bus, without raising anything (authority only).
+    void SetStateSilent(Types::State value);
+
+protected:
+    void Spawned() override;
+    void Despawned() override;
+    void OnDestroy() override;
+    void FixedUpdateNetwork(float deltaTime) override;
+
+private:
+    void RenderIsDowned();
+    void HandleToggleRun();
+    void WriteHearts(int value);
+    void WriteIsDowned(bool value);
+    void StopListening();
+
+    int _hearts = 3;
+    bool _listening = false;
+    Property _hAnimationAction;
+    Property _isDowned;
+    Property _skin;
+    RpcIndex _rpcSetHearts;
+    RpcIndex _rpcSetIsDowned;
+};
+
+// IStateBehavior over the character's MpState: the traits run for real on the character's authority,
+// the other peers show what it shares.
+class MpStateBehavior : public Traits::IStateBehavior {
+public:
+    // Authored: the same character's networked state.
+    MpState* State = nullptr;
+
+    bool HasAccess() const override;
+
+    Types::State GetState() const override;
+    void SetState(Types::State value) override;
+    float GetStamina() const override;
+    void SetStamina(float value) override;
+    bool GetIsRunning() const override;
+    void SetIsRunning(bool value) override;
+    int GetHearts() const override;
+    void SetHearts(int hearts) override;
+    Types::HumanoidAnimationAction GetHumanoidAnimationAction() const override;
+    void SetHumanoidAnimationAction(Types::HumanoidAnimationAction action) override;
+    int GetIceCount() const override;
+    void SetIceCount(int value) override;
+    bool GetInWater() const override;
+    void SetInWater(bool value) override;
+    int GetSlowDebuffActive() const override;
+    void SetSlowDebuffActive(int value) override;
+    int GetHorseMilkActive() const override;
+    void SetHorseMilkActive(int value) override;
+    bool GetCanInteract() const override;
+    void SetCanInteract(bool value) override;
+    int GetEyesCount() const override;
+    void SetEyesCount(int value) override;
+    bool GetIsDowned() const override;
+    void SetIsDowned(bool value) override;
+    int GetSkin() const override;
+    void SetSkin(int value) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    bool Authority() const { return State && State->HasStateAuthority(); }
+    void HandleStateChange(Types::State value);
+};
+
+}  // namespace Multiplayer

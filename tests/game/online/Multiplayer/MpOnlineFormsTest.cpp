@@ -1,0 +1,203 @@
+// The online forms of the templates: the same content with the networked states and adapters in place
+// of the single-player ones, wired where the traits look, on networked objects with the session's flags.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "content/templates/FloorObjects.h"
+#include "content/templates/OnlineForms.h"
+#include "content/templates/altered/Altereds.h"
+#include "content/templates/characters/Characters.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "game/characters/AlteredTraits/IAlteredState.h"
+#include "game/characters/Skins/SkinToggler.h"
+#include "game/characters/Traits/CharacterStates.h"
+#include "game/characters/Traits/IStateBehavior.h"
+#include "game/online/Multiplayer/MpAcquireAlteredBehavior.h"
+#include "game/online/Multiplayer/MpAgent.h"
+#include "game/online/Multiplayer/MpAlteredState.h"
+#include "game/online/Multiplayer/MpCharacterStates.h"
+#include "game/online/Multiplayer/MpMachineState.h"
+#include "game/online/Multiplayer/MpReleaseBehavior.h"
+#include "game/online/Multiplayer/MpSkinToggler.h"
+#include "game/online/Multiplayer/MpState.h"
+#include "game/online/Multiplayer/MpSwitchState.h"
+#include "game/online/Multiplayer/MpTVState.h"
+#include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/world/Interactable/ISwitchState.h"
+#include "game/world/Interactable/ITVState.h"
+#include "game/world/Interactable/Switch.h"
+#include "game/world/Interactable/TV.h"
+#include "game/world/Machines/IMachineState.h"
+#include "game/world/Machines/Machine.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using Engine::GameObject;
+using Multiplayer::NetworkedObject;
+namespace Wire = Engine::Wire;
+
+class MpOnlineFormsTest : public Testing::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        Content::RegisterCharacterTemplates();
+        Content::RegisterAlteredTemplates();
+        Content::RegisterFloorObjectTemplates();
+        _holder = GameObject::Create("Holder", nullptr, false);
+    }
+
+    // Built and left dormant: the checks read the wiring, nothing needs to run.
+    GameObject* Build(const std::string& name) {
+        GameObject* made = Engine::Templates::Instantiate(name, &_holder->transform());
+        EXPECT_NE(made, nullptr) << name;
+        return made;
+    }
+
+    // The name of networked property `index` over all the object's behaviours, in their order.
+    static std::string PropertyAt(const GameObject& object, size_t index) {
+        for (const Multiplayer::NetworkBehaviour* behaviour : object.GetComponents<Multiplayer::NetworkBehaviour>()) {
+            if (index < behaviour->PropertyCount()) return behaviour->PropertyName(index);
+            index -= behaviour->PropertyCount();
+        }
+        return "";
+    }
+
+private:
+    GameObject* _holder = nullptr;
+};
+
+TEST_F(MpOnlineFormsTest, PlayerCharactersOnlineCarryTheNetworkedStateInPlaceOfTheSinglePlayerOne) {
+    for (Types::CharacterName character : Content::PLAYABLE_CHARACTERS) {
+        const std::string name = Content::CharacterTemplateName(character);
+        SCOPED_TRACE(name);
+        GameObject* offline = Build(name);
+        GameObject* online = Build(Content::OnlineTemplateName(name));
+        ASSERT_TRUE(offline && online);
+
+        EXPECT_EQ(offline->GetComponent<NetworkedObject>(), nullptr);
+        EXPECT_NE(offline->GetComponent<Skins::SkinToggler>(), nullptr);
+        EXPECT_EQ(online->GetComponent<Skins::SkinToggler>(), nullptr) << "online each copy shows its own skin";
+
+        const auto states = online->GetComponents<Traits::IStateBehavior>();
+        ASSERT_EQ(states.size(), 1u);
+        auto* adapter = dynamic_cast<Multiplayer::MpStateBehavior*>(states[0]);
+        ASSERT_NE(adapter, nullptr);
+        ASSERT_EQ(adapter->State, online->GetComponent<Multiplayer::MpState>());
+        ASSERT_NE(adapter->State->TriggerCollider, nullptr);
+        EXPECT_TRUE(adapter->State->TriggerCollider->isTrigger());
+        EXPECT_FALSE(adapter->State->TriggerCollider->enabled()) << "on only while downed";
+
+        auto* toggler = online->GetComponent<Multiplayer::MpSkinToggler>();
+        ASSERT_NE(toggler, nullptr);
+        EXPECT_EQ(toggler->State, adapter->State);
+        EXPECT_EQ(toggler->Skins.size(), offline->GetComponent<Skins::SkinToggler>()->Skins.size());
+        EXPECT_NE(online->GetComponent<Multiplayer::MpAcquireAlteredBehavior>(), nullptr);
+
+        auto* networked = online->GetComponent<NetworkedObject>();
+        ASSERT_NE(networked, nullptr);
+        EXPECT_EQ(networked->Flags, Wire::DESPAWN_WHEN_AUTHORITY_LEAVES | Wire::PLAYER_CHARACTER);
+        EXPECT_EQ(PropertyAt(*online, networked->StandingProperty), "IsStanding");
+    }
+}
+
+TEST_F(MpOnlineFormsTest, TheFiveOwnStatesAreNetworkedOnline) {
+    struct Case {
+        Types::CharacterName character;
+        std::function<bool(GameObject&)> online;
+    };
+    using Types::CharacterName;
+    const Case cases[] = {
+        {CharacterName::Ballie,
+         [](GameObject& o) {
+             auto* a = dynamic_cast<Multiplayer::MpBallStateBehavior*>(o.GetComponent<Traits::IBallStateBehavior>());
+             return a && a->State == o.GetComponent<Multiplayer::MpBallState>();
+         }},
+        {CharacterName::Chordy,
+         [](GameObject& o) {
+             auto* a =
+                 dynamic_cast<Multiplayer::MpChordyStateBehavior*>(o.GetComponent<Traits::IChordyStateBehavior>());
+             return a && a->State == o.GetComponent<Multiplayer::MpChordyState>();
+         }},
+        {CharacterName::Razzy,
+         [](GameObject& o) {
+             auto* a = dynamic_cast<Multiplayer::MpRazzyStateBehavior*>(o.GetComponent<Traits::IRazzyStateBehavior>());
+             return a && a->State == o.GetComponent<Multiplayer::MpRazzyState>();
+         }},
+        {CharacterName::Sam,
+         [](GameObject& o) {
+             auto* a = dynamic_cast<Multiplayer::MpSamStateBehavior*>(o.GetComponent<Traits::ISamStateBehavior>());
+             return a && a->State == o.GetComponent<Multiplayer::MpSamState>();
+         }},
+        {CharacterName::Ssanik,
+         [](GameObject& o) {
+             auto* a =
+                 dynamic_cast<Multiplayer::MpSsanikStateBehavior*>(o.GetComponent<Traits::ISsanikStateBehavior>());
+             return a && a->State == o.GetComponent<Multiplayer::MpSsanikState>();
+         }},
+    };
+    for (const Case& entry : cases) {
+        const std::string name = Content::CharacterTemplateName(entry.character);
+        GameObject* offline = Build(name);
+        GameObject* online = Build(Content::OnlineTemplateName(name));
+        ASSERT_TRUE(offline && online);
+        EXPECT_TRUE(entry.online(*online)) << name;
+        EXPECT_FALSE(entry.online(*offline)) << name;
+    }
+}
+
+TEST_F(MpOnlineFormsTest, AlteredCharactersOnlineShareTheirStateAndMoveOnlyWhereHeld) {
+    for (const std::string& name : Content::AlteredTemplates()) {
+        SCOPED_TRACE(name);
+        GameObject* offline = Build(name);
+        GameObject* online = Build(Content::OnlineTemplateName(name));
+        ASSERT_TRUE(offline && online);
+        EXPECT_EQ(offline->GetComponent<NetworkedObject>(), nullptr);
+        EXPECT_EQ(
+            dynamic_cast<Multiplayer::MpAlteredStateBehavior*>(offline->GetComponent<AlteredTraits::IAlteredState>()),
+            nullptr);
+
+        const auto states = online->GetComponents<AlteredTraits::IAlteredState>();
+        ASSERT_EQ(states.size(), 1u);
+        auto* adapter = dynamic_cast<Multiplayer::MpAlteredStateBehavior*>(states[0]);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_EQ(adapter->State, online->GetComponent<Multiplayer::MpAlteredState>());
+        auto* agent = online->GetComponent<Multiplayer::MpAgent>();
+        ASSERT_NE(agent, nullptr);
+        EXPECT_EQ(agent->Agent, online->GetComponent<Engine::NavMeshAgent>());
+        EXPECT_NE(online->GetComponent<Multiplayer::MpReleaseBehavior>(), nullptr);
+        ASSERT_NE(online->GetComponent<NetworkedObject>(), nullptr);
+        EXPECT_EQ(online->GetComponent<NetworkedObject>()->Flags, Wire::GUARDED_RELEASE | Wire::DESPAWN_BY_ID);
+    }
+}
+
+TEST_F(MpOnlineFormsTest, FloorObjectsOnlineHoldTheirNetworkedStates) {
+    GameObject* machine = Build(Content::OnlineTemplateName(Content::MACHINE_TEMPLATE));
+    GameObject* tv = Build(Content::OnlineTemplateName(Content::TV_TEMPLATE));
+    GameObject* lights = Build(Content::OnlineTemplateName(Content::SWITCH_TEMPLATE));
+    ASSERT_TRUE(machine && tv && lights);
+    EXPECT_NE(dynamic_cast<Multiplayer::MpMachineStateBehavior*>(
+                  machine->GetComponent<Machines::Machine>()->MachineState.Get()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Multiplayer::MpTVStateBehavior*>(tv->GetComponent<Interactable::TV>()->State.Get()),
+              nullptr);
+    EXPECT_NE(
+        dynamic_cast<Multiplayer::MpSwitchStateBehavior*>(lights->GetComponent<Interactable::Switch>()->State.Get()),
+        nullptr);
+    for (GameObject* object : {machine, tv, lights}) {
+        ASSERT_NE(object->GetComponent<NetworkedObject>(), nullptr) << object->name();
+        EXPECT_EQ(object->GetComponent<NetworkedObject>()->Flags, Wire::DESPAWN_BY_ID) << object->name();
+    }
+    GameObject* offline = Build(Content::MACHINE_TEMPLATE);
+    EXPECT_EQ(dynamic_cast<Multiplayer::MpMachineStateBehavior*>(
+                  offline->GetComponent<Machines::Machine>()->MachineState.Get()),
+              nullptr);
+}
+
+}  // namespace

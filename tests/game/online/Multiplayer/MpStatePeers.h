@@ -1,0 +1,140 @@
+// Two or three peers of one process for the networked states, each with its own session runner, against
+// a session server on loopback that the test polls between frames. A test registers small templates
+// of the Mp… classes under test, spawns them on one peer and reaches each peer's copy by network id.
+//
+// The bus and GameState are the process's: a callback that runs "on every peer" runs once per copy,
+// and the copies tell themselves apart by their objects' instance ids.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "game/core/Core/GameState.h"
+#include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/online/Multiplayer/SessionRunner.h"
+#include "services/session/SessionServer.h"
+#include "tests/support/EngineFixture.h"
+
+namespace MpTest {
+
+using Engine::GameObject;
+using Multiplayer::NetworkedObject;
+using Multiplayer::SessionRunner;
+
+struct Peer {
+    GameObject* root = nullptr;
+    SessionRunner* runner = nullptr;
+    std::vector<Engine::PlayerId> left;
+    std::vector<Engine::Subscription> listening;
+
+    Engine::PlayerId Player() const { return runner->Runner().LocalPlayer(); }
+};
+
+// Each peer's copy of one networked object, in the order the peers were added.
+template <class T>
+struct Copies {
+    std::vector<T*> of;
+    T* operator[](size_t peer) const { return of[peer]; }
+};
+
+class PeersFixture : public Testing::EngineFixture {
+protected:
+    static constexpr double FRAME = 1.0 / 50.0;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        auto port = _server.Open("127.0.0.1:0");
+        ASSERT_TRUE(port.IsOk()) << port.Error();
+        _address = "127.0.0.1:" + std::to_string(port.ValueOr(0));
+        game = GameObject::Create("GameState")->AddComponent<Core::GameState>();
+    }
+
+    // Between the cases of a table: a clean engine and no peers, the server kept; the next peers meet
+    // in a session of their own.
+    void StartOver() {
+        ResetEngine();
+        peers.clear();
+        ++_session;
+        game = GameObject::Create("GameState")->AddComponent<Core::GameState>();
+    }
+
+    Peer& AddPeer(const std::string& name) {
+        Peer& peer = peers.emplace_back();
+        peer.root = GameObject::Create(name, nullptr, false);
+        peer.runner = peer.root->AddComponent<SessionRunner>();
+        peer.runner->SpawnParent = &peer.root->transform();
+        peer.runner->UseRegions({{"local", _address}});
+        peer.listening.push_back(
+            peer.runner->OnPlayerLeft.Subscribe([&peer](Engine::PlayerId p) { peer.left.push_back(p); }));
+        peer.root->SetActive(true);
+        return peer;
+    }
+
+    // `count` more peers ("A", "B", ...), each joined to the one session in turn.
+    void JoinPeers(int count) {
+        for (int i = 0; i < count; ++i) {
+            Peer& peer = AddPeer(std::string(1, static_cast<char>('A' + peers.size())));
+            Engine::SessionStartArgs args;
+            args.sessionName = "states" + std::to_string(_session);
+            args.properties = {{"VERSION", int32_t{35}}, {"IS_OPEN", true}};
+            ASSERT_TRUE(peer.runner->StartSession(args));
+            ASSERT_TRUE(Until([&] { return peer.runner->IsRunning(); })) << "peer " << i << " joins";
+        }
+    }
+
+    void Frame() {
+        Step(1, FRAME);
+        _server.Poll(1);
+    }
+
+    bool Until(const std::function<bool()>& done, int frames = 1500) {
+        for (int i = 0; i < frames && !done(); ++i) Frame();
+        return done();
+    }
+
+    // Frames for a test that shows something does not happen (or has settled).
+    void Settle(int frames = 30) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+
+    // Spawns `templateName` on peer `owner` and waits until every peer has its copy bound; each
+    // copy's component T.
+    template <class T>
+    Copies<T> Spawn(size_t owner, const std::string& templateName, Engine::Vector3 position = {}) {
+        Copies<T> copies;
+        Engine::Ref<NetworkedObject> mine = peers[owner].runner->Spawn(templateName, position);
+        EXPECT_TRUE(mine.IsAlive()) << templateName;
+        if (!mine.IsAlive()) return copies;
+        const bool everywhere = Until([&] {
+            if (!mine.IsAlive() || !mine->HasSpawned()) return false;
+            for (Peer& peer : peers) {
+                if (!peer.runner->Find(mine->Id())) return false;
+            }
+            return true;
+        });
+        EXPECT_TRUE(everywhere) << templateName << " reaches every peer";
+        for (Peer& peer : peers) {
+            NetworkedObject* copy = everywhere ? peer.runner->Find(mine->Id()) : nullptr;
+            copies.of.push_back(copy ? copy->GetComponent<T>() : nullptr);
+        }
+        return copies;
+    }
+
+    Services::SessionServer& Server() { return _server; }
+
+    Core::GameState* game = nullptr;
+    std::deque<Peer> peers;
+
+private:
+    Services::SessionServer _server;
+    std::string _address;
+    int _session = 0;
+};
+
+}  // namespace MpTest
