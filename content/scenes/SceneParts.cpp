@@ -27,12 +27,15 @@
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
+#include "game/screens/UIComponents/ElevatorKeyComponent.h"
+#include "game/screens/UIComponents/ElevatorSelectComponent.h"
 #include "game/screens/UIComponents/HintComponent.h"
 #include "game/screens/UIComponents/IntroCinematicComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
 #include "game/screens/UIComponents/LobbyNewComponent.h"
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/MenuComponent.h"
+#include "game/screens/UIComponents/MpExitReasonComponent.h"
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 #include "game/screens/UIComponents/PrologueFinishComponent.h"
@@ -151,6 +154,12 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::ZurezorChallengeComponent>();
         case Types::UIName::ZurezorFail:
             return screen.AddComponent<UIComponents::ZurezorFailComponent>();
+        case Types::UIName::ElevatorSelect:
+            return screen.AddComponent<UIComponents::ElevatorSelectComponent>();
+        case Types::UIName::ElevatorKey:
+            return screen.AddComponent<UIComponents::ElevatorKeyComponent>();
+        case Types::UIName::MpExitReason:
+            return screen.AddComponent<UIComponents::MpExitReasonComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
@@ -158,14 +167,16 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
 
 // Laid out on the smaller panel: the in-run display and the lobby's, the run's overlay and end screens over the
 // 3D view, the screens shown between its floors, the statistics that close it, the hint over the
-// view, the loading screen and the battle pass between rides (its strip is measured on this panel).
+// view, the loading screen, the battle pass between rides (its strip is measured on this panel) and the
+// online elevator's screens.
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Machine || ui == UIName::Death ||
            ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats ||
            ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass || ui == UIName::Scoreboard ||
            ui == UIName::ScoreboardAuth || ui == UIName::ScoreboardSubmit || ui == UIName::ZurezorChallenge ||
-           ui == UIName::ZurezorFail;
+           ui == UIName::ZurezorFail || ui == UIName::ElevatorSelect || ui == UIName::ElevatorKey ||
+           ui == UIName::MpExitReason;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "content/scenes/BallLevelPart.h"
 #include "content/scenes/CharacterPickPart.h"
 #include "content/scenes/LobbyPart.h"
+#include "content/scenes/MultiplayerPart.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
 #include "content/showcase/Showcase.h"
@@ -49,6 +50,7 @@
 #include "game/online/External/LeaderboardPrefCache.h"
 #include "game/online/External/LogsController.h"
 #include "game/online/External/RandomNameController.h"
+#include "game/online/Multiplayer/Register.h"
 #include "game/online/Register.h"
 #include "game/progression/Register.h"
 #include "game/progression/Stats/StatsListener.h"
@@ -193,6 +195,7 @@ void BuildMultiplayer() {
     BuildEffects();
     BuildScreens({.playersEnabled = true, .isMultiplayer = true});
     BuildStateMachine(true);
+    BuildSession();
 }
 
 // The ball challenge: its course requests the first state.
@@ -225,6 +228,7 @@ void RegisterSubsystems() {
     Game::RegisterProgression();
     Game::RegisterWorld();
     Game::RegisterCharacters();
+    Game::RegisterMultiplayer();
     Game::RegisterScreens();
 }
 

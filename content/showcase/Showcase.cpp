@@ -4,6 +4,7 @@
 #include "content/showcase/BattlepassScreenScene.h"
 #include "content/showcase/CardsScreenScene.h"
 #include "content/showcase/CharacterPickScenes.h"
+#include "content/showcase/ElevatorScreenScenes.h"
 #include "content/showcase/FloorObjectsScene.h"
 #include "content/showcase/LobbyScenes.h"
 #include "content/showcase/PlayScreenScene.h"
@@ -30,6 +31,7 @@ void RegisterShowcaseScenes() {
     RegisterScoreboardScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();
+    RegisterElevatorScreenScenes();
 }
 
 }  // namespace Content

@@ -1,5 +1,6 @@
 #include "game/core/Core/CoreReducer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Log.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/core/World.h"
+#include "game/core/Attributes/MultiplayerAttributes.h"
 #include "game/core/Common/Coroutines.h"
 #include "game/core/Common/Jobs.h"
 #include "game/core/Core/EventEmitter.h"
@@ -16,6 +18,7 @@
 #include "game/core/Core/VarController.h"
 #include "game/core/Metrics/FPSController.h"
 #include "game/core/Triggers/BallTrigger.h"
+#include "game/core/Triggers/MpTrigger.h"
 #include "game/core/UI/UIController.h"
 
 namespace Core {
@@ -85,7 +88,10 @@ void CoreReducer::QueueStartUp() {
         GameState* gameState = GameState::Current();
         const int drawn = gameState ? gameState->Var() : 0;
         IAnalytics::Current().LogIntEvent("config_var", "var", drawn);
-        const bool exitPending = gameState && gameState->MpExitReason != Types::MpExitReason::None;
+        // A session that ended without a reason (a lost connection) still comes back through the
+        // exit reason's state, which banks its oil and clears the online flags.
+        const bool exitPending =
+            gameState && (gameState->MpExitReason != Types::MpExitReason::None || gameState->IsMultiplayer);
         EventEmitter::EmitStateChange(exitPending ? State::MpExitReason : InitialState);
     });
     Common::Jobs::Add(this, [] { Call(StartUpServices::InitAds); });
@@ -188,9 +194,7 @@ void CoreReducer::FillCoreStates() {
     });
     OnEnter(State::Scoreboard, [] { Render(Types::UIName::Scoreboard); });
     OnEnter(State::ScoreboardAuth, [] { Render(Types::UIName::ScoreboardAuth); });
-    OnEnter(State::ElevatorSelect, [] { Render(Types::UIName::ElevatorSelect); });
-    OnEnter(State::ElevatorKey, [] { Render(Types::UIName::ElevatorKey); });
-    OnEnter(State::MultiplayerStart, [] { Render(Types::UIName::Loading); });
+    FillOnlineStates();
     OnEnter(State::Init, [this] {
         SetNextState(GameState::Current()->IsTutorialV3Passed() ? State::BattlepassInit : State::TutorialV3Init);
     });
@@ -200,6 +204,49 @@ void CoreReducer::FillCoreStates() {
     });
     OnEnter(State::ZurezorChallenge, [] { Render(Types::UIName::ZurezorChallenge); });
     OnEnter(State::ZurezorFail, [] { Render(Types::UIName::ZurezorFail); });
+}
+
+// The way into online play and back: the online scene, its elevator screens and, in the main scene
+// again, the word on how the session ended.
+void CoreReducer::FillOnlineStates() {
+    OnEnter(State::MultiplayerInit, [] {
+        GameState& game = *GameState::Current();
+        // Leaving the lobby destroyed it, and the scene load takes everything else of the main scene.
+        const auto& allowed = Attributes::MultiplayerAttributes::MultiplayerCharacters;
+        if (std::find(allowed.begin(), allowed.end(), game.Character) == allowed.end()) {
+            game.Character = Types::CharacterName::Rollie;
+        }
+        // After the change, so that the hearts are the online character's.
+        game.Reset();
+        game.IsMultiplayer = true;
+        Engine::SceneManager::LoadScene(Triggers::MpTrigger::MULTIPLAYER_SCENE);
+    });
+    OnEnter(State::ElevatorSelect, [] { Render(Types::UIName::ElevatorSelect); });
+    OnEnter(State::ElevatorKey, [this] {
+        GameState& game = *GameState::Current();
+        // The private ride's coin is paid once its key exists, as the key's making hands over to
+        // this screen: a key that could not be made has cost nothing.
+        if (game.state == State::MultiplayerGenerateKey && game.IsPrivateSession &&
+            (game.SessionKey.empty() || !game.SpendCoins(1))) {
+            IAnalytics::Current().LogEvent("ride_private_elevator_fail");
+            game.IsPrivateSession = false;
+            game.SessionKey.clear();
+            SetNextState(State::ElevatorSelect);
+            return;
+        }
+        Render(Types::UIName::ElevatorKey);
+    });
+    OnEnter(State::MultiplayerStart, [] { Render(Types::UIName::Loading); });
+    OnEnter(State::MpExitReason, [this] {
+        GameState& game = *GameState::Current();
+        // The run's oil is banked whatever ended the session.
+        game.BankOil(1);
+        // The screen reads the reason as it is shown; only then is it cleared.
+        Render(Types::UIName::MpExitReason);
+        game.ResetMp();
+        StartRoutine(
+            Common::Coroutines::WithDelay([] { EventEmitter::EmitStateChange(State::Stats); }, EXIT_REASON_TIME));
+    });
 }
 
 void CoreReducer::MakePart(std::string_view part, State state) {

@@ -52,6 +52,8 @@ public:
 
     // Redirects one request may make before the chain is cut off as a loop.
     static constexpr int MAX_REDIRECTS = 16;
+    // How long the word on an ended online session shows before the statistics.
+    static constexpr float EXIT_REASON_TIME = 1.0f;  // seconds
 
     // The "state" trace category: one line per request that changed the state,
     // `{"event":"transition","from":"Battlepass","to":"BpNext","redirects":"BpSpInit","state":"BpSpInit"}`
@@ -124,6 +126,7 @@ private:
     // The states of the core: loading, the run and end-of-run screens, the entry state, the
     // online and challenge screens; the run, online and tutorial states add theirs beside.
     void FillCoreStates();
+    void FillOnlineStates();
 
     std::array<Action, STATE_COUNT + 1> _enterActions;
     std::array<Action, STATE_COUNT + 1> _exitActions;
