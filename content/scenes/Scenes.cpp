@@ -4,6 +4,7 @@
 #include "content/scenes/DailyTaskPart.h"
 #include "content/scenes/LobbyPart.h"
 #include "content/scenes/OldLobbyPart.h"
+#include "content/scenes/MultiplayerPart.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
 #include "content/showcase/DailyTaskScenes.h"
@@ -52,6 +53,7 @@
 #include "game/online/External/LeaderboardPrefCache.h"
 #include "game/online/External/LogsController.h"
 #include "game/online/External/RandomNameController.h"
+#include "game/online/Multiplayer/Register.h"
 #include "game/online/Register.h"
 #include "game/progression/Coins/OfferController.h"
 #include "game/progression/Register.h"
@@ -210,6 +212,7 @@ void BuildMultiplayer() {
     BuildDailyTask();
     BuildScreens({.playersEnabled = true, .isMultiplayer = true});
     BuildStateMachine(true);
+    BuildSession();
 }
 
 // The ball challenge: its course requests the first state.
@@ -242,6 +245,7 @@ void RegisterSubsystems() {
     Game::RegisterProgression();
     Game::RegisterWorld();
     Game::RegisterCharacters();
+    Game::RegisterMultiplayer();
     Game::RegisterScreens();
 }
 

@@ -3,9 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/net/Wire.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
 #include "game/characters/AlteredTraits/SpAlteredState.h"
+#include "game/characters/Traits/CameraBehavior.h"
+#include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
+#include "game/characters/Traits/PointerBehavior.h"
 #include "game/characters/Traits/SpStateBehavior.h"
+#include "game/core/Registries/CameraRegisterBehavior.h"
 #include "game/online/Multiplayer/MpAcquireAlteredBehavior.h"
 #include "game/online/Multiplayer/MpAgent.h"
 #include "game/online/Multiplayer/MpAlteredState.h"
@@ -17,6 +22,7 @@
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/MpSwitchState.h"
 #include "game/online/Multiplayer/MpTVState.h"
+#include "game/online/Multiplayer/MpToggleComponentBehavior.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Interactable/SpSwitchState.h"
 #include "game/world/Interactable/SpTVState.h"
@@ -50,6 +56,47 @@ Adapter* AddNetworked(GameObject& object) {
     auto* adapter = object.AddComponent<Adapter>();
     adapter->State = object.AddComponent<State>();
     return adapter;
+}
+
+// Enables its listed components afresh once the object is spawned on the peer that holds it: a
+// component that tests this peer's access when it is enabled (the controlled-character pointer) ran
+// that test before the session had the object, when no peer holds it.
+class OwnerRecheck : public Mp::NetworkBehaviour {
+public:
+    std::vector<Engine::Component*> Behaviours;
+
+protected:
+    void Spawned() override {
+        if (!HasStateAuthority()) return;
+        for (Engine::Component* behaviour : Behaviours) {
+            if (!behaviour || !behaviour->enabled()) continue;
+            behaviour->SetEnabled(false);
+            behaviour->SetEnabled(true);
+        }
+    }
+};
+
+// The player's own view and controls: the other peers' copies of a character neither render its
+// camera nor count as its scene camera, turn it with this peer's drags or hide its meshes when their
+// camera comes close; the owner's copy becomes this peer's controlled character.
+void AddOwnerParts(GameObject& character) {
+    auto* others = character.AddComponent<Mp::MpToggleComponentBehavior>();
+    others->DisableFor = Mp::MpToggleComponentBehavior::Type::NotOwner;
+    if (auto* rig = character.GetComponentInChildren<Traits::CameraBehavior>(true)) {
+        others->Behaviours.push_back(rig);
+        if (auto* occlusion = rig->GetComponent<Traits::CameraTargetBehavior>())
+            others->Behaviours.push_back(occlusion);
+        if (Engine::Camera* camera = rig->Camera.Get()) {
+            others->Behaviours.push_back(camera);
+            if (auto* listed = camera->GetComponent<Registries::CameraRegisterBehavior>()) {
+                others->Behaviours.push_back(listed);
+            }
+        }
+    }
+    if (auto* pointer = character.GetComponent<Traits::PointerBehavior>()) {
+        others->Behaviours.push_back(pointer);
+        character.AddComponent<OwnerRecheck>()->Behaviours = {pointer};
+    }
 }
 
 template <class Sp, class MpAdapter, class MpState>
@@ -119,6 +166,7 @@ void AddOnlineCharacterParts(GameObject& character, const std::vector<GameObject
     for (GameObject* skin : skins) toggler->Skins.emplace_back(skin);
     auto* acquire = character.AddComponent<Mp::MpAcquireAlteredBehavior>();
     character.AddComponent<Mp::MpAuthorityBehavior>();
+    AddOwnerParts(character);
 
     // The server reads the standing flag by its place among all the object's networked properties.
     size_t standing = 0;

@@ -71,6 +71,7 @@
 #include "game/core/Registries/WalkPointRegistry.h"
 #endif
 #if HALVANE_LINKS_GAME_ONLINE
+#include "game/online/Common/SessionKey.h"
 #include "game/online/External/AuthController.h"
 #include "game/online/External/OnlineBackend.h"
 #include "game/online/External/ReviewController.h"
@@ -121,6 +122,7 @@ inline void ResetAll() {
 #if HALVANE_LINKS_GAME_ONLINE
     External::ReviewController::ResetForTests();
     External::AuthController::ResetForTests();
+    Common::SessionKey::ResetForTests();
     External::OnlineBackend::Install(nullptr);
     External::OnlineBackend::SetClockForTests(nullptr);
 #endif

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/online/Multiplayer/SessionRunner.h"
 
 namespace Multiplayer {
 
@@ -17,6 +18,11 @@ Engine::NetworkId NetworkBehaviour::Id() const { return _object ? _object->Id() 
 Engine::NetworkObject* NetworkBehaviour::Object() const { return _object; }
 
 NetworkedObject* NetworkBehaviour::Networked() const { return _owner ? _owner : GetComponent<NetworkedObject>(); }
+
+SessionRunner* NetworkBehaviour::Runner() const {
+    NetworkedObject* networked = Networked();
+    return networked ? networked->Runner() : nullptr;
+}
 
 Engine::PlayerId NetworkBehaviour::StateAuthority() const {
     return _object ? _object->StateAuthority() : Engine::NO_PLAYER;
@@ -90,6 +96,15 @@ void NetworkBehaviour::Bind(NetworkedObject& owner, Engine::NetworkObject& objec
         object.OnChanged(_propertyBase + i, [this, i](Engine::NetworkObject&) {
             if (_properties[i].render) _properties[i].render();
         });
+    }
+    // Writes made between the spawn and its arrival went to the defaults: the authority makes them now.
+    if (object.HasStateAuthority()) {
+        for (size_t i = 0; i < _properties.size(); ++i) {
+            const PropertyValue* current = object.Get(_propertyBase + i);
+            if (current && !Engine::Wire::SameValue(*current, _properties[i].value)) {
+                object.Set(_propertyBase + i, _properties[i].value);
+            }
+        }
     }
     for (size_t i = 0; i < _rpcs.size(); ++i) {
         object.OnRpc(static_cast<uint8_t>(_rpcBase + i),

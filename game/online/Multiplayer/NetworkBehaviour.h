@@ -36,6 +36,7 @@
 namespace Multiplayer {
 
 class NetworkedObject;
+class SessionRunner;
 
 class NetworkBehaviour : public Engine::Component {
 public:
@@ -51,6 +52,9 @@ public:
     Engine::NetworkId Id() const;
     Engine::NetworkObject* Object() const;
     NetworkedObject* Networked() const;
+    // The session runner its object is bound to, or (scene-placed, not yet spawned) will be declared
+    // to; null when there is none.
+    SessionRunner* Runner() const;
     Engine::PlayerId StateAuthority() const;
 
     bool RequestStateAuthority();
@@ -89,6 +93,9 @@ protected:
     // when the object is not spawned or there is no connection.
     bool Rpc(RpcIndex rpc, Arg argument = {});
 
+    // Just before the object is declared to the session (spawned or registered as a scene object):
+    // the moment to copy plain state into the defaults it is spawned with.
+    virtual void CaptureDefaults() {}
     // After the object was bound, on every peer (later joiners too), with the current values.
     virtual void Spawned() {}
     // Before the object goes (also at a shutdown); HasStateAuthority still answers.

@@ -45,7 +45,8 @@ bool NetworkedObject::Collect() {
     return _valid;
 }
 
-Wire::ObjectDeclaration NetworkedObject::Declaration() const {
+Wire::ObjectDeclaration NetworkedObject::Declaration() {
+    for (NetworkBehaviour* behaviour : _behaviours) behaviour->CaptureDefaults();
     Wire::ObjectDeclaration declaration;
     declaration.templateName = _templateName.empty() ? std::string("scene") : _templateName;
     declaration.flags = Flags;
@@ -54,6 +55,14 @@ Wire::ObjectDeclaration NetworkedObject::Declaration() const {
         for (const auto& property : behaviour->_properties) declaration.defaults.push_back(property.value);
     }
     return declaration;
+}
+
+SessionRunner* NetworkedObject::Runner() const { return _runner.Get(); }
+
+size_t NetworkedObject::PropertyCount() const {
+    size_t count = 0;
+    for (const NetworkBehaviour* behaviour : _behaviours) count += behaviour->PropertyCount();
+    return count;
 }
 
 void NetworkedObject::Bind(Engine::NetworkObject& object) {

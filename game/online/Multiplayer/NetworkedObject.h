@@ -40,10 +40,15 @@ public:
     // The template it was spawned from (empty for a scene-placed object).
     const std::string& TemplateName() const { return _templateName; }
 
+    // The session runner it is bound to (or, for a scene-placed one, will be declared to).
+    SessionRunner* Runner() const;
+
     bool RequestStateAuthority() { return _object && _object->RequestStateAuthority(); }
     bool ReleaseStateAuthority() { return _object && _object->ReleaseStateAuthority(); }
 
     const std::vector<NetworkBehaviour*>& Behaviours() const { return _behaviours; }
+    // The properties of all its behaviours.
+    size_t PropertyCount() const;
     template <class T>
     T* Behaviour() const {
         for (NetworkBehaviour* behaviour : _behaviours) {
@@ -63,7 +68,7 @@ private:
 
     // Lays out the behaviours' properties and calls; false (with an error) past the wire's limits.
     bool Collect();
-    Engine::Wire::ObjectDeclaration Declaration() const;
+    Engine::Wire::ObjectDeclaration Declaration();
     void Bind(Engine::NetworkObject& object);
     void Unbind(bool despawned = true);
 

@@ -45,8 +45,9 @@ void SessionRunner::Awake() {
     _pump = Engine::World::Current().OnPhase(Engine::FramePhase::BeginFrame, [this] {
         _runner->Pump();
         if (_localShutdown) {
-            _localShutdown = false;
-            EndOfSession(Wire::ShutdownReason::Ok);
+            Wire::ShutdownReason reason = *_localShutdown;
+            _localShutdown.reset();
+            EndOfSession(reason);
         }
     });
     RequestRegions();
@@ -127,14 +128,21 @@ bool SessionRunner::StartSession(const Engine::SessionStartArgs& args) {
     return true;
 }
 
-void SessionRunner::Shutdown() {
+void SessionRunner::Shutdown(Wire::ShutdownReason reason) {
     if (_pendingStart) {
         // The start never reached the service; it ends as a local leave would.
         _pendingStart.reset();
-        _localShutdown = true;
+        _localShutdown = reason;
         return;
     }
+    if (!_runner->IsActive()) return;
+    _leaveReason = reason;
     _runner->Shutdown();
+}
+
+void SessionRunner::FailStart(Wire::ShutdownReason reason) {
+    if (IsActive()) return;
+    _localShutdown = reason;
 }
 
 NetworkedObject* SessionRunner::Spawn(const std::string& templateName, Engine::Vector3 position,
@@ -197,6 +205,7 @@ void SessionRunner::DeclareSceneObjects() {
 
 void SessionRunner::Bind(NetworkedObject& networked, NetworkObject& object) {
     _bound[object.Id()] = &networked;
+    networked._runner = this;
     networked.Bind(object);
     if (networked.HasSpawned()) OnObjectSpawned.Raise(networked);
 }
@@ -221,7 +230,7 @@ void SessionRunner::Spawned(NetworkObject& object) {
     // Another peer's spawn: made here from the same template.
     Engine::GameObject* made = Engine::Templates::Instantiate(object.Template(), SpawnParent.Get());
     auto* networked = made ? made->GetComponent<NetworkedObject>() : nullptr;
-    if (!networked || !networked->Collect() || networked->Declaration().defaults.size() != object.PropertyCount()) {
+    if (!networked || !networked->Collect() || networked->PropertyCount() != object.PropertyCount()) {
         Engine::Log::Error("SessionRunner: spawned object " + std::to_string(object.Id()) + " of template " +
                            object.Template() + " does not match this game's template; it is left out");
         if (made) Engine::Destroy(made);
@@ -244,6 +253,9 @@ void SessionRunner::Despawned(NetworkObject& object) {
 }
 
 void SessionRunner::EndOfSession(Wire::ShutdownReason reason) {
+    // A leave of this peer's own tells why it left.
+    if (reason == Wire::ShutdownReason::Ok && _leaveReason) reason = *_leaveReason;
+    _leaveReason.reset();
     _pendingSpawns.clear();
     _bound.clear();
     OnShutdown.Raise(reason);

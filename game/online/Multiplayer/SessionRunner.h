@@ -44,10 +44,16 @@ public:
     // Starts or joins a session. False (and nothing changes) while a session is under way or a
     // start waits for the directory; otherwise its outcome comes as callbacks, failures included.
     bool StartSession(const Engine::SessionStartArgs& args);
-    // Leaves the session; OnShutdown(Ok) follows at a pump. Nothing when no session is under way.
-    void Shutdown();
+    // Leaves the session; OnShutdown(reason) follows at a pump, Ok for a plain leave and another
+    // reason for a leave this peer decided on (a floor that never came). Nothing when no session is
+    // under way.
+    void Shutdown(Engine::Wire::ShutdownReason reason = Engine::Wire::ShutdownReason::Ok);
+    // Ends a start that could not be made (a key that cannot be used, a region that cannot be had)
+    // the way a failed start ends: OnShutdown(reason) at the next pump. Nothing while a session is
+    // under way, whose own end is what counts.
+    void FailStart(Engine::Wire::ShutdownReason reason);
     // Under way: connecting, joining, running, or waiting for the directory.
-    bool IsActive() const { return _runner->IsActive() || _pendingStart.has_value() || _localShutdown; }
+    bool IsActive() const { return _runner->IsActive() || _pendingStart.has_value() || _localShutdown.has_value(); }
     bool IsRunning() const { return _runner->IsRunning(); }
 
     // Spawns `templateName` at a pose as a networked object of which this peer holds the authority;
@@ -98,7 +104,8 @@ private:
     bool _regionsKnown = false;
     bool _regionsRequested = false;
     bool _fixedRegions = false;
-    bool _localShutdown = false;
+    std::optional<Engine::Wire::ShutdownReason> _localShutdown;
+    std::optional<Engine::Wire::ShutdownReason> _leaveReason;
     std::optional<Engine::SessionStartArgs> _pendingStart;
     std::vector<Engine::Ref<NetworkedObject>> _sceneObjects;
     struct PendingSpawn {

@@ -14,10 +14,15 @@
 #include "engine/core/Templates.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/characters/Skins/SkinToggler.h"
+#include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/IStateBehavior.h"
+#include "game/core/Registries/CharactersRegistry.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Registries/LiveCharactersRegistry.h"
 #include "game/online/Multiplayer/MpAcquireAlteredBehavior.h"
 #include "game/online/Multiplayer/MpAgent.h"
 #include "game/online/Multiplayer/MpAlteredState.h"
@@ -35,6 +40,7 @@
 #include "game/world/Interactable/TV.h"
 #include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
+#include "tests/game/online/Multiplayer/MpStatePeers.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -198,6 +204,49 @@ TEST_F(MpOnlineFormsTest, FloorObjectsOnlineHoldTheirNetworkedStates) {
     EXPECT_EQ(dynamic_cast<Multiplayer::MpMachineStateBehavior*>(
                   offline->GetComponent<Machines::Machine>()->MachineState.Get()),
               nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using MpTest::Copies;
+
+class MpOnlineCharacterTest : public MpTest::PeersFixture {
+protected:
+    void SetUp() override {
+        PeersFixture::SetUp();
+        Content::RegisterCharacterTemplates();
+        GameObject* registries = GameObject::Create("Registries");
+        registries->AddComponent<Registries::CharactersRegistry>();
+        registries->AddComponent<Registries::LiveCharactersRegistry>();
+        registries->AddComponent<Registries::ControlledCharacterRegistry>();
+    }
+};
+
+// Every peer has a copy of every character: only the copy of the peer that plays it is that peer's
+// controlled character with a live camera.
+TEST_F(MpOnlineCharacterTest, OnlyThePlayingPeersCopyIsControlledAndShowsItsCamera) {
+    JoinPeers(2);
+    const std::string name = Content::OnlineTemplateName(Content::CharacterTemplateName(Types::CharacterName::Rollie));
+    Copies<Multiplayer::MpState> rollie = Spawn<Multiplayer::MpState>(0, name);
+    ASSERT_TRUE(rollie[1]);
+    Settle(3);
+    EXPECT_EQ(Registries::ControlledCharacterRegistry::First(), &rollie[0]->gameObject());
+    EXPECT_FALSE(Registries::ControlledCharacterRegistry::Contains(&rollie[1]->gameObject()));
+    auto camera = [&](size_t peer) {
+        for (Engine::Camera* c : Engine::Camera::allCameras()) {
+            if (c->GetComponentInParent<Traits::CameraBehavior>() &&
+                c->GetComponentInParent<Traits::CameraBehavior>()->Parent.Get() == &rollie[peer]->gameObject()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(camera(0)) << "the player's own camera renders";
+    EXPECT_FALSE(camera(1)) << "another peer's copy renders no camera";
+    EXPECT_EQ(Engine::Camera::main()->GetComponentInParent<Traits::CameraBehavior>()->Parent.Get(),
+              &rollie[0]->gameObject());
 }
 
 }  // namespace
