@@ -3,11 +3,14 @@
 #include <string>
 
 #include "content/scenes/SceneParts.h"
+#include "content/templates/Modeling.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/progression/Daily/DailyTaskController.h"
 #include "game/progression/Daily/DailyTaskListener.h"
 #include "game/progression/Daily/DailyTaskRenderer.h"
+#include "game/world/Props/StarEffect.h"
 
 namespace Content {
 
@@ -38,6 +41,20 @@ Engine::GameObject* BuildDailyTask() {
         renderer->ItemsSpritesNames.push_back(DailyTasks::Items[i]);
         renderer->ItemsSprites.push_back(Picture(items[i]));
     }
+    // The burst of gold stars a claim sets off at the player's character.
+    auto* effect = daily->AddComponent<Props::StarEffect>();
+    effect->ParticleSystem = Modeling::Emitter(*daily, "Stars", {0, 1.2f, 0},
+                                               {.rate = 0,
+                                                .lifetime = 1.1f,
+                                                .speed = 3.2f,
+                                                .startSize = 0.22f,
+                                                .endSize = 0.04f,
+                                                .spread = 70,
+                                                .gravity = {0, -3.5f, 0},
+                                                .startColor = Engine::Color(1.0f, 0.82f, 0.25f, 1),
+                                                .endColor = Engine::Color(1.0f, 0.95f, 0.6f, 0),
+                                                .maxParticles = 2 * Props::StarEffect::BURST,
+                                                .playOnAwake = false});
     return daily;
 }
 

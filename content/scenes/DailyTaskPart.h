@@ -8,8 +8,8 @@ class GameObject;
 
 namespace Content {
 
-// The "DailyTask" object with the task's controller, listener and renderer, its pictures authored
-// under images/daily/.
+// The "DailyTask" object with the task's controller, listener and renderer (its pictures authored
+// under images/daily/) and the star burst of a claim.
 Engine::GameObject* BuildDailyTask();
 
 }  // namespace Content

@@ -5,7 +5,6 @@
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/Format.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "game/core/Attributes/CharactersAttributes.h"
@@ -15,13 +14,11 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/IAnalytics.h"
-#include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Sound/Sfx.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Battlepass/BpAttributes.h"
 #include "game/progression/Battlepass/BpItemList.h"
 #include "game/progression/Battlepass/Unlocks.h"
-#include "game/screens/UIComponents/MovementButtons.h"
 #include "game/screens/UIComponents/ScreenElements.h"
 
 namespace UIComponents {
