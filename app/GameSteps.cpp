@@ -12,7 +12,9 @@
 #include <type_traits>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
@@ -353,9 +355,36 @@ struct Expectation {
 
 }  // namespace
 
+// A document drawn over the shown screen (the gallery's picture list) that shows a visible element
+// named `name`: a finger would land on it first. The topmost such document, or null.
+Engine::UI::UIDocument* OverlayShowing(const UI::UIComponent& shown, const std::string& name) {
+    const float shownOrder = shown.document ? shown.document->sortingOrder() : 0.0f;
+    Engine::UI::UIDocument* top = nullptr;
+    for (Engine::UI::UIDocument* document : Engine::World::Current().FindObjectsOfType<Engine::UI::UIDocument>()) {
+        if (document == shown.document || !document->isActiveAndEnabled() || document->sortingOrder() <= shownOrder ||
+            !document->panel() || (top && top->sortingOrder() >= document->sortingOrder())) {
+            continue;
+        }
+        document->panel()->Layout();
+        Engine::UI::VisualElement* root = document->rootVisualElement();
+        if (root && Engine::UI::FindVisible(root, name)) top = document;
+    }
+    return top;
+}
+
 StepStatus TapVisible(const std::string& name) {
     UI::UIComponent* shown = ShownScreen();
     if (!shown) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
+    if (Engine::UI::UIDocument* overlay = OverlayShowing(*shown, name)) {
+        Engine::UI::VisualElement* element = Engine::UI::FindVisible(overlay->rootVisualElement(), name);
+        const Engine::Vector2 at = overlay->panel()->PanelPointToScreenPoint(element->worldBound().center());
+        std::vector<std::pair<std::string, std::string>> details = {{"overlay", overlay->gameObject().name()},
+                                                                    {"x", std::to_string(std::lround(at.x))},
+                                                                    {"y", std::to_string(std::lround(at.y))}};
+        Engine::UI::VisualElement* hit = overlay->panel()->Tap(element);
+        if (hit != element) details.emplace_back("hit", hit ? hit->name() : std::string("nothing"));
+        return StepStatus::Done(std::move(details));
+    }
     Engine::UI::VisualElement* root = shown->Root();
     Engine::UI::Panel* panel = shown->document ? shown->document->panel() : nullptr;
     // Laid out first: what the screen's show action hid in this frame is hidden to the player already,
