@@ -78,18 +78,9 @@ TEST_F(SkinPictureTest, ThePictureOfACustomSkinGoesToTheGalleryAndOnlyAGoodOneCo
         {"expect": {"state": "Lobby", "screen": "LobbyNew"}, "within": 2}
     ])";
     const std::string errors = (dir / "errors.txt").string();
-    const std::string command = "XDG_PICTURES_DIR='" + pictures.string() +
-                                "' timeout 300 xvfb-run -a -s '-screen 0 1024x1400x24' " + HALVANE_BINARY +
-                                " --fixed-dt 0.02 --scenario '" + (dir / "s.json").string() + "' " + Profile() +
-                                " 2>'" + errors + "'";
-    Testing::RunResult run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, n);
-        const int status = pclose(pipe);
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
+    const Testing::RunResult run = Testing::Execute(
+        "--fixed-dt 0.02 --scenario '" + (dir / "s.json").string() + "' " + Profile(), errors,
+        "XDG_PICTURES_DIR='" + pictures.string() + "' timeout 300 xvfb-run -a -s '-screen 0 1024x1400x24' ");
     int steps = 0;
     for (const auto& line : Testing::JsonLines(run.out)) {
         if (line.contains("cat")) continue;
