@@ -14,6 +14,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
@@ -367,13 +368,34 @@ struct Expectation {
 
 }  // namespace
 
+// A document drawn over the shown screen (the gallery's picture list) that shows a visible element
+// named `name`: a finger would land on it first. The topmost such document, or null.
+Engine::UI::UIDocument* OverlayShowing(const UI::UIComponent& shown, const std::string& name) {
+    const float shownOrder = shown.document ? shown.document->sortingOrder() : 0.0f;
+    Engine::UI::UIDocument* top = nullptr;
+    for (Engine::UI::UIDocument* document : Engine::World::Current().FindObjectsOfType<Engine::UI::UIDocument>()) {
+        if (document == shown.document || !document->isActiveAndEnabled() || document->sortingOrder() <= shownOrder ||
+            !document->panel() || (top && top->sortingOrder() >= document->sortingOrder())) {
+            continue;
+        }
+        document->panel()->Layout();
+        Engine::UI::VisualElement* root = document->rootVisualElement();
+        if (root && Engine::UI::FindVisible(root, name)) top = document;
+    }
+    return top;
+}
+
 StepStatus TapVisible(const std::string& name) {
     Engine::UI::UIDocument* ad = PlayingAd();
     UI::UIComponent* shown = ShownScreen();
     if (!ad && !shown) return StepStatus::Failed("no screen is shown to tap '" + name + "' on");
-    Engine::UI::VisualElement* root = ad ? ad->rootVisualElement() : shown->Root();
-    Engine::UI::Panel* panel = ad ? ad->panel() : shown->document ? shown->document->panel() : nullptr;
-    const std::string where = ad ? std::string(AD_NAME) : ShownName();
+    // The advert takes every tap while it plays; otherwise a document drawn over the screen that shows
+    // the element (the gallery's picture list) is where a finger lands first.
+    Engine::UI::UIDocument* overlay = !ad ? OverlayShowing(*shown, name) : nullptr;
+    Engine::UI::UIDocument* over = ad ? ad : overlay;
+    Engine::UI::VisualElement* root = over ? over->rootVisualElement() : shown->Root();
+    Engine::UI::Panel* panel = over ? over->panel() : shown->document ? shown->document->panel() : nullptr;
+    const std::string where = ad ? std::string(AD_NAME) : overlay ? overlay->gameObject().name() : ShownName();
     // Laid out first: what the screen's show action hid in this frame is hidden to the player already,
     // and must not be found and tapped as if it were still in view.
     if (panel) panel->Layout();
@@ -389,8 +411,9 @@ StepStatus TapVisible(const std::string& name) {
     }
     // Where the tap lands, in screen pixels from the bottom-left: what a click in the window would aim at.
     Engine::Vector2 at = panel->PanelPointToScreenPoint(element->worldBound().center());
-    std::vector<std::pair<std::string, std::string>> details = {
-        {"screen", where}, {"x", std::to_string(std::lround(at.x))}, {"y", std::to_string(std::lround(at.y))}};
+    std::vector<std::pair<std::string, std::string>> details = {{overlay ? "overlay" : "screen", where},
+                                                                {"x", std::to_string(std::lround(at.x))},
+                                                                {"y", std::to_string(std::lround(at.y))}};
     Engine::UI::VisualElement* hit = panel->Tap(element);
     if (hit != element) details.emplace_back("hit", hit ? hit->name() : std::string("nothing"));
     return StepStatus::Done(std::move(details));

@@ -28,9 +28,11 @@ struct RunResult {
     std::string out;  // standard output only
 };
 
-// Standard error goes to `errors` when given, else nowhere.
-inline RunResult Execute(const std::string& args, const std::string& errors = "/dev/null") {
-    std::string command = std::string(HALVANE_BINARY) + " " + args + " 2>'" + errors + "'";
+// Standard error goes to `errors` when given, else nowhere. `prefix` goes before the executable
+// (variables to set, a wrapper such as xvfb-run).
+inline RunResult Execute(const std::string& args, const std::string& errors = "/dev/null",
+                         const std::string& prefix = "") {
+    std::string command = prefix + std::string(HALVANE_BINARY) + " " + args + " 2>'" + errors + "'";
     RunResult run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;

@@ -86,6 +86,8 @@ void PicturePicker::Show(const std::filesystem::path& folder, Engine::Gallery::P
     if (list) {
         for (const std::filesystem::path& picture : Pictures(folder)) {
             auto* button = list->Add(std::make_shared<Engine::UI::Button>(picture.filename().string()));
+            // Named after its file, so automation can pick it as a player would.
+            button->SetName(picture.filename().string());
             button->AddToClassList("picture");
             button->clicked.Add([this, path = picture.string()] { Choose(path); });
         }

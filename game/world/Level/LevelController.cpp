@@ -174,7 +174,9 @@ void LevelController::Init() {
     state->SetTimeout(TIMEOUT);
     _floorStarted = true;
     const bool access = state->HasAccess();
-    Trace("init", {Field("ignored", false), Field("access", access), Field("floor", FloorNumber())});
+    // The floor's own object names the room the ride is in (each room of the rooms pass has one).
+    Trace("init",
+          {Field("ignored", false), Field("access", access), Field("floor", FloorNumber()), Field("level", name())});
     const std::uint64_t floor = _floor;
 
     if (access) {
