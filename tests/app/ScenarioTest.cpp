@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include <nlohmann/json.hpp>
 
@@ -83,6 +84,12 @@ TEST_F(ScenarioTest, MalformedFilesAreRejectedNamingTheStepAndTheField) {
     }
 }
 
+static double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // The reader's work grows with the file, not with its square: a file sixteen times as long takes
 // about sixteen times as long to read (a pass over every earlier step at each step made a megabyte
 // of small steps take seconds).
@@ -95,9 +102,10 @@ TEST_F(ScenarioTest, ReadingGrowsInProportionToTheFile) {
     auto seconds = [this](const std::string& text) {
         double best = 1e9;
         for (int i = 0; i < 3; ++i) {
-            const auto start = std::chrono::steady_clock::now();
+            // This thread's CPU time: a loaded machine's other work does not count against the reader.
+            const double start = ThreadSeconds();
             EXPECT_TRUE(scenario.LoadText(text, "big").IsOk());
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            best = std::min(best, ThreadSeconds() - start);
         }
         return best;
     };
