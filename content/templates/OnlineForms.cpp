@@ -1,6 +1,7 @@
 #include "content/templates/OnlineForms.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/net/Wire.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
@@ -10,6 +11,7 @@
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/PointerBehavior.h"
 #include "game/characters/Traits/SpStateBehavior.h"
+#include "game/core/Common/SpRunner.h"
 #include "game/core/Registries/CameraRegisterBehavior.h"
 #include "game/online/Multiplayer/MpAcquireAlteredBehavior.h"
 #include "game/online/Multiplayer/MpAgent.h"
@@ -18,14 +20,19 @@
 #include "game/online/Multiplayer/MpCharacterStates.h"
 #include "game/online/Multiplayer/MpMachineState.h"
 #include "game/online/Multiplayer/MpReleaseBehavior.h"
+#include "game/online/Multiplayer/MpRunner.h"
 #include "game/online/Multiplayer/MpSkinToggler.h"
+#include "game/online/Multiplayer/MpSpawnable.h"
+#include "game/online/Multiplayer/MpSpawnableHandler.h"
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/MpSwitchState.h"
 #include "game/online/Multiplayer/MpTVState.h"
 #include "game/online/Multiplayer/MpToggleComponentBehavior.h"
+#include "game/online/Multiplayer/NetworkTransform.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Interactable/SpSwitchState.h"
 #include "game/world/Interactable/SpTVState.h"
+#include "game/world/Level/SpSpawnable.h"
 #include "game/world/Machines/SpMachineState.h"
 
 namespace Content {
@@ -105,6 +112,33 @@ Engine::Component* AddOwn(GameObject& character) {
     return character.AddComponent<Sp>();
 }
 
+// Takes out a single-player part the builder added: it is never enabled, so it neither ticks nor
+// registers, and it goes at the end of the frame.
+void Retire(Engine::Component* part) {
+    part->SetEnabled(false);
+    Engine::Destroy(part);
+}
+
+// What every online form has: it is a networked object whose pose the session carries; its simulation
+// runs only on the peer that holds it (the single-player runner's behaviours, in their order, move to
+// an MpRunner); and a floor object's clean-up on any peer takes it out of the session (MpSpawnable
+// for the single-player marker, which also lets any peer despawn it by id).
+void FinishOnlineForm(GameObject& root) {
+    auto* networked = root.GetComponent<Mp::NetworkedObject>();
+    if (!networked) networked = root.AddComponent<Mp::NetworkedObject>();
+    if (auto* single = root.GetComponent<Common::SpRunner>()) {
+        root.AddComponent<Mp::MpRunner>()->RunnerBehaviorsList = single->Behaviors;
+        Retire(single);
+    }
+    if (auto* single = root.GetComponent<Level::SpSpawnable>()) {
+        auto* handler = root.AddComponent<Mp::MpSpawnableHandler>();
+        root.AddComponent<Mp::MpSpawnable>()->Handler = handler;
+        networked->Flags |= Wire::DESPAWN_BY_ID;
+        Retire(single);
+    }
+    if (!root.GetComponent<Mp::NetworkTransform>()) root.AddComponent<Mp::NetworkTransform>();
+}
+
 }  // namespace
 
 std::string OnlineTemplateName(std::string_view offline) { return "Mp" + std::string(offline); }
@@ -119,6 +153,7 @@ void RegisterWithOnlineForm(const std::string& name, Engine::Templates::Builder 
             ~Leave() { --g_onlineDepth; }
         } leave;
         builder(root);
+        FinishOnlineForm(root);
     });
 }
 

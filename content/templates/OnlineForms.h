@@ -7,7 +7,9 @@
 // flags the session needs (a character goes with its player, an altered character's release is
 // guarded, floor objects may be despawned by id), and the parts only online play has (the networked
 // skin toggler and the hand-over behaviours of a character, which keeps its camera and controls for the
-// peer that plays it; the agent switch and release call of an altered character).
+// peer that plays it; the agent switch and release call of an altered character). Every online form
+// is a networked object with a networked transform, whose single-player runner and spawnable marker
+// are replaced by MpRunner (ticked on the holding peer only) and MpSpawnable.
 //
 // Use: the online scene spawns OnlineTemplateName(name) where the offline one instantiates `name`:
 //     runner->Spawn(OnlineTemplateName(CharacterTemplateName(character)), position, rotation);
