@@ -57,6 +57,8 @@ Wire::ObjectDeclaration NetworkedObject::Declaration() {
     return declaration;
 }
 
+SessionRunner* NetworkedObject::Runner() const { return _runner.Get(); }
+
 size_t NetworkedObject::PropertyCount() const {
     size_t count = 0;
     for (const NetworkBehaviour* behaviour : _behaviours) count += behaviour->PropertyCount();

@@ -41,7 +41,7 @@ public:
     const std::string& TemplateName() const { return _templateName; }
 
     // The session runner it is bound to (or, for a scene-placed one, will be declared to).
-    SessionRunner* Runner() const { return _runner.Get(); }
+    SessionRunner* Runner() const;
 
     bool RequestStateAuthority() { return _object && _object->RequestStateAuthority(); }
     bool ReleaseStateAuthority() { return _object && _object->ReleaseStateAuthority(); }
