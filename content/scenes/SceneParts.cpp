@@ -27,6 +27,7 @@
 #include "game/screens/UIComponents/CharacterUnlockComponent.h"
 #include "game/screens/UIComponents/DeathComponent.h"
 #include "game/screens/UIComponents/DialogComponent.h"
+#include "game/screens/UIComponents/GraphicsSetting.h"
 #include "game/screens/UIComponents/HintComponent.h"
 #include "game/screens/UIComponents/IntroCinematicComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
@@ -36,9 +37,11 @@
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 #include "game/screens/UIComponents/PrologueFinishComponent.h"
+#include "game/screens/UIComponents/RabubasComponent.h"
 #include "game/screens/UIComponents/ScoreboardAuthComponent.h"
 #include "game/screens/UIComponents/ScoreboardComponent.h"
 #include "game/screens/UIComponents/ScoreboardSubmitComponent.h"
+#include "game/screens/UIComponents/SettingsSceneComponent.h"
 #include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
@@ -151,6 +154,14 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::ZurezorChallengeComponent>();
         case Types::UIName::ZurezorFail:
             return screen.AddComponent<UIComponents::ZurezorFailComponent>();
+        case Types::UIName::Rabubas: {
+            auto* picker = screen.AddComponent<UIComponents::RabubasComponent>();
+            picker->BpItem = Picture("images/bp-card.svg");
+            picker->RabubaSprite = Picture("images/rabuba-card.svg");
+            return picker;
+        }
+        case Types::UIName::SettingsScene:
+            return screen.AddComponent<UIComponents::SettingsSceneComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
@@ -158,14 +169,15 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
 
 // Laid out on the smaller panel: the in-run display and the lobby's, the run's overlay and end screens over the
 // 3D view, the screens shown between its floors, the statistics that close it, the hint over the
-// view, the loading screen and the battle pass between rides (its strip is measured on this panel).
+// view, the loading screen and the battle pass between rides with the companion picker and the
+// graphics setting (their strips are measured on this panel).
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
     return ui == UIName::Play || ui == UIName::LobbyNew || ui == UIName::Machine || ui == UIName::Death ||
            ui == UIName::Win || ui == UIName::Vending || ui == UIName::Cards || ui == UIName::Stats ||
            ui == UIName::Hint || ui == UIName::Loading || ui == UIName::Battlepass || ui == UIName::Scoreboard ||
            ui == UIName::ScoreboardAuth || ui == UIName::ScoreboardSubmit || ui == UIName::ZurezorChallenge ||
-           ui == UIName::ZurezorFail;
+           ui == UIName::ZurezorFail || ui == UIName::Rabubas || ui == UIName::SettingsScene;
 }
 
 }  // namespace
@@ -198,6 +210,7 @@ Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
         component->document = document;
     }
     root->AddComponent<UI::UIController>();
+    root->AddComponent<UIComponents::GraphicsSetting>();
     // Off as authored: the interface listener turns it on only while no scene listener is registered.
     auto* listener = root->AddComponent<Engine::AudioListener>();
     listener->SetEnabled(false);

@@ -4,6 +4,7 @@
 #include "content/scenes/LobbyPart.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
+#include "content/showcase/CompanionScenes.h"
 #include "content/showcase/Showcase.h"
 #include "content/showcase/TutorialScenes.h"
 #include "content/templates/characters/Characters.h"
@@ -179,6 +180,12 @@ void BuildLobbyFirstVisit() { BuildMainScene(Types::State::LobbyInit); }
 // in place of the menu.
 void BuildFloor() { BuildMainScene(Types::State::BpSpInit); }
 
+// The same ride with the companion Orange owned and picked, standing beside the in-run display.
+void BuildFloorWithCompanion() {
+    BuildFloor();
+    AddPickedCompanion(*GameObject::Create("CompanionPick"));
+}
+
 // The main scene started with the story: the start-up goes on to the intro comic in place of the
 // menu, which the story ends in.
 void BuildStory() { BuildMainScene(Types::State::IntroCinematic); }
@@ -238,6 +245,7 @@ void RegisterAll() {
     SceneManager::Register("Multiplayer", BuildMultiplayer);
     SceneManager::Register("BallLevel", BuildBallLevel);
     SceneManager::Register(FLOOR_SCENE, BuildFloor);
+    SceneManager::Register("FloorWithCompanion", BuildFloorWithCompanion);
     SceneManager::Register(STORY_SCENE, BuildStory);
     SceneManager::Register(TUTORIAL_WARNING_SCENE, BuildTutorialWarning);
     SceneManager::Register(LOBBY_FIRST_VISIT_SCENE, BuildLobbyFirstVisit);

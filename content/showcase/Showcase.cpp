@@ -4,6 +4,7 @@
 #include "content/showcase/BattlepassScreenScene.h"
 #include "content/showcase/CardsScreenScene.h"
 #include "content/showcase/CharacterPickScenes.h"
+#include "content/showcase/CompanionScenes.h"
 #include "content/showcase/FloorObjectsScene.h"
 #include "content/showcase/LobbyScenes.h"
 #include "content/showcase/PlayScreenScene.h"
@@ -27,6 +28,7 @@ void RegisterShowcaseScenes() {
     RegisterBankingScreenScenes();
     RegisterStatsScreenScenes();
     RegisterBattlepassScreenScenes();
+    RegisterCompanionScenes();
     RegisterScoreboardScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();
