@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/scenes/CompanionParts.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/Modeling.h"
 #include "content/templates/RunItems.h"
@@ -295,6 +296,7 @@ GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
     BuildItems(*ride);
     BuildLight(*ride, sun);
     BuildFloorView(*ride);
+    BuildCompanionDisplay(*ride);
 
     auto* navigation = GameObject::Create("Navigation", &ride->transform())->AddComponent<Engine::NavMeshSurface>();
     SetUpRoomNavigation(*navigation);

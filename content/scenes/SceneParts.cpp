@@ -33,6 +33,7 @@
 #include "game/screens/UIComponents/DialogComponent.h"
 #include "game/screens/UIComponents/ElevatorKeyComponent.h"
 #include "game/screens/UIComponents/ElevatorSelectComponent.h"
+#include "game/screens/UIComponents/GraphicsSetting.h"
 #include "game/screens/UIComponents/HintComponent.h"
 #include "game/screens/UIComponents/IntroCinematicComponent.h"
 #include "game/screens/UIComponents/LoaderComponent.h"
@@ -44,10 +45,12 @@
 #include "game/screens/UIComponents/OilCountComponent.h"
 #include "game/screens/UIComponents/PlayComponent.h"
 #include "game/screens/UIComponents/PrologueFinishComponent.h"
+#include "game/screens/UIComponents/RabubasComponent.h"
 #include "game/screens/UIComponents/ScoreboardAuthComponent.h"
 #include "game/screens/UIComponents/ScoreboardComponent.h"
 #include "game/screens/UIComponents/ScoreboardSubmitComponent.h"
 #include "game/screens/UIComponents/SkinsMenuComponent.h"
+#include "game/screens/UIComponents/SettingsSceneComponent.h"
 #include "game/screens/UIComponents/StatsComponent.h"
 #include "game/screens/UIComponents/StoreComponent.h"
 #include "game/screens/UIComponents/VendingComponent.h"
@@ -197,6 +200,14 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
             return screen.AddComponent<UIComponents::ElevatorKeyComponent>();
         case Types::UIName::MpExitReason:
             return screen.AddComponent<UIComponents::MpExitReasonComponent>();
+        case Types::UIName::Rabubas: {
+            auto* picker = screen.AddComponent<UIComponents::RabubasComponent>();
+            picker->BpItem = Picture("images/bp-card.svg");
+            picker->RabubaSprite = Picture("images/rabuba-card.svg");
+            return picker;
+        }
+        case Types::UIName::SettingsScene:
+            return screen.AddComponent<UIComponents::SettingsSceneComponent>();
         default:
             return screen.AddComponent<UI::UIComponent>();
     }
@@ -205,7 +216,8 @@ UI::UIComponent* AddComponent(Engine::GameObject& screen, Types::UIName ui, cons
 // Laid out on the smaller panel: the in-run display and the lobby's, the run's overlay and end screens over the
 // 3D view, the screens shown between its floors, the statistics that close it, the hint over the
 // view, the loading screen, the battle pass and the rooms pass between rides (their strips are
-// measured on this panel), the wardrobe's stick and the online elevator's screens. One name a line,
+// measured on this panel), the companion picker, the graphics setting, the wardrobe's stick and the
+// online elevator's screens. One name a line,
 // so that screens added side by side merge cleanly.
 bool OnPlayPanel(Types::UIName ui) {
     using Types::UIName;
@@ -232,6 +244,8 @@ bool OnPlayPanel(Types::UIName ui) {
         UIName::ElevatorSelect,
         UIName::ElevatorKey,
         UIName::MpExitReason,
+        UIName::Rabubas,
+        UIName::SettingsScene,
     };
     return std::find(std::begin(ON_PLAY_PANEL), std::end(ON_PLAY_PANEL), ui) != std::end(ON_PLAY_PANEL);
 }
@@ -266,6 +280,7 @@ Engine::GameObject* BuildScreens(const ScreenSettings& settings) {
         component->document = document;
     }
     root->AddComponent<UI::UIController>();
+    root->AddComponent<UIComponents::GraphicsSetting>();
     // Off as authored: the interface listener turns it on only while no scene listener is registered.
     auto* listener = root->AddComponent<Engine::AudioListener>();
     listener->SetEnabled(false);

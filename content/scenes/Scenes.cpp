@@ -7,6 +7,7 @@
 #include "content/scenes/MultiplayerPart.h"
 #include "content/scenes/RidePart.h"
 #include "content/scenes/SceneParts.h"
+#include "content/showcase/CompanionScenes.h"
 #include "content/showcase/DailyTaskScenes.h"
 #include "content/showcase/Showcase.h"
 #include "content/showcase/TutorialScenes.h"
@@ -197,6 +198,12 @@ void BuildLobbyFirstVisit() { BuildMainScene(Types::State::LobbyInit); }
 // in place of the menu.
 void BuildFloor() { BuildMainScene(Types::State::BpSpInit); }
 
+// The same ride with the companion Orange owned and picked, standing beside the in-run display.
+void BuildFloorWithCompanion() {
+    BuildFloor();
+    AddPickedCompanion(*GameObject::Create("CompanionPick"));
+}
+
 // The main scene started with the story: the start-up goes on to the intro comic in place of the
 // menu, which the story ends in.
 void BuildStory() { BuildMainScene(Types::State::IntroCinematic); }
@@ -259,6 +266,7 @@ void RegisterAll() {
     SceneManager::Register("Multiplayer", BuildMultiplayer);
     SceneManager::Register("BallLevel", BuildBallLevel);
     SceneManager::Register(FLOOR_SCENE, BuildFloor);
+    SceneManager::Register("FloorWithCompanion", BuildFloorWithCompanion);
     SceneManager::Register(STORY_SCENE, BuildStory);
     SceneManager::Register(TUTORIAL_WARNING_SCENE, BuildTutorialWarning);
     SceneManager::Register(LOBBY_FIRST_VISIT_SCENE, BuildLobbyFirstVisit);

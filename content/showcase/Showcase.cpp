@@ -5,6 +5,7 @@
 #include "content/showcase/BpRoomsScreenScene.h"
 #include "content/showcase/CardsScreenScene.h"
 #include "content/showcase/CharacterPickScenes.h"
+#include "content/showcase/CompanionScenes.h"
 #include "content/showcase/DailyTaskScenes.h"
 #include "content/showcase/ElevatorScreenScenes.h"
 #include "content/showcase/FloorObjectsScene.h"
@@ -32,6 +33,7 @@ void RegisterShowcaseScenes() {
     RegisterStatsScreenScenes();
     RegisterBattlepassScreenScenes();
     RegisterBpRoomsScreenScenes();
+    RegisterCompanionScenes();
     RegisterScoreboardScreenScenes();
     RegisterCharacterPickScenes();
     RegisterRunScreensScenes();

@@ -5,9 +5,11 @@
 #include "content/scenes/BattlepassPart.h"
 #include "content/scenes/BpRoomsPart.h"
 #include "content/scenes/CharacterIntroPart.h"
+#include "content/scenes/CompanionParts.h"
 #include "content/scenes/LobbyPart.h"
 #include "content/scenes/StoryParts.h"
 #include "content/scenes/TutorialPart.h"
+#include "content/templates/Companions.h"
 #include "content/templates/Exits.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/RunItems.h"
@@ -25,9 +27,9 @@ namespace Content {
 void RegisterTemplates() {
     using Engine::GameObject;
     using Engine::Templates;
-    for (const char* name : {"SettingsScene", "RabubuScene"}) {
-        Templates::Register(name, [](GameObject&) {});
-    }
+    Templates::Register("SettingsScene", BuildSettingsPart);
+    Templates::Register("RabubuScene", BuildCompanionPickerPart);
+    RegisterCompanionTemplates();
     Templates::Register("CharacterIntro", BuildCharacterIntroPart);
     Templates::Register("BattlepassScene", BuildBattlepassPart);
     RegisterBattlepassModelTemplates();

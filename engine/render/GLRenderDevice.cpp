@@ -135,6 +135,11 @@ struct GLRenderDevice::Impl {
 
     GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
     int framebufferWidth = 0, framebufferHeight = 0;
+    // The 3D views of a frame drawn below the screen's resolution go here first, and are scaled up
+    // onto the frame before the overlay.
+    GLuint scaled = 0, scaledColor = 0, scaledDepth = 0;
+    int scaledWidth = 0, scaledHeight = 0;
+    bool drawingScaled = false;
     bool reportedBadBatch = false;
 
     std::string Prelude() const { return GLShaderSources::Prelude(desktopGL); }
@@ -389,23 +394,55 @@ struct GLRenderDevice::Impl {
 
     void EnsureFramebuffer(int w, int h) {
         if (framebuffer && framebufferWidth == w && framebufferHeight == h) return;
-        if (!framebuffer) {
-            glGenFramebuffers(1, &framebuffer);
-            glGenRenderbuffers(1, &colorBuffer);
-            glGenRenderbuffers(1, &depthBuffer);
+        Storage(framebuffer, colorBuffer, depthBuffer, w, h);
+        framebufferWidth = w;
+        framebufferHeight = h;
+    }
+
+    static void Storage(GLuint& fb, GLuint& color, GLuint& depth, int w, int h) {
+        if (!fb) {
+            glGenFramebuffers(1, &fb);
+            glGenRenderbuffers(1, &color);
+            glGenRenderbuffers(1, &depth);
         }
-        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
         glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, fb);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             Log::Error("renderer: the offscreen framebuffer is incomplete");
         }
-        framebufferWidth = w;
-        framebufferHeight = h;
+    }
+
+    GLuint FrameTarget() const { return target == Target::Offscreen ? framebuffer : 0; }
+
+    // The first view below the frame's size starts the scaled target, cleared to black.
+    void BeginScaled(int w, int h) {
+        if (!scaled || scaledWidth != w || scaledHeight != h) {
+            Storage(scaled, scaledColor, scaledDepth, w, h);
+            scaledWidth = w;
+            scaledHeight = h;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, scaled);
+        glViewport(0, 0, w, h);
+        glDepthMask(GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawingScaled = true;
+    }
+
+    // Scales the views drawn so far up onto the frame, which later drawing goes to.
+    void EndScaled() {
+        if (!drawingScaled) return;
+        drawingScaled = false;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scaled);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, FrameTarget());
+        glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+        glViewport(0, 0, width, height);
     }
 
     void DrawSky(const ViewData& view) {
@@ -543,6 +580,11 @@ GLRenderDevice::~GLRenderDevice() {
         glDeleteRenderbuffers(1, &d.colorBuffer);
         glDeleteRenderbuffers(1, &d.depthBuffer);
     }
+    if (d.scaled) {
+        glDeleteFramebuffers(1, &d.scaled);
+        glDeleteRenderbuffers(1, &d.scaledColor);
+        glDeleteRenderbuffers(1, &d.scaledDepth);
+    }
     // Whatever meshes and textures still hold names of this context go with it.
     Gpu::CloseContext(d.context);
 }
@@ -554,6 +596,7 @@ void GLRenderDevice::BeginFrame(int width, int height) {
     d.FreeReleased();
     d.width = std::max(1, width);
     d.height = std::max(1, height);
+    d.drawingScaled = false;
     if (d.target == Target::Offscreen) {
         d.EnsureFramebuffer(d.width, d.height);
         glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
@@ -570,6 +613,9 @@ void GLRenderDevice::BeginFrame(int width, int height) {
 void GLRenderDevice::DrawView(const ViewData& view) {
     Impl& d = *_impl;
     ++d.viewSerial;
+    const bool scaled = view.width < d.width || view.height < d.height;
+    if (scaled && !d.drawingScaled) d.BeginScaled(std::max(1, view.width), std::max(1, view.height));
+    if (!scaled) d.EndScaled();
     glDepthMask(GL_TRUE);
     bool skyShader = view.sky && view.sky->shader().id() == Shader::Id::Sky;
     switch (view.clearFlags) {
@@ -598,6 +644,7 @@ void GLRenderDevice::DrawView(const ViewData& view) {
 
 void GLRenderDevice::DrawOverlay(const Overlay2DBatches& batches, int width, int height) {
     Impl& d = *_impl;
+    d.EndScaled();
     if (batches.empty()) return;
     Program* p = d.OverlayProgram();
     if (!p) return;
@@ -651,7 +698,10 @@ void GLRenderDevice::DrawOverlay(const Overlay2DBatches& batches, int width, int
     glBindVertexArray(0);
 }
 
-void GLRenderDevice::EndFrame() { glFlush(); }
+void GLRenderDevice::EndFrame() {
+    _impl->EndScaled();
+    glFlush();
+}
 
 std::shared_ptr<Texture> GLRenderDevice::ReadPixels() {
     Impl& d = *_impl;

@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Overlay2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Projector.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +27,7 @@ struct State {
     NullRenderDevice nullDevice;
     RenderDevice* device = nullptr;
     FrameStats stats;
+    GraphicsQuality quality;
     Subscription hook;
 };
 
@@ -145,10 +147,22 @@ void Graphics::SetDevice(RenderDevice* device) { S().device = device; }
 bool Graphics::hasGpu() { return S().device != nullptr; }
 const FrameStats& Graphics::lastFrame() { return S().stats; }
 
+void Graphics::SetQuality(const GraphicsQuality& quality) {
+    S().quality = quality;
+    S().quality.renderScale =
+        Mathf::Clamp(std::isfinite(quality.renderScale) ? quality.renderScale : 1.0f, 0.25f, 1.0f);
+}
+const GraphicsQuality& Graphics::quality() { return S().quality; }
+
 void Graphics::RenderFrame() {
     RenderDevice& dev = device();
     FrameStats stats;
     int width = Camera::pixelWidth(), height = Camera::pixelHeight();
+    const GraphicsQuality& quality = S().quality;
+    const int viewWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * quality.renderScale)));
+    const int viewHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * quality.renderScale)));
+    stats.viewWidth = viewWidth;
+    stats.viewHeight = viewHeight;
     dev.BeginFrame(width, height);
 
     for (Camera* camera : VisibleCameras(stats.hidden)) {
@@ -158,8 +172,8 @@ void Graphics::RenderFrame() {
 
         ViewData view;
         view.camera = camera;
-        view.width = width;
-        view.height = height;
+        view.width = viewWidth;
+        view.height = viewHeight;
         Vector3 position = camera->transform().position();
         Quaternion rotation = camera->transform().rotation();
         float nearPlane = std::max(1e-4f, camera->nearClipPlane);
@@ -186,11 +200,12 @@ void Graphics::RenderFrame() {
         std::vector<Renderer*> renderers = RenderRegistry<Renderer>::Items();
         for (Renderer* r : renderers) {
             if (!(camera->cullingMask & (1u << static_cast<unsigned>(r->gameObject().layer())))) continue;
+            if (!quality.particles && dynamic_cast<ParticleSystem*>(r)) continue;
             collector.SetLayer(r->gameObject().layer());
             r->Collect(collector);
         }
         SortDraws(view);
-        CollectProjected(view);
+        if (quality.projectors) CollectProjected(view);
         dev.DrawView(view);
 
         ++stats.cameras;

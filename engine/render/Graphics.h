@@ -26,6 +26,17 @@ struct FrameStats {
     int lights = 0;                 // lights used by the last view
     int overlayBatches = 0;
     int overlayTriangles = 0;
+    int viewWidth = 0, viewHeight = 0;  // pixels the 3D views were drawn at (GraphicsQuality::renderScale)
+};
+
+// What the frame costs to draw. The 2D overlay is always drawn at the screen's full resolution.
+struct GraphicsQuality {
+    // The 3D views are drawn at this share of the screen's pixels each way (clamped to 0.25..1)
+    // and scaled up to the screen.
+    float renderScale = 1;
+    bool projectors = true;  // projected shadows and pools of light
+    bool particles = true;   // particle effects
+    bool operator==(const GraphicsQuality&) const = default;
 };
 
 class Graphics {
@@ -45,6 +56,10 @@ public:
     static bool hasGpu();
 
     static const FrameStats& lastFrame();
+
+    // For the frames from the next one on; the default draws everything at full resolution.
+    static void SetQuality(const GraphicsQuality& quality);
+    static const GraphicsQuality& quality();
 
     // The last frame as drawn, rows from the top; null (with a log error) when nothing is drawn
     // (the null device).

@@ -141,6 +141,7 @@ inline void ResetAll() {
     Engine::RenderSettings::Reset();
     Engine::Overlay2D::Clear();
     Engine::Graphics::SetDevice(nullptr);
+    Engine::Graphics::SetQuality({});
 #endif
 #if HALVANE_LINKS_ENGINE_AUDIO
     // Headless: no test opens a sound device unless it asks for one.

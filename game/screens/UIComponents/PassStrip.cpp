@@ -28,9 +28,11 @@ void PassStrip::Build(Element& inner, const Engine::UI::PictureRef& background, 
         auto icon = std::make_shared<Element>();
         AddClasses(*icon, classes.icon);
         if (card.icon) icon->style().backgroundImage = card.icon;
-        auto label = std::make_shared<Engine::UI::Label>(card.text);
-        AddClasses(*label, classes.label);
-        icon->Add(label);
+        if (!card.text.empty()) {
+            auto label = std::make_shared<Engine::UI::Label>(card.text);
+            AddClasses(*label, classes.label);
+            icon->Add(label);
+        }
         item->Add(icon);
         inner.Add(item);
     }

@@ -4,7 +4,8 @@
 // rows; it knows nothing of what a card stands for.
 //
 // Cards are built in code: an element of class `card` (background the given picture), inside it
-// an icon of class `icon` and inside that a label of classes `label` with the card's text; a
+// an icon of class `icon` and inside that a label of classes `label` with the card's text (none
+// for a card without text); a
 // card not reached yet is at half opacity; the focused one carries `focused`. Main thread only.
 #pragma once
 

@@ -215,3 +215,34 @@ TEST_F(EnvironmentFrameTest, ABlobShadowDarkensTheGroundUnderItsCasterOnly) {
     Draw();
     EXPECT_TRUE(Near(Seen(*camera, {0.5f, 0, 0.5f}), Color::White()));
 }
+
+TEST_F(EnvironmentFrameTest, AtHalfResolutionTheViewIsDrawnInBlocksOfTwoByTwoPixels) {
+    RenderSettings::SetFog(false);
+    CreatePrimitive(PrimitiveType::Sphere, "Ball", nullptr, Flat("Unlit", Color::White()));
+    Camera* camera = MakeCamera({0, 0, -2}, {0, 0, 0});
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::Black();
+    // Blocks whose four pixels are not all alike: the ball's round edge makes them at full resolution.
+    const auto mixedBlocks = [this] {
+        int mixed = 0;
+        for (int y = 0; y < SIZE; y += 2) {
+            for (int x = 0; x < SIZE; x += 2) {
+                const Color first = PixelAt(x, y);
+                for (auto [dx, dy] : {std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+                    if (!Near(PixelAt(x + dx, y + dy), first)) {
+                        ++mixed;
+                        break;
+                    }
+                }
+            }
+        }
+        return mixed;
+    };
+    Draw();
+    EXPECT_GT(mixedBlocks(), 0);
+    Graphics::SetQuality({.renderScale = 0.5f});
+    Draw();
+    EXPECT_TRUE(Near(Centre(), Color::White())) << "the ball is still there";
+    EXPECT_TRUE(Near(PixelAt(1, 1), Color::Black()));
+    EXPECT_EQ(mixedBlocks(), 0);
+}

@@ -449,3 +449,38 @@ TEST_F(GraphicsTest, AProjectorCastsOntoTheOpaqueSurfacesInItsVolumeOnly) {
         EXPECT_EQ(Graphics::lastFrame().draws, 4) << "the surfaces themselves are drawn as before";
     }
 }
+
+TEST_F(GraphicsTest, TheCheaperQualityLeavesOutProjectionsAndParticlesAndShrinksTheViews) {
+    MakeCamera({0, 6, -6}, {0, 0, 0});
+    Box({0, 0.5f, 0});
+    GameObject* caster = GameObject::Create("Shadow");
+    caster->transform().SetPosition({0, 3, 0});
+    caster->transform().LookAt({0, 0, 0}, Vector3::Forward());
+    caster->AddComponent<Projector>(Material::Create("Projector"));
+    auto* sparks = GameObject::Create("Sparks")->AddComponent<ParticleSystem>();
+    sparks->Stop();
+    sparks->startLifetime = 10;
+    sparks->Emit(5);
+
+    struct Case {
+        const char* what;
+        GraphicsQuality quality;
+        int draws, projected, width, height;
+    };
+    const Case cases[] = {
+        {"everything", {}, 2, 1, 800, 600},
+        {"half resolution", {.renderScale = 0.5f}, 2, 1, 400, 300},
+        {"no projections", {.projectors = false}, 2, 0, 800, 600},
+        {"no particles", {.particles = false}, 1, 1, 800, 600},
+        {"a scale below the least is raised to it", {.renderScale = 0.01f}, 2, 1, 200, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Graphics::SetQuality(c.quality);
+        Step();
+        EXPECT_EQ(Graphics::lastFrame().draws, c.draws);
+        EXPECT_EQ(Graphics::lastFrame().projected, c.projected);
+        EXPECT_EQ(Graphics::lastFrame().viewWidth, c.width);
+        EXPECT_EQ(Graphics::lastFrame().viewHeight, c.height);
+    }
+}

@@ -84,6 +84,26 @@ double ShareOf(const Engine::Texture& shot, Area area, Match match) {
     return all ? static_cast<double>(matched) / all : 0.0;
 }
 
+// The share of the blocks of two by two pixels of `area` (aligned on even pixels) whose four pixels
+// are not all alike: edges drawn finer than a block cut through some; a view drawn at half
+// resolution and scaled up cuts through none.
+inline double MixedBlocks(const Engine::Texture& shot, Area area) {
+    const int x0 = static_cast<int>(area.left * shot.width()) & ~1, x1 = static_cast<int>(area.right * shot.width());
+    const int y0 = static_cast<int>(area.top * shot.height()) & ~1, y1 = static_cast<int>(area.bottom * shot.height());
+    const auto alike = [](Rgb a, Rgb b) {
+        return std::abs(a.r - b.r) < 4 && std::abs(a.g - b.g) < 4 && std::abs(a.b - b.b) < 4;
+    };
+    int mixed = 0, all = 0;
+    for (int y = y0; y + 1 <= y1; y += 2) {
+        for (int x = x0; x + 1 <= x1; x += 2, ++all) {
+            const Rgb first = PixelAt(shot, x, y);
+            mixed += !(alike(first, PixelAt(shot, x + 1, y)) && alike(first, PixelAt(shot, x, y + 1)) &&
+                       alike(first, PixelAt(shot, x + 1, y + 1)));
+        }
+    }
+    return all ? static_cast<double>(mixed) / all : 0.0;
+}
+
 // What should be where: at least `share` of the pixels of `area` look like `what`.
 struct Probe {
     const char* what;
