@@ -40,6 +40,7 @@
 #include "game/world/Machines/Machine.h"
 #include "game/world/Machines/SpMachineState.h"
 #include "game/world/Props/BulbLamp.h"
+#include "game/world/Vexlos/TopDisplay.h"
 
 namespace Content {
 namespace {
@@ -192,6 +193,8 @@ void BuildElevator(GameObject& root) {
     doubled->ReturnText = twice.returnDisplay.text;
     doubled->FloorDisplay = twice.floorDisplay.display;
     doubled->FloorText = twice.floorDisplay.text;
+    // Shows the board as the ride's car comes, one ride's start after another.
+    root.AddComponent<Vexlos::TopDisplay>()->TextEl = BuildTopBoard(root);
     BuildMachineGuide(root, parts);
     BuildFloorStages(root, parts);
     MakeEntrancePiece(root);
