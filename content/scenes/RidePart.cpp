@@ -37,6 +37,7 @@
 #include "game/core/Registries/SpawnPointsRegistry.h"
 #include "game/core/Registries/SpawnableRegistry.h"
 #include "game/core/Registries/TVPointRegistry.h"
+#include "game/core/Registries/VendingPointsRegistry.h"
 #include "game/core/Registries/WalkPointRegistry.h"
 #include "game/progression/Tutorial/TutorialMachineFinishListener.h"
 #include "game/world/Level/BpRoomController.h"
@@ -81,6 +82,7 @@ constexpr Engine::Vector3 FLOOR_CAMERA_ANGLES{30, 180, 0};
 
 void AddRegistries(GameObject& ride) {
     ride.AddComponent<Registries::MachinePointsRegistry>();
+    ride.AddComponent<Registries::VendingPointsRegistry>();
     ride.AddComponent<Registries::ItemBoxPointRegistry>();
     ride.AddComponent<Registries::DiscPointRegistry>();
     ride.AddComponent<Registries::TVPointRegistry>();

@@ -2,12 +2,14 @@
 // a brass frame, an arrow lit over it; inside, pale panelled walls, a handrail and a ceiling lamp, and
 // at the back three coloured floor pads, each an exit with a screen on the wall above: green on the
 // left to return home, blue in the middle to go on, gold on the right to return with twice the oil.
+// A ride's car also carries today's board on its left wall.
 #include <string>
 
 #include "content/templates/FloorObjects.h"
 #include "content/templates/Modeling.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/Font.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextLabel.h"
@@ -183,7 +185,36 @@ ElevatorParts::Display SaveDisplay(GameObject& exit, const char* name, const cha
     return display;
 }
 
+// The board's table is laid out in columns of characters: it needs a face whose characters are all
+// as wide.
+std::shared_ptr<Font> TableFont() {
+    static const std::shared_ptr<Font> font = [] {
+        std::shared_ptr<Font> mono = Font::Find("DejaVuSansMono.ttf", Font::SearchDirectories());
+        return mono ? mono : Font::Default();
+    }();
+    return font;
+}
+
 }  // namespace
+
+TextLabel* BuildTopBoard(GameObject& root) {
+    const ElevatorLook look;
+    const float inner = HALF - WALL;
+    // On the left wall's panels, over the handrail, read from inside the car: the board's +z runs
+    // into the wall.
+    GameObject* board = Pivot(root, "TopBoard", {-(inner - 0.04f), 1.8f, -0.3f}, {0, -90, 0});
+    Part(*board, PrimitiveType::Box, "BoardFrame", look.brass, {0, 0, 0.01f}, {1.66f, 0.86f, 0.02f});
+    Part(*board, PrimitiveType::Box, "BoardScreen", look.glassDark, {0, 0, -0.005f}, {1.58f, 0.78f, 0.02f});
+    GameObject* text = Pivot(*board, "TopText", {-0.74f, 0, -0.02f});
+    auto* label = text->AddComponent<TextLabel>();
+    label->SetFont(TableFont());
+    label->alignment = TextAlignment::Left;
+    // Twelve lines of the table in the screen's height.
+    label->characterSize = 0.048f;
+    label->SetBakeSize(32);
+    label->SetColor(Color(0.72f, 0.95f, 0.78f));
+    return label;
+}
 
 ElevatorParts BuildElevatorModel(GameObject& root) {
     const ElevatorLook look;

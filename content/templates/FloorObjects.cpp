@@ -41,6 +41,7 @@
 #include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
 #include "game/world/Props/BulbLamp.h"
+#include "game/world/Vexlos/TopDisplay.h"
 
 namespace Content {
 namespace {
@@ -193,6 +194,8 @@ void BuildElevator(GameObject& root) {
     doubled->ReturnText = twice.returnDisplay.text;
     doubled->FloorDisplay = twice.floorDisplay.display;
     doubled->FloorText = twice.floorDisplay.text;
+    // Shows the board as the ride's car comes, one ride's start after another.
+    root.AddComponent<Vexlos::TopDisplay>()->TextEl = BuildTopBoard(root);
     BuildMachineGuide(root, parts);
     BuildFloorStages(root, parts);
     MakeEntrancePiece(root);

@@ -187,6 +187,8 @@ struct ElevatorParts {
     } doubleReturn;
 };
 ElevatorParts BuildElevatorModel(Engine::GameObject& root);
+// Today's board inside the car: its screen and the label that shows the table.
+Engine::TextLabel* BuildTopBoard(Engine::GameObject& root);
 // The car's return exit, its displays and labels wired.
 Level::ReturnTrigger* AddReturnExit(const ElevatorParts::Return& home);
 

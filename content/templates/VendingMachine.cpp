@@ -68,8 +68,9 @@ MergedModel Cabinet() {
 void BuildVending(GameObject& root) {
     root.SetTag("Interactable");
     BuildVendingModel(root);
-    // In reach from in front of its window.
-    root.AddComponent<Engine::BoxCollider>(Vector3{1.4f, 1.6f, 1.6f}, Vector3{0, 0.8f, DEPTH / 2 + 0.5f})
+    // In reach from in front of its window: no wider than the cabinet and short of the room's
+    // middle, so that it shares no spot with the disc there or the objects in the corners.
+    root.AddComponent<Engine::BoxCollider>(Vector3{0.8f, 1.6f, 1.2f}, Vector3{0, 0.8f, DEPTH / 2 + 0.6f})
         ->SetIsTrigger(true);
     GameObject* body = GameObject::Create("Body", &root.transform());
     body->AddComponent<Engine::BoxCollider>(Vector3{WIDTH, HEIGHT, DEPTH}, Vector3{0, HEIGHT / 2, 0});

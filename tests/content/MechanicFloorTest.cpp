@@ -1,15 +1,19 @@
-// The mechanics the battle pass unlocks on a generated floor, started as a ride starts it: a vending
-// machine stands on a machine spot no machine took once vending is unlocked (a floor whose every spot
-// holds a machine has none), and none before; using it asks for the vending screen.
+// The mechanics the battle pass unlocks on a generated floor, started as a ride starts it: once
+// vending is unlocked a vending machine stands on every floor, on a dead end's spot for it (or, on a
+// floor without one, on a machine spot no machine took), and none before; using it asks for the
+// vending screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "game/core/Registries/MachinePointsRegistry.h"
 #include "game/core/Registries/MachineRegistry.h"
+#include "game/core/Registries/VendingPointsRegistry.h"
 #include "game/world/Interactable/Vending.h"
 #include "game/world/Level/LevelController.h"
 #include "tests/support/GameHarness.h"
@@ -21,8 +25,12 @@ namespace {
 class MechanicFloorTest : public Testing::GameHarness {
 protected:
     // Boots a ride on a profile of `exp` experience and waits for its first floor to stand.
-    void StartFloor(int exp) {
-        Boot("Floor");
+    void StartFloor(int exp, bool again = false) {
+        if (again) {
+            Reopen("Floor");
+        } else {
+            Boot("Floor");
+        }
         // Before the floor's jobs spawn anything.
         Game().SetExp(exp);
         ASSERT_TRUE(FramesUntil([] {
@@ -39,30 +47,55 @@ TEST_F(MechanicFloorTest, NoVendingMachineStandsBeforeVendingIsUnlocked) {
     EXPECT_TRUE(Engine::World::Current().FindObjectsOfType<Interactable::Vending>().empty());
 }
 
-TEST_F(MechanicFloorTest, AVendingMachineStandsOnAFreeMachineSpotOnceVendingIsUnlocked) {
-    StartFloor(100);  // level 2
-    // The next floor of the ride with one machine, so that its other spots are free.
-    Level::LevelController* level = Level::LevelController::Current();
-    level->Cleanup();
-    level->MachinesCount = 1;
-    level->Init();
-    ASSERT_TRUE(FramesUntil([level] { return level->IsInit(); }));
-    ASSERT_GE(Registries::MachinePointsRegistry::Current()->MainList.size(), 2u) << "a floor of several rooms";
-    const std::vector<Interactable::Vending*> vending =
-        Engine::World::Current().FindObjectsOfType<Interactable::Vending>();
-    ASSERT_EQ(vending.size(), 1u) << Registries::MachinePointsRegistry::Current()->MainList.size() << " spots, "
-                                  << Registries::MachineRegistry::Current()->MainList.size() << " machines";
-    const Engine::Vector3 at = vending[0]->transform().position();
-    bool onASpot = false;
-    for (const auto& spot : Registries::MachinePointsRegistry::Current()->MainList) {
-        onASpot |= Engine::Vector3::Distance(spot->transform().position(), at) < 0.01f;
+// One vending machine on every floor, whatever its map and however many machines it holds: on the
+// floor's vending spot nearest its start, else on a machine spot no machine took; never on a machine.
+TEST_F(MechanicFloorTest, EveryFloorHasOneUsableVendingMachineOnceVendingIsUnlocked) {
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // Each start a ride more on the same profile: the first plays the first run's small floor.
+        Engine::Random::SetBaseSeed(seed);
+        StartFloor(100, seed > 1);  // level 2
+        Level::LevelController* level = Level::LevelController::Current();
+        ASSERT_NE(level, nullptr);
+        // Then a floor with a machine on every spot a department's floors can fill.
+        for (int machines : {level->MachinesCount, 5}) {
+            SCOPED_TRACE(std::to_string(machines) + " machines asked for");
+            if (machines != level->MachinesCount) {
+                level->Cleanup();
+                level->MachinesCount = machines;
+                level->Init();
+                ASSERT_TRUE(FramesUntil([level] { return level->IsInit(); }));
+            }
+            const std::vector<Interactable::Vending*> vending =
+                Engine::World::Current().FindObjectsOfType<Interactable::Vending>();
+            ASSERT_EQ(vending.size(), 1u)
+                << Registries::MachinePointsRegistry::Current()->MainList.size() << " machine spots, "
+                << Registries::VendingPointsRegistry::Current()->MainList.size() << " vending spots, "
+                << Registries::MachineRegistry::Current()->MainList.size() << " machines";
+            const Engine::Vector3 at = vending[0]->transform().position();
+            const auto nearest = [](const Registries::VendingPointsRegistry::List& spots) {
+                float best = 1e9f;
+                for (const auto& spot : spots) best = std::min(best, spot->transform().position().SqrMagnitude());
+                return best;
+            };
+            const auto& vendingSpots = Registries::VendingPointsRegistry::Current()->MainList;
+            const auto& spots =
+                vendingSpots.empty() ? Registries::MachinePointsRegistry::Current()->MainList : vendingSpots;
+            bool onASpot = false;
+            for (const auto& spot : spots)
+                onASpot |= Engine::Vector3::Distance(spot->transform().position(), at) < 0.01f;
+            EXPECT_TRUE(onASpot) << (vendingSpots.empty() ? "a machine spot" : "a vending spot");
+            if (!vendingSpots.empty()) {
+                EXPECT_NEAR(at.SqrMagnitude(), nearest(vendingSpots), 1e-3f) << "the nearest";
+            }
+            for (const auto& machine : Registries::MachineRegistry::Current()->MainList) {
+                EXPECT_GT(Engine::Vector3::Distance(machine->transform().position(), at), 0.5f) << "not on a machine";
+            }
+            const Interactable::InteractParams use = vending[0]->StartInteract();
+            EXPECT_TRUE(use.EmitNewState);
+            EXPECT_EQ(use.NewState, State::Vending);
+            EXPECT_FALSE(use.HasProcess);
+        }
     }
-    EXPECT_TRUE(onASpot) << "stands where a machine could";
-    for (const auto& machine : Registries::MachineRegistry::Current()->MainList) {
-        EXPECT_GT(Engine::Vector3::Distance(machine->transform().position(), at), 0.5f) << "not on a machine";
-    }
-    const Interactable::InteractParams use = vending[0]->StartInteract();
-    EXPECT_TRUE(use.EmitNewState);
-    EXPECT_EQ(use.NewState, State::Vending);
-    EXPECT_FALSE(use.HasProcess);
+    Engine::Random::SetBaseSeed(std::nullopt);
 }

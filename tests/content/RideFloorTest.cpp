@@ -1,6 +1,7 @@
 // A ride's first floor as the game starts it: the navigation is assembled from the pieces, their
 // kinds built ahead while the objects were spawned, and from the player's start every object the
-// floor spawned can be walked up to (every disc walked onto).
+// floor spawned can be walked up to (every disc walked onto); the car shows today's board once one
+// has been loaded.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +14,12 @@
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/TextLabel.h"
 #include "game/core/Core/EventEmitter.h"
+#include "game/online/External/LeaderboardController.h"
+#include "game/online/External/TextRenderer.h"
 #include "game/world/Level/LevelController.h"
+#include "game/world/Vexlos/TopDisplay.h"
 #include "tests/content/FloorPoints.h"
 #include "tests/support/GameHarness.h"
 
@@ -76,6 +81,56 @@ TEST_F(RideFloorTest, EveryObjectOfAStartedFloorCanBeWalkedUpToFromThePlayersSta
     ASSERT_TRUE(surface.BuildNavMesh().IsOk());
     Engine::NavMeshPath path;
     EXPECT_TRUE(Engine::NavMesh::CalculatePath(start, start + Vector3{0, 0, -4}, path)) << "shut in the car";
+}
+
+// Today's board on the car's wall, as the loaded board reads, from inside the car; blank while none
+// has been loaded.
+TEST_F(RideFloorTest, TheCarShowsTheLoadedBoardOnItsWall) {
+    for (const bool loaded : {true, false}) {
+        SCOPED_TRACE(loaded ? "a board loaded" : "no board");
+        if (loaded) {
+            Boot(Content::FLOOR_SCENE);
+        } else {
+            Reopen(Content::FLOOR_SCENE);
+        }
+        External::LeaderboardController* leaderboard = External::LeaderboardController::Current();
+        ASSERT_NE(leaderboard, nullptr);
+        // Before the ride's car is made, as a board loads before the player rides.
+        leaderboard->score = {};
+        if (loaded) {
+            leaderboard->score.hasLeaderboard = true;
+            leaderboard->score.list = {{1, "2026-12-28", "Quiet Otter", 9}, {2, "2026-12-28", "Brisk Heron", 4}};
+        }
+        ASSERT_TRUE(FramesUntil([] {
+            Level::LevelController* level = Level::LevelController::Current();
+            return level && level->IsInit();
+        }));
+        const auto displays = Engine::World::Current().FindObjectsOfType<Vexlos::TopDisplay>();
+        ASSERT_EQ(displays.size(), 1u);
+        ASSERT_TRUE(displays[0]->TextEl);
+        const Engine::TextLabel& label = *displays[0]->TextEl;
+        if (!loaded) {
+            EXPECT_EQ(label.text(), "");
+            continue;
+        }
+        EXPECT_EQ(label.text(), External::TextRenderer::Render(leaderboard->score));
+        EXPECT_NE(label.text().find("Quiet Otter"), std::string::npos);
+        // The whole table on the board's screen (1.58 x 0.78 m, the text starting 0.05 m in from its
+        // left edge).
+        const Engine::Vector2 size = const_cast<Engine::TextLabel&>(label).size();
+        EXPECT_GT(size.x, 1.0f);
+        EXPECT_LT(size.x, 1.58f - 0.05f);
+        EXPECT_LT(size.y, 0.78f);
+        // Inside the car at eye height, read from the car's middle.
+        const Vector3 at = label.transform().position();
+        const Vector3 car = displays[0]->transform().position();
+        EXPECT_LT(std::abs(at.x - car.x), 1.9f);
+        EXPECT_LT(std::abs(at.z - car.z), 1.9f);
+        EXPECT_GT(at.y, 1.4f);
+        EXPECT_LT(at.y, 2.2f);
+        const Vector3 toLabel = at - Vector3{car.x, at.y, car.z};
+        EXPECT_GT(Vector3::Dot(label.transform().forward(), toLabel.Normalized()), 0.7f) << "faces the car's middle";
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/templates/FloorObjects.h"
+#include "content/templates/rooms/RoomKit.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
@@ -39,6 +40,7 @@
 #include "game/world/Level/SpGeneratorState.h"
 #include "game/world/Level/SpawnPoint.h"
 #include "game/world/Level/TVPoint.h"
+#include "game/world/Level/VendingPoint.h"
 #include "game/world/Level/WalkPoint.h"
 #include "game/world/Props/Carousel.h"
 #include "game/world/Props/CarouselHorse.h"
@@ -88,7 +90,7 @@ const std::vector<MarkerKind>& MarkerKinds() {
         Kind<Level::MachinePoint>("machine", BESIDE), Kind<Level::ItemBoxPoint>("item box", BESIDE),
         Kind<Level::DiscPoint>("disc", ONTO),         Kind<Level::TVPoint>("TV", BESIDE),
         Kind<Level::BarrelPoint>("barrel", BESIDE),   Kind<Level::SpawnPoint>("spawn", ONTO),
-        Kind<Level::WalkPoint>("walk", ONTO)};
+        Kind<Level::WalkPoint>("walk", ONTO),         Kind<Level::VendingPoint>("vending", BESIDE)};
     return kinds;
 }
 
@@ -110,7 +112,8 @@ struct SpawnedKind {
 const SpawnedKind SPAWNED[] = {{"machine", Content::MACHINE_TEMPLATE},
                                {"item box", Content::ITEM_BOX_TEMPLATE},
                                {"TV", Content::TV_TEMPLATE},
-                               {"barrel", Content::BARREL_TEMPLATE}};
+                               {"barrel", Content::BARREL_TEMPLATE},
+                               {"vending", Content::VENDING_TEMPLATE}};
 
 // The template spawned on points of `marker`, or null.
 const char* SpawnedAt(const std::string& marker) {
@@ -219,10 +222,12 @@ TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
                 const std::vector<Engine::Transform*> points = kind.find(*piece);
                 counts[kind.name] += static_cast<int>(points.size());
                 // The smaller objects share the spots a room has; a room open on all sides has no wall
-                // for a machine to stand against.
+                // for a machine to stand against, and only a few keep a wall for a vending machine.
                 const std::string name = kind.name;
                 const bool shared = name == "item box" || name == "TV" || name == "barrel";
-                if (!shared) {
+                if (name == "vending") {
+                    EXPECT_EQ(points.size(), Content::Rooms::PlanOf(code).VendingWall() ? 1u : 0u) << "vending points";
+                } else if (!shared) {
                     EXPECT_EQ(points.empty(), code == Code::Cross && name == "machine") << name << " points";
                 }
                 for (Engine::Transform* point : points) {
@@ -250,7 +255,10 @@ TEST_F(RoomsTest, EveryRoomPieceHoldsEachMarkerOnOpenFloor) {
             Engine::Destroy(piece);
             Step();
         }
-        for (const MarkerKind& kind : MarkerKinds()) EXPECT_GE(counts[kind.name], 8) << Name(theme) << " " << kind.name;
+        for (const MarkerKind& kind : MarkerKinds()) {
+            EXPECT_GE(counts[kind.name], std::string(kind.name) == "vending" ? 3 : 8)
+                << Name(theme) << " " << kind.name;
+        }
     }
 }
 

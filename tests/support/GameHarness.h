@@ -61,10 +61,10 @@ protected:
         Engine::Status booted = App::Boot(settings);
         ASSERT_TRUE(booted.IsOk()) << booted.Error();
     }
-    // Ends this run and boots again on the same profile: a second start of the game.
-    void Reopen() {
+    // Ends this run and boots again on the same profile (in `scene`): a second start of the game.
+    void Reopen(const char* scene = "") {
         Shutdown();
-        Boot();
+        Boot(scene);
     }
 
     static void Frames(int count = 1) { Step(count, FRAME); }

@@ -21,6 +21,7 @@
 #include "game/world/Level/MachinePoint.h"
 #include "game/world/Level/SpawnPoint.h"
 #include "game/world/Level/TVPoint.h"
+#include "game/world/Level/VendingPoint.h"
 #include "game/world/Level/WalkPoint.h"
 #include "game/world/Props/BulbLamp.h"
 #include "game/world/Props/Carousel.h"
@@ -91,7 +92,7 @@ template <class Point>
 void AddPoint(GameObject& go) {
     go.AddComponent<Point>();
 }
-constexpr std::array<MarkerType, 7> MARKER_TYPES = {{
+constexpr std::array<MarkerType, 8> MARKER_TYPES = {{
     {"MachinePoint", &AddPoint<Level::MachinePoint>},
     {"ItemBoxPoint", &AddPoint<Level::ItemBoxPoint>},
     {"DiscPoint", &AddPoint<Level::DiscPoint>},
@@ -99,6 +100,7 @@ constexpr std::array<MarkerType, 7> MARKER_TYPES = {{
     {"BarrelPoint", &AddPoint<Level::BarrelPoint>},
     {"SpawnPoint", &AddPoint<Level::SpawnPoint>},
     {"WalkPoint", &AddPoint<Level::WalkPoint>},
+    {"VendingPoint", &AddPoint<Level::VendingPoint>},
 }};
 
 GameObject* Child(GameObject& root, const char* name) { return GameObject::Create(name, &root.transform()); }
@@ -141,12 +143,21 @@ Blueprint BuildRoom(const Theme& theme, Code code) {
         const Vector3 out = Outward(*machineWall);
         sketch.Point(Marker::Machine, out * (INNER - MACHINE_OFFSET), YawTowardCentre(out));
     }
+    const std::optional<Side> vendingWall = plan.VendingWall();
+    if (vendingWall) {
+        const Vector3 out = Outward(*vendingWall);
+        sketch.Point(Marker::Vending, out * (INNER - VENDING_OFFSET), YawTowardCentre(out));
+    }
     size_t turn = static_cast<size_t>(code);
     for (const Vector3& spot : DIAGONALS) {
         // Beside the machine there is no room to pass between it and an object.
         if (machineWall && Vector3::Dot(spot, Outward(*machineWall)) > 0) continue;
-        // Square to the walls, so that no corner reaches toward a doorway's lane.
-        sketch.Point(SPAWNED[turn++ % SPAWNED.size()], spot, YawTowardCentre({0, 0, spot.z}));
+        // Square to the walls, so that no corner reaches toward a doorway's lane; beside a vending
+        // machine, looking the way it looks, so that each is used from in front of itself clear of the
+        // other's reach.
+        const bool acrossX = vendingWall == Side::Left || vendingWall == Side::Right;
+        sketch.Point(SPAWNED[turn++ % SPAWNED.size()], spot,
+                     YawTowardCentre(acrossX ? Vector3{spot.x, 0, 0} : Vector3{0, 0, spot.z}));
     }
     sketch.Point(Marker::Disc, Vector3::Zero(), 0);
     sketch.Point(Marker::Walk, Vector3::Zero(), 0);
@@ -559,8 +570,8 @@ std::vector<Slot> RoomPlan::Slots() const {
             slots.push_back({upright ? Slot::Flank : Slot::Short, side, sign * (DOOR_LANE + length / 2), length,
                              BAND_DEPTH, base + index++});
         }
-        // The machine's wall keeps its middle free for it.
-        if (!Opens(side) && side != MachineWall())
+        // The machine's wall keeps its middle free for it, and the vending machine's for that.
+        if (!Opens(side) && side != MachineWall() && side != VendingWall())
             slots.push_back({Slot::Middle, side, 0, 2 * DOOR_LANE, BAND_DEPTH, base + index++});
     }
     return slots;
@@ -571,6 +582,18 @@ std::optional<Side> RoomPlan::MachineWall() const {
         if (!Opens(side)) return side;
     }
     return std::nullopt;
+}
+
+std::optional<Side> RoomPlan::VendingWall() const {
+    // Across the room from the machine.
+    const std::optional<Side> machine = MachineWall();
+    if (!machine) return std::nullopt;
+    const Side facing = *machine == Side::Up      ? Side::Down
+                        : *machine == Side::Left  ? Side::Right
+                        : *machine == Side::Right ? Side::Left
+                                                  : Side::Up;
+    if (Opens(facing)) return std::nullopt;
+    return facing;
 }
 
 RoomPlan PlanOf(Code code) {

@@ -12,7 +12,8 @@
 // Inside a room (metres from its centre, walls' inner faces at INNER): the doorways keep a lane of
 // DOOR_LANE either side of the room's axes clear; props stand in a band of BAND_DEPTH along the
 // walls; a machine, too large for anywhere else, stands in the middle of the first closed wall's
-// band in place of a prop there (a room open on all sides has none); the smaller spawned objects
+// band in place of a prop there (a room open on all sides has none), and the closed wall facing it,
+// if any, keeps its middle for the floor's vending machine likewise; the smaller spawned objects
 // (item boxes, TVs, barrels) get the diagonal spots at DIAGONAL, square to the walls, but for the two
 // beside the machine; the centre stays open for walking. So every marker is on the walkable floor,
 // and with every spot taken each doorway is still reachable from every other by an agent of half a
@@ -61,6 +62,8 @@ inline constexpr float DIAGONAL = 1.2f;
 // How far a machine's spot stands out from its wall's inner face: half the machine's depth and a
 // little.
 inline constexpr float MACHINE_OFFSET = 0.6f;
+// Likewise for the vending machine's spot, its back against the wall.
+inline constexpr float VENDING_OFFSET = 0.4f;
 // The camera rig's rays stop at this layer (mask 256): floors, walls, caps and the props' colliders are on it.
 inline constexpr int STRUCTURE_LAYER = 8;
 
@@ -73,7 +76,7 @@ Vector3 Outward(Side side);
 enum class Finish { Solid, Glow, Glass };
 
 // The kinds of marker point a room holds (the kit names and makes them in this order).
-enum class Marker { Machine, ItemBox, Disc, TV, Barrel, Spawn, Walk };
+enum class Marker { Machine, ItemBox, Disc, TV, Barrel, Spawn, Walk, Vending };
 
 // An upright box in a piece's space.
 struct Cuboid {
@@ -221,6 +224,9 @@ struct RoomPlan {
     bool Opens(Side side) const { return open[static_cast<size_t>(side)]; }
     // The wall a machine stands against: the first closed side; none when every side opens.
     std::optional<Side> MachineWall() const;
+    // The wall a vending machine may stand against: the one facing the machine's, when it is closed
+    // (the halls and most dead ends); none elsewhere.
+    std::optional<Side> VendingWall() const;
     std::vector<Slot> Slots() const;
     // Turns a frame at the middle of `side`'s inner face so that +z points into the room.
     static float FacingIn(Side side);

@@ -24,6 +24,7 @@
 #include "game/core/Registries/SpawnPointsRegistry.h"
 #include "game/core/Registries/SpawnableRegistry.h"
 #include "game/core/Registries/TVPointRegistry.h"
+#include "game/core/Registries/VendingPointsRegistry.h"
 #include "game/progression/Battlepass/BattlepassController.h"
 #include "game/progression/Cards/CardsModifiers.h"
 #include "game/world/Level/AnnouncementController.h"
@@ -419,17 +420,27 @@ void LevelController::SpawnVending() {
     if (VendingTemplate.empty() || !Battlepass::BattlepassController::IsMechanicUnlocked(Types::BpMechanic::Vending)) {
         return;
     }
-    std::vector<Engine::Vector3> taken;
-    for (const Spawned& entry : _spawned) {
-        if (entry.object && entry.kind == "Machine") taken.push_back(entry.object->transform().position());
-    }
+    // The nearest the elevator of the dead ends' own spots; on a floor without a dead end, a machine
+    // spot no machine took.
     const Engine::Transform* best = nullptr;
-    for (const Engine::Ref<GameObject>& point : LiveEntries<Registries::MachinePointsRegistry>()) {
-        const Engine::Transform& spot = point->transform();
-        const bool free = std::none_of(taken.begin(), taken.end(), [&spot](const Engine::Vector3& machine) {
-            return Engine::Vector3::Distance(machine, spot.position()) < 0.01f;
-        });
-        if (free && (!best || spot.position().SqrMagnitude() < best->position().SqrMagnitude())) best = &spot;
+    const auto consider = [&best](const Engine::Transform& spot) {
+        if (!best || spot.position().SqrMagnitude() < best->position().SqrMagnitude()) best = &spot;
+    };
+    for (const Engine::Ref<GameObject>& point : LiveEntries<Registries::VendingPointsRegistry>()) {
+        consider(point->transform());
+    }
+    if (!best) {
+        std::vector<Engine::Vector3> taken;
+        for (const Spawned& entry : _spawned) {
+            if (entry.object && entry.kind == "Machine") taken.push_back(entry.object->transform().position());
+        }
+        for (const Engine::Ref<GameObject>& point : LiveEntries<Registries::MachinePointsRegistry>()) {
+            const Engine::Transform& spot = point->transform();
+            const bool free = std::none_of(taken.begin(), taken.end(), [&spot](const Engine::Vector3& machine) {
+                return Engine::Vector3::Distance(machine, spot.position()) < 0.01f;
+            });
+            if (free) consider(spot);
+        }
     }
     if (best) SpawnObject("Vending", VendingTemplate, best->position(), best->rotation());
 }

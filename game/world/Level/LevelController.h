@@ -97,8 +97,9 @@ public:
     std::string TVTemplate;
     std::string SwitchTemplate;
     std::string BarrelTemplate;
-    // Once the battle pass has unlocked vending, one vending machine stands at the machine spot
-    // nearest the floor's start that no machine took; empty: none.
+    // Once the battle pass has unlocked vending, one vending machine stands at the vending spot
+    // nearest the floor's start, or, on a floor without one, at the nearest machine spot that no
+    // machine took; empty: none.
     std::string VendingTemplate;
     // Where the light switch stands.
     Engine::Ref<Engine::GameObject> SwitchPoint;
