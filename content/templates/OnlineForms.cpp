@@ -1,11 +1,18 @@
 #include "content/templates/OnlineForms.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/net/Wire.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/Camera.h"
 #include "game/characters/AlteredTraits/SpAlteredState.h"
+#include "game/characters/Traits/CameraBehavior.h"
+#include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
+#include "game/characters/Traits/PointerBehavior.h"
 #include "game/characters/Traits/SpStateBehavior.h"
+#include "game/core/Common/SpRunner.h"
+#include "game/core/Registries/CameraRegisterBehavior.h"
 #include "game/online/Multiplayer/MpAcquireAlteredBehavior.h"
 #include "game/online/Multiplayer/MpAgent.h"
 #include "game/online/Multiplayer/MpAlteredState.h"
@@ -15,13 +22,19 @@
 #include "game/online/Multiplayer/MpMachineState.h"
 #include "game/online/Multiplayer/MpReleaseBehavior.h"
 #include "game/online/Multiplayer/MpReviveBehavior.h"
+#include "game/online/Multiplayer/MpRunner.h"
 #include "game/online/Multiplayer/MpSkinToggler.h"
+#include "game/online/Multiplayer/MpSpawnable.h"
+#include "game/online/Multiplayer/MpSpawnableHandler.h"
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/MpSwitchState.h"
 #include "game/online/Multiplayer/MpTVState.h"
+#include "game/online/Multiplayer/MpToggleComponentBehavior.h"
+#include "game/online/Multiplayer/NetworkTransform.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Interactable/SpSwitchState.h"
 #include "game/world/Interactable/SpTVState.h"
+#include "game/world/Level/SpSpawnable.h"
 #include "game/world/Machines/SpMachineState.h"
 
 namespace Content {
@@ -54,10 +67,78 @@ Adapter* AddNetworked(GameObject& object) {
     return adapter;
 }
 
+// Enables its listed components afresh once the object is spawned on the peer that holds it: a
+// component that tests this peer's access when it is enabled (the controlled-character pointer) ran
+// that test before the session had the object, when no peer holds it.
+class OwnerRecheck : public Mp::NetworkBehaviour {
+public:
+    std::vector<Engine::Component*> Behaviours;
+
+protected:
+    void Spawned() override {
+        if (!HasStateAuthority()) return;
+        for (Engine::Component* behaviour : Behaviours) {
+            if (!behaviour || !behaviour->enabled()) continue;
+            behaviour->SetEnabled(false);
+            behaviour->SetEnabled(true);
+        }
+    }
+};
+
+// The player's own view and controls: the other peers' copies of a character neither render its
+// camera nor count as its scene camera, turn it with this peer's drags or hide its meshes when their
+// camera comes close; the owner's copy becomes this peer's controlled character.
+void AddOwnerParts(GameObject& character) {
+    auto* others = character.AddComponent<Mp::MpToggleComponentBehavior>();
+    others->DisableFor = Mp::MpToggleComponentBehavior::Type::NotOwner;
+    if (auto* rig = character.GetComponentInChildren<Traits::CameraBehavior>(true)) {
+        others->Behaviours.push_back(rig);
+        if (auto* occlusion = rig->GetComponent<Traits::CameraTargetBehavior>())
+            others->Behaviours.push_back(occlusion);
+        if (Engine::Camera* camera = rig->Camera.Get()) {
+            others->Behaviours.push_back(camera);
+            if (auto* listed = camera->GetComponent<Registries::CameraRegisterBehavior>()) {
+                others->Behaviours.push_back(listed);
+            }
+        }
+    }
+    if (auto* pointer = character.GetComponent<Traits::PointerBehavior>()) {
+        others->Behaviours.push_back(pointer);
+        character.AddComponent<OwnerRecheck>()->Behaviours = {pointer};
+    }
+}
+
 template <class Sp, class MpAdapter, class MpState>
 Engine::Component* AddOwn(GameObject& character) {
     if (BuildingOnlineForm()) return AddNetworked<MpAdapter, MpState>(character);
     return character.AddComponent<Sp>();
+}
+
+// Takes out a single-player part the builder added: it is never enabled, so it neither ticks nor
+// registers, and it goes at the end of the frame.
+void Retire(Engine::Component* part) {
+    part->SetEnabled(false);
+    Engine::Destroy(part);
+}
+
+// What every online form has: it is a networked object whose pose the session carries; its simulation
+// runs only on the peer that holds it (the single-player runner's behaviours, in their order, move to
+// an MpRunner); and a floor object's clean-up on any peer takes it out of the session (MpSpawnable
+// for the single-player marker, which also lets any peer despawn it by id).
+void FinishOnlineForm(GameObject& root) {
+    auto* networked = root.GetComponent<Mp::NetworkedObject>();
+    if (!networked) networked = root.AddComponent<Mp::NetworkedObject>();
+    if (auto* single = root.GetComponent<Common::SpRunner>()) {
+        root.AddComponent<Mp::MpRunner>()->RunnerBehaviorsList = single->Behaviors;
+        Retire(single);
+    }
+    if (auto* single = root.GetComponent<Level::SpSpawnable>()) {
+        auto* handler = root.AddComponent<Mp::MpSpawnableHandler>();
+        root.AddComponent<Mp::MpSpawnable>()->Handler = handler;
+        networked->Flags |= Wire::DESPAWN_BY_ID;
+        Retire(single);
+    }
+    if (!root.GetComponent<Mp::NetworkTransform>()) root.AddComponent<Mp::NetworkTransform>();
 }
 
 }  // namespace
@@ -74,6 +155,7 @@ void RegisterWithOnlineForm(const std::string& name, Engine::Templates::Builder 
             ~Leave() { --g_onlineDepth; }
         } leave;
         builder(root);
+        FinishOnlineForm(root);
     });
 }
 
@@ -121,6 +203,7 @@ void AddOnlineCharacterParts(GameObject& character, const std::vector<GameObject
     for (GameObject* skin : skins) toggler->Skins.emplace_back(skin);
     auto* acquire = character.AddComponent<Mp::MpAcquireAlteredBehavior>();
     character.AddComponent<Mp::MpAuthorityBehavior>();
+    AddOwnerParts(character);
 
     // The server reads the standing flag by its place among all the object's networked properties.
     size_t standing = 0;

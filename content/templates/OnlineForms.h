@@ -6,8 +6,10 @@
 // networked states (Multiplayer::Mp…) with their adapters in their place, on a NetworkedObject with the
 // flags the session needs (a character goes with its player, an altered character's release is
 // guarded, floor objects may be despawned by id), and the parts only online play has (the networked
-// skin toggler and the hand-over behaviours of a character, the agent switch and release call of an
-// altered character).
+// skin toggler and the hand-over behaviours of a character, which keeps its camera and controls for the
+// peer that plays it; the agent switch and release call of an altered character). Every online form
+// is a networked object with a networked transform, whose single-player runner and spawnable marker
+// are replaced by MpRunner (ticked on the holding peer only) and MpSpawnable.
 //
 // Use: the online scene spawns OnlineTemplateName(name) where the offline one instantiates `name`:
 //     runner->Spawn(OnlineTemplateName(CharacterTemplateName(character)), position, rotation);
@@ -58,7 +60,8 @@ bool BuildingOnlineForm();
 Traits::IStateBehavior* AddCharacterState(Engine::GameObject& character, Types::CharacterName name,
                                           Engine::Component*& ownState);
 // Online form only (nothing offline), once the character is built: the networked skin toggler over
-// `skins`, the hand-over behaviours and the character's networked object.
+// `skins`, the hand-over behaviours, the camera rig and controlled-character pointer kept for the peer
+// that plays it, and the character's networked object.
 void AddOnlineCharacterParts(Engine::GameObject& character, const std::vector<Engine::GameObject*>& skins);
 
 AlteredTraits::IAlteredState* AddAlteredState(Engine::GameObject& root);

@@ -97,6 +97,15 @@ void NetworkBehaviour::Bind(NetworkedObject& owner, Engine::NetworkObject& objec
             if (_properties[i].render) _properties[i].render();
         });
     }
+    // Writes made between the spawn and its arrival went to the defaults: the authority makes them now.
+    if (object.HasStateAuthority()) {
+        for (size_t i = 0; i < _properties.size(); ++i) {
+            const PropertyValue* current = object.Get(_propertyBase + i);
+            if (current && !Engine::Wire::SameValue(*current, _properties[i].value)) {
+                object.Set(_propertyBase + i, _properties[i].value);
+            }
+        }
+    }
     for (size_t i = 0; i < _rpcs.size(); ++i) {
         object.OnRpc(static_cast<uint8_t>(_rpcBase + i),
                      [this, i](Engine::NetworkObject&, const Arg& argument, Engine::PlayerId caller) {

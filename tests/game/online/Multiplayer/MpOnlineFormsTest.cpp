@@ -14,27 +14,39 @@
 #include "engine/core/Templates.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/characters/Skins/SkinToggler.h"
+#include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/IStateBehavior.h"
+#include "game/core/Common/SpRunner.h"
+#include "game/core/Registries/CharactersRegistry.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Registries/LiveCharactersRegistry.h"
 #include "game/online/Multiplayer/MpAcquireAlteredBehavior.h"
 #include "game/online/Multiplayer/MpAgent.h"
 #include "game/online/Multiplayer/MpAlteredState.h"
 #include "game/online/Multiplayer/MpCharacterStates.h"
 #include "game/online/Multiplayer/MpMachineState.h"
 #include "game/online/Multiplayer/MpReleaseBehavior.h"
+#include "game/online/Multiplayer/MpRunner.h"
 #include "game/online/Multiplayer/MpSkinToggler.h"
+#include "game/online/Multiplayer/MpSpawnable.h"
+#include "game/online/Multiplayer/MpSpawnableHandler.h"
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/MpSwitchState.h"
 #include "game/online/Multiplayer/MpTVState.h"
+#include "game/online/Multiplayer/NetworkTransform.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Interactable/ISwitchState.h"
 #include "game/world/Interactable/ITVState.h"
 #include "game/world/Interactable/Switch.h"
 #include "game/world/Interactable/TV.h"
+#include "game/world/Level/SpSpawnable.h"
 #include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
+#include "tests/game/online/Multiplayer/MpStatePeers.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -72,6 +84,40 @@ protected:
 private:
     GameObject* _holder = nullptr;
 };
+
+// Every online form: a networked object with a networked transform, its single-player runner's
+// behaviours (in order) on an MpRunner, and MpSpawnable in place of the single-player marker.
+TEST_F(MpOnlineFormsTest, EveryOnlineFormRunsOnItsHolderAndLeavesTheSessionWithItsFloor) {
+    std::vector<std::string> names = Content::AlteredTemplates();
+    for (Types::CharacterName character : Content::PLAYABLE_CHARACTERS) {
+        names.push_back(Content::CharacterTemplateName(character));
+    }
+    names.insert(names.end(), {Content::MACHINE_TEMPLATE, Content::TV_TEMPLATE, Content::SWITCH_TEMPLATE});
+    std::vector<std::pair<GameObject*, GameObject*>> built;
+    for (const std::string& name : names) built.emplace_back(Build(name), Build(Content::OnlineTemplateName(name)));
+    Step();  // the single-player parts the online forms retire go at the end of a frame
+    for (size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        auto [offline, online] = built[i];
+        ASSERT_TRUE(offline && online);
+        EXPECT_EQ(online->GetComponent<Common::SpRunner>(), nullptr);
+        EXPECT_EQ(online->GetComponent<Level::SpSpawnable>(), nullptr);
+        EXPECT_NE(online->GetComponent<Multiplayer::NetworkTransform>(), nullptr);
+        const auto* single = offline->GetComponent<Common::SpRunner>();
+        const auto* runner = online->GetComponent<Multiplayer::MpRunner>();
+        ASSERT_EQ(single != nullptr, runner != nullptr);
+        if (runner) {
+            EXPECT_EQ(runner->RunnerBehaviorsList.size(), single->Behaviors.size());
+        }
+        const bool spawnable = offline->GetComponent<Level::SpSpawnable>() != nullptr;
+        EXPECT_EQ(online->GetComponent<Multiplayer::MpSpawnable>() != nullptr, spawnable);
+        if (spawnable) {
+            EXPECT_EQ(online->GetComponent<Multiplayer::MpSpawnable>()->Handler.Get(),
+                      online->GetComponent<Multiplayer::MpSpawnableHandler>());
+            EXPECT_TRUE(online->GetComponent<NetworkedObject>()->Flags & Wire::DESPAWN_BY_ID);
+        }
+    }
+}
 
 TEST_F(MpOnlineFormsTest, PlayerCharactersOnlineCarryTheNetworkedStateInPlaceOfTheSinglePlayerOne) {
     for (Types::CharacterName character : Content::PLAYABLE_CHARACTERS) {
@@ -198,6 +244,49 @@ TEST_F(MpOnlineFormsTest, FloorObjectsOnlineHoldTheirNetworkedStates) {
     EXPECT_EQ(dynamic_cast<Multiplayer::MpMachineStateBehavior*>(
                   offline->GetComponent<Machines::Machine>()->MachineState.Get()),
               nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using MpTest::Copies;
+
+class MpOnlineCharacterTest : public MpTest::PeersFixture {
+protected:
+    void SetUp() override {
+        PeersFixture::SetUp();
+        Content::RegisterCharacterTemplates();
+        GameObject* registries = GameObject::Create("Registries");
+        registries->AddComponent<Registries::CharactersRegistry>();
+        registries->AddComponent<Registries::LiveCharactersRegistry>();
+        registries->AddComponent<Registries::ControlledCharacterRegistry>();
+    }
+};
+
+// Every peer has a copy of every character: only the copy of the peer that plays it is that peer's
+// controlled character with a live camera.
+TEST_F(MpOnlineCharacterTest, OnlyThePlayingPeersCopyIsControlledAndShowsItsCamera) {
+    JoinPeers(2);
+    const std::string name = Content::OnlineTemplateName(Content::CharacterTemplateName(Types::CharacterName::Rollie));
+    Copies<Multiplayer::MpState> rollie = Spawn<Multiplayer::MpState>(0, name);
+    ASSERT_TRUE(rollie[1]);
+    Settle(3);
+    EXPECT_EQ(Registries::ControlledCharacterRegistry::First(), &rollie[0]->gameObject());
+    EXPECT_FALSE(Registries::ControlledCharacterRegistry::Contains(&rollie[1]->gameObject()));
+    auto camera = [&](size_t peer) {
+        for (Engine::Camera* c : Engine::Camera::allCameras()) {
+            if (c->GetComponentInParent<Traits::CameraBehavior>() &&
+                c->GetComponentInParent<Traits::CameraBehavior>()->Parent.Get() == &rollie[peer]->gameObject()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(camera(0)) << "the player's own camera renders";
+    EXPECT_FALSE(camera(1)) << "another peer's copy renders no camera";
+    EXPECT_EQ(Engine::Camera::main()->GetComponentInParent<Traits::CameraBehavior>()->Parent.Get(),
+              &rollie[0]->gameObject());
 }
 
 }  // namespace
