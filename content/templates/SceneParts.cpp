@@ -7,6 +7,7 @@
 #include "content/scenes/CharacterIntroPart.h"
 #include "content/scenes/CompanionParts.h"
 #include "content/scenes/LobbyPart.h"
+#include "content/scenes/MultiplayerPart.h"
 #include "content/scenes/StoryParts.h"
 #include "content/scenes/TutorialPart.h"
 #include "content/templates/Companions.h"
@@ -42,6 +43,7 @@ void RegisterTemplates() {
     });
     RegisterRunItemTemplates();
     RegisterFloorObjectTemplates();
+    RegisterOnlineFloorTemplates();
     RegisterRoomTemplates();
     RegisterExitTemplates();
     RegisterCharacterTemplates();
