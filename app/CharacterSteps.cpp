@@ -24,6 +24,7 @@
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Triggers/BallTrigger.h"
+#include "game/core/Triggers/MpTrigger.h"
 #include "game/core/Triggers/Trigger.h"
 #include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
@@ -125,6 +126,7 @@ const Kind KINDS[] = {
     {"Trigger", true, FindAll<Triggers::Trigger>},
     {"TutorialTrigger", true, FindAll<Tutorial::TutorialTrigger>},
     {"BallTrigger", true, FindAll<Triggers::BallTrigger>},
+    {"MpTrigger", true, FindAll<Triggers::MpTrigger>},
 };
 
 const Kind* FindKind(const std::string& name) {

@@ -30,6 +30,7 @@
 #include "engine/services/Services.h"
 #include "game/core/Core/GameState.h"
 #include "game/online/External/AuthController.h"
+#include "game/online/Multiplayer/SessionRunner.h"
 
 namespace App {
 namespace {
@@ -148,6 +149,11 @@ struct Ended {
     long frames;  // how many were run
 };
 
+bool InOnlineSession() {
+    const Multiplayer::SessionRunner* runner = Multiplayer::SessionRunner::Current();
+    return runner && runner->IsActive();
+}
+
 // Runs frames until something ends the run, and says what did.
 Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenario) {
     Engine::World& world = Engine::World::Current();
@@ -169,7 +175,10 @@ Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenar
         }
         if (window) window->Present();
         process.AfterFrame();
-        if (window) std::this_thread::sleep_for(timing.RestAfterFrame(FrameTiming::Clock::now()));
+        // A headless game in an online session keeps real time too: its peers and the session server
+        // count in seconds, and a game that ran its ticks faster would outrun them and the server's
+        // bounds on what a peer may send.
+        if (window || InOnlineSession()) std::this_thread::sleep_for(timing.RestAfterFrame(FrameTiming::Clock::now()));
     }
 }
 

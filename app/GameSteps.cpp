@@ -25,6 +25,8 @@
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
+#include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/online/Multiplayer/SessionRunner.h"
 
 namespace App {
 namespace {
@@ -315,11 +317,46 @@ std::optional<LabelCheck> ReadLabelCheck(StepFields& checks) {
     return check;
 }
 
+// {"players": 3, "characters": 3}: the online session as this peer has it: how many players are in
+// it, and how many player characters stand in this peer's scene.
+struct SessionCheck {
+    std::optional<int64_t> players;
+    std::optional<int64_t> characters;
+
+    std::string Mismatch() const {
+        Multiplayer::SessionRunner* runner = Multiplayer::SessionRunner::Current();
+        if (!runner || !runner->IsRunning()) return "no online session is running";
+        std::string mismatch;
+        const auto inSession = static_cast<int64_t>(runner->Runner().ActivePlayers().size());
+        if (players && inSession != *players) {
+            mismatch = "players are " + std::to_string(inSession) + ", not " + std::to_string(*players);
+        }
+        int64_t standing = 0;
+        for (const Multiplayer::NetworkedObject* object : runner->Objects()) {
+            standing += (object->Flags & Engine::Wire::PLAYER_CHARACTER) && object->gameObject().activeInHierarchy();
+        }
+        if (characters && standing != *characters) {
+            mismatch += (mismatch.empty() ? "" : "; ") + std::string("characters are ") + std::to_string(standing) +
+                        ", not " + std::to_string(*characters);
+        }
+        return mismatch;
+    }
+};
+
+std::optional<SessionCheck> ReadSessionCheck(StepFields& checks) {
+    SessionCheck check;
+    if (checks.Has("players")) check.players = checks.Integer("players", 0, Engine::Wire::MAX_PLAYERS);
+    if (checks.Has("characters")) check.characters = checks.Integer("characters", 0, Engine::Wire::MAX_PLAYERS);
+    if (!check.players && !check.characters) return std::nullopt;
+    return check;
+}
+
 struct Expectation {
     std::optional<Types::State> state;
     std::optional<Types::UIName> screen;
     std::optional<FieldCheck> field;
     std::optional<LabelCheck> label;
+    std::optional<SessionCheck> session;
 
     // What differs from the expectation, or empty text when everything holds.
     std::string Mismatch() const {
@@ -340,6 +377,7 @@ struct Expectation {
         }
         if (field) add(game ? field->Mismatch(*game) : field->name + " cannot be read: there is no GameState");
         if (label) add(label->Mismatch());
+        if (session) add(session->Mismatch());
         return mismatch;
     }
 
@@ -385,9 +423,11 @@ void RegisterGameSteps(Scenario& scenario) {
         StepFields checks = step.Object("expect");
         Expectation expect{ReadName<Types::State>(checks, "state", "state"),
                            ReadName<Types::UIName>(checks, "screen", "screen"), ReadFieldCheck(checks),
-                           ReadLabelCheck(checks)};
-        if (!expect.state && !expect.screen && !expect.field && !expect.label) {
-            checks.Fault("'expect' must name a 'state', a 'screen', a 'field' and/or a 'label'");
+                           ReadLabelCheck(checks), ReadSessionCheck(checks)};
+        if (!expect.state && !expect.screen && !expect.field && !expect.label && !expect.session) {
+            checks.Fault(
+                "'expect' must name a 'state', a 'screen', a 'field' and/or a 'label' (or the online "
+                "session's 'players' and 'characters')");
         }
         double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : 0.0;
         return [expect, within] {

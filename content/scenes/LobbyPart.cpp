@@ -27,6 +27,7 @@
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Triggers/BallTrigger.h"
+#include "game/core/Triggers/MpTrigger.h"
 #include "game/progression/Battlepass/BpItemList.h"
 #include "game/progression/Cinematics/LobbyHintController.h"
 #include "game/progression/Tutorial/TutorialTargetToggle.h"
@@ -69,6 +70,8 @@ constexpr Vector3 FIRST_LOOK_AT{-2.6f, 0, -5.6f};
 float Yaw(Vector3 direction) { return std::atan2(direction.x, direction.z) * 180.0f / 3.14159265f; }
 // Right of the shaft, in front of the upper floors, clear of the figure and the way to the run elevator.
 constexpr Vector3 BALL_ENTRANCE{2.6f, 0, -4.8f};
+// The online entrance, in the front right corner of the ground floor.
+constexpr Vector3 ONLINE_ENTRANCE{5.4f, 0, -5.6f};
 // The whole atrium in a portrait frame, from in front and a little above the first floor.
 constexpr Vector3 VIEW_AT{0.5f, 6.4f, -20.5f};
 constexpr Vector3 VIEW_TO{0.5f, 6.0f, 0};
@@ -235,6 +238,27 @@ void BuildBallEntrance(GameObject& root) {
     go->SetActive(true);
 }
 
+// The way into online play: a violet pad under a sign in the ground floor's front corner, away from
+// the walks to the stands and the run elevator; stepping on it starts an online ride.
+void BuildOnlineEntrance(GameObject& root) {
+    GameObject* go = GameObject::Create("MpTrigger", &root.transform(), false);
+    go->transform().SetLocalPosition(ONLINE_ENTRANCE);
+    const Color violet(0.62f, 0.36f, 0.95f);
+    Modeling::Part(*go, Engine::PrimitiveType::Cylinder, "Pad", Modeling::Glow(violet, Color(0.4f, 0.2f, 0.7f)),
+                   {0, 0.02f, 0}, {1.4f, 0.02f, 1.4f});
+    for (float side : {-1.0f, 1.0f}) {
+        Modeling::Part(*go, Engine::PrimitiveType::Box, "Post", Modeling::Paint(Color(0.3f, 0.3f, 0.36f)),
+                       {0.75f * side, 1.1f, 0.6f}, {0.08f, 2.2f, 0.08f});
+    }
+    auto* sign = GameObject::Create("Sign", &go->transform())->AddComponent<TextLabel>("ONLINE");
+    sign->transform().SetLocalPosition({0, 2.35f, 0.6f});
+    sign->characterSize = 0.4f;
+    sign->SetColor(violet);
+    go->AddComponent<BoxCollider>(Vector3{1.4f, 2, 1.4f}, Vector3{0, 1, 0})->SetIsTrigger(true);
+    go->AddComponent<Triggers::MpTrigger>();
+    go->SetActive(true);
+}
+
 void BuildEncounter(GameObject& root) {
     GameObject* go = GameObject::Create("Encounters", &root.transform(), false);
     GameObject* spot = Modeling::Pivot(*go, "SpawnPoint", FIGURE_SPOT, {0, 200, 0});
@@ -301,6 +325,7 @@ void BuildLobby(GameObject& root) {
     BuildRunElevator(root);
     BuildEncounter(root);
     BuildBallEntrance(root);
+    BuildOnlineEntrance(root);
     BuildGuide(root, locks.front());
     BuildHint(root);
     auto* navigation = root.AddComponent<NavMeshSurface>();

@@ -1,23 +1,154 @@
 #include "content/scenes/MultiplayerPart.h"
 
+#include "content/scenes/RidePart.h"
+#include "content/templates/FloorObjects.h"
+#include "content/templates/OnlineForms.h"
+#include "content/templates/altered/Altereds.h"
+#include "content/templates/characters/Characters.h"
+#include "content/templates/rooms/Rooms.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Templates.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "game/online/Multiplayer/ConnectionController.h"
+#include "game/online/Multiplayer/MpGeneratorState.h"
+#include "game/online/Multiplayer/MpLevelState.h"
 #include "game/online/Multiplayer/MpMenuInit.h"
+#include "game/online/Multiplayer/MpRunner.h"
+#include "game/online/Multiplayer/MpSpawner.h"
+#include "game/online/Multiplayer/MpSpawnerBehavior.h"
+#include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/online/Multiplayer/PlayerSpawner.h"
 #include "game/online/Multiplayer/SessionRunner.h"
 #include "game/online/Multiplayer/SessionStarter.h"
+#include "game/world/Level/CharacterSpawner.h"
+#include "game/world/Level/Generator.h"
+#include "game/world/Level/LevelController.h"
 
 namespace Content {
+namespace {
 
 using Engine::GameObject;
+using Engine::Vector3;
 
-GameObject* BuildSession() {
+// The scene-placed networked objects, in scene order.
+enum SceneIds : Engine::NetworkId { SPAWNER = 1, FLOOR_STATE, GENERATOR_STATE, FLOOR_RUNNER };
+
+// Side by side in the elevator, so that three players do not start inside one another.
+constexpr Vector3 SPAWN_OFFSETS[] = {{0, 0, 0}, {-0.7f, 0, 0}, {0.7f, 0, 0}};
+constexpr Vector3 SWITCH_POSITION{1.4f, 0, -1.98f};
+
+template <class T>
+T* Networked(GameObject& parent, const char* name, Engine::NetworkId sceneId) {
+    GameObject* go = GameObject::Create(name, &parent.transform());
+    auto* behaviour = go->AddComponent<T>();
+    go->AddComponent<Multiplayer::NetworkedObject>()->SceneId = sceneId;
+    return behaviour;
+}
+
+// The car alone: its exits belong to the online floor flow.
+void BuildOnlineElevator(GameObject& root) {
+    BuildElevatorModel(root);
+    MakeEntrancePiece(root);
+}
+
+}  // namespace
+
+void RegisterOnlineFloorTemplates() { Engine::Templates::Register(ONLINE_ELEVATOR_TEMPLATE, BuildOnlineElevator); }
+
+Multiplayer::SessionRunner* BuildSession() {
     GameObject* session = GameObject::Create("Session", nullptr, false);
     auto* runner = session->AddComponent<Multiplayer::SessionRunner>();
     session->AddComponent<Multiplayer::SessionStarter>()->Runner = runner;
     session->AddComponent<Multiplayer::ConnectionController>()->Runner = runner;
     session->AddComponent<Multiplayer::MpMenuInit>();
     session->SetActive(true);
-    return session;
+    return runner;
+}
+
+GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* sun, GameObject* camera) {
+    GameObject* floor = GameObject::Create("Floor", nullptr, false);
+    AddFloorRegistries(*floor);
+    BuildFloorLight(*floor, sun);
+    BuildFloorCamera(*floor);
+    auto* navigation = GameObject::Create("Navigation", &floor->transform())->AddComponent<Engine::NavMeshSurface>();
+    SetUpRoomNavigation(*navigation);
+    Engine::Templates::Instantiate(ONLINE_ELEVATOR_TEMPLATE, &floor->transform());
+    std::vector<Engine::Ref<GameObject>> starts;
+    for (Vector3 offset : SPAWN_OFFSETS) {
+        GameObject* start = GameObject::Create("PlayerStart", &floor->transform());
+        start->transform().SetPosition(ELEVATOR_START + offset);
+        start->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+        starts.emplace_back(start);
+    }
+    GameObject* switchPoint = GameObject::Create("SwitchPoint", &floor->transform());
+    switchPoint->transform().SetPosition(SWITCH_POSITION);
+    switchPoint->transform().SetRotation(Engine::Quaternion::Euler(0, 180, 0));
+
+    GameObject* shared = GameObject::Create("SharedState", &floor->transform());
+    auto* spawner = Networked<Multiplayer::MpSpawner>(*shared, "Spawner", SPAWNER);
+    auto* floorState = Networked<Multiplayer::MpLevelState>(*shared, "FloorState", FLOOR_STATE);
+    auto* map = Networked<Multiplayer::MpGeneratorState>(*shared, "GeneratorState", GENERATOR_STATE);
+    auto* ticks = Networked<Multiplayer::MpRunner>(*shared, "FloorRunner", FLOOR_RUNNER);
+
+    // One floor stands at a time: the ten themes' generators share the one networked map.
+    GameObject* generators = GameObject::Create("Generators", &floor->transform());
+    std::vector<Level::Generator*> themed;
+    for (Types::Rooms theme : Engine::EnumNames<Types::Rooms>::Values()) {
+        GameObject* go =
+            GameObject::Create(std::string(Engine::ToString(theme)) + "Generator", &generators->transform());
+        auto* generator = go->AddComponent<Level::Generator>();
+        auto* state = go->AddComponent<Multiplayer::MpGeneratorStateBehavior>();
+        state->State = map;
+        generator->State = state;
+        SetUpRoomGenerator(*generator, theme);
+        themed.push_back(generator);
+    }
+
+    GameObject* go = GameObject::Create("OnlineFloor", &floor->transform());
+    auto* controller = go->AddComponent<Level::LevelController>();
+    auto* level = go->AddComponent<Multiplayer::MpLevelStateBehavior>();
+    level->State = floorState;
+    controller->State = level;
+    auto* spawning = go->AddComponent<Multiplayer::MpSpawnerBehavior>();
+    spawning->Spawner = spawner;
+    controller->Spawner = spawning;
+    auto* characters = go->AddComponent<Level::CharacterSpawner>();
+    characters->Spawner = spawning;
+    for (Types::CharacterName character : PLAYABLE_CHARACTERS) {
+        characters->CharacterNames.push_back(character);
+        characters->CharacterTemplates.push_back(OnlineTemplateName(CharacterTemplateName(character)));
+    }
+    controller->CharacterSpawner = characters;
+    // The floor objects that have an online form; the others are single-player only so far.
+    controller->MachinesCount = 3;
+    controller->TVCount = 1;
+    controller->TVStartFloor = 3;
+    controller->AlteredsCount = 1;
+    controller->FloorsToAddAltereds = 3;
+    for (size_t i = 0; i < themed.size(); ++i) {
+        controller->Rooms.push_back(Engine::EnumNames<Types::Rooms>::Values()[i]);
+        controller->Generators.push_back(themed[i]);
+    }
+    controller->MachineTemplate = OnlineTemplateName(MACHINE_TEMPLATE);
+    controller->TVTemplate = OnlineTemplateName(TV_TEMPLATE);
+    controller->SwitchTemplate = OnlineTemplateName(SWITCH_TEMPLATE);
+    controller->SwitchPoint = switchPoint;
+    controller->NavMeshList = {navigation};
+    controller->AlteredsNames = AlteredKinds();
+    for (const std::string& altered : AlteredTemplates())
+        controller->AlteredsTemplates.push_back(OnlineTemplateName(altered));
+    controller->SpawnPoints = starts;
+    ticks->RunnerBehaviorsList.emplace_back(controller);
+
+    auto* players =
+        GameObject::Create("PlayerSpawner", &floor->transform())->AddComponent<Multiplayer::PlayerSpawner>();
+    players->Runner = &runner;
+    players->CameraObj = camera;
+    players->LevelController = controller;
+    players->GeneratorState = map;
+    floor->SetActive(true);
+    return floor;
 }
 
 }  // namespace Content

@@ -286,6 +286,10 @@ Level::LevelController* BuildFloor(GameObject& ride, const Department& departmen
 
 }  // namespace
 
+void AddFloorRegistries(GameObject& ride) { AddRegistries(ride); }
+void BuildFloorLight(GameObject& ride, Engine::Light* sun) { BuildLight(ride, sun); }
+void BuildFloorCamera(GameObject& ride) { BuildFloorView(ride); }
+
 GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun) {
     GameObject* ride = GameObject::Create("Ride");
     AddRegistries(*ride);

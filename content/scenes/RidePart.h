@@ -22,4 +22,11 @@ namespace Content {
 // vending display shown behind the vending screen, held under RunStates::VENDING_SCENE.
 Engine::GameObject* BuildRide(Core::CoreReducer& machine, Engine::Light* sun);
 
+// The pieces of the ride that the online floor shares: the registries a floor's objects join, the
+// light controller over `sun`, and the camera that looks down on a standing floor until the player
+// character's own comes.
+void AddFloorRegistries(Engine::GameObject& ride);
+void BuildFloorLight(Engine::GameObject& ride, Engine::Light* sun);
+void BuildFloorCamera(Engine::GameObject& ride);
+
 }  // namespace Content

@@ -21,6 +21,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Register.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -185,17 +186,19 @@ void BuildFloor() { BuildMainScene(Types::State::BpSpInit); }
 // menu, which the story ends in.
 void BuildStory() { BuildMainScene(Types::State::IntroCinematic); }
 
-// The online scene: its components request the first state once the session starts.
+// The online scene: its components ask for the elevator choice, start the session and, once this peer
+// has joined, the floor.
 void BuildMultiplayer() {
     BuildSceneServices();
     GameObject::Create("InputController")->AddComponent<Core::InputController>();
     GameObject::Create("SessionExit")->AddComponent<Triggers::SessionExit>();
-    BuildView();
+    Engine::Light* sun = BuildView();
     BuildSound();
     BuildEffects();
     BuildScreens({.playersEnabled = true, .isMultiplayer = true});
     BuildStateMachine(true);
-    BuildSession();
+    Multiplayer::SessionRunner* runner = BuildSession();
+    BuildOnlineFloor(*runner, sun, Engine::World::Current().Find("Main Camera"));
 }
 
 // The ball challenge: its course requests the first state.

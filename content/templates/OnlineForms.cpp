@@ -18,8 +18,10 @@
 #include "game/online/Multiplayer/MpAlteredState.h"
 #include "game/online/Multiplayer/MpAuthorityBehavior.h"
 #include "game/online/Multiplayer/MpCharacterStates.h"
+#include "game/online/Multiplayer/MpExitBehavior.h"
 #include "game/online/Multiplayer/MpMachineState.h"
 #include "game/online/Multiplayer/MpReleaseBehavior.h"
+#include "game/online/Multiplayer/MpReviveBehavior.h"
 #include "game/online/Multiplayer/MpRunner.h"
 #include "game/online/Multiplayer/MpSkinToggler.h"
 #include "game/online/Multiplayer/MpSpawnable.h"
@@ -211,6 +213,11 @@ void AddOnlineCharacterParts(GameObject& character, const std::vector<GameObject
     }
     Mp::NetworkedObject* networked = Networked(character, Wire::DESPAWN_WHEN_AUTHORITY_LEAVES | Wire::PLAYER_CHARACTER);
     networked->StandingProperty = static_cast<uint8_t>(standing);
+
+    // A downed teammate's revive and this player's way out of the session (no properties: the
+    // standing flag's place above stays).
+    character.AddComponent<Mp::MpReviveBehavior>()->StateBehavior = character.GetComponent<Mp::MpStateBehavior>();
+    character.AddComponent<Mp::MpExitBehavior>();
 }
 
 AlteredTraits::IAlteredState* AddAlteredState(GameObject& root) {

@@ -5,6 +5,7 @@
 #include "content/scenes/BattlepassPart.h"
 #include "content/scenes/CharacterIntroPart.h"
 #include "content/scenes/LobbyPart.h"
+#include "content/scenes/MultiplayerPart.h"
 #include "content/scenes/StoryParts.h"
 #include "content/scenes/TutorialPart.h"
 #include "content/templates/Exits.h"
@@ -37,6 +38,7 @@ void RegisterTemplates() {
     });
     RegisterRunItemTemplates();
     RegisterFloorObjectTemplates();
+    RegisterOnlineFloorTemplates();
     RegisterRoomTemplates();
     RegisterExitTemplates();
     RegisterCharacterTemplates();

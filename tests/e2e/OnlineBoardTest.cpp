@@ -21,77 +21,13 @@ using Testing::ReadText;
 
 namespace {
 
-class OnlineBoardTest : public Testing::RunFixture {
+class OnlineBoardTest : public Testing::DaemonFixture {
 protected:
-    void TearDown() override {
-        Testing::StopProcess(daemon);
-        RunFixture::TearDown();
-    }
-
-    // Starts the daemon on a free loopback port over a SQLite file; its address.
-    std::string StartDaemon() {
-        const std::filesystem::path log = dir / "daemon.log";
-        daemon =
-            Testing::Spawn({"sh", "-c", "exec \"$0\" \"$@\" >\"" + log.string() + "\" 2>&1", HALVANE_SERVICES_BINARY,
-                            "--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "services.db").string()});
-        std::smatch found;
-        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
-        std::string text;
-        Testing::WaitUntil(
-            [&] {
-                text = ReadText(log);
-                return std::regex_search(text, found, listening);
-            },
-            std::chrono::seconds(20));
-        port = found.empty() ? 0 : std::stoi(found[1]);
-        return "http://127.0.0.1:" + std::to_string(port);
-    }
-
     // The scenario with the player's name in place. A headless game runs its frames as fast as it can,
     // so the waits on the services' answers (real time) are given game time to spare for a loaded machine.
     std::string Scenario(const std::string& file, const std::string& name) {
-        std::string text = ReadText("tests/e2e/scenarios/" + file);
-        text = std::regex_replace(text, std::regex("\\$NAME"), name);
-        const std::filesystem::path out = dir / (name + "-" + file);
-        std::ofstream(out) << text;
-        return out.string();
+        return ScenarioWith(file, name, {{"\\$NAME", name}});
     }
-
-    // Runs a game to its end (at most `limit`); its output, and whether it ended by itself.
-    struct Game {
-        pid_t pid = -1;
-        std::filesystem::path out;
-    };
-    Game StartGame(const std::string& name, const std::vector<std::string>& args) {
-        Game game{-1, dir / (name + ".out")};
-        std::vector<std::string> all = {"--headless", "--trace", "net", "--profile-dir", (dir / name).string()};
-        all.insert(all.end(), args.begin(), args.end());
-        game.pid = Testing::SpawnGame(all, game.out);
-        return game;
-    }
-    static int Wait(const Game& game, std::chrono::seconds limit) {
-        int status = 0;
-        const bool ended = Testing::WaitUntil([&] { return ::waitpid(game.pid, &status, WNOHANG) == game.pid; },
-                                              std::chrono::milliseconds(limit));
-        if (!ended) {
-            Testing::StopProcess(game.pid, std::chrono::seconds(1));
-            return -2;
-        }
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    // Every scenario step of the run passed, `steps` of them.
-    static void ExpectPassed(const Game& game, int steps) {
-        int done = 0;
-        for (const auto& line : JsonLines(ReadText(game.out))) {
-            if (line.contains("cat")) continue;
-            ++done;
-            EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
-        }
-        EXPECT_EQ(done, steps) << ReadText(game.out);
-    }
-
-    pid_t daemon = -1;
-    int port = 0;
 };
 
 }  // namespace

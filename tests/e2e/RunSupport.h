@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -171,6 +172,81 @@ protected:
         ASSERT_EQ(std::system(("python3 '" + (dir / "prepare.py").string() + "' '" + db + "'").c_str()), 0);
     }
     std::filesystem::path dir;
+};
+
+// A halvane-services daemon started by the test on a free loopback port over a SQLite file, and
+// headless games run against it in the background, each tracing "net" (and what else it asks for).
+class DaemonFixture : public RunFixture {
+protected:
+    void TearDown() override {
+        StopProcess(daemon);
+        RunFixture::TearDown();
+    }
+
+    // Starts the daemon; its address.
+    std::string StartDaemon() {
+        const std::filesystem::path log = dir / "daemon.log";
+        daemon = Spawn({"sh", "-c", "exec \"$0\" \"$@\" >\"" + log.string() + "\" 2>&1", HALVANE_SERVICES_BINARY,
+                        "--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "services.db").string()});
+        std::smatch found;
+        const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
+        std::string text;
+        WaitUntil(
+            [&] {
+                text = ReadText(log);
+                return std::regex_search(text, found, listening);
+            },
+            std::chrono::seconds(20));
+        port = found.empty() ? 0 : std::stoi(found[1]);
+        return "http://127.0.0.1:" + std::to_string(port);
+    }
+
+    // The scenario file with each pattern replaced, written for the player `name`; its path.
+    std::string ScenarioWith(const std::string& file, const std::string& name,
+                             const std::vector<std::pair<std::string, std::string>>& replacements) {
+        std::string text = ReadText("tests/e2e/scenarios/" + file);
+        for (const auto& [pattern, value] : replacements) text = std::regex_replace(text, std::regex(pattern), value);
+        const std::filesystem::path out = dir / (name + "-" + file);
+        std::ofstream(out) << text;
+        return out.string();
+    }
+
+    struct Game {
+        pid_t pid = -1;
+        std::filesystem::path out;
+    };
+    // Runs a game in the background with its own profile; `trace` are the trace categories.
+    Game StartGame(const std::string& name, const std::vector<std::string>& args, const std::string& trace = "net") {
+        Game game{-1, dir / (name + ".out")};
+        std::vector<std::string> all = {"--headless", "--trace", trace, "--profile-dir", (dir / name).string()};
+        all.insert(all.end(), args.begin(), args.end());
+        game.pid = SpawnGame(all, game.out);
+        return game;
+    }
+    // Waits for the game to end (at most `limit`); its exit code, -2 when it had to be stopped.
+    static int Wait(const Game& game, std::chrono::seconds limit) {
+        int status = 0;
+        const bool ended = WaitUntil([&] { return ::waitpid(game.pid, &status, WNOHANG) == game.pid; },
+                                     std::chrono::milliseconds(limit));
+        if (!ended) {
+            StopProcess(game.pid, std::chrono::seconds(1));
+            return -2;
+        }
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // Every scenario step of the run passed, `steps` of them.
+    static void ExpectPassed(const Game& game, int steps) {
+        int done = 0;
+        for (const auto& line : JsonLines(ReadText(game.out))) {
+            if (line.contains("cat")) continue;
+            ++done;
+            EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
+        }
+        EXPECT_EQ(done, steps) << ReadText(game.out);
+    }
+
+    pid_t daemon = -1;
+    int port = 0;
 };
 
 }  // namespace Testing

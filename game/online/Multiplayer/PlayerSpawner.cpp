@@ -38,25 +38,36 @@ Engine::Routine PlayerSpawner::WaitForPlayersAndInit(Engine::PlayerId player) {
         Engine::Log::Error("PlayerSpawner: no floor controller to start the floor with");
         co_return;
     }
-    NetworkBehaviour* generator = GeneratorState.Get();
-    const bool builds = generator && generator->StateAuthority() == player;
+    // Real time: a joiner on a loaded machine may run few frames, but the player waits in seconds.
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<float>(FloorWaitLimit));
+    auto leave = [this] {
+        Engine::Log::Warning("PlayerSpawner: the session's floor was not ready within " +
+                             Engine::Format("{0}", FloorWaitLimit) + " s; leaving the session");
+        if (SessionRunner* runner = FindRunner()) runner->Shutdown(Engine::Wire::ShutdownReason::ConnectionTimeout);
+    };
+    // The floor's shared objects arrive after the join: until the generator state has, nobody can
+    // tell who builds the floor.
+    while (!(GeneratorState && GeneratorState->HasSpawned())) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            leave();
+            co_return;
+        }
+        co_await Engine::NextFrame{};
+    }
+    const bool builds = GeneratorState->StateAuthority() == player;
     if (!builds) {
-        // Real time: a joiner on a loaded machine may run few frames, but the player waits in seconds.
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<float>(FloorWaitLimit));
         while (!(LevelController && LevelController->IsInit())) {
             if (std::chrono::steady_clock::now() >= deadline) {
-                Engine::Log::Warning("PlayerSpawner: the session's floor was not ready within " +
-                                     Engine::Format("{0}", FloorWaitLimit) + " s; leaving the session");
-                if (SessionRunner* runner = FindRunner())
-                    runner->Shutdown(Engine::Wire::ShutdownReason::ConnectionTimeout);
+                leave();
                 co_return;
             }
             co_await Engine::NextFrame{};
         }
-        level = LevelController.Get();
     }
+    level = LevelController.Get();
+    if (!level) co_return;
     if (Engine::GameObject* camera = CameraObj.Get()) camera->SetActive(false);
     level->Init();
     const Core::GameState* game = Core::GameState::Current();

@@ -1,7 +1,8 @@
 // Places this peer's own character once the floor exists, then starts play.
 //
-// When the session reports this peer's own join, the routine WaitForPlayersAndInit runs: the peer
-// that holds the floor generator state's authority goes on at once (it builds the floor); any other
+// When the session reports this peer's own join, the routine WaitForPlayersAndInit runs: once the
+// floor generator state has arrived, the peer that holds its authority goes on at once (it builds
+// the floor); any other
 // waits, testing once a frame, until the floor controller reports the floor initialised, for at most
 // FloorWaitLimit seconds of real time, after which it leaves the session with the reason
 // ConnectionTimeout rather than wait on the loading screen for ever. Then the scene camera goes off,

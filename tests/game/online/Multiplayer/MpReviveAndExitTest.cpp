@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/OnlineForms.h"
+#include "content/templates/characters/Characters.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/core/World.h"
@@ -18,12 +20,14 @@
 #include "game/core/Core/GameState.h"
 #include "game/online/Multiplayer/MpExitBehavior.h"
 #include "game/online/Multiplayer/MpReviveBehavior.h"
+#include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/NetworkBehaviour.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/online/Multiplayer/SessionRunner.h"
 #include "services/session/SessionServer.h"
 #include "tests/game/core/ProfileTestSupport.h"
 #include "tests/support/BusRecorder.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -346,4 +350,27 @@ TEST_F(MpReviveAndExitTest, ALonePlayerDownedLeavesAndASessionWithoutCharactersN
     ASSERT_TRUE(Until([&] { return exits.Entries().size() == 1; }, 100));
     EXPECT_EQ(Game().MpExitReason, Types::MpExitReason::Fail);
     EXPECT_TRUE(watcher && runner->IsRunning()) << "the other session goes on";
+}
+
+// Every online player character carries the revive, over its own networked state, and the exit; the
+// offline form carries neither.
+class MpRiderPartsTest : public Testing::EngineFixture {};
+
+TEST_F(MpRiderPartsTest, EveryOnlineCharacterCarriesTheReviveOverItsStateAndTheExit) {
+    Content::RegisterCharacterTemplates();
+    GameObject* holder = GameObject::Create("Holder", nullptr, false);
+    for (CharacterName character : {CharacterName::Rollie, CharacterName::Roro, CharacterName::Ballie}) {
+        SCOPED_TRACE(std::string(Engine::ToString(character)));
+        const std::string name = Content::CharacterTemplateName(character);
+        GameObject* offline = Engine::Templates::Instantiate(name, &holder->transform());
+        GameObject* online = Engine::Templates::Instantiate(Content::OnlineTemplateName(name), &holder->transform());
+        ASSERT_TRUE(offline && online);
+        EXPECT_EQ(offline->GetComponent<MpReviveBehavior>(), nullptr);
+        EXPECT_EQ(offline->GetComponent<MpExitBehavior>(), nullptr);
+        auto* revive = online->GetComponent<MpReviveBehavior>();
+        ASSERT_NE(revive, nullptr);
+        EXPECT_NE(revive->StateBehavior.Get(), nullptr);
+        EXPECT_EQ(revive->StateBehavior.Get(), online->GetComponent<Multiplayer::MpStateBehavior>());
+        EXPECT_NE(online->GetComponent<MpExitBehavior>(), nullptr);
+    }
 }
