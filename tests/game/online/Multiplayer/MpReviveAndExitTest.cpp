@@ -303,6 +303,7 @@ TEST_F(MpReviveAndExitTest, WhenEveryPlayerIsDownedEveryPeerLeavesAsFailedOnce) 
     Peer& a = AddPeer("A", {0, 0, 0});
     Peer& b = AddPeer("B", {1, 0, 0});
     GameObject* hud = GameObject::Create("Hud");
+    const Engine::Ref<GameObject> hudAlive(hud);  // taken while it lives: the exit destroys it
     a.rider->Behaviour<MpExitBehavior>()->ObjectsToDestroy = {hud};
     Testing::BusRecorder exits(Core::EventEmitter::OnSessionExit);
     Testing::BusRecorder states(Core::EventEmitter::OnStateChange);
@@ -315,7 +316,7 @@ TEST_F(MpReviveAndExitTest, WhenEveryPlayerIsDownedEveryPeerLeavesAsFailedOnce) 
     ASSERT_TRUE(Until([&] { return exits.Entries().size() == 2; }, 100));
     EXPECT_EQ(Game().MpExitReason, Types::MpExitReason::Fail);
     EXPECT_TRUE(Until([&] { return a.shutdowns == 1 && b.shutdowns == 1; }, 200)) << "each peer shut its runner down";
-    EXPECT_FALSE(Engine::Ref<GameObject>(hud).IsAlive() && !hud->IsDestroying());
+    EXPECT_FALSE(hudAlive.IsAlive() && !hudAlive.Get()->IsDestroying());
     for (const auto& entry : states.Entries()) EXPECT_EQ(entry.args.at(0), "Loading");
     EXPECT_EQ(states.Entries().size(), 2u) << "Loading once on each peer";
     for (int i = 0; i < 50; ++i) Frame();
