@@ -3,6 +3,7 @@
 #include "content/scenes/RidePart.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/OnlineForms.h"
+#include "content/templates/RunItems.h"
 #include "content/templates/altered/Altereds.h"
 #include "content/templates/characters/Characters.h"
 #include "content/templates/rooms/Rooms.h"
@@ -12,6 +13,7 @@
 #include "engine/navigation/NavMeshSurface.h"
 #include "game/online/Multiplayer/ConnectionController.h"
 #include "game/online/Multiplayer/MpGeneratorState.h"
+#include "game/online/Multiplayer/MpItemsFactory.h"
 #include "game/online/Multiplayer/MpLevelState.h"
 #include "game/online/Multiplayer/MpMenuInit.h"
 #include "game/online/Multiplayer/MpRunner.h"
@@ -24,6 +26,9 @@
 #include "game/world/Level/CharacterSpawner.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
+#include "game/world/Pools/ItemsPool.h"
+#include "game/world/RunItems/BuffController.h"
+#include "game/world/Vexlos/DebuffController.h"
 
 namespace Content {
 namespace {
@@ -120,8 +125,10 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
         characters->CharacterTemplates.push_back(OnlineTemplateName(CharacterTemplateName(character)));
     }
     controller->CharacterSpawner = characters;
-    // The floor objects that have an online form; the others are single-player only so far.
+    // As a first-department floor: fixed counts, no cards (so no barrels) and no vending machine.
     controller->MachinesCount = 3;
+    controller->ItemBoxesCount = 3;
+    controller->DiscsCount = 2;
     controller->TVCount = 1;
     controller->TVStartFloor = 3;
     controller->AlteredsCount = 1;
@@ -131,6 +138,8 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
         controller->Generators.push_back(themed[i]);
     }
     controller->MachineTemplate = OnlineTemplateName(MACHINE_TEMPLATE);
+    controller->ItemBoxTemplate = OnlineTemplateName(ITEM_BOX_TEMPLATE);
+    controller->DiscTemplate = OnlineTemplateName(DISC_TEMPLATE);
     controller->TVTemplate = OnlineTemplateName(TV_TEMPLATE);
     controller->SwitchTemplate = OnlineTemplateName(SWITCH_TEMPLATE);
     controller->SwitchPoint = switchPoint;
@@ -140,6 +149,16 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
         controller->AlteredsTemplates.push_back(OnlineTemplateName(altered));
     controller->SpawnPoints = starts;
     ticks->RunnerBehaviorsList.emplace_back(controller);
+
+    // Every item handed out is a networked object of the session of its own.
+    GameObject* items = GameObject::Create("Items", &floor->transform());
+    auto* factory = items->AddComponent<Multiplayer::MpItemsFactory>();
+    factory->Runner = &runner;
+    factory->Items = {Types::Items::Alarm, Types::Items::Banana};
+    factory->Templates = {OnlineTemplateName(ALARM_TEMPLATE), OnlineTemplateName(BANANA_TEMPLATE)};
+    items->AddComponent<Pools::ItemsPool>()->ItemsFactory = factory;
+    items->AddComponent<RunItems::BuffController>();
+    items->AddComponent<Vexlos::DebuffController>();
 
     auto* players =
         GameObject::Create("PlayerSpawner", &floor->transform())->AddComponent<Multiplayer::PlayerSpawner>();
