@@ -11,11 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/TextLabel.h"
 #include "game/online/Multiplayer/ConnectionController.h"
+#include "game/online/Multiplayer/MpDoubleReturnTrigger.h"
 #include "game/online/Multiplayer/MpGeneratorState.h"
 #include "game/online/Multiplayer/MpItemsFactory.h"
 #include "game/online/Multiplayer/MpLevelState.h"
 #include "game/online/Multiplayer/MpMenuInit.h"
+#include "game/online/Multiplayer/MpReturnTrigger.h"
 #include "game/online/Multiplayer/MpRunner.h"
 #include "game/online/Multiplayer/MpSpawner.h"
 #include "game/online/Multiplayer/MpSpawnerBehavior.h"
@@ -51,9 +54,19 @@ T* Networked(GameObject& parent, const char* name, Engine::NetworkId sceneId) {
     return behaviour;
 }
 
-// The car alone: its exits belong to the online floor flow.
+// The car with its two ways home, each taken by one player for himself; the way down to the next
+// floor is the online floor flow's.
 void BuildOnlineElevator(GameObject& root) {
-    BuildElevatorModel(root);
+    const ElevatorParts parts = BuildElevatorModel(root);
+    auto* home = parts.returnExit.trigger->AddComponent<Multiplayer::MpReturnTrigger>();
+    home->ReturnDisplay = parts.returnExit.returnDisplay.display;
+    home->ReturnText = parts.returnExit.returnDisplay.text;
+    const ElevatorParts::DoubleReturn& twice = parts.doubleReturn;
+    auto* doubled = twice.trigger->AddComponent<Multiplayer::MpDoubleReturnTrigger>();
+    doubled->ReturnDisplay = twice.returnDisplay.display;
+    doubled->ReturnText = twice.returnDisplay.text;
+    doubled->FloorDisplay = twice.floorDisplay.display;
+    doubled->FloorText = twice.floorDisplay.text;
     MakeEntrancePiece(root);
 }
 
