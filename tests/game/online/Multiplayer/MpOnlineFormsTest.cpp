@@ -290,3 +290,29 @@ TEST_F(MpOnlineCharacterTest, OnlyThePlayingPeersCopyIsControlledAndShowsItsCame
 }
 
 }  // namespace
+
+namespace {
+
+using MpTest::Copies;
+
+class MpOnlineFloorObjectsTest : public MpTest::PeersFixture {
+protected:
+    void SetUp() override {
+        PeersFixture::SetUp();
+        Content::RegisterFloorObjectTemplates();
+    }
+};
+
+// A floor object spawned by one peer stands where it was put on every peer.
+TEST_F(MpOnlineFloorObjectsTest, AnOnlineFloorObjectIsWhereItsSpawnerPutItOnEveryPeer) {
+    JoinPeers(2);
+    const Engine::Vector3 spot{3, 0, -2};
+    Copies<Multiplayer::MpMachineStateBehavior> machine =
+        Spawn<Multiplayer::MpMachineStateBehavior>(0, Content::OnlineTemplateName(Content::MACHINE_TEMPLATE), spot);
+    ASSERT_TRUE(machine[1]);
+    Settle(3);
+    EXPECT_EQ(machine[0]->transform().position(), spot);
+    EXPECT_EQ(machine[1]->transform().position(), spot);
+}
+
+}  // namespace
