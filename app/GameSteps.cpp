@@ -28,6 +28,7 @@
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/AdsController.h"
+#include "game/online/Multiplayer/NetworkTransform.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/online/Multiplayer/SessionRunner.h"
 
@@ -332,11 +333,14 @@ std::optional<LabelCheck> ReadLabelCheck(StepFields& checks) {
     return check;
 }
 
-// {"players": 3, "characters": 3}: the online session as this peer has it: how many players are in
-// it, and how many player characters stand in this peer's scene.
+// {"players": 3, "characters": 3, "othersMoved": 1}: the online session as this peer has it: how many
+// players are in it, how many player characters stand in this peer's scene, and how many of the other
+// players' characters this peer has seen a metre or more away from where they were spawned.
 struct SessionCheck {
+    static constexpr float MOVED = 1.0f;
     std::optional<int64_t> players;
     std::optional<int64_t> characters;
+    std::optional<int64_t> othersMoved;
 
     std::string Mismatch() const {
         Multiplayer::SessionRunner* runner = Multiplayer::SessionRunner::Current();
@@ -347,8 +351,20 @@ struct SessionCheck {
             mismatch = "players are " + std::to_string(inSession) + ", not " + std::to_string(*players);
         }
         int64_t standing = 0;
+        int64_t moved = 0;
         for (const Multiplayer::NetworkedObject* object : runner->Objects()) {
-            standing += (object->Flags & Engine::Wire::PLAYER_CHARACTER) && object->gameObject().activeInHierarchy();
+            if (!(object->Flags & Engine::Wire::PLAYER_CHARACTER) || !object->gameObject().activeInHierarchy())
+                continue;
+            ++standing;
+            const auto* pose = object->Behaviour<Multiplayer::NetworkTransform>();
+            if (pose && !object->HasStateAuthority() &&
+                (object->transform().position() - pose->SpawnPosition()).Magnitude() >= MOVED) {
+                ++moved;
+            }
+        }
+        if (othersMoved && moved != *othersMoved) {
+            mismatch += (mismatch.empty() ? "" : "; ") + std::string("other characters moved are ") +
+                        std::to_string(moved) + ", not " + std::to_string(*othersMoved);
         }
         if (characters && standing != *characters) {
             mismatch += (mismatch.empty() ? "" : "; ") + std::string("characters are ") + std::to_string(standing) +
@@ -362,7 +378,8 @@ std::optional<SessionCheck> ReadSessionCheck(StepFields& checks) {
     SessionCheck check;
     if (checks.Has("players")) check.players = checks.Integer("players", 0, Engine::Wire::MAX_PLAYERS);
     if (checks.Has("characters")) check.characters = checks.Integer("characters", 0, Engine::Wire::MAX_PLAYERS);
-    if (!check.players && !check.characters) return std::nullopt;
+    if (checks.Has("othersMoved")) check.othersMoved = checks.Integer("othersMoved", 0, Engine::Wire::MAX_PLAYERS);
+    if (!check.players && !check.characters && !check.othersMoved) return std::nullopt;
     return check;
 }
 

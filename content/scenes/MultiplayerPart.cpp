@@ -3,6 +3,7 @@
 #include "content/scenes/RidePart.h"
 #include "content/templates/FloorObjects.h"
 #include "content/templates/OnlineForms.h"
+#include "content/templates/RunItems.h"
 #include "content/templates/altered/Altereds.h"
 #include "content/templates/characters/Characters.h"
 #include "content/templates/rooms/Rooms.h"
@@ -10,10 +11,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/TextLabel.h"
 #include "game/online/Multiplayer/ConnectionController.h"
+#include "game/online/Multiplayer/MpDoubleReturnTrigger.h"
 #include "game/online/Multiplayer/MpGeneratorState.h"
+#include "game/online/Multiplayer/MpItemsFactory.h"
 #include "game/online/Multiplayer/MpLevelState.h"
 #include "game/online/Multiplayer/MpMenuInit.h"
+#include "game/online/Multiplayer/MpReturnTrigger.h"
 #include "game/online/Multiplayer/MpRunner.h"
 #include "game/online/Multiplayer/MpSpawner.h"
 #include "game/online/Multiplayer/MpSpawnerBehavior.h"
@@ -24,6 +29,9 @@
 #include "game/world/Level/CharacterSpawner.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
+#include "game/world/Pools/ItemsPool.h"
+#include "game/world/RunItems/BuffController.h"
+#include "game/world/Vexlos/DebuffController.h"
 
 namespace Content {
 namespace {
@@ -46,9 +54,19 @@ T* Networked(GameObject& parent, const char* name, Engine::NetworkId sceneId) {
     return behaviour;
 }
 
-// The car alone: its exits belong to the online floor flow.
+// The car with its two ways home, each taken by one player for himself; the way down to the next
+// floor is the online floor flow's.
 void BuildOnlineElevator(GameObject& root) {
-    BuildElevatorModel(root);
+    const ElevatorParts parts = BuildElevatorModel(root);
+    auto* home = parts.returnExit.trigger->AddComponent<Multiplayer::MpReturnTrigger>();
+    home->ReturnDisplay = parts.returnExit.returnDisplay.display;
+    home->ReturnText = parts.returnExit.returnDisplay.text;
+    const ElevatorParts::DoubleReturn& twice = parts.doubleReturn;
+    auto* doubled = twice.trigger->AddComponent<Multiplayer::MpDoubleReturnTrigger>();
+    doubled->ReturnDisplay = twice.returnDisplay.display;
+    doubled->ReturnText = twice.returnDisplay.text;
+    doubled->FloorDisplay = twice.floorDisplay.display;
+    doubled->FloorText = twice.floorDisplay.text;
     MakeEntrancePiece(root);
 }
 
@@ -120,8 +138,10 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
         characters->CharacterTemplates.push_back(OnlineTemplateName(CharacterTemplateName(character)));
     }
     controller->CharacterSpawner = characters;
-    // The floor objects that have an online form; the others are single-player only so far.
+    // As a first-department floor: fixed counts, no cards (so no barrels) and no vending machine.
     controller->MachinesCount = 3;
+    controller->ItemBoxesCount = 3;
+    controller->DiscsCount = 2;
     controller->TVCount = 1;
     controller->TVStartFloor = 3;
     controller->AlteredsCount = 1;
@@ -131,6 +151,8 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
         controller->Generators.push_back(themed[i]);
     }
     controller->MachineTemplate = OnlineTemplateName(MACHINE_TEMPLATE);
+    controller->ItemBoxTemplate = OnlineTemplateName(ITEM_BOX_TEMPLATE);
+    controller->DiscTemplate = OnlineTemplateName(DISC_TEMPLATE);
     controller->TVTemplate = OnlineTemplateName(TV_TEMPLATE);
     controller->SwitchTemplate = OnlineTemplateName(SWITCH_TEMPLATE);
     controller->SwitchPoint = switchPoint;
@@ -140,6 +162,16 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
         controller->AlteredsTemplates.push_back(OnlineTemplateName(altered));
     controller->SpawnPoints = starts;
     ticks->RunnerBehaviorsList.emplace_back(controller);
+
+    // Every item handed out is a networked object of the session of its own.
+    GameObject* items = GameObject::Create("Items", &floor->transform());
+    auto* factory = items->AddComponent<Multiplayer::MpItemsFactory>();
+    factory->Runner = &runner;
+    factory->Items = {Types::Items::Alarm, Types::Items::Banana};
+    factory->Templates = {OnlineTemplateName(ALARM_TEMPLATE), OnlineTemplateName(BANANA_TEMPLATE)};
+    items->AddComponent<Pools::ItemsPool>()->ItemsFactory = factory;
+    items->AddComponent<RunItems::BuffController>();
+    items->AddComponent<Vexlos::DebuffController>();
 
     auto* players =
         GameObject::Create("PlayerSpawner", &floor->transform())->AddComponent<Multiplayer::PlayerSpawner>();

@@ -232,8 +232,8 @@ int PrepareFloorModels(int maxTemplates) {
 void RegisterFloorObjectTemplates() {
     using Engine::Templates;
     RegisterWithOnlineForm(MACHINE_TEMPLATE, BuildMachine);
-    Templates::Register(ITEM_BOX_TEMPLATE, BuildItemBox);
-    Templates::Register(DISC_TEMPLATE, BuildDisc);
+    RegisterWithOnlineForm(ITEM_BOX_TEMPLATE, BuildItemBox);
+    RegisterWithOnlineForm(DISC_TEMPLATE, BuildDisc);
     RegisterWithOnlineForm(TV_TEMPLATE, BuildTV);
     RegisterWithOnlineForm(SWITCH_TEMPLATE, BuildSwitch);
     Templates::Register(BARREL_TEMPLATE, BuildBarrel);

@@ -7,6 +7,7 @@
 
 #include "content/Content.h"
 #include "content/templates/Modeling.h"
+#include "content/templates/OnlineForms.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -97,8 +98,8 @@ void BuildBananaPeel(GameObject& root) {
 }  // namespace
 
 void RegisterRunItemTemplates() {
-    Engine::Templates::Register(ALARM_TEMPLATE, BuildAlarm);
-    Engine::Templates::Register(BANANA_TEMPLATE, BuildBananaPeel);
+    RegisterWithOnlineForm(ALARM_TEMPLATE, BuildAlarm);
+    RegisterWithOnlineForm(BANANA_TEMPLATE, BuildBananaPeel);
 }
 
 }  // namespace Content

@@ -1,6 +1,7 @@
 // Online rides end to end with real processes: games against one halvane-services daemon walk into
 // the lobby's online entrance, take the public ride and meet in one session on one floor, each
-// seeing the others' characters; a game killed outright leaves the others playing on.
+// seeing the others' characters and where they walk; a game killed outright leaves the others playing
+// on; a late joiner finds the floor as it is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -52,13 +53,16 @@ TEST_F(OnlineRideTest, ThreeGamesMeetOnOneFloorAndEachSeesTheOthers) {
     const std::string url = StartDaemon();
     ASSERT_NE(port, 0) << ReadText(dir / "daemon.log");
     ::setenv("HALVANE_SEED", "1", 1);
+    // One walks off to a machine once all three are there; the two others see that character go.
     std::vector<Game> games;
-    for (const std::string name : {"Ann", "Ben", "Cat"}) {
-        games.push_back(StartRider(name, url, Ride(name, 3, R"({"wait": 3})")));
+    games.push_back(StartRider("Ann", url, Ride("Ann", 3, R"({"walk_to": "Machine", "within": 30}, {"wait": 4})")));
+    for (const std::string name : {"Ben", "Cat"}) {
+        games.push_back(
+            StartRider(name, url, Ride(name, 3, R"({"expect": {"othersMoved": 1}, "within": 60}, {"wait": 1})")));
     }
     ::unsetenv("HALVANE_SEED");
     for (const Game& game : games) EXPECT_EQ(Wait(game, std::chrono::seconds(240)), 0) << ReadText(game.out);
-    for (const Game& game : games) ExpectPassed(game, 10);
+    for (const Game& game : games) ExpectPassed(game, 11);
 
     // One floor: one game generated it, the others built the same map from the session.
     std::multiset<std::string> sources;

@@ -89,6 +89,9 @@ protected:
     requires std::is_enum_v<E>
     bool SetEnum(Property property, E value) { return Set(property, static_cast<int32_t>(value)); }
 
+    // The property's index on the session's object (behind the behaviours before this one).
+    size_t Index(Property property) const { return _propertyBase + property; }
+
     // Runs the body at once when this peer is the authority, sends it otherwise; dropped (false)
     // when the object is not spawned or there is no connection.
     bool Rpc(RpcIndex rpc, Arg argument = {});

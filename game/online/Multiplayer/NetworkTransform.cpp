@@ -34,6 +34,13 @@ Quaternion NetworkTransform::UnpackRotation(Vector3 p) {
     return {p.x, p.y, p.z, std::sqrt(1 - squares)};
 }
 
+Vector3 NetworkTransform::SpawnPosition() const {
+    const Engine::NetworkObject* object = Object();
+    const Engine::Wire::PropertyValue* spawned = object ? object->Default(Index(_position)) : nullptr;
+    const Vector3* position = spawned ? std::get_if<Vector3>(spawned) : nullptr;
+    return position ? *position : GetVector(_position);
+}
+
 void NetworkTransform::CaptureDefaults() { Write(); }
 
 void NetworkTransform::Spawned() { Follow(); }

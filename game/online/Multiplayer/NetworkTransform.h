@@ -21,6 +21,8 @@ public:
     // On the authority (or before spawning): moves the object there at once.
     void Teleport(Engine::Vector3 position);
     void Teleport(Engine::Vector3 position, Engine::Quaternion rotation);
+    // Where the object was spawned (its position until then).
+    Engine::Vector3 SpawnPosition() const;
     // How many teleports the authority has made.
     int TeleportCount() const { return GetInt(_teleports); }
 
