@@ -1,7 +1,9 @@
 // Cost of the battle-pass screen: showing it with its whole strip of 25 cards built (the tree from
 // the document, the show actions, styles and layout), and one browse step (the index saved, the
 // strip scrolled and the focused reward's view filled, with the restyle and layout the frame then
-// does). Targets: under 1 ms for a showing, under 100 microseconds for a browse step.
+// does). Targets: under 1 ms for a showing, under 100 microseconds for a browse step. The browse
+// step counts the CPU time of the whole process, so that work handed to another thread (a save
+// written behind) is counted too.
 #include <benchmark/benchmark.h>
 
 #include "ProfileOnDisk.h"
@@ -82,6 +84,6 @@ void BM_BattlepassBrowse(benchmark::State& state) {
         forward = !forward;
     }
 }
-BENCHMARK(BM_BattlepassBrowse)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattlepassBrowse)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace

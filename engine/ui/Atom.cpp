@@ -35,6 +35,13 @@ Atom Intern(std::string_view text) {
     return atom;
 }
 
+Atom Interned(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto& ids = AtomTable().ids;
+    auto it = ids.find(text);
+    return it == ids.end() ? 0 : it->second;
+}
+
 const std::string& AtomText(Atom atom) {
     auto& table = AtomTable();
     return atom < table.texts.size() ? table.texts[atom] : table.texts[0];

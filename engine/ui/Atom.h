@@ -12,6 +12,9 @@ namespace Engine::UI {
 
 using Atom = uint32_t;
 Atom Intern(std::string_view text);
+// The atom Intern gave `text`, or 0 when it never did (nothing then bears that name); interns
+// nothing, so a lookup of a name from outside cannot grow the table.
+Atom Interned(std::string_view text);
 // The text of `atom`; the empty text for 0 and for numbers Intern never gave.
 const std::string& AtomText(Atom atom);
 

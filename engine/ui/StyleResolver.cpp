@@ -30,7 +30,8 @@ struct Match {
     const StyleRule* rulePtr;
 };
 
-void ApplyDeclaration(ComputedStyle& style, const Declaration& d, const ComputedStyle* parent) {
+// Whether the declaration took its value from the parent.
+bool ApplyDeclaration(ComputedStyle& style, const Declaration& d, const ComputedStyle* parent) {
     switch (d.keyword) {
         case Declaration::Keyword::Value:
             style.Set(d.id, d.value);
@@ -40,8 +41,9 @@ void ApplyDeclaration(ComputedStyle& style, const Declaration& d, const Computed
             break;
         case Declaration::Keyword::Inherit:
             style.Set(d.id, (parent ? *parent : Initial()).Get(d.id));
-            break;
+            return true;
     }
+    return false;
 }
 
 bool SameCustom(const std::shared_ptr<const CustomProperties>& a, const std::shared_ptr<const CustomProperties>& b) {
@@ -73,8 +75,10 @@ public:
     std::vector<const StyleSheet*> scope;
     std::vector<Match> matches;
 
+    // `inherits` tells whether a declaration took a value from `parent` with the inherit keyword.
     ComputedStyle Compute(const VisualElement& e, Atom type, Atom name, const std::vector<Atom>& classes,
-                          const InlineStyle* inlineStyle, const ComputedStyle* parent) {
+                          const InlineStyle* inlineStyle, const ComputedStyle* parent, bool& inherits) {
+        inherits = false;
         ComputedStyle s;
         if (parent) {
 #define ENGINE_UI_INHERIT(pid, css, Type, member, initial, kind, flags) \
@@ -113,11 +117,11 @@ public:
             for (const auto& [k, v] : list) (*custom)[k] = v;
         };
         for (const Match& m : matches) {
-            for (const Declaration& d : m.rulePtr->declarations.properties) ApplyDeclaration(s, d, parent);
+            for (const Declaration& d : m.rulePtr->declarations.properties) inherits |= ApplyDeclaration(s, d, parent);
             addCustom(m.rulePtr->declarations.custom);
         }
         if (inlineStyle) {
-            for (const Declaration& d : inlineStyle->declarations()) ApplyDeclaration(s, d, parent);
+            for (const Declaration& d : inlineStyle->declarations()) inherits |= ApplyDeclaration(s, d, parent);
             addCustom(inlineStyle->custom());
         }
         if (custom) s.custom = std::move(custom);
@@ -149,30 +153,68 @@ struct StyleResolver::Walker {
     Cascade cascade;
     StyleResolver::Outcome& outcome;
 
-    void Apply(VisualElement& e, ComputedStyle next, bool displayed);
+    // What a resolve changed of what the element's children take from it.
+    struct Change {
+        bool any = false;        // some property: a child that inherits it by keyword must see it
+        bool inherited = false;  // an inherited or custom property
+    };
 
-    void Walk(VisualElement& e, const ComputedStyle* parent, bool parentDisplayed, bool force) {
+    Change Apply(VisualElement& e, ComputedStyle next, bool displayed);
+
+    // `subtree`: what selectors match may have changed above, so every element below is resolved
+    // again. `recompute`: the parent's computed style changed in what this element takes from it.
+    // Elsewhere only the elements marked dirty are resolved, and what they pass down decides whether
+    // their children are; an element that is only shown or hidden with its parent keeps its style
+    // and learns that it is (its transitions start or stop on it).
+    void Walk(VisualElement& e, const ComputedStyle* parent, bool parentDisplayed, bool subtree, bool recompute) {
         size_t scopeSize = cascade.scope.size();
         for (const auto& sheet : e._styleSheets) cascade.scope.push_back(sheet.get());
-        bool resolve = force || e._styleDirty;
+        const bool resolve = subtree || recompute || e._styleDirty;
+        const bool below = subtree || e._restyleBelow;
+        Change change;
+        bool shownOrHidden = false;
         if (resolve) {
-            ComputedStyle next = cascade.Compute(e, e.TypeAtom(), e._nameAtom, e._classes, e._inline.get(), parent);
+            bool inherits = false;
+            ComputedStyle next =
+                cascade.Compute(e, e.TypeAtom(), e._nameAtom, e._classes, e._inline.get(), parent, inherits);
             bool displayed = parentDisplayed && next.display != Display::None;
-            Apply(e, std::move(next), displayed);
+            change = Apply(e, std::move(next), displayed);
+            e._usesInherit = inherits;
             e._styleDirty = false;
+        } else if (e._resolvedOnce) {
+            const bool displayed = parentDisplayed && e._computed.display != Display::None;
+            shownOrHidden = displayed != e._wasDisplayed;
+            if (shownOrHidden) Redisplay(e, displayed);
         }
-        if (resolve || e._childStyleDirty) {
+        if (resolve || shownOrHidden || e._childStyleDirty) {
             bool displayed = parentDisplayed && e._computed.display != Display::None;
-            for (const auto& child : e._children) Walk(*child, &e._computed, displayed, resolve);
+            for (const auto& child : e._children) {
+                const bool takes = change.inherited || (change.any && child->_usesInherit);
+                Walk(*child, &e._computed, displayed, below, takes);
+            }
         }
+        e._restyleBelow = false;
         e._childStyleDirty = false;
         cascade.scope.resize(scopeSize);
     }
+
+    // As Apply does for an element whose style is the same: a hidden element's transitions stop,
+    // and it starts from its new values when it shows again.
+    void Redisplay(VisualElement& e, bool displayed) {
+        e._wasDisplayed = displayed;
+        if (!displayed && e._anim) {
+            e._anim.reset();
+            outcome.stoppedAnimating.push_back(&e);
+        }
+    }
 };
 
-void StyleResolver::Walker::Apply(VisualElement& e, ComputedStyle next, bool displayed) {
+StyleResolver::Walker::Change StyleResolver::Walker::Apply(VisualElement& e, ComputedStyle next, bool displayed) {
     const ComputedStyle& before = e._computed;
     uint8_t flags = 0;
+    Change change;
+    // A first style is news to every child.
+    change.inherited = !e._resolvedOnce;
     bool animate = e._resolvedOnce && e._wasDisplayed && displayed;
     bool customChanged =
         !SameCustom(before.custom, next.custom) || (!e._resolvedOnce && next.custom && !next.custom->empty());
@@ -185,6 +227,8 @@ void StyleResolver::Walker::Apply(VisualElement& e, ComputedStyle next, bool dis
         if (before.SameValue(id, next)) continue;
         const PropertyInfo& info = InfoOf(id);
         flags |= info.flags & CHANGE_FLAGS;
+        change.any = true;
+        if (info.flags & INHERITED) change.inherited = true;
         if (!animate) continue;
         float duration = 0, delay = 0;
         Easing easing;
@@ -225,14 +269,16 @@ void StyleResolver::Walker::Apply(VisualElement& e, ComputedStyle next, bool dis
     if (flags & REPAINT) e._repaint = true;
     outcome.flags |= flags;
     if (customChanged) {
+        change.any = change.inherited = true;
         if (auto self = e.weak_from_this().lock()) outcome.customResolved.push_back(std::move(self));
     }
     if (flags) e.OnStyleResolved();
+    return change;
 }
 
 void StyleResolver::Resolve(VisualElement& root, Outcome& outcome) {
     Walker walker{{}, outcome};
-    walker.Walk(root, root._parent ? &root._parent->_computed : nullptr, true, false);
+    walker.Walk(root, root._parent ? &root._parent->_computed : nullptr, true, false, false);
 }
 
 uint8_t StyleResolver::Advance(VisualElement& e, float deltaSeconds) {

@@ -138,6 +138,7 @@ void VisualElement::SetPanelRecursive(Panel* panel) {
     _pseudo = 0;
     _hoverCount = 0;
     _styleDirty = true;
+    _restyleBelow = true;
     _repaint = true;
     for (auto& child : _children) child->SetPanelRecursive(panel);
 }
@@ -176,13 +177,16 @@ bool VisualElement::Contains(const VisualElement* element) const {
 
 bool VisualElement::Find(std::string_view name, std::string_view className,
                          const std::function<bool(VisualElement*)>& visit) {
-    Atom cls = className.empty() ? 0 : Intern(className);
+    // Names and classes are compared as atoms; one never interned is borne by no element.
+    const Atom wanted = Interned(name);
+    const Atom cls = Interned(className);
+    if ((!name.empty() && !wanted) || (!className.empty() && !cls)) return false;
     // Iterative, so deep trees cost no stack; children are pushed last-first to visit in order.
     std::vector<VisualElement*> stack{this};
     while (!stack.empty()) {
         VisualElement* e = stack.back();
         stack.pop_back();
-        bool nameOk = name.empty() || e->_name == name;
+        bool nameOk = !wanted || e->_nameAtom == wanted;
         bool classOk = !cls || std::find(e->_classes.begin(), e->_classes.end(), cls) != e->_classes.end();
         if (nameOk && classOk && visit(e)) return true;
         for (size_t i = e->_children.size(); i-- > 0;) stack.push_back(e->_children[i].get());
@@ -229,6 +233,11 @@ void VisualElement::RemoveStyleSheet(const StyleSheet* sheet) {
 }
 
 void VisualElement::MarkStyleDirty() {
+    _restyleBelow = true;
+    MarkInlineStyleDirty();
+}
+
+void VisualElement::MarkInlineStyleDirty() {
     _styleDirty = true;
     for (VisualElement* p = _parent; p && !p->_childStyleDirty; p = p->_parent) p->_childStyleDirty = true;
     if (_panel) _panel->MarkStyleDirty();
@@ -343,7 +352,7 @@ void VisualElement::GenerateContent(DrawMesh& mesh, float pixelScale) {
 
 void InlineStyle::Changed(PropertyId id) {
     (void)id;
-    _owner->MarkStyleDirty();
+    _owner->MarkInlineStyleDirty();
 }
 
 void InlineStyle::Set(PropertyId id, StyleValue value) {
@@ -391,7 +400,7 @@ void InlineStyle::SetCustom(std::string_view name, std::string_view value) {
     } else {
         _custom.emplace_back(std::string(name), std::string(value));
     }
-    _owner->MarkStyleDirty();
+    _owner->MarkInlineStyleDirty();
 }
 
 void InlineStyle::Apply(const DeclarationBlock& block) {

@@ -219,7 +219,12 @@ private:
     void RemoveCallbacksOfType(uint32_t type);
     bool HasCallbacks(uint32_t type) const;
     Atom TypeAtom() const;
+    // What selectors match below may have changed too (a name, class, pseudo-state, style sheet or
+    // place in the tree): the whole subtree is resolved again.
     void MarkStyleDirty();
+    // Only this element's own declarations changed: what is below is resolved again only where the
+    // computed style it takes from this one changes.
+    void MarkInlineStyleDirty();
 
     std::string _name;
     Atom _nameAtom = 0;
@@ -253,6 +258,8 @@ private:
     uint8_t _hoverCount = 0;
     bool _styleDirty = true;        // this element's style must be resolved again
     bool _childStyleDirty = false;  // some element below must
+    bool _restyleBelow = true;      // and, with it, every element below (see MarkStyleDirty)
+    bool _usesInherit = false;      // its last cascade took a value with the inherit keyword
     bool _resolvedOnce = false;     // styled at least once since it joined a panel
     bool _wasDisplayed = false;     // displayed in hierarchy at the previous style pass
     bool _repaint = true;

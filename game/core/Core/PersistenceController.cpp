@@ -300,6 +300,7 @@ void PersistenceController::Write(Store key, Value value) {
     } else {
         Apply(*state.store, KeyName(key), value);
     }
+    if (IsSavedWithTheNext(key)) return;
     if (state.together > 0) {
         if (!state.heldFlush) state.heldFlush = key;
         return;

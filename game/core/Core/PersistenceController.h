@@ -1,6 +1,7 @@
 // The thin layer between the saved profile and the device's preference store: one entry per
 // profile key, named after the key, holding an integer, a boolean as 1 or 0, or JSON text; every
-// write is flushed to the device before it returns.
+// write is flushed to the device before it returns, but for the few values ProfileValues.h hands
+// to the writer thread or keeps for the next save.
 //
 // The store is process-wide, like the profile it holds: the app opens it once (Open or Attach)
 // before the first scene, tests attach one in a temporary directory, and Close lets it go. Open

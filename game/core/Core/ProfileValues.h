@@ -71,4 +71,10 @@ constexpr bool IsWrittenBehind(Types::Store key) {
     return key == Types::Store::SpSessionsCount || key == Types::Store::RoomAnnounced;
 }
 
+// Kept in the store without a save of its own: it goes out with the next save of any other value,
+// or when the profile is closed. The battle pass's focused reward changes at every browse step,
+// each of which would otherwise wait on the device; a kill before the next save reopens the strip
+// where it was last saved, which loses nothing the player earned or bought.
+constexpr bool IsSavedWithTheNext(Types::Store key) { return key == Types::Store::BpIndex; }
+
 }  // namespace Core

@@ -132,6 +132,43 @@ TEST_F(StyleTest, ClassChangesFromCodeRestyleTheElementAndItsDescendants) {
     EXPECT_FLOAT_EQ(root->Q("Text")->resolvedStyle().fontSize, 16);
 }
 
+TEST_F(StyleTest, CodeStyleOnAnElementReachesWhatItsDescendantsTakeFromItAndNothingElse) {
+    struct Case {
+        const char* what;
+        std::function<void(VisualElement&)> change;  // on the parent, from code
+        std::function<bool(const VisualElement& child, const VisualElement& grandchild)> holds;
+    };
+    const Case cases[] = {
+        {"an inherited property reaches the grandchild", [](VisualElement& e) { e.style().color = Color(0, 0, 1, 1); },
+         [](const VisualElement&, const VisualElement& g) { return g.resolvedStyle().color == Color(0, 0, 1, 1); }},
+        {"a property the child inherits by keyword reaches it, and only it",
+         [](VisualElement& e) { e.style().width = 120.0f; },
+         [](const VisualElement& c, const VisualElement& g) {
+             return c.resolvedStyle().width.value == 120.0f && g.resolvedStyle().width.value == 7.0f;
+         }},
+        {"a custom property reaches the grandchild", [](VisualElement& e) { e.style().SetCustom("--tone", "5"); },
+         [](const VisualElement&, const VisualElement& g) { return g.resolvedStyle().CustomFloat("--tone") == 5.0f; }},
+        {"a property nobody takes leaves the rest as it was", [](VisualElement& e) { e.style().height = 300.0f; },
+         [](const VisualElement& c, const VisualElement& g) {
+             return c.resolvedStyle().width.value == 100.0f && g.resolvedStyle().color == Color(1, 0, 0, 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto panel = MakePanel();
+        VisualElement* root = Show(*panel,
+                                   "<VisualElement name='Parent' class='parent'><VisualElement name='Child' "
+                                   "class='child'><Label name='Grandchild' class='grandchild'/></VisualElement>"
+                                   "</VisualElement>",
+                                   ".parent { color: #ff0000; width: 100px; --tone: 3 } .child { width: inherit }"
+                                   ".grandchild { width: 7px }");
+        panel->Layout();
+        c.change(*root->Q("Parent"));
+        panel->Layout();
+        EXPECT_TRUE(c.holds(*root->Q("Child"), *root->Q("Grandchild")));
+    }
+}
+
 TEST_F(StyleTest, CustomPropertiesNotifyWhenTheirResolvedValuesChange) {
     auto panel = MakePanel();
     VisualElement* root =

@@ -121,6 +121,36 @@ TEST_F(TransitionTest, NothingAnimatesIntoAFirstOrAReturningDisplay) {
     EXPECT_FLOAT_EQ(flash->resolvedStyle().opacity, 1.0f);
 }
 
+TEST_F(TransitionTest, AChildHiddenWithItsParentByCodeDropsItsTransitionAndReturnsAtItsTarget) {
+    const char* css = ".box { opacity: 1; transition: opacity 1s linear } .box.faded { opacity: 0 }";
+    auto panel = MakePanel();
+    VisualElement* root =
+        Show(*panel, "<VisualElement name='Card'><VisualElement name='Flash' class='box faded'/></VisualElement>", css);
+    VisualElement* card = root->Q("Card");
+    VisualElement* flash = root->Q("Flash");
+    panel->Update(0);
+    flash->RemoveFromClassList("faded");
+    panel->Update(0);
+    panel->Update(0.5f);
+    ASSERT_NEAR(flash->resolvedStyle().opacity, 0.5f, 1e-3f);
+
+    // The parent alone is restyled, by its own display: the child learns it is hidden all the same.
+    card->style().display = Display::None;
+    panel->Update(0.1f);
+    card->style().display = StyleKeyword::Null;
+    panel->Update(0.1f);
+    EXPECT_FLOAT_EQ(flash->resolvedStyle().opacity, 1.0f);
+
+    // A change made while hidden shows at once when the parent shows again.
+    card->style().display = Display::None;
+    panel->Update(0.1f);
+    flash->AddToClassList("faded");
+    panel->Update(0.1f);
+    card->style().display = StyleKeyword::Null;
+    panel->Update(0.1f);
+    EXPECT_FLOAT_EQ(flash->resolvedStyle().opacity, 0.0f);
+}
+
 namespace {
 
 // Shows itself and, at the end of that frame, drops "from" from its entrance element, as the

@@ -171,7 +171,7 @@ TEST_F(ProfileTest, EveryKeyStartsAtItsDefaultIsFlushedUnderItsNameAndSurvivesAR
         EXPECT_EQ(c.read(*first), c.initial) << "first start";
         c.set(*first);
         EXPECT_EQ(c.read(*first), c.saved) << "in memory at once";
-        if (!Core::IsWrittenBehind(c.key)) {
+        if (!Core::IsWrittenBehind(c.key) && !Core::IsSavedWithTheNext(c.key)) {
             EXPECT_FALSE(Raw().HasUnsavedChanges()) << "flushed before the setter returns";
         }
     }
@@ -535,6 +535,19 @@ TEST_F(ProfileTest, AFloorsStartWritesBehindInOrderAndTheCloseWaitsForThem) {
     EXPECT_EQ(gameState->SpSessionsCount(), 2) << "the later write went out after the earlier";
     EXPECT_EQ(Text(gameState->RoomAnnounced), R"({"Aqua":true})");
     EXPECT_EQ(gameState->Coins(), 7);
+}
+
+TEST_F(ProfileTest, TheBrowsedPassIndexGoesOutWithTheNextSaveOrTheClose) {
+    GameState* gameState = MakeGameState();
+    gameState->SetBpIndex(4);
+    EXPECT_TRUE(Raw().HasUnsavedChanges()) << "no save of its own";
+    gameState->SetCoins(3);
+    EXPECT_FALSE(Raw().HasUnsavedChanges()) << "out with the coins";
+    EXPECT_EQ(Restart()->BpIndex(), 4);
+
+    Core::GameState::Current()->SetBpIndex(9);
+    ASSERT_TRUE(PersistenceController::Close().IsOk());
+    EXPECT_EQ(Restart()->BpIndex(), 9) << "saved by the close";
 }
 
 TEST_F(ProfileTest, WritesWaitInMemoryWhileTheOldProfileCannotBeKeptAside) {
