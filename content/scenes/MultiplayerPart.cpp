@@ -17,6 +17,7 @@
 #include "game/online/Multiplayer/MpGeneratorState.h"
 #include "game/online/Multiplayer/MpItemsFactory.h"
 #include "game/online/Multiplayer/MpLevelState.h"
+#include "game/online/Multiplayer/MpMachineListener.h"
 #include "game/online/Multiplayer/MpMenuInit.h"
 #include "game/online/Multiplayer/MpReturnTrigger.h"
 #include "game/online/Multiplayer/MpRunner.h"
@@ -40,7 +41,7 @@ using Engine::GameObject;
 using Engine::Vector3;
 
 // The scene-placed networked objects, in scene order.
-enum SceneIds : Engine::NetworkId { SPAWNER = 1, FLOOR_STATE, GENERATOR_STATE, FLOOR_RUNNER };
+enum SceneIds : Engine::NetworkId { SPAWNER = 1, FLOOR_STATE, GENERATOR_STATE, FLOOR_RUNNER, MACHINE_LISTENER };
 
 // Side by side in the elevator, so that three players do not start inside one another.
 constexpr Vector3 SPAWN_OFFSETS[] = {{0, 0, 0}, {-0.7f, 0, 0}, {0.7f, 0, 0}};
@@ -108,6 +109,7 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
     auto* floorState = Networked<Multiplayer::MpLevelState>(*shared, "FloorState", FLOOR_STATE);
     auto* map = Networked<Multiplayer::MpGeneratorState>(*shared, "GeneratorState", GENERATOR_STATE);
     auto* ticks = Networked<Multiplayer::MpRunner>(*shared, "FloorRunner", FLOOR_RUNNER);
+    auto* machines = Networked<Multiplayer::MpMachineListener>(*shared, "MachineListener", MACHINE_LISTENER);
 
     // One floor stands at a time: the ten themes' generators share the one networked map.
     GameObject* generators = GameObject::Create("Generators", &floor->transform());
@@ -162,6 +164,7 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
         controller->AlteredsTemplates.push_back(OnlineTemplateName(altered));
     controller->SpawnPoints = starts;
     ticks->RunnerBehaviorsList.emplace_back(controller);
+    machines->LevelController = controller;
 
     // Every item handed out is a networked object of the session of its own.
     GameObject* items = GameObject::Create("Items", &floor->transform());

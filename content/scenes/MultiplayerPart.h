@@ -26,7 +26,8 @@ Multiplayer::SessionRunner* BuildSession();
 // The "Floor" object: the registries, the light over `sun`, the navigation, the elevator with a spawn
 // point per player, the ten themes' generators over one shared map, the floor controller, and the
 // scene-placed networked objects in this order (their scene ids): the spawner, the floor state, the
-// generator state, the runner that ticks the floor controller on its authority; then the player
+// generator state, the runner that ticks the floor controller on its authority, the machine
+// listener that keeps the floor's finished-machine count; then the player
 // spawner that starts the floor and places this peer's character once it has joined, seen until then
 // by `camera`.
 Engine::GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* sun,
