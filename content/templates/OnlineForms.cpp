@@ -149,7 +149,7 @@ bool BuildingOnlineForm() { return g_onlineDepth > 0; }
 
 void RegisterWithOnlineForm(const std::string& name, Engine::Templates::Builder builder) {
     Engine::Templates::Register(name, builder);
-    Engine::Templates::Register(OnlineTemplateName(name), [builder](GameObject& root) {
+    Engine::Templates::RegisterSpawnable(OnlineTemplateName(name), [builder](GameObject& root) {
         ++g_onlineDepth;
         struct Leave {
             ~Leave() { --g_onlineDepth; }

@@ -14,6 +14,7 @@ struct Entry {
     Templates::Builder builder;
     bool active = true;
     bool built = false;  // the builder has run at least once
+    bool spawnable = false;
 };
 
 std::map<std::string, Entry, std::less<>>& Registry() {
@@ -56,7 +57,16 @@ void Templates::Register(std::string name, Builder builder, bool active) {
     Registry()[std::move(name)] = Entry{std::move(builder), active};
 }
 
+void Templates::RegisterSpawnable(std::string name, Builder builder, bool active) {
+    Registry()[std::move(name)] = Entry{std::move(builder), active, false, true};
+}
+
 bool Templates::Exists(std::string_view name) { return Registry().find(name) != Registry().end(); }
+
+bool Templates::IsSpawnable(std::string_view name) {
+    auto it = Registry().find(name);
+    return it != Registry().end() && it->second.spawnable;
+}
 
 bool Templates::IsWarm(std::string_view name) {
     auto it = Registry().find(name);

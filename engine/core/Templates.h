@@ -21,7 +21,12 @@ public:
     using Builder = std::function<void(GameObject& root)>;
 
     static void Register(std::string name, Builder builder, bool active = true);
+    // A template a networked session may make on another peer's word: only these are built for a
+    // spawn a peer announces, so a peer cannot have any registered tree (a scene part, a camera rig)
+    // built in every game of the session.
+    static void RegisterSpawnable(std::string name, Builder builder, bool active = true);
     static bool Exists(std::string_view name);
+    static bool IsSpawnable(std::string_view name);
 
     // Under `parent` (or at the scene root) with the local pose the builder gave the root.
     // Unknown names log an error and return null.

@@ -148,6 +148,10 @@ void SessionRunner::FailStart(Wire::ShutdownReason reason) {
 NetworkedObject* SessionRunner::Spawn(const std::string& templateName, Engine::Vector3 position,
                                       Engine::Quaternion rotation) {
     if (!_runner->IsRunning() || !Wire::IsValidTemplateName(templateName)) return nullptr;
+    if (!Engine::Templates::IsSpawnable(templateName)) {
+        Engine::Log::Error("SessionRunner: template " + templateName + " is not one a session may make");
+        return nullptr;
+    }
     Engine::GameObject* made = Engine::Templates::Instantiate(templateName, position, rotation, SpawnParent.Get());
     if (!made) return nullptr;
     auto* networked = made->GetComponent<NetworkedObject>();
@@ -227,7 +231,12 @@ void SessionRunner::Spawned(NetworkObject& object) {
         if (mine) Bind(*mine, object);
         return;
     }
-    // Another peer's spawn: made here from the same template.
+    // Another peer's spawn: made here from the same template, if it is one a session may make.
+    if (!Engine::Templates::IsSpawnable(object.Template())) {
+        Engine::Log::Error("SessionRunner: spawned object " + std::to_string(object.Id()) + " names template '" +
+                           object.Template() + "', which no session may make; it is left out");
+        return;
+    }
     Engine::GameObject* made = Engine::Templates::Instantiate(object.Template(), SpawnParent.Get());
     auto* networked = made ? made->GetComponent<NetworkedObject>() : nullptr;
     if (!networked || !networked->Collect() || networked->PropertyCount() != object.PropertyCount()) {

@@ -56,7 +56,7 @@ public:
     bool IsActive() const { return _runner->IsActive() || _pendingStart.has_value() || _localShutdown.has_value(); }
     bool IsRunning() const { return _runner->IsRunning(); }
 
-    // Spawns `templateName` at a pose as a networked object of which this peer holds the authority;
+    // Spawns `templateName` (registered as spawnable) at a pose as a networked object of which this peer holds the authority;
     // the other peers make the same template when they hear of it. Null (and nothing made) when not
     // running, when the template is unknown or carries no networked object.
     NetworkedObject* Spawn(const std::string& templateName, Engine::Vector3 position, Engine::Quaternion rotation = {});

@@ -67,9 +67,9 @@ protected:
     }
 
     void Prepare() {
-        Engine::Templates::Register(PLAYER, BuildPlayer);
-        Engine::Templates::Register(ALTERED, BuildAltered);
-        Engine::Templates::Register(CRATE, [](GameObject& root) {
+        Engine::Templates::RegisterSpawnable(PLAYER, BuildPlayer);
+        Engine::Templates::RegisterSpawnable(ALTERED, BuildAltered);
+        Engine::Templates::RegisterSpawnable(CRATE, [](GameObject& root) {
             root.AddComponent<MpCrate>();
             root.AddComponent<NetworkedObject>();
         });
@@ -258,17 +258,17 @@ TEST_F(MpAuthorityTest, ALeaversObjectsAreTakenOverAndItsCharactersDespawned) {
 }
 
 TEST_F(MpAuthorityTest, TogglesKeepPartsForTheirOwnerOrForTheOthers) {
-    Engine::Templates::Register("TestMpOwnerOnly", [](GameObject& root) {
+    Engine::Templates::RegisterSpawnable("TestMpOwnerOnly", [](GameObject& root) {
         GameObject* part = GameObject::Create("Part", &root.transform());
         root.AddComponent<Multiplayer::MpToggleBehavior>()->DisableFor = Multiplayer::MpToggleBehavior::Type::NotOwner;
         root.AddComponent<NetworkedObject>();
         (void)part;
     });
-    Engine::Templates::Register("TestMpOthersOnly", [](GameObject& root) {
+    Engine::Templates::RegisterSpawnable("TestMpOthersOnly", [](GameObject& root) {
         root.AddComponent<Multiplayer::MpToggleBehavior>()->DisableFor = Multiplayer::MpToggleBehavior::Type::Owner;
         root.AddComponent<NetworkedObject>();
     });
-    Engine::Templates::Register("TestMpOwnerParts", [](GameObject& root) {
+    Engine::Templates::RegisterSpawnable("TestMpOwnerParts", [](GameObject& root) {
         auto* toggle = root.AddComponent<Multiplayer::MpToggleComponentBehavior>();
         toggle->DisableFor = Multiplayer::MpToggleComponentBehavior::Type::NotOwner;
         toggle->Behaviours = {root.AddComponent<MpCrate>(), root.AddComponent<Engine::NavMeshAgent>()};

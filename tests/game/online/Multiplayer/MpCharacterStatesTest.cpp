@@ -52,7 +52,7 @@ class MpCharacterStatesTest : public MpTest::PeersFixture {
 protected:
     void SetUp() override {
         PeersFixture::SetUp();
-        Engine::Templates::Register(CHARACTER, BuildCharacter);
+        Engine::Templates::RegisterSpawnable(CHARACTER, BuildCharacter);
     }
 
     // Peer 0 spawns the character: it is the character's authority.
@@ -209,7 +209,7 @@ TEST_F(MpCharacterStatesTest, SkinIsPublishedByTheAuthorityAndShownOnceEverywher
 TEST_F(MpCharacterStatesTest, RemoteSkinTogglerWaitsForTheAuthoritysSkin) {
     JoinPeers(2);
     // A character whose authority does not publish: its togglers are off, the remote one is turned on.
-    Engine::Templates::Register("TestMpCharacterMute", [](Engine::GameObject& root) {
+    Engine::Templates::RegisterSpawnable("TestMpCharacterMute", [](Engine::GameObject& root) {
         BuildCharacter(root);
         root.GetComponent<Multiplayer::MpSkinToggler>()->SetEnabled(false);
     });

@@ -27,7 +27,7 @@ using Testing::BusRecorder;
 // A template of one adapter over its networked state.
 template <class Adapter, class State>
 void RegisterState(const std::string& name) {
-    Engine::Templates::Register(name, [](GameObject& root) {
+    Engine::Templates::RegisterSpawnable(name, [](GameObject& root) {
         root.AddComponent<Adapter>()->State = root.AddComponent<State>();
         root.AddComponent<Multiplayer::NetworkedObject>();
     });

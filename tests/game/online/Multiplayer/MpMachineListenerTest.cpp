@@ -67,7 +67,7 @@ protected:
         auto port = _server.Open("127.0.0.1:0");
         ASSERT_TRUE(port.IsOk()) << port.Error();
         _address = "127.0.0.1:" + std::to_string(port.ValueOr(0));
-        Engine::Templates::Register("machine", [](GameObject& root) {
+        Engine::Templates::RegisterSpawnable("machine", [](GameObject& root) {
             root.AddComponent<MpMachineState>();
             root.AddComponent<NetworkedObject>();
         });

@@ -122,7 +122,7 @@ protected:
         auto port = _server.Open("127.0.0.1:0");
         ASSERT_TRUE(port.IsOk()) << port.Error();
         _address = "127.0.0.1:" + std::to_string(port.ValueOr(0));
-        Engine::Templates::Register("rider", BuildRider);
+        Engine::Templates::RegisterSpawnable("rider", BuildRider);
     }
 
     // A peer in the session with its rider spawned at `at`, seen by every peer so far.
@@ -326,7 +326,7 @@ TEST_F(MpReviveAndExitTest, WhenEveryPlayerIsDownedEveryPeerLeavesAsFailedOnce) 
 TEST_F(MpReviveAndExitTest, ALonePlayerDownedLeavesAndASessionWithoutCharactersNeverCountsAsAllDowned) {
     // A session of its own holding one networked object with the exit behaviour but no character
     // state: nobody there can be downed, so nobody is "all downed".
-    Engine::Templates::Register("watcher", [](GameObject& root) {
+    Engine::Templates::RegisterSpawnable("watcher", [](GameObject& root) {
         root.AddComponent<MpExitBehavior>();
         root.AddComponent<NetworkedObject>();
     });

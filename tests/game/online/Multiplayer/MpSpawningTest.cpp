@@ -48,21 +48,21 @@ protected:
         PeersFixture::SetUp();
         GameObject::Create("Registries")->AddComponent<Registries::SpawnableRegistry>();
         // A spawnable floor object that moves, as the online templates make them.
-        Engine::Templates::Register("Crate", [](GameObject& root) {
+        Engine::Templates::RegisterSpawnable("Crate", [](GameObject& root) {
             root.AddComponent<NetworkTransform>();
             root.AddComponent<Multiplayer::MpSpawnable>()->Handler =
                 root.AddComponent<Multiplayer::MpSpawnableHandler>();
             root.AddComponent<NetworkedObject>()->Flags = Engine::Wire::DESPAWN_BY_ID;
         });
         // A networked object that only its authority may despawn, and one without a transform.
-        Engine::Templates::Register("Keepsake", [](GameObject& root) {
+        Engine::Templates::RegisterSpawnable("Keepsake", [](GameObject& root) {
             root.AddComponent<NetworkTransform>();
             root.AddComponent<NetworkedObject>();
         });
-        Engine::Templates::Register("Flat", [](GameObject& root) {
+        Engine::Templates::RegisterSpawnable("Flat", [](GameObject& root) {
             root.AddComponent<NetworkedObject>()->Flags = Engine::Wire::DESPAWN_BY_ID;
         });
-        Engine::Templates::Register("Runner", [](GameObject& root) {
+        Engine::Templates::RegisterSpawnable("Runner", [](GameObject& root) {
             auto* runner = root.AddComponent<Multiplayer::MpRunner>();
             runner->RunnerBehaviorsList.push_back(root.AddComponent<CountingBehaviour>());
             runner->RunnerBehaviorsList.push_back(nullptr);  // a behaviour that went
@@ -135,7 +135,7 @@ TEST_F(MpSpawningTest, FloorObjectsComeAndGoOnEveryPeerWhoeverAsks) {
     EXPECT_FALSE(Registries::SpawnableRegistry::Contains(theirs.Get()));
 
     // An object that is no spawnable floor object is not the spawner's to despawn by id.
-    ExpectLogError("no template named");  // a name a peer could send: nothing is made
+    ExpectLogError("template Nothing is not one a session may make");  // nothing is made
     EXPECT_EQ(spawnerA->Spawn("Nothing", {}, {}, nullptr), nullptr);
     Engine::Ref<NetworkedObject> kept = peers[0].runner->Spawn("Keepsake", {});
     ASSERT_TRUE(Until([&] { return kept->HasSpawned() && peers[1].runner->Find(kept->Id()); }));
@@ -145,6 +145,29 @@ TEST_F(MpSpawningTest, FloorObjectsComeAndGoOnEveryPeerWhoeverAsks) {
     EXPECT_EQ(Logged().Count("which is no spawnable floor object; refused"), 1);
     spawnerA->Despawn(&kept->gameObject());
     ASSERT_TRUE(Until([&] { return !kept; }));
+}
+
+// A peer names the template every other game builds for its spawn: only templates made to be spawned
+// are built, whatever else the game has registered.
+TEST_F(MpSpawningTest, APeersSpawnOfATemplateNoSessionMayMakeBuildsNothingElsewhere) {
+    JoinPeers(2);
+    int built = 0;
+    Engine::Templates::Register("Backstage", [&built](GameObject& root) {
+        ++built;
+        root.AddComponent<NetworkedObject>();
+    });
+    ExpectLogError("names template 'Backstage', which no session may make");
+    // Sent as a hostile peer would, past its own runner's check.
+    Engine::Wire::ObjectDeclaration backstage;
+    backstage.templateName = "Backstage";
+    ASSERT_NE(peers[0].runner->Runner().Spawn(backstage), 0u);
+    Engine::Ref<NetworkedObject> crate = peers[0].runner->Spawn("Crate", {});
+    ASSERT_TRUE(crate);
+    ASSERT_TRUE(Until([&] { return crate->HasSpawned() && peers[1].runner->Find(crate->Id()); }))
+        << "the session goes on";
+    EXPECT_EQ(built, 0);
+    // In both games: the sender's own session runner did not make it either.
+    EXPECT_EQ(Logged().Count("which no session may make"), 2);
 }
 
 TEST_F(MpSpawningTest, ItemsAreFreshNetworkedObjectsPlacedByTeleportAndGivenBackByDespawn) {

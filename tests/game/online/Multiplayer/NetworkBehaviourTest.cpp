@@ -98,7 +98,7 @@ protected:
         auto port = _server.Open("127.0.0.1:0");
         ASSERT_TRUE(port.IsOk()) << port.Error();
         _address = "127.0.0.1:" + std::to_string(port.ValueOr(0));
-        Engine::Templates::Register("probe", [](GameObject& root) { AddProbe(root, 0); });
+        Engine::Templates::RegisterSpawnable("probe", [](GameObject& root) { AddProbe(root, 0); });
     }
 
     Peer& AddPeer(const std::string& name) {
