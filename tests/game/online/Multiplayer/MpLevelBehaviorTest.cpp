@@ -10,11 +10,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/render/TextLabel.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/PersistenceController.h"
+#include "game/core/Registries/CharactersRegistry.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Registries/ElevatorCharactersRegistry.h"
 #include "game/online/Multiplayer/MpLevelBehavior.h"
 #include "game/online/Multiplayer/MpLevelState.h"
+#include "game/online/Multiplayer/MpNextLevelTrigger.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
@@ -65,6 +71,7 @@ protected:
             root.SetTag("Player");
             root.AddComponent<MpLevelBehavior>();
             root.AddComponent<NetworkedObject>();
+            root.AddComponent<Engine::CapsuleCollider>();
         });
     }
 
@@ -93,6 +100,13 @@ protected:
             ASSERT_TRUE(Until([&] { return peer.runner->Find(riders[i][0]->Id()) != nullptr; }));
             riders[i].of.push_back(peer.runner->Find(riders[i][0]->Id())->Behaviour<MpLevelBehavior>());
         }
+    }
+
+    void JoinTwoOnAReadyFloor() {
+        Join();
+        Join();
+        FloorReady();
+        ASSERT_TRUE(Until([&] { return floors[1].level->IsInit(); }));
     }
 
     // Rider `whose` as peer `viewer` sees it.
@@ -170,10 +184,7 @@ TEST_F(MpLevelBehaviorTest, EveryPlayersRequestMakesOneAdvanceThatEveryPeerFollo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Join();
-        Join();
-        FloorReady();
-        ASSERT_TRUE(Until([&] { return floors[1].level->IsInit(); }));
+        JoinTwoOnAReadyFloor();
         Advance(0, [&] { c.ask(); });
         // Once the new floor stands, the next request is a new advance.
         Advance(1, [&] { c.ask(); });
@@ -201,4 +212,68 @@ TEST_F(MpLevelBehaviorTest, AJoinerTakesTheSessionsFloorNumberAndMovesOnWithIt) 
     }
     ASSERT_TRUE(Until([&] { return floors[2].level->IsInit(); }));
     Advance(2, [&] { Rider(0, 2)->RpcNextLevelInit(); });
+}
+
+TEST_F(MpLevelBehaviorTest, TheElevatorAsksOncePerStayWithEveryMachineFinishedAndEveryoneInside) {
+    struct Case {
+        const char* what;
+        size_t rider;  // whose elevator, on that rider's peer
+        int total, finished;
+        size_t inElevator;
+        bool advances;
+        bool shown;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"the floor peer's player, floor cleared", 0, 3, 3, 2, true, true, "Go to floor 2"},
+        {"the other peer's player, floor cleared", 1, 3, 3, 2, true, true, "Go to floor 2"},
+        {"one player alone in the elevator", 1, 3, 3, 1, false, true, "Go to floor 2"},
+        {"a machine still running", 0, 3, 2, 2, false, false, ""},
+        {"a floor without machines", 1, 0, 0, 2, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JoinTwoOnAReadyFloor();
+        MpTest::Peer& peer = peers[c.rider];
+        GameObject* registries = GameObject::Create("Registries", &peer.root->transform());
+        auto* characters = registries->AddComponent<Registries::CharactersRegistry>();
+        auto* elevator = registries->AddComponent<Registries::ElevatorCharactersRegistry>();
+        registries->AddComponent<Registries::ControlledCharacterRegistry>();
+        GameObject& own = Own(c.rider)->gameObject();
+        Registries::ControlledCharacterRegistry::Add(&own);
+        for (size_t whose = 0; whose < riders.size(); ++whose) {
+            GameObject* seen = &Rider(whose, c.rider)->gameObject();
+            characters->Characters.emplace_back(seen);
+            if (c.inElevator == riders.size() || seen == &own) elevator->MainList.emplace_back(seen);
+        }
+        game->TotalMachines = c.total;
+        game->FinishedMachines = c.finished;
+        GameObject* exit = GameObject::Create("Elevator", &peer.root->transform(), false);
+        auto* trigger = exit->AddComponent<Multiplayer::MpNextLevelTrigger>();
+        trigger->Display = GameObject::Create("Display", &exit->transform());
+        trigger->Text = trigger->Display->AddComponent<Engine::TextLabel>();
+        exit->SetActive(true);
+        EXPECT_EQ(trigger->Display->activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(trigger->Text->text(), c.label);
+        }
+
+        auto* body = own.GetComponent<Engine::CapsuleCollider>();
+        // Another player's character on this peer never sets the elevator off.
+        trigger->OnTriggerStay(*Rider(1 - c.rider, c.rider)->gameObject().GetComponent<Engine::CapsuleCollider>());
+        EXPECT_FALSE(trigger->HasAsked());
+        if (c.advances) {
+            Advance(0, [&] { trigger->OnTriggerStay(*body); });
+            EXPECT_TRUE(trigger->HasAsked()) << "until the player steps out";
+            trigger->OnTriggerExit(*body);
+            EXPECT_FALSE(trigger->HasAsked());
+        } else {
+            trigger->OnTriggerStay(*body);
+            Settle(80);
+            EXPECT_FALSE(trigger->HasAsked());
+            EXPECT_FALSE(Advancing());
+            ExpectEveryoneOn(0);
+        }
+        NextCase();
+    }
 }
