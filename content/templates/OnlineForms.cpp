@@ -19,6 +19,7 @@
 #include "game/online/Multiplayer/MpAuthorityBehavior.h"
 #include "game/online/Multiplayer/MpCharacterStates.h"
 #include "game/online/Multiplayer/MpExitBehavior.h"
+#include "game/online/Multiplayer/MpLevelBehavior.h"
 #include "game/online/Multiplayer/MpMachineState.h"
 #include "game/online/Multiplayer/MpReleaseBehavior.h"
 #include "game/online/Multiplayer/MpReviveBehavior.h"
@@ -218,6 +219,8 @@ void AddOnlineCharacterParts(GameObject& character, const std::vector<GameObject
     // standing flag's place above stays).
     character.AddComponent<Mp::MpReviveBehavior>()->StateBehavior = character.GetComponent<Mp::MpStateBehavior>();
     character.AddComponent<Mp::MpExitBehavior>();
+    // The next floor, and the floor number its peer plays; after the standing flag, which keeps its place.
+    character.AddComponent<Mp::MpLevelBehavior>();
 }
 
 AlteredTraits::IAlteredState* AddAlteredState(GameObject& root) {
