@@ -19,6 +19,7 @@
 #include "game/online/Multiplayer/MpLevelState.h"
 #include "game/online/Multiplayer/MpMachineListener.h"
 #include "game/online/Multiplayer/MpMenuInit.h"
+#include "game/online/Multiplayer/MpNextLevelTrigger.h"
 #include "game/online/Multiplayer/MpReturnTrigger.h"
 #include "game/online/Multiplayer/MpRunner.h"
 #include "game/online/Multiplayer/MpSpawner.h"
@@ -55,10 +56,13 @@ T* Networked(GameObject& parent, const char* name, Engine::NetworkId sceneId) {
     return behaviour;
 }
 
-// The car with its two ways home, each taken by one player for himself; the way down to the next
-// floor is the online floor flow's.
+// The car with its two ways home, each taken by one player for himself, and the way down to the next
+// floor, which every player takes together.
 void BuildOnlineElevator(GameObject& root) {
     const ElevatorParts parts = BuildElevatorModel(root);
+    auto* next = parts.nextLevel.trigger->AddComponent<Multiplayer::MpNextLevelTrigger>();
+    next->Display = parts.nextLevel.display.display;
+    next->Text = parts.nextLevel.display.text;
     auto* home = parts.returnExit.trigger->AddComponent<Multiplayer::MpReturnTrigger>();
     home->ReturnDisplay = parts.returnExit.returnDisplay.display;
     home->ReturnText = parts.returnExit.returnDisplay.text;
