@@ -67,7 +67,7 @@ protected:
     }
 
     static void RegisterRider() {
-        Engine::Templates::Register("rider", [](GameObject& root) {
+        Engine::Templates::RegisterSpawnable("rider", [](GameObject& root) {
             root.SetTag("Player");
             root.AddComponent<MpLevelBehavior>();
             root.AddComponent<NetworkedObject>();

@@ -225,7 +225,7 @@ TEST_F(NetworkBehaviourTest, SpawnedObjectIsMadeOnEveryPeerAndGoesWithItsDespawn
     Peer& b = AddPeer("B");
     ASSERT_TRUE(Join(a));
     ASSERT_TRUE(Join(b));
-    ExpectLogError("no template named 'nonexistent'");
+    ExpectLogError("template nonexistent is not one a session may make");
     EXPECT_EQ(a.runner->Spawn("nonexistent", {}), nullptr);
 
     Engine::Ref<NetworkedObject> mine = a.runner->Spawn("probe", {1, 2, 3});
