@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "game/core/Registries/MachineRegistry.h"
 #include "game/core/Registries/VendingPointsRegistry.h"
 #include "game/world/Interactable/Vending.h"
+#include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
 #include "tests/support/GameHarness.h"
 
@@ -45,6 +47,28 @@ protected:
 TEST_F(MechanicFloorTest, NoVendingMachineStandsBeforeVendingIsUnlocked) {
     StartFloor(99);  // level 1
     EXPECT_TRUE(Engine::World::Current().FindObjectsOfType<Interactable::Vending>().empty());
+}
+
+// A start under a fixed seed makes its floors' sources from it as a fresh process does: the same seed,
+// on a start of the same profile, gives the generators and the controller the same seeds, so that the
+// seed a floor's trace names rebuilds it.
+TEST_F(MechanicFloorTest, AFixedSeedGivesEachStartTheSameFloorSeeds) {
+    const auto start = [this](bool again) {
+        Engine::Random::SetBaseSeed(23);
+        StartFloor(100, again);
+        std::vector<std::uint64_t> seeds;
+        Level::LevelController* level = Level::LevelController::Current();
+        if (!level) return seeds;
+        seeds.push_back(level->RandomSource().Seed());
+        for (const auto& generator : level->Generators) {
+            if (generator) seeds.push_back(generator->RandomSource().Seed());
+        }
+        return seeds;
+    };
+    const std::vector<std::uint64_t> first = start(false);
+    ASSERT_GT(first.size(), 1u);
+    EXPECT_EQ(start(true), first);
+    Engine::Random::SetBaseSeed(std::nullopt);
 }
 
 // One vending machine on every floor, whatever its map and however many machines it holds: on the
