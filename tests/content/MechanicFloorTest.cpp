@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -74,11 +75,16 @@ TEST_F(MechanicFloorTest, AFixedSeedGivesEachStartTheSameFloorSeeds) {
 // One vending machine on every floor, whatever its map and however many machines it holds: on the
 // floor's vending spot nearest its start, else on a machine spot no machine took; never on a machine.
 TEST_F(MechanicFloorTest, EveryFloorHasOneUsableVendingMachineOnceVendingIsUnlocked) {
-    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+    std::vector<std::uint64_t> seeds(24);
+    std::iota(seeds.begin(), seeds.end(), 1);
+    // And one whose five machines fill every machine spot of a floor without a room facing a machine
+    // with a closed wall.
+    seeds.push_back(273);
+    for (std::uint64_t seed : seeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // Each start a ride more on the same profile: the first plays the first run's small floor.
         Engine::Random::SetBaseSeed(seed);
-        StartFloor(100, seed > 1);  // level 2
+        StartFloor(100, seed != seeds.front());  // level 2
         Level::LevelController* level = Level::LevelController::Current();
         ASSERT_NE(level, nullptr);
         // Then a floor with a machine on every spot a department's floors can fill.
