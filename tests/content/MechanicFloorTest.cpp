@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "game/core/Registries/MachineRegistry.h"
 #include "game/core/Registries/VendingPointsRegistry.h"
 #include "game/world/Interactable/Vending.h"
+#include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
 #include "tests/support/GameHarness.h"
 
@@ -47,14 +50,41 @@ TEST_F(MechanicFloorTest, NoVendingMachineStandsBeforeVendingIsUnlocked) {
     EXPECT_TRUE(Engine::World::Current().FindObjectsOfType<Interactable::Vending>().empty());
 }
 
+// A start under a fixed seed makes its floors' sources from it as a fresh process does: the same seed,
+// on a start of the same profile, gives the generators and the controller the same seeds, so that the
+// seed a floor's trace names rebuilds it.
+TEST_F(MechanicFloorTest, AFixedSeedGivesEachStartTheSameFloorSeeds) {
+    const auto start = [this](bool again) {
+        Engine::Random::SetBaseSeed(23);
+        StartFloor(100, again);
+        std::vector<std::uint64_t> seeds;
+        Level::LevelController* level = Level::LevelController::Current();
+        if (!level) return seeds;
+        seeds.push_back(level->RandomSource().Seed());
+        for (const auto& generator : level->Generators) {
+            if (generator) seeds.push_back(generator->RandomSource().Seed());
+        }
+        return seeds;
+    };
+    const std::vector<std::uint64_t> first = start(false);
+    ASSERT_GT(first.size(), 1u);
+    EXPECT_EQ(start(true), first);
+    Engine::Random::SetBaseSeed(std::nullopt);
+}
+
 // One vending machine on every floor, whatever its map and however many machines it holds: on the
 // floor's vending spot nearest its start, else on a machine spot no machine took; never on a machine.
 TEST_F(MechanicFloorTest, EveryFloorHasOneUsableVendingMachineOnceVendingIsUnlocked) {
-    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+    std::vector<std::uint64_t> seeds(24);
+    std::iota(seeds.begin(), seeds.end(), 1);
+    // And one whose five machines fill every machine spot of a floor without a room facing a machine
+    // with a closed wall.
+    seeds.push_back(273);
+    for (std::uint64_t seed : seeds) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         // Each start a ride more on the same profile: the first plays the first run's small floor.
         Engine::Random::SetBaseSeed(seed);
-        StartFloor(100, seed > 1);  // level 2
+        StartFloor(100, seed != seeds.front());  // level 2
         Level::LevelController* level = Level::LevelController::Current();
         ASSERT_NE(level, nullptr);
         // Then a floor with a machine on every spot a department's floors can fill.

@@ -11,13 +11,16 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/Boot.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Random.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
@@ -51,8 +54,13 @@ protected:
 
     // Starts the game in `scene` (the boot scene by default) on the harness's profile, as the
     // executable does headless.
+    // A base seed the test set for default-made sources (Engine::Random::SetBaseSeed) holds for the
+    // booted run, its count started again as in a new process; clearing the engine would otherwise put
+    // the environment's (or the clock) back and the run would lay floors of its own.
     void Boot(const char* scene = "") {
+        const std::optional<std::uint64_t> seed = Engine::Random::BaseSeed();
         ResetAll();
+        Engine::Random::SetBaseSeed(seed);
         App::BootSettings settings;
         settings.storeFile = _dir / "profile.db";
         settings.scene = scene;
@@ -63,7 +71,9 @@ protected:
     }
     // Ends this run and boots again on the same profile (in `scene`): a second start of the game.
     void Reopen(const char* scene = "") {
+        const std::optional<std::uint64_t> seed = Engine::Random::BaseSeed();
         Shutdown();
+        Engine::Random::SetBaseSeed(seed);
         Boot(scene);
     }
 
