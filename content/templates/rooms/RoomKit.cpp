@@ -585,19 +585,15 @@ std::optional<Side> RoomPlan::MachineWall() const {
 }
 
 std::optional<Side> RoomPlan::VendingWall() const {
-    // Across the room from the machine; where that side opens, the next closed wall round (the turns
-    // and the dead end opening down), so that a floor of such pieces still has a spot for one.
+    // Across the room from the machine.
     const std::optional<Side> machine = MachineWall();
     if (!machine) return std::nullopt;
     const Side facing = *machine == Side::Up      ? Side::Down
                         : *machine == Side::Left  ? Side::Right
                         : *machine == Side::Right ? Side::Left
                                                   : Side::Up;
-    if (!Opens(facing)) return facing;
-    for (Side side : SIDES) {
-        if (!Opens(side) && side != *machine) return side;
-    }
-    return std::nullopt;
+    if (Opens(facing)) return std::nullopt;
+    return facing;
 }
 
 RoomPlan PlanOf(Code code) {

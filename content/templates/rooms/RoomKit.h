@@ -224,9 +224,8 @@ struct RoomPlan {
     bool Opens(Side side) const { return open[static_cast<size_t>(side)]; }
     // The wall a machine stands against: the first closed side; none when every side opens.
     std::optional<Side> MachineWall() const;
-    // The wall a vending machine may stand against: the one facing the machine's when it is closed (the
-    // halls and most dead ends), else another closed wall (the turns, the dead end opening down); none
-    // where the machine's is the only one (the T pieces) or there is none.
+    // The wall a vending machine may stand against: the one facing the machine's, when it is closed
+    // (the halls and most dead ends); none elsewhere.
     std::optional<Side> VendingWall() const;
     std::vector<Slot> Slots() const;
     // Turns a frame at the middle of `side`'s inner face so that +z points into the room.

@@ -406,8 +406,16 @@ void LevelController::SpawnMachines() {
     ILevelState* state = LiveState("spawning machines");
     if (!state) return;
     const bool tutorialRun = IsTutorialEnabled && SpSessions() < 2;
-    const int spawned =
-        SpawnAtPoints<Registries::MachinePointsRegistry>("Machine", MachineTemplate, tutorialRun ? 1 : MachinesCount);
+    int count = tutorialRun ? 1 : MachinesCount;
+    // A floor without a dead end's spot for the vending machine keeps it a machine spot, even if one
+    // machine fewer stands: otherwise machines filling every spot would leave it nowhere to stand.
+    const bool vending =
+        !VendingTemplate.empty() && Battlepass::BattlepassController::IsMechanicUnlocked(Types::BpMechanic::Vending);
+    const int spots = static_cast<int>(LiveEntries<Registries::MachinePointsRegistry>().size());
+    if (vending && spots > 1 && count >= spots && LiveEntries<Registries::VendingPointsRegistry>().empty()) {
+        count = spots - 1;
+    }
+    const int spawned = SpawnAtPoints<Registries::MachinePointsRegistry>("Machine", MachineTemplate, count);
     state->SetHasMachines(true);
     state->SetTotalMachinesCount(spawned);
     state->SetFinishedMachinesCount(0);
