@@ -27,10 +27,9 @@ protected:
         const std::string errors = (dir / "errors.txt").string();
         // A variant other than the one that skips the employee's warnings.
         ::setenv("HALVANE_SEED", "2", 1);
-        const RunResult run =
-            Execute("--headless --trace tutorial,state,analytics,world --scenario tests/e2e/scenarios/" + scenario +
-                        " " + Profile(),
-                    errors);
+        const RunResult run = Execute("--headless --trace tutorial,state,analytics,world --scenario " +
+                                          Testing::ScenarioForThisBuild(dir, scenario, steps) + " " + Profile(),
+                                      errors);
         ::unsetenv("HALVANE_SEED");
         return Testing::PassedScenario(run, steps, errors);
     }

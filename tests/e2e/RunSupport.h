@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -102,6 +103,23 @@ inline std::string ReadText(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A recorded scenario as this build plays it: a development build pays a rewarded ad at once, as the
+// engine's editor does, where any other plays the house advert; so there the steps that watch the
+// advert to its end and close it ({"wait": s}, {"tap": "Skip"}) are left out. Writes the copy into
+// `dir` and returns its path; `steps` is lowered by the steps left out.
+inline std::string ScenarioForThisBuild(const std::filesystem::path& dir, const std::string& file, int& steps) {
+    std::string text = ReadText("tests/e2e/scenarios/" + file);
+#ifdef HALVANE_DEV_BUILD
+    const std::regex watched(R"(\{"wait":\s*[0-9.]+\},\s*\{"tap":\s*"Skip"\},\s*)");
+    const auto found = std::distance(std::sregex_iterator(text.begin(), text.end(), watched), std::sregex_iterator());
+    steps -= 2 * static_cast<int>(found);
+    text = std::regex_replace(text, watched, "");
+#endif
+    const std::filesystem::path out = dir / ("build-" + file);
+    std::ofstream(out) << text;
+    return out.string();
 }
 
 // Every line that reads as JSON; other lines (console text) are skipped.

@@ -23,8 +23,9 @@ protected:
     std::vector<nlohmann::json> Play(const std::string& scenario, int steps) {
         const std::string errors = (dir / "errors.txt").string();
         ::setenv("HALVANE_SEED", "2", 1);
-        const RunResult run = Execute(
-            "--headless --trace progress,state --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
+        const RunResult run = Execute("--headless --trace progress,state --scenario " +
+                                          Testing::ScenarioForThisBuild(dir, scenario, steps) + " " + Profile(),
+                                      errors);
         ::unsetenv("HALVANE_SEED");
         return Testing::PassedScenario(run, steps, errors);
     }
