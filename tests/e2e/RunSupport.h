@@ -116,6 +116,8 @@ inline std::string ScenarioForThisBuild(const std::filesystem::path& dir, const 
     const auto found = std::distance(std::sregex_iterator(text.begin(), text.end(), watched), std::sregex_iterator());
     steps -= 2 * static_cast<int>(found);
     text = std::regex_replace(text, watched, "");
+#else
+    (void)steps;
 #endif
     const std::filesystem::path out = dir / ("build-" + file);
     std::ofstream(out) << text;
