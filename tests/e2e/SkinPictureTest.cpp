@@ -78,6 +78,7 @@ TEST_F(SkinPictureTest, ThePictureOfACustomSkinGoesToTheGalleryAndOnlyAGoodOneCo
         {"expect": {"state": "Lobby", "screen": "LobbyNew"}, "within": 2}
     ])";
     const std::string errors = (dir / "errors.txt").string();
+    Testing::IgnoreDriverLeaksInRuns();  // a windowed run
     const Testing::RunResult run = Testing::Execute(
         "--fixed-dt 0.02 --scenario '" + (dir / "s.json").string() + "' " + Profile(), errors,
         "XDG_PICTURES_DIR='" + pictures.string() + "' timeout 300 xvfb-run -a -s '-screen 0 1024x1400x24' ");
