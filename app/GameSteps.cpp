@@ -333,6 +333,33 @@ std::optional<LabelCheck> ReadLabelCheck(StepFields& checks) {
     return check;
 }
 
+// {"shows": "Alice"}: some visible label of the shown screen reads exactly that text, wherever it
+// stands: a name on a board whose order the run does not decide.
+struct ShowsCheck {
+    std::string text;
+
+    std::string Mismatch() const {
+        UI::UIComponent* shown = ShownScreen();
+        Engine::UI::VisualElement* root = shown ? shown->Root() : nullptr;
+        if (!root) return "no screen is shown to read '" + text + "' on";
+        // Laid out first, as a tap is: what the screen hid in this frame is gone for the player already.
+        if (Engine::UI::Panel* panel = shown->document ? shown->document->panel() : nullptr) panel->Layout();
+        std::string read;
+        for (Engine::UI::TextElement* label : root->Query<Engine::UI::TextElement>()) {
+            if (!label->IsVisibleInHierarchy() || label->text().empty()) continue;
+            if (label->text() == text) return {};
+            read += (read.empty() ? "'" : ", '") + label->text() + "'";
+        }
+        return "no visible label of the " + ShownName() + " screen reads '" + text + "' (they read " +
+               (read.empty() ? std::string("nothing") : read) + ")";
+    }
+};
+
+std::optional<ShowsCheck> ReadShowsCheck(StepFields& checks) {
+    if (!checks.Has("shows")) return std::nullopt;
+    return ShowsCheck{checks.Text("shows")};
+}
+
 // {"players": 3, "characters": 3, "othersMoved": 1}: the online session as this peer has it: how many
 // players are in it, how many player characters stand in this peer's scene, and how many of the other
 // players' characters this peer has seen a metre or more away from where they were spawned.
@@ -389,6 +416,7 @@ struct Expectation {
     std::optional<FieldCheck> field;
     std::optional<LabelCheck> label;
     std::optional<SessionCheck> session;
+    std::optional<ShowsCheck> shows;
 
     // What differs from the expectation, or empty text when everything holds.
     std::string Mismatch() const {
@@ -410,6 +438,7 @@ struct Expectation {
         if (field) add(game ? field->Mismatch(*game) : field->name + " cannot be read: there is no GameState");
         if (label) add(label->Mismatch());
         if (session) add(session->Mismatch());
+        if (shows) add(shows->Mismatch());
         return mismatch;
     }
 
@@ -478,12 +507,15 @@ void RegisterGameSteps(Scenario& scenario) {
     scenario.Register("expect", [](StepFields& step) -> StepStart {
         StepFields checks = step.Object("expect");
         Expectation expect{ReadName<Types::State>(checks, "state", "state"),
-                           ReadName<Types::UIName>(checks, "screen", "screen"), ReadFieldCheck(checks),
-                           ReadLabelCheck(checks), ReadSessionCheck(checks)};
-        if (!expect.state && !expect.screen && !expect.field && !expect.label && !expect.session) {
+                           ReadName<Types::UIName>(checks, "screen", "screen"),
+                           ReadFieldCheck(checks),
+                           ReadLabelCheck(checks),
+                           ReadSessionCheck(checks),
+                           ReadShowsCheck(checks)};
+        if (!expect.state && !expect.screen && !expect.field && !expect.label && !expect.session && !expect.shows) {
             checks.Fault(
-                "'expect' must name a 'state', a 'screen', a 'field' and/or a 'label' (or the online "
-                "session's 'players' and 'characters')");
+                "'expect' must name a 'state', a 'screen', a 'field' and/or a 'label' (or a text the screen "
+                "'shows', or the online session's 'players' and 'characters')");
         }
         double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : 0.0;
         return [expect, within] {
