@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/internal/ComposeTable.h"
 #include "engine/render/internal/GLRenderDevice.h"
 
 namespace Engine {
@@ -114,8 +115,11 @@ Result<std::unique_ptr<Window>> Window::Open(const std::string& title, WindowSiz
     // Development builds read fingers, as on a phone: let the mouse stand in for one.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return Opened::Failure(std::string("cannot start the video system: ") + SDL_GetError());
+    {
+        EmptyComposeTable compose;
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            return Opened::Failure(std::string("cannot start the video system: ") + SDL_GetError());
+        }
     }
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
