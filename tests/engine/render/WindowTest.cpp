@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <string>
 
 #include "engine/render/Window.h"
 #include "engine/render/internal/ComposeTable.h"
+#include "tests/support/ScopedEnv.h"
 
 using Engine::Window;
 using Engine::WindowSize;
@@ -41,8 +41,6 @@ TEST(WindowTest, OpensAtMostNineTenthsOfTheUsableHeightKeepingItsShape) {
 // environment is as it was, so that what the game starts later keeps the player's own table or none.
 TEST(WindowTest, TheVideoSystemStartsOnAnEmptyComposeTableAndTheEnvironmentIsLeftAsItWas) {
     const char* variable = Engine::EmptyComposeTable::VARIABLE;
-    const char* before = std::getenv(variable);
-    const std::string saved = before ? before : "";
     struct Case {
         const char* name;
         const char* own;     // the player's value, null for none
@@ -55,11 +53,7 @@ TEST(WindowTest, TheVideoSystemStartsOnAnEmptyComposeTableAndTheEnvironmentIsLef
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.own) {
-            ::setenv(variable, c.own, 1);
-        } else {
-            ::unsetenv(variable);
-        }
+        Testing::ScopedEnv player(variable, c.own);
         {
             Engine::EmptyComposeTable compose;
             const char* during = std::getenv(variable);
@@ -73,10 +67,5 @@ TEST(WindowTest, TheVideoSystemStartsOnAnEmptyComposeTableAndTheEnvironmentIsLef
         } else {
             EXPECT_EQ(after, nullptr);
         }
-    }
-    if (before) {
-        ::setenv(variable, saved.c_str(), 1);
-    } else {
-        ::unsetenv(variable);
     }
 }
