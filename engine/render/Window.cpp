@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -183,7 +184,12 @@ Result<std::unique_ptr<Window>> Window::Open(const std::string& title, WindowSiz
         if (d.context && attempt.egl && !d.glxForEpoxy) d.glxForEpoxy = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
         if (d.context && epoxy_gl_version() >= 30) {
             d.description = Describe(es);
-            const std::string through = attempt.egl ? " through EGL" : "";
+            // What SDL used: a player's SDL_VIDEO_X11_FORCE_EGL has the last word over the attempt's.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const bool x11 = driver && std::string_view(driver) == "x11";
+            const std::string through = !x11                                                          ? ""
+                                        : SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) ? " through EGL"
+                                                                                                      : " through GLX";
             if (es) {
                 Log::Info("window: " + d.description + through);
             } else {
