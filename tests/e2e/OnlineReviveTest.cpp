@@ -1,7 +1,8 @@
 // An online ride's revive and its end when everyone is down, with real processes against one
 // halvane-services daemon: one player walks into an altered character's way until it is downed, the
 // other walks over to it and revives it with the in-run Interact button; then both are caught, and
-// each game shows that the ride failed, goes back to the main scene and banks the ride's oil.
+// each game shows that the ride failed, goes back to the main scene and banks the ride's oil. Alone in
+// a session, a player's fall ends the ride in the same way.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -47,6 +48,12 @@ protected:
         return falls;
     }
 
+    // Whether `player`'s character lay downed when `game` last saw it.
+    static bool LiesDowned(const Game& game, int player) {
+        const auto falls = Falls(game, player);
+        return !falls.empty() && falls.back().first;
+    }
+
     // The states the game went through, in order.
     static std::vector<std::string> States(const Game& game) {
         std::vector<std::string> states;
@@ -59,6 +66,31 @@ protected:
         const Testing::RunResult dump = Testing::Execute("--dump-profile --profile-dir " + folder.string());
         const auto saved = nlohmann::json::parse(dump.out, nullptr, false);
         return saved.is_object() ? saved.value("Oil", -1) : -1;
+    }
+
+    // The session ended as failed: the exit reason shown in the main scene, then the statistics, and
+    // the ride's unbanked oil banked (the last amount the run traced as unbanked) on top of the oil
+    // the profile held, with nothing logged as an error.
+    void ExpectFailedAndBanked(const Game& game) {
+        const auto lines = Lines(game);
+        const auto exits = Traced(lines, "net", "session_exit");
+        ASSERT_EQ(exits.size(), 1u) << ReadText(game.out);
+        EXPECT_EQ(exits[0].value("exit_reason", ""), "Fail");
+        const std::vector<std::string> states = States(game);
+        ASSERT_GE(states.size(), 3u);
+        EXPECT_EQ(std::vector<std::string>(states.end() - 3, states.end()),
+                  (std::vector<std::string>{"Loading", "MpExitReason", "Stats"}));
+        int unbanked = 0;
+        for (const auto& line : lines) {
+            if (line.value("cat", "") == "run" && line.contains("unbanked")) unbanked = line.value("unbanked", 0);
+        }
+        const auto banks = Traced(lines, "run", "oil_bank");
+        ASSERT_EQ(banks.size(), 1u) << ReadText(game.out);
+        EXPECT_EQ(banks[0].value("factor", 0), 1);
+        EXPECT_EQ(banks[0].value("amount", -1), unbanked);
+        EXPECT_TRUE(Traced(lines, "run", "oil_lose").empty());
+        EXPECT_EQ(SavedOil(game), OIL_BEFORE + unbanked);
+        EXPECT_TRUE(Traced(lines, "log", "error").empty()) << ReadText(game.out);
     }
 };
 
@@ -102,32 +134,26 @@ TEST_F(OnlineReviveTest, ADownedPlayerIsRevivedAndTheRideFailsWhenAllAreDown) {
     EXPECT_GT(benOwn[0].second, annSeenByBen[1].second) << "the rescuer stood while reviving";
     EXPECT_EQ(ReadText(downed.out).find("was refused"), std::string::npos) << "the rescuer's revive was honoured";
 
-    // All down: both characters lie downed in each game, which leaves the session as failed, shows
-    // the exit reason in the main scene, then the statistics, and banks the ride's oil.
+    // All down: both characters lie downed in each game, which leaves the session as failed.
     for (const Game* game : {&downed, &rescuer}) {
         SCOPED_TRACE(game->out.string());
-        const auto lines = Lines(*game);
-        EXPECT_FALSE(Falls(*game, ann).empty() || !Falls(*game, ann).back().first);
-        EXPECT_FALSE(Falls(*game, ben).empty() || !Falls(*game, ben).back().first);
-        const auto exits = Traced(lines, "net", "session_exit");
-        ASSERT_EQ(exits.size(), 1u) << ReadText(game->out);
-        EXPECT_EQ(exits[0].value("exit_reason", ""), "Fail");
-        const std::vector<std::string> states = States(*game);
-        ASSERT_GE(states.size(), 3u);
-        EXPECT_EQ(std::vector<std::string>(states.end() - 3, states.end()),
-                  (std::vector<std::string>{"Loading", "MpExitReason", "Stats"}));
-
-        // The failed ride banks what it had not banked: the last unbanked amount it traced.
-        int unbanked = 0;
-        for (const auto& line : lines) {
-            if (line.value("cat", "") == "run" && line.contains("unbanked")) unbanked = line.value("unbanked", 0);
-        }
-        const auto banks = Traced(lines, "run", "oil_bank");
-        ASSERT_EQ(banks.size(), 1u) << ReadText(game->out);
-        EXPECT_EQ(banks[0].value("factor", 0), 1);
-        EXPECT_EQ(banks[0].value("amount", -1), unbanked);
-        EXPECT_TRUE(Traced(lines, "run", "oil_lose").empty());
-        EXPECT_EQ(SavedOil(*game), OIL_BEFORE + unbanked);
-        EXPECT_TRUE(Traced(lines, "log", "error").empty()) << ReadText(game->out);
+        EXPECT_TRUE(LiesDowned(*game, ann));
+        EXPECT_TRUE(LiesDowned(*game, ben));
+        ExpectFailedAndBanked(*game);
     }
+}
+
+// Alone in a session, the player's fall ends the ride at once, as failed.
+TEST_F(OnlineReviveTest, ALonePlayerDownedEndsTheRideAsFailed) {
+    const std::string url = StartDaemon();
+    ASSERT_NE(port, 0) << ReadText(dir / "daemon.log");
+    ::setenv("HALVANE_SEED", "1", 1);
+    const Game alone = StartRider("Cat", url, "OnlineReviveAlone.json");
+    ::unsetenv("HALVANE_SEED");
+    EXPECT_EQ(Wait(alone, std::chrono::seconds(300)), 0) << ReadText(alone.out);
+    ExpectPassed(alone, 14);
+    const int cat = OwnPlayer(alone);
+    ASSERT_GE(cat, 0) << ReadText(alone.out);
+    EXPECT_EQ(Falls(alone, cat).size(), 1u);
+    ExpectFailedAndBanked(alone);
 }
