@@ -5,8 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/core/Trace.h"
-#include "engine/net/NetworkRunner.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/Traits/IStateBehavior.h"
 #include "game/core/Attributes/CharactersAttributes.h"
@@ -49,29 +47,11 @@ void MpReviveBehavior::LeaveReach() {
 
 void MpReviveBehavior::FixedUpdate() {
     if (_cooldown > 0) _cooldown -= Engine::Time::fixedDeltaTime();
-    TraceDowned();
     // A teammate who stood up (revived, by anyone) is no longer one to revive.
     if (HasDownedPlayer) {
         Engine::GameObject* downed = DownedPlayer.Get();
         if (!downed || downed->IsDestroying() || !downed->CompareTag(DOWNED_TAG)) LeaveReach();
     }
-}
-
-// `--trace net`: each player character's fall and rise as this peer sees it.
-void MpReviveBehavior::TraceDowned() {
-    // A character leaving the session reads as standing once it is gone: no rise to trace.
-    const NetworkedObject* networked = Networked();
-    if (!networked || !networked->HasSpawned()) return;
-    const Traits::IStateBehavior* state = StateBehavior.Get();
-    const bool downed = state && state->GetIsDowned();
-    if (downed == _tracedDowned) return;
-    _tracedDowned = downed;
-    if (!Engine::Trace::Enabled(Engine::NetworkRunner::TRACE)) return;
-    std::vector<Engine::TraceField> fields = {Engine::Field("player", StateAuthority()),
-                                              Engine::Field("downed", downed)};
-    // Hearts are this character's own peer's to know.
-    if (HasStateAuthority()) fields.push_back(Engine::Field("hearts", state->GetHearts()));
-    Engine::Trace::Emit(Engine::NetworkRunner::TRACE, "downed", std::move(fields));
 }
 
 void MpReviveBehavior::ListenInteract() {

@@ -13,9 +13,6 @@
 // RORO_TIME_SMALL seconds and stands; another character standing up with hearts counted from zero
 // (a last hit that went below zero counts as zero) plus one; a character with hearts left is not
 // revived.
-//
-// With `--trace net`, every peer traces each character's fall and rise ("downed", with the hearts on
-// the character's own peer).
 #pragma once
 
 #include "engine/core/Object.h"
@@ -64,11 +61,9 @@ private:
     void Revive(Engine::PlayerId caller);
     bool FromStandingTeammateInRange(Engine::PlayerId caller) const;
     void LeaveReach();
-    void TraceDowned();
 
     RpcIndex _rpcRevive = 0;
     float _cooldown = 0;
-    bool _tracedDowned = false;
 };
 
 }  // namespace Multiplayer
