@@ -2,7 +2,8 @@
 // halvane-services daemon: one player walks into an altered character's way until it is downed, the
 // other walks over to it and revives it with the in-run Interact button; then both are caught, and
 // each game shows that the ride failed, goes back to the main scene and banks the ride's oil. Alone in
-// a session, a player's fall ends the ride in the same way.
+// a session, a player's fall ends the ride in the same way; of three, the ride goes on while one
+// stands.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,10 +22,11 @@ constexpr int OIL_BEFORE = 7;
 
 class OnlineReviveTest : public Testing::DaemonFixture {
 protected:
-    Game StartRider(const std::string& name, const std::string& url, const std::string& file) {
+    // A rider whose scenario waits for `players` in the session before it plays on.
+    Game StartRider(const std::string& name, const std::string& url, const std::string& file, int players = 2) {
         PrepareProfile({{"Oil", std::to_string(OIL_BEFORE)}}, dir / name);
-        return StartGame(name, {"--services", url, "--scenario", ScenarioWith(file, name, {})},
-                         "net,character,state,run,log");
+        const std::string scenario = ScenarioWith(file, name, {{"\\$PLAYERS", std::to_string(players)}});
+        return StartGame(name, {"--services", url, "--scenario", scenario}, "net,character,state,run,log");
     }
 
     static std::vector<nlohmann::json> Lines(const Game& game) { return JsonLines(ReadText(game.out)); }
@@ -46,6 +48,12 @@ protected:
                 falls.emplace_back(line.value("downed", false), line.value("frame", 0));
         }
         return falls;
+    }
+
+    // The frame of the session's end in `game`, or -1.
+    static int ExitFrame(const Game& game) {
+        const auto exits = Traced(Lines(game), "net", "session_exit");
+        return exits.empty() ? -1 : exits.front().value("frame", -1);
     }
 
     // Whether `player`'s character lay downed when `game` last saw it.
@@ -156,4 +164,36 @@ TEST_F(OnlineReviveTest, ALonePlayerDownedEndsTheRideAsFailed) {
     ASSERT_GE(cat, 0) << ReadText(alone.out);
     EXPECT_EQ(Falls(alone, cat).size(), 1u);
     ExpectFailedAndBanked(alone);
+}
+
+// Of three, the ride goes on while two lie downed and one stands; the last one's fall ends it for all.
+TEST_F(OnlineReviveTest, OfThreeTheRideGoesOnWhileOneStandsAndFailsAtTheLastFall) {
+    const std::string url = StartDaemon();
+    ASSERT_NE(port, 0) << ReadText(dir / "daemon.log");
+    ::setenv("HALVANE_SEED", "1", 1);
+    const std::vector<Game> games = {StartRider("Ann", url, "OnlineReviveDowned.json", 3),
+                                     StartRider("Ben", url, "OnlineReviveRescuer.json", 3),
+                                     StartRider("Cat", url, "OnlineReviveLast.json", 3)};
+    ::unsetenv("HALVANE_SEED");
+    for (const Game& game : games) EXPECT_EQ(Wait(game, std::chrono::seconds(600)), 0) << ReadText(game.out);
+    ExpectPassed(games[0], 16);
+    ExpectPassed(games[1], 16);
+    ExpectPassed(games[2], 14);
+
+    const int ann = OwnPlayer(games[0]);
+    const int ben = OwnPlayer(games[1]);
+    const int cat = OwnPlayer(games[2]);
+    ASSERT_TRUE(ann >= 0 && ben >= 0 && cat >= 0);
+    for (const Game& game : games) {
+        SCOPED_TRACE(game.out.string());
+        // The last one standing fell after the other two lay downed, and only then did the ride end.
+        const auto last = Falls(game, cat);
+        ASSERT_EQ(last.size(), 1u);
+        for (int other : {ann, ben}) {
+            ASSERT_TRUE(LiesDowned(game, other));
+            EXPECT_LT(Falls(game, other).back().second, last[0].second);
+        }
+        EXPECT_GE(ExitFrame(game), last[0].second);
+        ExpectFailedAndBanked(game);
+    }
 }
