@@ -28,6 +28,7 @@
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/AdsController.h"
+#include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/NetworkTransform.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/online/Multiplayer/SessionRunner.h"
@@ -360,14 +361,16 @@ std::optional<ShowsCheck> ReadShowsCheck(StepFields& checks) {
     return ShowsCheck{checks.Text("shows")};
 }
 
-// {"players": 3, "characters": 3, "othersMoved": 1}: the online session as this peer has it: how many
-// players are in it, how many player characters stand in this peer's scene, and how many of the other
-// players' characters this peer has seen a metre or more away from where they were spawned.
+// {"players": 3, "characters": 3, "othersMoved": 1, "downed": 1}: the online session as this peer has
+// it: how many players are in it, how many player characters stand in this peer's scene, how many of
+// the other players' characters this peer has seen a metre or more away from where they were spawned,
+// and how many player characters this peer sees lying downed.
 struct SessionCheck {
     static constexpr float MOVED = 1.0f;
     std::optional<int64_t> players;
     std::optional<int64_t> characters;
     std::optional<int64_t> othersMoved;
+    std::optional<int64_t> downed;
 
     std::string Mismatch() const {
         Multiplayer::SessionRunner* runner = Multiplayer::SessionRunner::Current();
@@ -379,10 +382,14 @@ struct SessionCheck {
         }
         int64_t standing = 0;
         int64_t moved = 0;
+        int64_t lying = 0;
         for (const Multiplayer::NetworkedObject* object : runner->Objects()) {
             if (!(object->Flags & Engine::Wire::PLAYER_CHARACTER) || !object->gameObject().activeInHierarchy())
                 continue;
             ++standing;
+            if (const auto* state = object->gameObject().GetComponent<Multiplayer::MpState>();
+                state && state->IsDowned())
+                ++lying;
             const auto* pose = object->Behaviour<Multiplayer::NetworkTransform>();
             if (pose && !object->HasStateAuthority() &&
                 (object->transform().position() - pose->SpawnPosition()).Magnitude() >= MOVED) {
@@ -397,6 +404,10 @@ struct SessionCheck {
             mismatch += (mismatch.empty() ? "" : "; ") + std::string("characters are ") + std::to_string(standing) +
                         ", not " + std::to_string(*characters);
         }
+        if (downed && lying != *downed) {
+            mismatch += (mismatch.empty() ? "" : "; ") + std::string("characters downed are ") + std::to_string(lying) +
+                        ", not " + std::to_string(*downed);
+        }
         return mismatch;
     }
 };
@@ -406,7 +417,8 @@ std::optional<SessionCheck> ReadSessionCheck(StepFields& checks) {
     if (checks.Has("players")) check.players = checks.Integer("players", 0, Engine::Wire::MAX_PLAYERS);
     if (checks.Has("characters")) check.characters = checks.Integer("characters", 0, Engine::Wire::MAX_PLAYERS);
     if (checks.Has("othersMoved")) check.othersMoved = checks.Integer("othersMoved", 0, Engine::Wire::MAX_PLAYERS);
-    if (!check.players && !check.characters && !check.othersMoved) return std::nullopt;
+    if (checks.Has("downed")) check.downed = checks.Integer("downed", 0, Engine::Wire::MAX_PLAYERS);
+    if (!check.players && !check.characters && !check.othersMoved && !check.downed) return std::nullopt;
     return check;
 }
 

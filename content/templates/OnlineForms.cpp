@@ -6,10 +6,12 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "game/characters/AlteredTraits/SpAlteredState.h"
+#include "game/characters/Traits/AttackedBehavior.h"
 #include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/PointerBehavior.h"
+#include "game/characters/Traits/RoroTimeBehavior.h"
 #include "game/characters/Traits/SpStateBehavior.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Registries/CameraRegisterBehavior.h"
@@ -215,6 +217,10 @@ void AddOnlineCharacterParts(GameObject& character, const std::vector<GameObject
     Mp::NetworkedObject* networked = Networked(character, Wire::DESPAWN_WHEN_AUTHORITY_LEAVES | Wire::PLAYER_CHARACTER);
     networked->StandingProperty = static_cast<uint8_t>(standing);
 
+    // Online, a character brought to its end by a hit or by Roro's time lies downed for a teammate
+    // to revive, where offline it would leave the run.
+    if (auto* attacked = character.GetComponent<Traits::AttackedBehavior>()) attacked->DownedEnabled = true;
+    if (auto* time = character.GetComponent<Traits::RoroTimeBehavior>()) time->DownedEnabled = true;
     // A downed teammate's revive and this player's way out of the session (no properties: the
     // standing flag's place above stays).
     character.AddComponent<Mp::MpReviveBehavior>()->StateBehavior = character.GetComponent<Mp::MpStateBehavior>();
