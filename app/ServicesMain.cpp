@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -16,6 +17,7 @@
 
 #include "engine/net/Wire.h"
 #include "engine/services/RegionDirectory.h"
+#include "services/backend/SamePort.h"
 #include "services/backend/Server.h"
 #include "services/backend/Storage.h"
 #include "services/session/SessionServer.h"
@@ -224,24 +226,43 @@ int main(int argc, char** argv) {
         std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
     };
-    Services::Server server(*storage, serverSettings);
-    const int port = server.Bind(settings.host, settings.port);
-    if (port <= 0) {
-        std::fprintf(stderr, "halvane-services: cannot listen on %s:%d\n", settings.host.c_str(), settings.port);
-        return EXIT_FAILED;
-    }
     // The session server takes the HTTP port's number over UDP (the one bound, when any was asked).
-    const std::string sessionAddress =
-        (settings.host.find(':') != std::string::npos ? "[" + settings.host + "]" : settings.host) + ":" +
-        std::to_string(port);
+    constexpr int ANY_PORT_TRIES = 32;
     Services::SessionServerOptions sessionOptions;
     sessionOptions.region = settings.region;
-    Services::SessionServer session(sessionOptions);
-    const auto sessionPort = session.Start(sessionAddress);
-    if (!sessionPort.IsOk()) {
-        std::fprintf(stderr, "halvane-services: %s\n", sessionPort.Error().c_str());
+    std::unique_ptr<Services::Server> http;
+    std::unique_ptr<Services::SessionServer> session;
+    std::string sessionAddress;
+    bool httpFailed = false;
+    std::string error;
+    const int port = Services::BindOnePortForBoth(
+        settings.port, ANY_PORT_TRIES,
+        [&](int wanted) {
+            http = std::make_unique<Services::Server>(*storage, serverSettings);
+            const int bound = http->Bind(settings.host, wanted);
+            httpFailed = bound <= 0;
+            return bound;
+        },
+        [&](int bound) -> std::string {
+            sessionAddress =
+                (settings.host.find(':') != std::string::npos ? "[" + settings.host + "]" : settings.host) + ":" +
+                std::to_string(bound);
+            session = std::make_unique<Services::SessionServer>(sessionOptions);
+            const auto started = session->Start(sessionAddress);
+            if (started.IsOk()) return {};
+            session.reset();
+            return started.Error();
+        },
+        error);
+    if (port <= 0) {
+        if (httpFailed) {
+            std::fprintf(stderr, "halvane-services: cannot listen on %s:%d\n", settings.host.c_str(), settings.port);
+        } else {
+            std::fprintf(stderr, "halvane-services: %s\n", error.c_str());
+        }
         return EXIT_FAILED;
     }
+    Services::Server& server = *http;
     if (directory.empty()) directory.push_back(Engine::RegionAddress{settings.region, sessionAddress});
     server.SetRegions(directory);
     std::thread stopper([&] {
@@ -260,7 +281,7 @@ int main(int argc, char** argv) {
     // Run also returns when listening fails; the waiting thread is then woken by a signal of our own.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
-    session.Stop();
+    session->Stop();
     std::fprintf(stdout, "stopped\n");
     return served ? EXIT_OK : EXIT_FAILED;
 }

@@ -134,6 +134,12 @@ public:
         const socket_t socket = svr_sock_;
         if (socket != INVALID_SOCKET) ::listen(socket, backlog);
     }
+    // httplib closes its socket only when it has listened; one bound and never served (a start given
+    // up) would otherwise keep its port and descriptor for the life of the process.
+    void CloseUnserved() {
+        const socket_t socket = svr_sock_.exchange(INVALID_SOCKET);
+        if (socket != INVALID_SOCKET) ::close(socket);
+    }
 };
 
 constexpr int LISTEN_BACKLOG = 1024;
@@ -402,7 +408,10 @@ struct Server::Impl {
 Server::Server(Storage& storage, ServerSettings settings)
     : _impl(std::make_unique<Impl>(storage, std::move(settings))) {}
 
-Server::~Server() { Stop(); }
+Server::~Server() {
+    Stop();
+    _impl->http.CloseUnserved();
+}
 
 void Server::SetRegions(std::vector<Engine::RegionAddress> regions) { _impl->regions = std::move(regions); }
 
