@@ -236,7 +236,7 @@ void RegisterFloorObjectTemplates() {
     RegisterWithOnlineForm(DISC_TEMPLATE, BuildDisc);
     RegisterWithOnlineForm(TV_TEMPLATE, BuildTV);
     RegisterWithOnlineForm(SWITCH_TEMPLATE, BuildSwitch);
-    Templates::Register(BARREL_TEMPLATE, BuildBarrel);
+    RegisterWithOnlineForm(BARREL_TEMPLATE, BuildBarrel);
     Templates::Register(ELEVATOR_TEMPLATE, BuildElevator);
     RegisterVendingTemplate();
 }

@@ -226,7 +226,7 @@ void LevelController::QueueStartJobs() {
     QueueJob("item_boxes", &LevelController::SpawnItemBoxes);
     QueueJob("discs", &LevelController::SpawnDiscs);
     QueueJob("tvs", &LevelController::SpawnTVs);
-    if (CardsEnabled) QueueJob("barrels", &LevelController::SpawnBarrels);
+    if (CardsEnabled || BlizzardBarrels) QueueJob("barrels", &LevelController::SpawnBarrels);
     QueueJob("navigation", &LevelController::BuildNavMeshes);
     QueueJob("altereds", &LevelController::SpawnAltereds);
     QueueJob("finish", &LevelController::Finish);
@@ -478,7 +478,8 @@ void LevelController::SpawnTVs() {
 }
 
 void LevelController::SpawnBarrels() {
-    const bool blizzard = CardsEnabled && CardsModifiers::HasCard(RunCards(), Types::Cards::Blizzard);
+    const bool blizzard =
+        (CardsEnabled || BlizzardBarrels) && CardsModifiers::HasCard(RunCards(), Types::Cards::Blizzard);
     SpawnAtPoints<Registries::BarrelPointRegistry>("Barrel", BarrelTemplate,
                                                    blizzard ? LevelAttributes::BARRELS_COUNT : 0);
 }
