@@ -13,6 +13,8 @@ namespace App {
 // stopped it: no character, nothing of that kind, no path, stuck, or a state without movement.
 // With "guided": true it goes only to the object of that kind the guide ribbon in view leads to, as
 // a new player follows the ribbon; failed when no ribbon is shown or none of the kind is at its end.
+// With "farthest": true it goes to the reachable one farthest along the floor, as a player gets away
+// from what chases it.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
 

@@ -393,7 +393,10 @@ int LevelController::SpawnAtPoints(const std::string& kind, const std::string& t
 }
 
 void LevelController::SpawnSwitch() {
-    if (SwitchTemplate.empty()) return;
+    // A battle-pass reward, as the vending machine: by the pass of the peer that fills the floor.
+    if (SwitchTemplate.empty() || !Battlepass::BattlepassController::IsMechanicUnlocked(Types::BpMechanic::Switch)) {
+        return;
+    }
     if (!SwitchPoint.IsAlive()) {
         Engine::Log::Error("LevelController on '" + name() + "': no SwitchPoint to stand the light switch at");
         return;

@@ -5,8 +5,9 @@
 //
 // Timeline. Init queues one job per step on the job queue, so each runs at the end of its own frame:
 // generate, switch, machines (with the vending machine), item boxes, discs, TVs, barrels (only with CardsEnabled
-// or BlizzardBarrels), navigation, altered characters, finish. The vending machine is a battle-pass
-// reward: a floor has it once the pass of the peer that fills it has unlocked it. One second of game time after Init the theme is announced, once per saved profile. A peer without access
+// or BlizzardBarrels), navigation, altered characters, finish. The light switch and the vending machine are
+// battle-pass rewards: a floor has them once the pass of the peer that fills it has unlocked them. One
+// second of game time after Init the theme is announced, once per saved profile. A peer without access
 // to the floor state builds the rooms from the shared map at once and its navigation after the next
 // fixed step, and spawns nothing. Between the generate job and the
 // navigation job, each frame builds a few of the kinds of room piece the navigation is assembled from
@@ -98,6 +99,7 @@ public:
     std::string ItemBoxTemplate;
     std::string DiscTemplate;
     std::string TVTemplate;
+    // Once the battle pass has unlocked the light switch, it stands at SwitchPoint.
     std::string SwitchTemplate;
     std::string BarrelTemplate;
     // Once the battle pass has unlocked vending, one vending machine stands at the vending spot

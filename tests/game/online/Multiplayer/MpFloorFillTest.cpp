@@ -169,7 +169,7 @@ TEST_F(MpFloorFillTest, AJoinerFindsTheHoldersUnlockedMechanicsAndBlizzardBarrel
         size_t switches, vending, barrels;
     };
     const Case cases[] = {
-        {"level 1, no cards: the switch alone", 99, false, 1, 0, 0},
+        {"level 1, no cards: nothing of either", 99, false, 0, 0, 0},
         {"level 2 with a Blizzard card: the switch, the vending machine and the barrels", 100, true, 1, 1, 3},
     };
     for (const Case& c : cases) {

@@ -21,6 +21,8 @@
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/IStateBehavior.h"
 #include "game/core/Common/SpRunner.h"
+#include "game/core/Core/GameState.h"
+#include "game/core/Core/PersistenceController.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/LiveCharactersRegistry.h"
@@ -46,6 +48,7 @@
 #include "game/world/Level/SpSpawnable.h"
 #include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/game/online/Multiplayer/MpStatePeers.h"
 #include "tests/support/EngineFixture.h"
 
@@ -62,6 +65,9 @@ protected:
         Content::RegisterCharacterTemplates();
         Content::RegisterAlteredTemplates();
         Content::RegisterFloorObjectTemplates();
+        // A player whose battle pass has unlocked the light switch, so that its offline form stays.
+        ASSERT_TRUE(Core::PersistenceController::Open(_profile.Path() / "profile.db").IsOk());
+        GameObject::Create("GameState")->AddComponent<Core::GameState>()->SetExp(100);
         _holder = GameObject::Create("Holder", nullptr, false);
     }
 
@@ -81,7 +87,13 @@ protected:
         return "";
     }
 
+    void TearDown() override {
+        static_cast<void>(Core::PersistenceController::Close());
+        EngineFixture::TearDown();
+    }
+
 private:
+    Engine::Testing::TempDirectory _profile;
     GameObject* _holder = nullptr;
 };
 
