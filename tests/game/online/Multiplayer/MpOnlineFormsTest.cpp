@@ -21,8 +21,6 @@
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/IStateBehavior.h"
 #include "game/core/Common/SpRunner.h"
-#include "game/core/Core/GameState.h"
-#include "game/core/Core/PersistenceController.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/LiveCharactersRegistry.h"
@@ -48,7 +46,6 @@
 #include "game/world/Level/SpSpawnable.h"
 #include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/game/online/Multiplayer/MpStatePeers.h"
 #include "tests/support/EngineFixture.h"
 
@@ -65,9 +62,6 @@ protected:
         Content::RegisterCharacterTemplates();
         Content::RegisterAlteredTemplates();
         Content::RegisterFloorObjectTemplates();
-        // A player whose battle pass has unlocked the light switch, so that its offline form stays.
-        ASSERT_TRUE(Core::PersistenceController::Open(_profile.Path() / "profile.db").IsOk());
-        GameObject::Create("GameState")->AddComponent<Core::GameState>()->SetExp(100);
         _holder = GameObject::Create("Holder", nullptr, false);
     }
 
@@ -87,13 +81,7 @@ protected:
         return "";
     }
 
-    void TearDown() override {
-        static_cast<void>(Core::PersistenceController::Close());
-        EngineFixture::TearDown();
-    }
-
 private:
-    Engine::Testing::TempDirectory _profile;
     GameObject* _holder = nullptr;
 };
 
@@ -104,7 +92,8 @@ TEST_F(MpOnlineFormsTest, EveryOnlineFormRunsOnItsHolderAndLeavesTheSessionWithI
     for (Types::CharacterName character : Content::PLAYABLE_CHARACTERS) {
         names.push_back(Content::CharacterTemplateName(character));
     }
-    names.insert(names.end(), {Content::MACHINE_TEMPLATE, Content::TV_TEMPLATE, Content::SWITCH_TEMPLATE});
+    names.insert(names.end(), {Content::MACHINE_TEMPLATE, Content::TV_TEMPLATE, Content::SWITCH_TEMPLATE,
+                               Content::VENDING_TEMPLATE, Content::BARREL_TEMPLATE});
     std::vector<std::pair<GameObject*, GameObject*>> built;
     for (const std::string& name : names) built.emplace_back(Build(name), Build(Content::OnlineTemplateName(name)));
     Step();  // the single-player parts the online forms retire go at the end of a frame
