@@ -264,7 +264,8 @@ void Push(Vector3 direction) {
 // One walk: the chosen target, the path to it and the progress watch.
 struct Walk {
     const Kind* kind = nullptr;
-    bool guided = false;  // only the object the guide ribbon leads to, as a new player follows it
+    bool guided = false;    // only the object the guide ribbon leads to, as a new player follows it
+    bool farthest = false;  // the object of the kind farthest away along the floor, to get away
     Engine::Ref<GameObject> character;
     Engine::Ref<GameObject> target;
     Vector3 goal;
@@ -283,7 +284,8 @@ struct Walk {
     bool backingOff = false;
     double backOffEnd = 0;
 
-    // The nearest reachable object of the kind, and the path to it; an error saying why not.
+    // The nearest reachable object of the kind (the farthest one with `farthest`), and the path to it;
+    // an error saying why not.
     std::string Plan() {
         const Vector3 from = character->transform().position();
         std::vector<GameObject*> candidates = kind->find();
@@ -316,7 +318,7 @@ struct Walk {
             float length = 0.0f;
             for (size_t i = 1; i < path.corners.size(); ++i)
                 length += (path.corners[i] - path.corners[i - 1]).Magnitude();
-            if (target.IsAlive() && length >= best) continue;
+            if (target.IsAlive() && (farthest ? length <= best : length >= best)) continue;
             best = length;
             target = candidate;
             goal = hit.position;
@@ -467,10 +469,12 @@ void RegisterCharacterSteps(Scenario& scenario) {
         if (!name.empty() && !kind) step.Fault("unknown kind '" + name + "' (one of " + KindNames() + ")");
         const double within = step.Has("within") ? step.Number("within", 0, MAX_WITHIN) : 10.0;
         const bool guided = step.Has("guided") && step.Flag("guided");
-        return [kind, within, guided] {
+        const bool farthest = step.Has("farthest") && step.Flag("farthest");
+        return [kind, within, guided, farthest] {
             auto walk = std::make_shared<Walk>();
             walk->kind = kind;
             walk->guided = guided;
+            walk->farthest = farthest;
             walk->character = Registries::ControlledCharacterRegistry::First();
             walk->startState = CurrentState();
             walk->startLoads = Engine::SceneManager::LoadCount();

@@ -16,6 +16,8 @@ namespace App {
 // "Altered" walks into the way of the nearest altered character (done within 1.5 m of it), and
 // "DownedPlayer" to a teammate lying downed in an online ride (done once the character has that
 // teammate in reach, so the in-run screen offers Interact); both follow the target as it moves.
+// With "farthest": true it goes to the reachable one farthest along the floor, as a player gets away
+// from what chases it.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
 

@@ -144,7 +144,10 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
         characters->CharacterTemplates.push_back(OnlineTemplateName(CharacterTemplateName(character)));
     }
     controller->CharacterSpawner = characters;
-    // As a first-department floor: fixed counts, no cards (so no barrels) and no vending machine.
+    // As a first-department floor: fixed counts, no cards. What the floor's holder has unlocked of the
+    // battle pass (the light switch, the vending machine) and a Blizzard card it holds (barrels) fill
+    // the floor for every player.
+    controller->BlizzardBarrels = true;
     controller->MachinesCount = 3;
     controller->ItemBoxesCount = 3;
     controller->DiscsCount = 2;
@@ -161,6 +164,8 @@ GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* 
     controller->DiscTemplate = OnlineTemplateName(DISC_TEMPLATE);
     controller->TVTemplate = OnlineTemplateName(TV_TEMPLATE);
     controller->SwitchTemplate = OnlineTemplateName(SWITCH_TEMPLATE);
+    controller->BarrelTemplate = OnlineTemplateName(BARREL_TEMPLATE);
+    controller->VendingTemplate = OnlineTemplateName(VENDING_TEMPLATE);
     controller->SwitchPoint = switchPoint;
     controller->NavMeshList = {navigation};
     controller->AlteredsNames = AlteredKinds();

@@ -24,6 +24,7 @@
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Registries/MachineRegisterBehavior.h"
+#include "game/progression/Battlepass/BpMechanicToggle.h"
 #include "game/progression/Guide/MachineGuide.h"
 #include "game/progression/Tutorial/TutorialTargetToggle.h"
 #include "game/progression/Tutorial/TutorialTrigger.h"
@@ -128,6 +129,9 @@ void BuildSwitch(GameObject& root) {
     bulb->LightOnMaterial = parts.bulbOn;
     bulb->LightOffMaterial = parts.bulbOff;
     Spawnable(root, lightSwitch);
+    // A light switch is a battle-pass reward. Online the floor's holder decides by its own pass whether
+    // the floor has one, and every peer keeps the switch it was sent, whatever its own pass.
+    if (!BuildingOnlineForm()) root.AddComponent<Battlepass::BpMechanicToggle>()->Mechanic = Types::BpMechanic::Switch;
 }
 
 void BuildBarrel(GameObject& root) {
@@ -236,7 +240,7 @@ void RegisterFloorObjectTemplates() {
     RegisterWithOnlineForm(DISC_TEMPLATE, BuildDisc);
     RegisterWithOnlineForm(TV_TEMPLATE, BuildTV);
     RegisterWithOnlineForm(SWITCH_TEMPLATE, BuildSwitch);
-    Templates::Register(BARREL_TEMPLATE, BuildBarrel);
+    RegisterWithOnlineForm(BARREL_TEMPLATE, BuildBarrel);
     Templates::Register(ELEVATOR_TEMPLATE, BuildElevator);
     RegisterVendingTemplate();
 }

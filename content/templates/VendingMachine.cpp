@@ -1,9 +1,11 @@
 // The vending machine of the floors: a tall red cabinet with a lit glass front over four shelves of
 // run items, a coin slot and a pick-up tray, its back on the wall behind it. It answers the
 // interaction protocol (using it opens the vending screen) and exists only for a player whose
-// battle-pass level has unlocked vending.
+// battle-pass level has unlocked vending. Online the floor's holder spawns it by its own pass, and
+// every peer keeps the one it was sent.
 #include "content/templates/FloorObjects.h"
 #include "content/templates/Modeling.h"
+#include "content/templates/OnlineForms.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "engine/physics/BoxCollider.h"
@@ -75,7 +77,7 @@ void BuildVending(GameObject& root) {
     GameObject* body = GameObject::Create("Body", &root.transform());
     body->AddComponent<Engine::BoxCollider>(Vector3{WIDTH, HEIGHT, DEPTH}, Vector3{0, HEIGHT / 2, 0});
     root.AddComponent<Interactable::Vending>();
-    root.AddComponent<Battlepass::BpMechanicToggle>()->Mechanic = Types::BpMechanic::Vending;
+    if (!BuildingOnlineForm()) root.AddComponent<Battlepass::BpMechanicToggle>()->Mechanic = Types::BpMechanic::Vending;
     // Stateless and never ticked: using it only asks for the vending state.
     root.AddComponent<Level::SpSpawnable>();
 }
@@ -87,6 +89,6 @@ void BuildVendingModel(GameObject& root) {
     cabinet.Show(*GameObject::Create("Cabinet", &root.transform()));
 }
 
-void RegisterVendingTemplate() { Engine::Templates::Register(VENDING_TEMPLATE, BuildVending); }
+void RegisterVendingTemplate() { RegisterWithOnlineForm(VENDING_TEMPLATE, BuildVending); }
 
 }  // namespace Content

@@ -56,8 +56,11 @@ public:
     }
 
     // Boots into a ride and runs until its floor stands with the run's character on it.
-    void StartFloor() {
+    // `exp`: the profile's battle-pass experience as the floor is filled (from 100, level 2, it has the
+    // light switch).
+    void StartFloor(int exp = 0) {
         Boot(Content::FLOOR_SCENE);
+        Game().SetExp(exp);
         ASSERT_TRUE(FramesUntil([] {
             Level::LevelController* level = Level::LevelController::Current();
             return State() == State::Play && level && level->IsInit() && Registries::AlteredRegistry::HasElements() &&
@@ -165,7 +168,7 @@ TEST_F(AlteredFloorTest, RazzysDisguiseIsTheFloorsItemBoxAsItStands) {
 }
 
 TEST_F(AlteredFloorTest, InTheDarkOfTheSwitchItMissesTheCharacterAtThreeMetresAndInTheLightItChasesAndBites) {
-    StartFloor();
+    StartFloor(100);
     ASSERT_NE(character, nullptr);
     GameObject* altered = OneWithRoomAhead(3.0f);
     ASSERT_NE(altered, nullptr) << "no altered character with open floor ahead";

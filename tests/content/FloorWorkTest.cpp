@@ -120,8 +120,11 @@ protected:
     // Boots the game into a ride and waits for its first floor to stand.
     // The floor stands, with its altered characters sent away: these tests work its objects, and a
     // hunter's bite or theft would come between them and what they count.
-    void StartFloor() {
+    // `exp`: the profile's battle-pass experience as the floor is filled (from 100, level 2, it has the
+    // light switch).
+    void StartFloor(int exp = 0) {
         Boot("Floor");
+        Game().SetExp(exp);
         ASSERT_TRUE(FramesUntil([] {
             Level::LevelController* level = Level::LevelController::Current();
             return State() == State::Play && level && level->IsInit();
@@ -230,7 +233,7 @@ TEST_F(FloorWorkTest, AMachineOfAStartedFloorIsWorkedToItsFinishAndYieldsItsOilT
 // their content and go, the switch darkens the floor with its lever turned on the wall, and the
 // runner each brings counts the darkness and a TV's programme down.
 TEST_F(FloorWorkTest, TheFloorsBoxesDiscsSwitchAndATVActOnAPressAndTickOnTheirOwn) {
-    StartFloor();
+    StartFloor(100);
     Engine::World& world = Engine::World::Current();
     GameObject* hands = GameObject::Create("Hands");
     // The box's draw may give a debuff, which goes to the controlled character.

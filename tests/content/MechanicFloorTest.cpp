@@ -1,7 +1,7 @@
-// The mechanics the battle pass unlocks on a generated floor, started as a ride starts it: once
-// vending is unlocked a vending machine stands on every floor, on a dead end's spot for it (or, on a
-// floor without one, on a machine spot no machine took), and none before; using it asks for the
-// vending screen.
+// The mechanics the battle pass unlocks on a generated floor, started as a ride starts it: neither the
+// light switch nor a vending machine before level 2; once vending is unlocked a vending machine stands
+// on every floor, on a dead end's spot for it (or, on a floor without one, on a machine spot no machine
+// took); using it asks for the vending screen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,12 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "content/templates/FloorObjects.h"
+#include "content/templates/OnlineForms.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "game/core/Registries/MachinePointsRegistry.h"
 #include "game/core/Registries/MachineRegistry.h"
 #include "game/core/Registries/VendingPointsRegistry.h"
+#include "game/world/Interactable/Switch.h"
 #include "game/world/Interactable/Vending.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
@@ -45,9 +49,42 @@ protected:
 
 }  // namespace
 
-TEST_F(MechanicFloorTest, NoVendingMachineStandsBeforeVendingIsUnlocked) {
+TEST_F(MechanicFloorTest, NeitherAVendingMachineNorALightSwitchStandsBeforeTheyAreUnlocked) {
     StartFloor(99);  // level 1
     EXPECT_TRUE(Engine::World::Current().FindObjectsOfType<Interactable::Vending>().empty());
+    EXPECT_TRUE(Engine::World::Current().FindObjectsOfType<Interactable::Switch>().empty());
+}
+
+// The two mechanics' templates as any scene may place them: below the level that unlocks them they
+// take themselves away; their online forms stay on every peer, whose floor's holder spawned them by its
+// own pass.
+TEST_F(MechanicFloorTest, TheSwitchAndTheVendingMachineStayOnlyFromTheirLevelButTheirOnlineFormsAlways) {
+    Boot("Floor");
+    struct Case {
+        std::string name;
+        int exp;
+        bool stays;
+    };
+    const std::string lights = Content::SWITCH_TEMPLATE;
+    const std::string vending = Content::VENDING_TEMPLATE;
+    const Case cases[] = {
+        {lights, 99, false},
+        {lights, 100, true},
+        {vending, 99, false},
+        {vending, 100, true},
+        {Content::OnlineTemplateName(lights), 0, true},
+        {Content::OnlineTemplateName(vending), 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name + " at " + std::to_string(c.exp));
+        Game().SetExp(c.exp);
+        Engine::GameObject* made = Engine::Templates::Instantiate(c.name);
+        ASSERT_NE(made, nullptr);
+        const Engine::Ref<Engine::GameObject> placed(made);
+        Frames(2);
+        EXPECT_EQ(placed.IsAlive(), c.stays);
+        if (placed.IsAlive()) Engine::Destroy(placed.Get());
+    }
 }
 
 // A start under a fixed seed makes its floors' sources from it as a fresh process does: the same seed,

@@ -3,7 +3,8 @@
 // overlay's exit, comes back to the same machine (stepping out of its reach and in again, since
 // broken-off work lets go of it) and works it again, walks back to the elevator's exit and on to
 // the light switch beside its door, which it turns off, with the character trace telling its reach
-// and its interaction and nothing logged as an error.
+// and its interaction and nothing logged as an error. The light switch is a battle-pass reward: the
+// profile's pass is at level 2, where it is unlocked.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +34,7 @@ TEST_F(CharacterRideTest, TheCharacterWorksAMachineComesBackToItWalksBackToTheEx
         ::setenv("HALVANE_SEED", seed, 1);
         const std::string errors = (dir / "errors.txt").string();
         std::filesystem::remove_all(dir / "profile");
+        PrepareProfile({{"Exp", "100"}});
         const RunResult run = Execute(
             "--headless --trace character --scenario tests/e2e/scenarios/WalkToMachineAndExit.json " + Profile(),
             errors);

@@ -40,7 +40,9 @@ protected:
 }  // namespace
 
 TEST_F(DailyTaskRideTest, TheFifthMuseumFinishedInARideCompletesTheTaskAndItsStarsAreClaimedDoubled) {
-    // A first ride (its deaths respawned free) with Razzy, as in the two-floor ride of the same seed.
+    // A first ride (its deaths respawned free) with Razzy on the two-floor ride's seed; her pass is below
+    // level 2, which has no light switch, so when an altered character sees her at the last machine she
+    // runs off to the floor's far side and comes back to it.
     PrepareProfile({{"SpSessionsCount", "0"},
                     {"Coins", "5"},
                     {"CharactersUnlocked", R"('{"Razzy": true}')"},
@@ -48,7 +50,7 @@ TEST_F(DailyTaskRideTest, TheFifthMuseumFinishedInARideCompletesTheTaskAndItsSta
                     {"DailyTaskId", TASK_ID},
                     {"DailyCounters", R"('{"RoomFinished": 4}')"}});
     ::setenv("HALVANE_SEED", "4", 1);
-    const auto ride = Play("--trace bus --scenario tests/e2e/scenarios/MuseumFinishedForTheDailyTask.json", 54);
+    const auto ride = Play("--trace bus --scenario tests/e2e/scenarios/MuseumFinishedForTheDailyTask.json", 88);
     ::unsetenv("HALVANE_SEED");
     const auto rooms = Traced(ride, "bus", "OnTryIncRoomFinishedCounter");
     ASSERT_EQ(rooms.size(), 1u) << "floor 1 finished, once";

@@ -1,8 +1,8 @@
 // The lobby played as a player plays it, by the real executable on a fixed seed, on a profile an
 // earlier run of its own rode once and took past the tutorial: from the menu's carousel to an owned
 // character, into the lobby, walked into the ground floor's reward stand (its card naming the
-// reward), out through the run elevator into a ride played with that character, the light switched
-// off, until an altered character kills it; given up, the ride ends on the statistics counted up
+// reward), out through the run elevator into a ride played with that character, standing where it
+// came in (a pass below level 2 has no light switch to hide behind) until an altered character kills it; given up, the ride ends on the statistics counted up
 // (one floor, no machine), whose Next leads on. Nothing is logged as an error, and the profile keeps
 // both rides.
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(LobbyStandRideTest, ASecondRideFromTheLobbyEndsOnTheCountedStatisticsAndTheProfileKeepsBothRides) {
     ASSERT_NO_FATAL_FAILURE(Play("TutorialPassed.json", 12));
-    const auto lines = Play("LobbyStandRideAndGiveUp.json", 29);
+    const auto lines = Play("LobbyStandRideAndGiveUp.json", 26);
 
     std::vector<std::string> states;
     for (const auto& line : Traced(lines, "state", "transition")) states.push_back(line["state"]);

@@ -1,9 +1,10 @@
 // A new player's first steps, played by the real executable on a fresh profile as a player plays
 // them: the menu's Go, the lobby's first-visit hint and its guide to the car, the first ride (its
 // ribbon followed to a machine, the machine worked through its checks while the altered employee is
-// dodged with the lights and a free respawn, then the ribbon back to the return exit, whose advert
-// is watched to bank), the statistics, and then the scripted tutorial level with every hint read and closed, its machine
-// worked through the check held for its hint, the altered employee met and the level's exit taken,
+// dodged by running off to the floor's far side, and past two deaths by free respawns (a new player's
+// battle pass has no light switch yet), then the ribbon back to the return exit, whose advert is
+// watched to bank), the statistics, and then the scripted tutorial level with every hint read and
+// closed, its machine worked through the check held for its hint, the altered employee met and the level's exit taken,
 // on to the statistics and the battle pass. A second start of the same profile goes to the menu and
 // into the lobby with no tutorial and no hint.
 #include <gtest/gtest.h>
@@ -50,7 +51,7 @@ protected:
 };
 
 TEST_F(OnboardingRideTest, ANewPlayerIsLedThroughTheLobbyTheFirstRideAndTheTutorialLevel) {
-    const auto lines = Play("FirstStartThroughTheTutorial.json", 106);
+    const auto lines = Play("FirstStartThroughTheTutorial.json", 120);
 
     const std::vector<std::string> hints = {"Go to the elevator to start the shift",
                                             "Welcome to Ostrel Labs",

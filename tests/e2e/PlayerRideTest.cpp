@@ -37,10 +37,11 @@ protected:
 
     // The profile of a player who has ridden `rides` times before (after the first, the death screen
     // offers every way on, and the lobby's first-visit hint has been seen), with `oil` banked,
-    // `coins` to spend and `unlocked` (a JSON object of character names) to pick from on the menu's
-    // carousel.
-    void Prepare(int rides, int oil, int coins, const std::string& unlocked = "{}") {
+    // `coins` to spend, `unlocked` (a JSON object of character names) to pick from on the menu's
+    // carousel and `exp` of battle-pass experience (from 100, level 2, its floors have the light switch).
+    void Prepare(int rides, int oil, int coins, const std::string& unlocked = "{}", int exp = 0) {
         PrepareProfile({{"SpSessionsCount", std::to_string(rides)},
+                        {"Exp", std::to_string(exp)},
                         {"Oil", std::to_string(oil)},
                         {"Coins", std::to_string(coins)},
                         {"CharactersUnlocked", "'" + unlocked + "'"},
@@ -127,11 +128,12 @@ bool InOrder(const std::vector<std::string>& states, const std::vector<std::stri
 }  // namespace
 
 // A first ride (its deaths are respawned free) with Razzy, quick at machines, who dodges the altered
-// characters by turning the lights off and coming back to the work they broke off. Where she slips away
+// characters by turning the lights off (her pass has reached level 2, which unlocks the light switch)
+// and coming back to the work they broke off. Where she slips away
 // and where she is killed are placed for this seed's two floors, so a change to how the altered
 // characters move or see means placing them again; this seed needs the fewest of them.
 TEST_F(PlayerRideTest, TwoFloorsWorkedWithSkillChecksAreBankedAtTheReturnExit) {
-    Prepare(0, 0, 0, R"({"Razzy": true})");
+    Prepare(0, 0, 0, R"({"Razzy": true})", 100);
     const auto lines = Play("TwoFloorsToTheBank.json", "4", 164, "world,character,state,bus");
 
     EXPECT_TRUE(
@@ -170,7 +172,7 @@ TEST_F(PlayerRideTest, AStillPlayerKilledByAnAlteredCharacterGivesUpAndLosesWhat
     // Razzy, quick at machines, works one before an altered character finds her: on this floor the
     // machine is done some 30 s before the first one sees her, so the ride does not hang on the frame.
     Prepare(1, 35, 5, R"({"Razzy": true})");
-    const auto lines = Play("StandStillAndGiveUp.json", "1", 26);
+    const auto lines = Play("StandStillAndGiveUp.json", "1", 23);
 
     const auto yields = Traced(lines, "world", "yield");
     ASSERT_FALSE(yields.empty());

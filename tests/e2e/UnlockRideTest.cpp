@@ -36,7 +36,7 @@ protected:
 };
 
 TEST_F(UnlockRideTest, OilEarnedByRidingBuysACharacterWhoIsThenRidden) {
-    Play("FirstStartThroughTheTutorial.json", 106);
+    Play("FirstStartThroughTheTutorial.json", 120);
     const nlohmann::json earned = Saved();
     ASSERT_TRUE(earned.is_object());
     const int oil = earned.value("Oil", 0);

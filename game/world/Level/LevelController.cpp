@@ -226,7 +226,7 @@ void LevelController::QueueStartJobs() {
     QueueJob("item_boxes", &LevelController::SpawnItemBoxes);
     QueueJob("discs", &LevelController::SpawnDiscs);
     QueueJob("tvs", &LevelController::SpawnTVs);
-    if (CardsEnabled) QueueJob("barrels", &LevelController::SpawnBarrels);
+    if (CardsEnabled || BlizzardBarrels) QueueJob("barrels", &LevelController::SpawnBarrels);
     QueueJob("navigation", &LevelController::BuildNavMeshes);
     QueueJob("altereds", &LevelController::SpawnAltereds);
     QueueJob("finish", &LevelController::Finish);
@@ -393,7 +393,10 @@ int LevelController::SpawnAtPoints(const std::string& kind, const std::string& t
 }
 
 void LevelController::SpawnSwitch() {
-    if (SwitchTemplate.empty()) return;
+    // A battle-pass reward, as the vending machine: by the pass of the peer that fills the floor.
+    if (SwitchTemplate.empty() || !Battlepass::BattlepassController::IsMechanicUnlocked(Types::BpMechanic::Switch)) {
+        return;
+    }
     if (!SwitchPoint.IsAlive()) {
         Engine::Log::Error("LevelController on '" + name() + "': no SwitchPoint to stand the light switch at");
         return;
@@ -478,7 +481,8 @@ void LevelController::SpawnTVs() {
 }
 
 void LevelController::SpawnBarrels() {
-    const bool blizzard = CardsEnabled && CardsModifiers::HasCard(RunCards(), Types::Cards::Blizzard);
+    const bool blizzard =
+        (CardsEnabled || BlizzardBarrels) && CardsModifiers::HasCard(RunCards(), Types::Cards::Blizzard);
     SpawnAtPoints<Registries::BarrelPointRegistry>("Barrel", BarrelTemplate,
                                                    blizzard ? LevelAttributes::BARRELS_COUNT : 0);
 }

@@ -4,10 +4,12 @@
 // character, despawns floor objects on request and cleans the floor up.
 //
 // Timeline. Init queues one job per step on the job queue, so each runs at the end of its own frame:
-// generate, switch, machines (with the vending machine), item boxes, discs, TVs, barrels (only with CardsEnabled), navigation,
-// altered characters, finish. One second of game time after Init the theme is announced, once per
-// saved profile. A peer without access to the floor state builds the rooms from the shared map at once
-// and its navigation after the next fixed step, and spawns nothing. Between the generate job and the
+// generate, switch, machines (with the vending machine), item boxes, discs, TVs, barrels (only with CardsEnabled
+// or BlizzardBarrels), navigation, altered characters, finish. The light switch and the vending machine are
+// battle-pass rewards: a floor has them once the pass of the peer that fills it has unlocked them. One
+// second of game time after Init the theme is announced, once per saved profile. A peer without access
+// to the floor state builds the rooms from the shared map at once and its navigation after the next
+// fixed step, and spawns nothing. Between the generate job and the
 // navigation job, each frame builds a few of the kinds of room piece the navigation is assembled from
 // that were not built before, so that no frame of a theme's first floor builds them all. When the
 // generator about to be chosen has pieces not prepared yet (its PreparePieces), Init queues the jobs
@@ -75,6 +77,8 @@ public:
     // Counts come from the run's cards and LevelAttributes instead of the fixed counts, and barrels
     // are possible.
     bool CardsEnabled = false;
+    // Barrels under the Blizzard card also where the counts are fixed (the online floor).
+    bool BlizzardBarrels = false;
     Engine::Ref<ILevelState> State;
     Engine::Ref<ISpawner> Spawner;
     Engine::Ref<Level::CharacterSpawner> CharacterSpawner;
@@ -95,6 +99,7 @@ public:
     std::string ItemBoxTemplate;
     std::string DiscTemplate;
     std::string TVTemplate;
+    // Once the battle pass has unlocked the light switch, it stands at SwitchPoint.
     std::string SwitchTemplate;
     std::string BarrelTemplate;
     // Once the battle pass has unlocked vending, one vending machine stands at the vending spot

@@ -305,6 +305,43 @@ TEST_F(LevelControllerTest, ObjectCountsFollowTheCardsOrTheFixedSettings) {
     }
 }
 
+// The light switch is a battle-pass reward (from level 2); a floor of fixed counts may still take the
+// Blizzard card's barrels when it is set to (the online floor does).
+TEST_F(LevelControllerTest, TheSwitchWaitsForItsLevelAndBlizzardBarrelsComeWithTheCardAlone) {
+    struct Case {
+        const char* name;
+        int exp;
+        bool blizzardBarrels;
+        std::vector<Cards> stack;
+        int switches, barrels;
+        size_t jobs;
+    };
+    const Case cases[] = {
+        {"level 1: no switch", SWITCH_EXP - 1, false, {}, 0, 0, 9},
+        {"level 2: the switch", SWITCH_EXP, false, {}, 1, 0, 9},
+        {"fixed counts ignore the card without the setting", SWITCH_EXP, false, {Cards::Blizzard}, 1, 0, 9},
+        {"fixed counts with the setting and no card", SWITCH_EXP, true, {}, 1, 0, 10},
+        {"fixed counts with the setting and the card", SWITCH_EXP, true, {Cards::Blizzard}, 1, 9, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        WithoutRooms();
+        ScenePoints<Level::BarrelPoint>(12);
+        game->SetExp(c.exp);
+        game->StackCards = c.stack;
+        LevelController* controller =
+            MakeController([&](LevelController& l) { l.BlizzardBarrels = c.blizzardBarrels; });
+        StartFloor(*controller);
+        EXPECT_EQ(Count("Switch"), c.switches);
+        if (c.switches) {
+            EXPECT_EQ(Positions(Live("Switch")), std::set<std::string>{"(1, 0, 2)"});
+        }
+        EXPECT_EQ(Count("Barrel"), c.barrels);
+        EXPECT_EQ(Traced("job").size(), c.jobs);
+    }
+}
+
 TEST_F(LevelControllerTest, FewerPointsThanAskedGiveFewerObjectsAndACountOfNoneGivesNone) {
     WithoutRooms();
     const std::vector<GameObject*> points = ScenePoints<Level::MachinePoint>(2);

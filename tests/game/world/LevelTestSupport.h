@@ -53,6 +53,7 @@ protected:
     using R = Generator::R;
 
     static constexpr double FRAME = 0.02;  // one fixed step a frame
+    static constexpr int SWITCH_EXP = 100;
     static constexpr Types::Rooms THEMES[] = {Types::Rooms::Library, Types::Rooms::Pools, Types::Rooms::Gardens,
                                               Types::Rooms::Museum};
 
@@ -75,6 +76,8 @@ protected:
         RegisterTemplates();
         game = MakeGameState();
         game->Reset();
+        // A player whose battle pass has unlocked the light switch (level 2), so that floors have one.
+        game->SetExp(SWITCH_EXP);
 
         GameObject* scene = GameObject::Create("Floor scene");
         scene->AddComponent<Registries::MachinePointsRegistry>();

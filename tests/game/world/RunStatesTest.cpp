@@ -467,6 +467,7 @@ TEST_F(RunStatesTest, ABankedRideGoesThroughTheLeaderboardCheckToTheStatistics) 
 TEST_F(RunStatesTest, AFailedUploadCanBeTriedAgain) {
     game->RoomIndex = 3;
     game->ScoreboardName = "Quiet Heron";
+    const int exp = game->Exp();
     for (int attempt = 0; attempt < 2; ++attempt) {
         SCOPED_TRACE(attempt);
         game->state = State::ScoreboardAuth;
@@ -483,7 +484,7 @@ TEST_F(RunStatesTest, AFailedUploadCanBeTriedAgain) {
         ASSERT_TRUE(FramesUntil([this] { return game->state == State::Stats; }, 3));
         EXPECT_EQ(NewLogs(), std::vector<std::string>{"score_submit_fail"});
         EXPECT_FALSE(game->HasSubmit) << "the statistics offer the upload again";
-        EXPECT_EQ(game->Exp(), 0) << "the way back from the upload grants no experience";
+        EXPECT_EQ(game->Exp(), exp) << "the way back from the upload grants no experience";
     }
 }
 

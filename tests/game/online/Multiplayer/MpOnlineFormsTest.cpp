@@ -94,7 +94,8 @@ TEST_F(MpOnlineFormsTest, EveryOnlineFormRunsOnItsHolderAndLeavesTheSessionWithI
     for (Types::CharacterName character : Content::PLAYABLE_CHARACTERS) {
         names.push_back(Content::CharacterTemplateName(character));
     }
-    names.insert(names.end(), {Content::MACHINE_TEMPLATE, Content::TV_TEMPLATE, Content::SWITCH_TEMPLATE});
+    names.insert(names.end(), {Content::MACHINE_TEMPLATE, Content::TV_TEMPLATE, Content::SWITCH_TEMPLATE,
+                               Content::VENDING_TEMPLATE, Content::BARREL_TEMPLATE});
     std::vector<std::pair<GameObject*, GameObject*>> built;
     for (const std::string& name : names) built.emplace_back(Build(name), Build(Content::OnlineTemplateName(name)));
     Step();  // the single-player parts the online forms retire go at the end of a frame
