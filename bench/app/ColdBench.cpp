@@ -2,8 +2,9 @@
 // process never touches the game), sets the scene up and times one first use, summed over every
 // thread of the child:
 // - a ride's first floor start with its altered characters, the one-time models of its objects
-//   included: as the lobby leaves it (the theme's pieces and the floor's models prepared ahead) and
-//   with nothing ahead. Aim: under 5 ms of CPU, no frame over 2 ms (worst_ms).
+//   included: as the lobby leaves it (the theme's pieces, their rooms' navigation and the floor's
+//   models prepared ahead, a frame of the scene run after) and with nothing ahead. Aim: under 5 ms of CPU, no frame over 2 ms
+//   (worst_ms, of CPU).
 // - each screen's first show in a fresh process: its tree built from the document read from disk,
 //   its show actions, styles and the first layout. Aim: under 1 ms. The first screen a process shows
 //   also pays what every screen shares, once (the loading screen does, as the game boots); the
@@ -37,11 +38,7 @@
 
 namespace {
 
-double CpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using Bench::ProcessCpuMs;
 
 // Runs `work` in a forked child and hands back the figures it wrote; nullopt when it failed (it
 // returns an empty list for a failure of its own).
@@ -80,12 +77,18 @@ std::vector<double> ColdFloorStart(Types::Rooms theme, bool preparedAhead) {
     Bench::QuietLog log;
     Bench::Floor floor = Bench::MakeFloor(theme);
     if (preparedAhead) {
-        Content::PrepareRoomPieces(theme, static_cast<int>(Content::RoomPieceCodes().size()));
+        const int pieces = static_cast<int>(Content::RoomPieceCodes().size());
+        Content::PrepareRoomPieces(theme, pieces);
+        Content::PrepareRoomNavigation(floor.controller->NextFloorRooms(Core::GameState::Current()->SpSessionsCount()),
+                                       *floor.navigation, pieces);
         Content::PrepareFloorModels();
     }
-    const double before = CpuMs();
+    // The scene has run before its floor starts (the lobby's frames): what they leave to be freed at
+    // the end of a frame, such as the copies the models were prepared on, is gone.
+    Engine::World::Current().RunFrame(Bench::FRAME);
+    const double before = ProcessCpuMs();
     const Bench::Start start = Bench::StartFloor(floor);
-    const double spent = CpuMs() - before;
+    const double spent = ProcessCpuMs() - before;
     if (!start.ready || !log.error.empty()) return {};
     return {spent, start.slowestMs, static_cast<double>(start.frames), static_cast<double>(Bench::AlteredsPlaced())};
 }
@@ -144,9 +147,9 @@ std::vector<double> ColdScreenShow(Types::UIName ui, bool afterLoading) {
         Show(*loading);
         loading->gameObject().SetActive(false);
     }
-    const double before = CpuMs();
+    const double before = ProcessCpuMs();
     Show(*screen);
-    return {CpuMs() - before};
+    return {ProcessCpuMs() - before};
 }
 
 void RunColdScreenShows(benchmark::State& state, bool afterLoading) {

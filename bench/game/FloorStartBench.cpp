@@ -6,11 +6,13 @@
 // and no frame over 2 ms. (bench_app times a cold first floor, in a fresh process.)
 //
 // Each case pins itself, and so the navigation's workers, to the core it runs on: the CPU time shown
-// is the whole process's for one floor start, worst_ms the slowest frame of any start and
-// typical_worst_ms that of a typical one. A theme's
-// first floor builds its kinds of piece (a few a frame while the objects are spawned); its later
-// floors find them built. The lobby draws the first ride's theme's pieces ahead; a theme nobody
-// prepared (Unprepared) has its pieces drawn first, a few a frame, as the floor starts. A full build of one floor's navigation is timed beside them for comparison.
+// is the whole process's for one floor start, worst_ms the CPU time of the slowest frame of any start and
+// typical_worst_ms that of a typical one. The lobby draws the first ride's theme's pieces and builds
+// their rooms' navigation ahead (FirstOfTheme: the floor's start only assembles it, and builds the
+// kinds its surface meets that no room is, such as the elevator's); a theme's later floors find
+// everything built (FloorStart). A theme nobody prepared (Unprepared) has its pieces drawn first, a
+// few a frame, as the floor starts, and its kinds of piece built a few a frame while the objects are
+// spawned. A full build of one floor's navigation is timed beside them for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,11 +27,12 @@ namespace {
 
 using namespace Bench;
 
-enum class Ahead { Everything, PiecesDrawn, Nothing };
+enum class Ahead { Everything, Lobby, Nothing };
 
 // Starts floors of `theme` one per iteration, each from Init to ready, timing every frame; unless
-// everything is ready ahead the pieces' navigation is forgotten before each, as for the theme's first
-// floor, and with nothing ready the pieces' drawings too, as for a theme nobody prepared.
+// everything is ready ahead the pieces' navigation is forgotten before each, then, as the lobby
+// leaves a theme's first floor, its rooms' navigation is built again, or with nothing ready the
+// pieces' drawings are forgotten too, as for a theme nobody prepared.
 void RunFloorStarts(benchmark::State& state, Ahead ahead) {
     const auto theme = Engine::EnumNames<Types::Rooms>::Values()[static_cast<size_t>(state.range(0))];
     state.SetLabel(std::string(Engine::ToString(theme)));
@@ -47,6 +50,12 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
         world.RunFrame(FRAME);  // the last floor's rooms and objects go
         if (ahead != Ahead::Everything) Engine::NavMeshSurface::ClearPieceCache();
         if (ahead == Ahead::Nothing) Content::ForgetRoomPieces();
+        if (ahead == Ahead::Lobby) {
+            const int sessions = Core::GameState::Current()->SpSessionsCount();
+            Content::PrepareRoomNavigation(floor.controller->NextFloorRooms(sessions), *floor.navigation,
+                                           static_cast<int>(Content::RoomPieceCodes().size()));
+            world.RunFrame(FRAME);  // the copies the rooms' navigation was built from go
+        }
         state.ResumeTiming();
         const Start start = StartFloor(floor);
         frames = start.frames;
@@ -68,14 +77,14 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
     state.counters["frames"] = frames;
     state.counters["altereds"] = AlteredsPlaced();
     state.counters["pieces"] = built.pieces;
-    state.counters["nav_built"] = built.kindsBuilt;
+    state.counters["nav_built"] = built.kindsBuilt + built.kindsWarmed;
     state.counters["carved"] = built.carvedTiles;
     state.counters["polygons"] = floor.navigation->polygonCount();
     world.Reset();
     if (!log.error.empty()) state.SkipWithError(log.error.c_str());
 }
 
-void BM_FloorStartFirstOfTheme(benchmark::State& state) { RunFloorStarts(state, Ahead::PiecesDrawn); }
+void BM_FloorStartFirstOfTheme(benchmark::State& state) { RunFloorStarts(state, Ahead::Lobby); }
 void BM_FloorStartUnprepared(benchmark::State& state) { RunFloorStarts(state, Ahead::Nothing); }
 void BM_FloorStart(benchmark::State& state) { RunFloorStarts(state, Ahead::Everything); }
 

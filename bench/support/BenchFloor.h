@@ -5,7 +5,7 @@
 #pragma once
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -49,7 +49,6 @@
 namespace Bench {
 
 using Engine::GameObject;
-using Clock = std::chrono::steady_clock;
 
 constexpr double FRAME = 1.0 / 60.0;
 // A floor that has not started within this many frames is broken.
@@ -170,19 +169,27 @@ inline Floor MakeFloor(Types::Rooms theme) {
 // One floor start, Init to ready, each frame timed.
 struct Start {
     int frames = 0;
+    // The CPU time of the slowest frame, every thread's summed: on a machine busy with other work a
+    // frame's wall-clock time also holds the time the core gave to others.
     double slowestMs = 0;
     bool ready = false;
 };
+
+// The CPU time this process has used, every thread's summed, in milliseconds.
+inline double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 inline Start StartFloor(Floor& floor) {
     Engine::World& world = Engine::World::Current();
     Start start;
     while (!floor.controller->IsInit() && start.frames < MAX_FRAMES) {
-        const auto begin = Clock::now();
+        const double begin = ProcessCpuMs();
         if (start.frames == 0) floor.controller->Init();
         world.RunFrame(FRAME);
-        start.slowestMs =
-            std::max(start.slowestMs, std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+        start.slowestMs = std::max(start.slowestMs, ProcessCpuMs() - begin);
         ++start.frames;
     }
     start.ready = floor.controller->IsInit();

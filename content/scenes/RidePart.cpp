@@ -198,13 +198,16 @@ protected:
     }
 };
 
-// Room pieces drawn in one frame ahead of a floor: a few tenths of a millisecond each.
+// Room pieces drawn, or rooms' navigation built, in one frame ahead of a floor: a few tenths of a
+// millisecond each.
 constexpr int PREPARED_PIECES_PER_FRAME = 2;
 
 // While the player is in the lobby (the first floor of the ride about to start) or on the cards
 // screen between floors (the ride's next floor), makes the one-time models of the floor's objects, one
 // template a frame, then draws the room pieces of the floor that comes next, a few a frame, so that a
-// floor's start only copies them. Only that theme is drawn: the others wait until a floor needs them.
+// floor's start only copies them, and last builds their rooms' navigation for the floor's surface, so
+// that its start only assembles it. Only that theme is prepared: the others wait until a floor needs
+// them.
 class FloorPreparer : public Engine::Component {
 public:
     Engine::Ref<Level::BpRoomController> Rooms;
@@ -230,7 +233,10 @@ protected:
         const int next = level->NextGenerator(sessions);
         if (next < 0 || static_cast<size_t>(next) >= level->Generators.size()) return;
         Level::Generator* generator = level->Generators[static_cast<size_t>(next)].Get();
-        if (generator && generator->PreparePieces) generator->PreparePieces(PREPARED_PIECES_PER_FRAME);
+        if (generator && generator->PreparePieces && generator->PreparePieces(PREPARED_PIECES_PER_FRAME) > 0) return;
+        Engine::NavMeshSurface* surface = level->NavMeshList.empty() ? nullptr : level->NavMeshList.front().Get();
+        if (surface && !surface->IsBeingDestroyed())
+            PrepareRoomNavigation(level->NextFloorRooms(sessions), *surface, PREPARED_PIECES_PER_FRAME);
     }
 };
 

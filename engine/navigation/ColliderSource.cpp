@@ -20,8 +20,7 @@ bool Resting(const Collider& c, const NavMeshCollectRequest& request) {
     // Whether the request wants it first: most colliders a build meets belong to another request (a
     // piece's to the piece's own, not to the rest's), and finding a body costs a look through the
     // object's components.
-    if (!c.isActiveAndEnabled() || c.isTrigger() || !request.Accepts(c.transform(), c.gameObject().layer()))
-        return false;
+    if (!request.Live(c) || c.isTrigger() || !request.Accepts(c.transform(), c.gameObject().layer())) return false;
     if (dynamic_cast<const CharacterController*>(&c)) return false;
     const Rigidbody* body = c.attachedRigidbody();
     return !body || body->isKinematic();

@@ -85,6 +85,10 @@ struct CachedPiece {
     std::string error;
     size_t bytes = 0;
     uint64_t lastUse = 0;
+    // Built ahead from a copy not placed: until a placed piece of exactly this geometry takes it
+    // (whose own build it is, bit for bit), it stands for no other, so that a floor's tiles are the
+    // ones its own first placement of the kind makes whether or not the kind was built ahead.
+    bool ahead = false;
 };
 
 struct PieceCache {
@@ -120,6 +124,25 @@ bool SameGeometry(const NavMeshSource& local, const NavMeshSource& world, Vector
         const NavMeshSource::Box& q = world.boxes()[i];
         if (!near(p.center, q.center - origin, SAME_POSITION) || !near(p.halfSize, q.halfSize, SAME_POSITION) ||
             !(std::fabs(p.axisX - q.axisX) <= SAME_DIRECTION) || !(std::fabs(p.axisZ - q.axisZ) <= SAME_DIRECTION) ||
+            p.walkable != q.walkable)
+            return false;
+    }
+    return true;
+}
+
+NavMeshSource Localize(const NavMeshSource& world, Vector3 origin);
+
+// Whether `world`, measured from `origin`, is bit for bit the geometry `local` holds.
+bool IdenticalGeometry(const NavMeshSource& local, const NavMeshSource& world, Vector3 origin) {
+    if (local.vertices().size() != world.vertices().size() || local.boxes().size() != world.boxes().size())
+        return false;
+    const NavMeshSource moved = Localize(world, origin);
+    if (moved.vertices() != local.vertices() || moved.walkableFlags() != local.walkableFlags()) return false;
+    const auto same = [](Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; };
+    for (size_t i = 0; i < local.boxes().size(); ++i) {
+        const NavMeshSource::Box& p = local.boxes()[i];
+        const NavMeshSource::Box& q = moved.boxes()[i];
+        if (!same(p.center, q.center) || !same(p.halfSize, q.halfSize) || p.axisX != q.axisX || p.axisZ != q.axisZ ||
             p.walkable != q.walkable)
             return false;
     }
@@ -486,28 +509,36 @@ std::vector<Carve> MakeCarves(const NavMeshSource& obstacles, const NavMeshBuild
     return carves;
 }
 
-// The cache entry that matches the piece placed at `place`, or null.
-CachedPiece* Find(const PlacedPiece& piece, const Placement& place, const NavMeshBuildSettings& settings) {
+// The cache entry that matches the piece placed at `place`, or null: one a placed piece made, else
+// one built ahead of exactly its geometry, which a placed piece (not `ahead`) takes as its own.
+CachedPiece* Find(const PlacedPiece& piece, const Placement& place, const NavMeshBuildSettings& settings,
+                  bool ahead = false) {
+    CachedPiece* builtAhead = nullptr;
     for (auto& held : Cache().pieces) {
         // Cheapest first: most entries differ in their key.
-        if (held->key == piece.key && held->tilesX == place.tilesX && held->tilesZ == place.tilesZ &&
-            held->settings == settings && SameGeometry(held->geometry, piece.geometry, place.origin))
-            return held.get();
+        if (held->key != piece.key || held->tilesX != place.tilesX || held->tilesZ != place.tilesZ ||
+            !(held->settings == settings))
+            continue;
+        if (!held->ahead && SameGeometry(held->geometry, piece.geometry, place.origin)) return held.get();
+        if (held->ahead && !builtAhead && IdenticalGeometry(held->geometry, piece.geometry, place.origin))
+            builtAhead = held.get();
     }
-    return nullptr;
+    if (builtAhead && !ahead) builtAhead->ahead = false;
+    return builtAhead;
 }
 
 // The cache entry for the piece placed at `place`: the one held that matches it, or a new one, to
 // be built (`isNew`).
 CachedPiece* FindOrAdd(const PlacedPiece& piece, const Placement& place, const NavMeshBuildSettings& settings,
-                       bool& isNew) {
+                       bool& isNew, bool ahead = false) {
     PieceCache& cache = Cache();
-    if (CachedPiece* held = Find(piece, place, settings)) {
+    if (CachedPiece* held = Find(piece, place, settings, ahead)) {
         isNew = false;
         return held;
     }
     isNew = true;
     auto entry = std::make_unique<CachedPiece>();
+    entry->ahead = ahead;
     entry->key = piece.key;
     entry->settings = settings;
     entry->tilesX = place.tilesX;
@@ -729,7 +760,7 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
 }
 
 int WarmNavMeshPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuildSettings& settings, int maxKinds,
-                      std::string& layoutProblem) {
+                      std::string& layoutProblem, bool ahead, int* built) {
     if (pieces.empty() || !settings.Validate().empty()) return 0;
     std::vector<Placement> placements;
     float gridX = 0, gridZ = 0;
@@ -741,10 +772,10 @@ int WarmNavMeshPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuild
     // Kinds left for later: one piece of each, to tell copies apart from other kinds.
     std::vector<size_t> later;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        CachedPiece* held = Find(pieces[i], placements[i], settings);
+        CachedPiece* held = Find(pieces[i], placements[i], settings, ahead);
         if (!held && static_cast<int>(missing.size()) < maxKinds) {
             bool isNew = false;
-            held = FindOrAdd(pieces[i], placements[i], settings, isNew);
+            held = FindOrAdd(pieces[i], placements[i], settings, isNew, ahead);
             missing.push_back(held);
         }
         if (held) {
@@ -760,15 +791,20 @@ int WarmNavMeshPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuild
         if (!seen) later.push_back(i);
     }
     BuildPieces(missing);
+    if (built) {
+        *built = static_cast<int>(
+            std::count_if(missing.begin(), missing.end(), [](const CachedPiece* p) { return p->error.empty(); }));
+    }
     std::erase_if(cache.pieces, [](const auto& p) { return !p->error.empty(); });
     Evict(buildId);
     return static_cast<int>(later.size());
 }
 
-bool NavMeshBlockCacheHolds(const std::string& key, const NavMeshBuildSettings& settings) {
+bool NavMeshBlockCacheHolds(const std::string& key, const NavMeshBuildSettings& settings, bool orAhead) {
     const auto& pieces = Cache().pieces;
-    return std::any_of(pieces.begin(), pieces.end(),
-                       [&](const auto& p) { return p->key == key && p->settings == settings; });
+    return std::any_of(pieces.begin(), pieces.end(), [&](const auto& p) {
+        return p->key == key && p->settings == settings && (orAhead || !p->ahead);
+    });
 }
 
 void ClearNavMeshBlockCache() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Format.h"
@@ -17,6 +18,7 @@
 #include "engine/navigation/internal/ColliderSource.h"
 #include "engine/navigation/internal/NavMeshBlocks.h"
 #include "engine/navigation/internal/NavMeshBuilder.h"
+#include "engine/navigation/internal/NavMeshData.h"
 #include "engine/navigation/internal/NavMeshRegistry.h"
 #include "engine/navigation/internal/SceneComponents.h"
 
@@ -37,8 +39,28 @@ template <class T>
 void CollectComponents(const NavMeshCollectRequest& request, const std::vector<Component*>& candidates,
                        NavMeshSource& source) {
     for (T* c : OfKind<T>(candidates)) {
-        if (c->isActiveAndEnabled() && request.Accepts(c->transform(), c->gameObject().layer())) c->AppendTo(source);
+        if (request.Live(*c) && request.Accepts(c->transform(), c->gameObject().layer())) c->AppendTo(source);
     }
+}
+
+// The enabled components of `object` and of its descendants active up to it, `object` itself
+// counted active: what would be live once its tree wakes, wherever it is now.
+void DormantComponents(const GameObject& object, std::vector<Component*>& out) {
+    for (Component* c : object.GetComponents<Component>()) {
+        if (c->enabled() && !c->IsBeingDestroyed()) out.push_back(c);
+    }
+    const Transform& t = object.transform();
+    for (int i = 0; i < t.childCount(); ++i) {
+        const GameObject& child = t.GetChild(i)->gameObject();
+        if (child.activeSelf() && !child.IsBeingDestroyed()) DormantComponents(child, out);
+    }
+}
+
+// A 64-bit FNV-1a over the bytes given, continuing from `hash`.
+std::uint64_t Mix(std::uint64_t hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
 }
 }  // namespace
 
@@ -101,30 +123,92 @@ bool NavMeshSurface::CollectPieces(std::vector<PlacedPiece>& placed, std::vector
 
     placed.clear();
     placed.reserve(found.size());
-    for (const NavMeshBlock* block : found) {
-        const NavMeshBlock& piece = *block;
-        std::string key = piece.CacheKey();
-        if (skip && skip(key)) continue;
-        const Transform& t = piece.transform();
-        PlacedPiece& p = placed.emplace_back();
-        p.key = std::move(key);
-        p.name = piece.gameObject().name();
-        p.baseY = t.position().y;
-        p.footprint = {INFINITY, -INFINITY, INFINITY, -INFINITY};
-        for (float sx : {-0.5f, 0.5f}) {
-            for (float sz : {-0.5f, 0.5f}) {
-                Vector3 corner = t.TransformPoint(piece.center + Vector3{sx * piece.width, 0, sz * piece.depth});
-                p.footprint.minX = std::min(p.footprint.minX, corner.x);
-                p.footprint.maxX = std::max(p.footprint.maxX, corner.x);
-                p.footprint.minZ = std::min(p.footprint.minZ, corner.z);
-                p.footprint.maxZ = std::max(p.footprint.maxZ, corner.z);
-            }
-        }
+    for (const NavMeshBlock* piece : found) {
+        if (skip && skip(piece->CacheKey())) continue;
+        const Transform& t = piece->transform();
         NavMeshCollectRequest request{*this, &t, layerMask, &t, roots};
         request.ignored = _ignored;
-        Collect(request, ComponentsUnder(&t), p.geometry);
+        PlacePiece(*piece, request, ComponentsUnder(&t), placed.emplace_back());
     }
     return true;
+}
+
+void NavMeshSurface::PlacePiece(const NavMeshBlock& piece, NavMeshCollectRequest request,
+                                const std::vector<Component*>& candidates, PlacedPiece& placed) const {
+    const Transform& t = piece.transform();
+    placed.key = piece.CacheKey();
+    placed.name = piece.gameObject().name();
+    placed.baseY = t.position().y;
+    placed.footprint = {INFINITY, -INFINITY, INFINITY, -INFINITY};
+    for (float sx : {-0.5f, 0.5f}) {
+        for (float sz : {-0.5f, 0.5f}) {
+            Vector3 corner = t.TransformPoint(piece.center + Vector3{sx * piece.width, 0, sz * piece.depth});
+            placed.footprint.minX = std::min(placed.footprint.minX, corner.x);
+            placed.footprint.maxX = std::max(placed.footprint.maxX, corner.x);
+            placed.footprint.minZ = std::min(placed.footprint.minZ, corner.z);
+            placed.footprint.maxZ = std::max(placed.footprint.maxZ, corner.z);
+        }
+    }
+    Collect(request, candidates, placed.geometry);
+}
+
+bool NavMeshSurface::WarmPieceAhead(const GameObject& root) {
+    if (buildMode == NavMeshBuildMode::Full) return false;
+    std::vector<Component*> candidates;
+    DormantComponents(root, candidates);
+    const std::vector<NavMeshBlock*> blocks = OfKind<NavMeshBlock>(candidates);
+    const auto own = std::find_if(blocks.begin(), blocks.end(),
+                                  [&root](const NavMeshBlock* block) { return &block->gameObject() == &root; });
+    if (own == blocks.end()) return false;
+    const NavMeshBlock& piece = **own;
+    std::vector<const Transform*> ignored;
+    for (const NavMeshIgnore* ignore : OfKind<NavMeshIgnore>(candidates)) ignored.push_back(&ignore->transform());
+    std::sort(ignored.begin(), ignored.end(), std::less<const Transform*>());
+    // A piece inside this one is a piece of its own, as in a build of the placed copy.
+    std::vector<const Transform*> roots;
+    for (const NavMeshBlock* block : blocks) roots.push_back(&block->transform());
+    std::sort(roots.begin(), roots.end(), std::less<const Transform*>());
+    const Transform& t = piece.transform();
+    NavMeshCollectRequest request{*this, &t, layerMask, &t, roots};
+    request.ignored = ignored;
+    request.dormant = true;
+    std::vector<PlacedPiece> placed(1);
+    PlacePiece(piece, request, candidates, placed.front());
+    std::string problem;
+    return WarmNavMeshPieces(placed, settings, 1, problem, true) == 0 && HoldsPiece(placed.front().key);
+}
+
+bool NavMeshSurface::HoldsPiece(const std::string& key) const { return NavMeshBlockCacheHolds(key, settings, true); }
+
+std::uint64_t NavMeshSurface::MeshDigest() const {
+    if (!_data) return 0;
+    const dtNavMesh& mesh = *_data->mesh();
+    // Tiles in any order of their slots: each tile's digest is summed.
+    std::uint64_t digest = 0;
+    for (int i = 0; i < mesh.getMaxTiles(); ++i) {
+        const dtMeshTile* tile = mesh.getTile(i);
+        if (!tile || !tile->header) continue;
+        const dtMeshHeader& h = *tile->header;
+        std::uint64_t hash = 14695981039346656037ull;
+        const int place[] = {
+            h.x, h.y, h.layer, h.polyCount, h.vertCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount};
+        hash = Mix(hash, place, sizeof(place));
+        hash = Mix(hash, tile->verts, sizeof(float) * 3 * static_cast<size_t>(h.vertCount));
+        for (int p = 0; p < h.polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            // Links are made at run time; the polygon's own shape and neighbours are its tile's.
+            hash = Mix(hash, poly.verts, sizeof(poly.verts));
+            hash = Mix(hash, poly.neis, sizeof(poly.neis));
+            hash = Mix(hash, &poly.flags, sizeof(poly.flags));
+            hash = Mix(hash, &poly.vertCount, sizeof(poly.vertCount));
+            hash = Mix(hash, &poly.areaAndtype, sizeof(poly.areaAndtype));
+        }
+        hash = Mix(hash, tile->detailMeshes, sizeof(dtPolyDetail) * static_cast<size_t>(h.detailMeshCount));
+        hash = Mix(hash, tile->detailVerts, sizeof(float) * 3 * static_cast<size_t>(h.detailVertCount));
+        hash = Mix(hash, tile->detailTris, 4 * static_cast<size_t>(h.detailTriCount));
+        digest += hash;
+    }
+    return digest;
 }
 
 std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
@@ -156,23 +240,46 @@ std::optional<NavMeshBuildResult> NavMeshSurface::BuildFromPieces() {
     return std::move(result.build);
 }
 
+struct NavMeshSurface::WarmUp {
+    // The settings the pieces were collected for.
+    NavMeshBuildSettings settings;
+    std::vector<PlacedPiece> left;
+};
+
 int NavMeshSurface::WarmPieces(int maxKinds) {
     if (buildMode == NavMeshBuildMode::Full) return -1;
-    FindIgnored();
-    std::vector<PlacedPiece> placed;
-    std::vector<const Transform*> roots;
-    // Kinds the cache holds are taken as built without measuring their geometry: building ahead is
-    // only a head start, and a piece that changed is built by the build that finds it changed.
-    const bool found =
-        CollectPieces(placed, roots, [this](const std::string& key) { return NavMeshBlockCacheHolds(key, settings); });
-    _found.clear();
-    if (!found) return -1;
+    const auto held = [this](const std::string& key) { return NavMeshBlockCacheHolds(key, settings); };
+    if (!_warm || !(_warm->settings == settings)) {
+        // Kinds the cache holds are taken as built without measuring their geometry: building ahead
+        // is only a head start, and a piece that changed is built by the build that finds it changed.
+        FindIgnored();
+        std::vector<PlacedPiece> placed;
+        std::vector<const Transform*> roots;
+        const bool found = CollectPieces(placed, roots, held);
+        _found.clear();
+        _warm.reset();
+        if (!found) return -1;
+        _warm = std::make_shared<WarmUp>(WarmUp{settings, std::move(placed)});
+    }
+    if (_warm->left.empty()) return 0;
     std::string problem;
-    return WarmNavMeshPieces(placed, settings, maxKinds, problem);
+    int built = 0;
+    const int left = WarmNavMeshPieces(_warm->left, settings, maxKinds, problem, false, &built);
+    _kindsWarmed += built;
+    if (left < 0) {
+        _warm.reset();
+        return -1;
+    }
+    std::erase_if(_warm->left, [&held](const PlacedPiece& piece) { return held(piece.key); });
+    return left;
 }
+
+void NavMeshSurface::ForgetWarmPieces() { _warm.reset(); }
 
 Status NavMeshSurface::BuildNavMesh() {
     _stats = {};
+    _warm.reset();
+    const int warmed = std::exchange(_kindsWarmed, 0);
     FindIgnored();
     std::optional<NavMeshBuildResult> result;
     if (buildMode != NavMeshBuildMode::Full) result = BuildFromPieces();
@@ -183,6 +290,7 @@ Status NavMeshSurface::BuildNavMesh() {
         if (result->IsOk()) _stats.tiles = result->Value()->tileCount();
     }
     _found.clear();
+    _stats.kindsWarmed = warmed;
     _data = result->IsOk() ? result->Value() : nullptr;
     if (isActiveAndEnabled()) NavMeshRegistry::Set(this, _data);
     if (!_data) {
@@ -196,6 +304,7 @@ Status NavMeshSurface::BuildNavMesh() {
 
 void NavMeshSurface::RemoveData() {
     _data.reset();
+    _warm.reset();
     NavMeshRegistry::Set(this, nullptr);
 }
 

@@ -1,6 +1,7 @@
 // A navigation mesh built at run time from the scene geometry of its object's subtree or the world.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +15,8 @@
 
 namespace Engine {
 
+class GameObject;
+class NavMeshBlock;
 class NavMeshData;
 class NavMeshSurface;
 struct PlacedPiece;
@@ -50,6 +53,12 @@ struct NavMeshCollectRequest {
     std::span<const Transform* const> pieces = {};
     // The roots of the subtrees a NavMeshIgnore leaves out, sorted by address.
     std::span<const Transform* const> ignored = {};
+    // The objects are built but not awake (a piece built ahead of its placement, under a holder that
+    // is never active): the candidates handed over are the enabled components of objects active up
+    // to the root, and count as if they were live.
+    bool dormant = false;
+    // Whether `component` is collected as live: enabled and active, or any candidate when dormant.
+    bool Live(const Component& component) const { return dormant || component.isActiveAndEnabled(); }
     // Whether `layer` is collected, `transform` lies under the root (when there is one) and under
     // no ignored root, and, in a build from pieces, its nearest enclosing piece (itself included)
     // is `piece`.
@@ -64,6 +73,8 @@ struct NavMeshBuildStats {
     int pieces = 0;
     int kindsBuilt = 0;
     int kindsReused = 0;
+    // Kinds the surface's warm-ups (WarmPieces) built between the build before and this one.
+    int kindsWarmed = 0;
     // Tiles in the mesh (one per tile layer), and those rebuilt around obstacles.
     int tiles = 0;
     int carvedTiles = 0;
@@ -108,13 +119,29 @@ public:
     // was found or the build failed; the old mesh is dropped either way. While the surface is
     // disabled the mesh is kept but not used, until it is enabled.
     Status BuildNavMesh();
-    // Builds, without assembling a mesh, up to `maxKinds` of the kinds of piece the surface would
-    // collect now whose key the cache does not hold yet, so that a later BuildNavMesh finds them
-    // built: a floor's pieces can be built over several frames before the frame that assembles them.
-    // Only the pieces of keys not held are measured, so a call with nothing left to build is cheap.
+    // Builds, without assembling a mesh, up to `maxKinds` of the kinds of piece the surface
+    // collects whose key the cache does not hold yet, so that a later BuildNavMesh finds them built:
+    // a floor's pieces can be built over several frames before the frame that assembles them. The
+    // first call that finds pieces collects them (measuring only those of keys not held) and keeps
+    // what is left to build until BuildNavMesh, RemoveData or ForgetWarmPieces, so the calls after
+    // it look at no scene component: pieces placed or changed meanwhile are left to the build.
     // Returns how many kinds are still missing (0: a build from pieces now only assembles); -1
     // when a build would not be made from pieces (none found, or they do not fit one grid).
     int WarmPieces(int maxKinds);
+    // Drops what WarmPieces kept: its next call collects the pieces standing then.
+    void ForgetWarmPieces();
+    // Builds ahead the kind of piece `root` (holding the NavMeshBlock) makes, as this surface's
+    // builds collect it, so that copies placed later on any cell of the grid find it built. `root`
+    // need not stand in the scene nor be awake: built under a holder that is never active, the
+    // enabled components of its objects active up to it count. False when `root` holds no enabled
+    // NavMeshBlock, its footprint fits no tile grid, or the build failed (a placed copy is then
+    // built by the build that meets it, which says why).
+    bool WarmPieceAhead(const GameObject& root);
+    // Whether a kind of piece named `key` is built for this surface's settings (whatever its geometry).
+    bool HoldsPiece(const std::string& key) const;
+    // A digest of the current mesh (every tile's place, vertices, polygons and their detail): equal
+    // digests, the same mesh, as a rebuild of the same floor must give; 0 without a mesh.
+    std::uint64_t MeshDigest() const;
     // Drops the mesh.
     void RemoveData();
 
@@ -149,6 +176,9 @@ private:
     // `skip` accepts); false when there are none at all.
     bool CollectPieces(std::vector<PlacedPiece>& placed, std::vector<const Transform*>& roots,
                        const std::function<bool(const std::string&)>& skip = {}) const;
+    // `piece` as a build places it, its geometry collected by `request` from `candidates`.
+    void PlacePiece(const NavMeshBlock& piece, NavMeshCollectRequest request, const std::vector<Component*>& candidates,
+                    PlacedPiece& placed) const;
     // Nothing when a build from pieces did not go ahead (no pieces, or a layout problem, logged);
     // else the mesh or why there is none.
     std::optional<Result<std::shared_ptr<NavMeshData>>> BuildFromPieces();
@@ -158,6 +188,10 @@ private:
     std::vector<Component*> _found;
     std::shared_ptr<NavMeshData> _data;
     NavMeshBuildStats _stats;
+    // The pieces a warm-up collected and has not built yet; null until one collects.
+    struct WarmUp;
+    std::shared_ptr<WarmUp> _warm;
+    int _kindsWarmed = 0;
 };
 
 }  // namespace Engine

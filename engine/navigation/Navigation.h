@@ -13,8 +13,11 @@
 // joins neighbouring tiles, and the other geometry (objects put on the floor) is carved out of the
 // tiles it reaches. A game floor whose kinds were built before assembles in a few tenths of a
 // millisecond on one core; its dozen kinds cost about a tenth of a millisecond each the first time,
-// and can be built ahead a few at a time (NavMeshSurface::WarmPieces). Geometry under a NavMeshIgnore
-// is left out of every build (see bench/game/FloorStartBench).
+// and can be built ahead a few at a time (NavMeshSurface::WarmPieces), or before the floor is laid
+// from copies that never wake, standing where the floor's rooms will (NavMeshSurface::WarmPieceAhead:
+// such a build serves only a placed piece of bit-identical geometry, so the mesh is the one the floor
+// would build itself). Geometry under a NavMeshIgnore is left out of every build (see
+// bench/game/FloorStartBench).
 //
 // Limits: one walkable area (no area costs or masks), no off-mesh links, no carving at run time
 // (a change of geometry needs a rebuild), no avoidance between agents. Queries and agents are for

@@ -1,6 +1,6 @@
 // A theme's room pieces are drawn when it is first needed: none at start-up, the first ride's theme
-// alone while the lobby is shown, and a floor whose theme nobody prepared draws its pieces before
-// its rooms are laid.
+// alone (and its rooms' navigation) while the lobby is shown, and a floor whose theme nobody prepared
+// draws its pieces before its rooms are laid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +12,7 @@
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Trace.h"
+#include "engine/navigation/NavMeshSurface.h"
 #include "game/core/Core/GameState.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
@@ -68,6 +69,12 @@ TEST_F(FloorPreparerTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThem
     ASSERT_TRUE(FramesUntil(FloorStands));
     EXPECT_EQ(Game().Room, first);
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(first))});
+    // The lobby built the rooms' navigation too: the floor's start only assembled it, building at
+    // most the elevator's piece, which is no room.
+    Engine::NavMeshSurface* navigation = Level::LevelController::Current()->NavMeshList.front().Get();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_GT(navigation->lastBuild().pieces, 1);
+    EXPECT_LE(navigation->lastBuild().kindsWarmed + navigation->lastBuild().kindsBuilt, 1);
 }
 
 TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsRoomsAreLaid) {

@@ -488,6 +488,51 @@ TEST_F(RoomsTest, TheNavigationOfEveryFloorReachesEveryPointFromThePlayersStart)
     }
 }
 
+// The rooms' navigation built ahead of a floor, from copies that never stand in the scene placed
+// where its generator plans the rooms, is the navigation the floor builds from its own rooms: the
+// floor comes out the same, its build only assembling it (and building the elevator's piece, which is
+// no room). A kind built ahead elsewhere than it comes changes no floor either.
+TEST_F(RoomsTest, RoomsNavigationBuiltAheadMakesTheFloorsBuiltWithout) {
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        for (std::uint64_t seed : Seeds(6)) {
+            SCOPED_TRACE(Name(theme) + " seed " + std::to_string(seed));
+            Generator* generator = MakeGenerator(theme);
+            generator->RandomSource() = Engine::Random(seed);
+            const std::vector<Generator::PlannedRoom> planned =
+                generator->PlanRooms(Generator::MAX_DEPTH, generator->RandomSource());
+            generator->Generate(Generator::MAX_DEPTH);
+            ASSERT_EQ(planned.size(), generator->Rooms().size());
+            for (size_t i = 0; i < planned.size(); ++i) {
+                EXPECT_EQ(planned[i].templateName, generator->Rooms()[i]->name());
+                EXPECT_EQ(planned[i].position, generator->Rooms()[i]->transform().position());
+            }
+            Engine::NavMeshSurface* surface = ElevatorAndNavigation();
+            Engine::NavMeshSurface::ClearPieceCache();
+            ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+            const std::uint64_t onTheFloor = surface->MeshDigest();
+            const int kinds = surface->lastBuild().kindsBuilt;
+            ASSERT_NE(onTheFloor, 0u);
+
+            Engine::NavMeshSurface::ClearPieceCache();
+            EXPECT_EQ(Content::PrepareRoomNavigation(planned, *surface, 2), kinds - 1 - 2)
+                << "two kinds of room built, the rest left";
+            EXPECT_EQ(Content::PrepareRoomNavigation(planned, *surface, 1 << 10), 0);
+            ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+            EXPECT_EQ(surface->MeshDigest(), onTheFloor);
+            EXPECT_EQ(surface->lastBuild().kindsBuilt, 1) << "only the elevator's piece is left to the floor";
+
+            // Every room where none stands: on the elevator's cell.
+            std::vector<Generator::PlannedRoom> elsewhere = planned;
+            for (Generator::PlannedRoom& room : elsewhere) room.position = Vector3::Zero();
+            Engine::NavMeshSurface::ClearPieceCache();
+            EXPECT_EQ(Content::PrepareRoomNavigation(elsewhere, *surface, 1 << 10), 0);
+            ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+            EXPECT_EQ(surface->MeshDigest(), onTheFloor) << "built ahead elsewhere";
+            Clear();
+        }
+    }
+}
+
 // A pointer where nothing fitted, in a floor another peer sends: the floor of two layers with its
 // top dead end left open.
 TEST_F(RoomsTest, APointerLeftOpenIsSealedOffFromTheRoomThatOpensOntoIt) {

@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "content/templates/Modeling.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavMeshBlock.h"
 #include "engine/navigation/NavMeshIgnore.h"
 #include "engine/navigation/NavMeshObstacleBox.h"
@@ -57,6 +60,34 @@ int PrepareRoomPieces(Types::Rooms theme, int maxPieces) {
 }
 
 void ForgetRoomPieces() { Rooms::ForgetBlueprints(); }
+
+int PrepareRoomNavigation(const std::vector<Generator::PlannedRoom>& rooms, Engine::NavMeshSurface& surface,
+                          int maxPieces) {
+    // Rooms tried whose navigation could not be built ahead, so that no frame tries them again.
+    static std::set<std::string> refused;
+    const std::vector<Generator::R>& roomCodes = Rooms::RoomCodes();
+    std::set<std::string> seen;
+    int left = 0;
+    for (const Generator::PlannedRoom& planned : rooms) {
+        // Passages, walls and caps are left out of navigation: the rooms carry their walls. A kind is
+        // built from its first room, as the floor's own build would build it.
+        const std::string& name = planned.templateName;
+        if (std::find(roomCodes.begin(), roomCodes.end(), planned.code) == roomCodes.end()) continue;
+        if (!seen.insert(name).second || refused.contains(name) || surface.HoldsPiece(name)) continue;
+        if (maxPieces <= 0) {
+            ++left;
+            continue;
+        }
+        --maxPieces;
+        // A copy that never wakes: nothing in it joins the scene.
+        Engine::GameObject* holder = Engine::GameObject::Create("Ahead " + name, nullptr, false);
+        Engine::GameObject* room = Engine::Templates::Instantiate(name, planned.position,
+                                                                  Engine::Quaternion::Identity(), &holder->transform());
+        if (!room || !surface.WarmPieceAhead(*room)) refused.insert(name);
+        Engine::World::Current().Destroy(holder);
+    }
+    return left;
+}
 
 const std::vector<RoomLight>& RoomLights() {
     static const std::vector<RoomLight> lights = [] {

@@ -41,6 +41,14 @@ void SetUpRoomGenerator(Level::Generator& generator, Types::Rooms theme);
 int PrepareRoomPieces(Types::Rooms theme, int maxPieces);
 // Drops every drawn piece of every theme, as in a fresh process (benches and tests of a cold start).
 void ForgetRoomPieces();
+// Builds ahead, for `surface` (a floor's own, whose settings its builds use), the navigation of up to
+// `maxPieces` kinds of room among `rooms` (those a floor is about to lay, as its generator plans them)
+// that it does not hold yet, each from a copy that never wakes standing where the kind's first room
+// will stand, drawing those not drawn: the floor's start then only assembles them, into the very mesh
+// it would have built itself. Each takes a few tenths of a millisecond, once a process (a room whose
+// navigation cannot be built ahead is left to the floor that places it); the number still left.
+int PrepareRoomNavigation(const std::vector<Level::Generator::PlannedRoom>& rooms, Engine::NavMeshSurface& surface,
+                          int maxPieces);
 
 // A theme's look under the floor's lights: the main light's colour and the ambient equator colour.
 struct RoomLight {

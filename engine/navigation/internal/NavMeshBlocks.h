@@ -44,12 +44,16 @@ PieceBuildResult BuildNavMeshFromPieces(const std::vector<PlacedPiece>& pieces, 
 
 // Builds up to `maxKinds` of the pieces' kinds the cache lacks, without assembling anything, and
 // returns how many kinds are still missing; -1, with `layoutProblem` set, when the pieces do not
-// fit one grid. A kind that fails to build is not kept (the assembling build reports it).
+// fit one grid. A kind that fails to build is not kept (the assembling build reports it). With
+// `ahead` the pieces are copies not placed on a floor: what they build serves only placed pieces of
+// the very same geometry, bit for bit (placed ones match within a millimetre). `built`, when given,
+// receives how many kinds were built now.
 int WarmNavMeshPieces(const std::vector<PlacedPiece>& pieces, const NavMeshBuildSettings& settings, int maxKinds,
-                      std::string& layoutProblem);
+                      std::string& layoutProblem, bool ahead = false, int* built = nullptr);
 
-// Whether the cache holds a piece of kind `key` built with `settings`, whatever its geometry.
-bool NavMeshBlockCacheHolds(const std::string& key, const NavMeshBuildSettings& settings);
+// Whether the cache holds a piece of kind `key` built with `settings`, whatever its geometry, that
+// a placed piece built or took (`orAhead`: or one built ahead that none took yet).
+bool NavMeshBlockCacheHolds(const std::string& key, const NavMeshBuildSettings& settings, bool orAhead = false);
 
 // Drops every cached piece.
 void ClearNavMeshBlockCache();

@@ -73,10 +73,18 @@ void Generator::Generate(int maxDepth) {
                            " cells after ResetMap, not " + std::to_string(CELLS) + "; nothing generated");
         return;
     }
-    PlaceStamp(CENTRE, CENTRE, R::Entrance, map);
+    LayMap(maxDepth, _random, map);
+    state->SetMap(map);
+    TraceMap("generate", maxDepth, state->GetMap());
+    BuildRooms(map);
+}
+
+void Generator::LayMap(int maxDepth, Engine::Random& random, std::vector<int>& map) {
+    std::vector<Cell> opened;
+    PlaceStamp(CENTRE, CENTRE, R::Entrance, map, opened);
     for (int layer = 0; layer < maxDepth; ++layer) {
         // Pointers opened while this layer is stamped belong to the next one.
-        const std::vector<Cell> pointers = std::exchange(_pointers, {});
+        const std::vector<Cell> pointers = std::exchange(opened, {});
         const bool first = layer == 0;
         const bool last = layer == maxDepth - 1;
         for (const auto& [row, column] : pointers) {
@@ -85,14 +93,16 @@ void Generator::Generate(int maxDepth) {
                 return (first && candidate.pointers < 3) || (last && candidate.pointers != 0);
             });
             if (candidates.empty()) continue;
-            const int k = _random.Next(static_cast<int>(candidates.size()));
-            PlaceStamp(row, column, candidates[static_cast<size_t>(k)].stamp, map);
+            const int k = random.Next(static_cast<int>(candidates.size()));
+            PlaceStamp(row, column, candidates[static_cast<size_t>(k)].stamp, map, opened);
         }
     }
-    _pointers.clear();
-    state->SetMap(map);
-    TraceMap("generate", maxDepth, state->GetMap());
-    BuildRooms(map);
+}
+
+std::vector<Generator::PlannedRoom> Generator::PlanRooms(int maxDepth, Engine::Random random) const {
+    std::vector<int> map(CELLS, Code(R::Empty));
+    LayMap(std::min(maxDepth, MAX_DEPTH), random, map);
+    return RoomsOf(map);
 }
 
 void Generator::Construct() {
@@ -114,7 +124,6 @@ void Generator::Cleanup() {
     }
     _rooms.clear();
     if (IGeneratorState* state = LiveState("Cleanup")) state->ClearMap();
-    _pointers.clear();
 }
 
 void Generator::Init() {
@@ -151,7 +160,7 @@ std::vector<StampWithPointersCount> Generator::GetStamps(int y, int x, const std
     return candidates;
 }
 
-void Generator::PlaceStamp(int y, int x, R code, std::vector<int>& map) {
+void Generator::PlaceStamp(int y, int x, R code, std::vector<int>& map, std::vector<Cell>& opened) {
     const Stamp* stamp = FindStamp(code);
     if (!stamp) return;
     for (int dy = 0; dy < 5; ++dy) {
@@ -165,7 +174,7 @@ void Generator::PlaceStamp(int y, int x, R code, std::vector<int>& map) {
             // Paths and closed sides a neighbour wrote stay; a ring pointer on a taken cell is not listed.
             if (cell == Code(R::Empty)) {
                 cell = value;
-                if (value == Code(R::Pointer)) _pointers.emplace_back(row, column);
+                if (value == Code(R::Pointer)) opened.emplace_back(row, column);
                 if (value == Code(R::Any)) cell = Code(R::Empty);
             }
             // The centre normally held the pointer that led here.
@@ -174,11 +183,8 @@ void Generator::PlaceStamp(int y, int x, R code, std::vector<int>& map) {
     }
 }
 
-void Generator::BuildRooms(const std::vector<int>& map) {
-    if (Templates.size() < Types.size()) {
-        Engine::Log::Error("Generator on '" + name() + "': " + std::to_string(Types.size()) + " room codes but only " +
-                           std::to_string(Templates.size()) + " templates; codes without one get no piece");
-    }
+std::vector<Generator::PlannedRoom> Generator::RoomsOf(const std::vector<int>& map) const {
+    std::vector<PlannedRoom> rooms;
     for (int row = 0; row < MAP_SIZE; ++row) {
         for (int column = 0; column < MAP_SIZE; ++column) {
             const int code = map[Index(row, column)];
@@ -190,18 +196,30 @@ void Generator::BuildRooms(const std::vector<int>& map) {
             // Map left is world +x and map up is world -z; the entrance sits at the origin.
             const Engine::Vector3 position{STEP * static_cast<float>(CENTRE - column), 0.0f,
                                            STEP * static_cast<float>(row - CENTRE)};
-            // An unknown template name is logged by Instantiate.
-            Engine::GameObject* room =
-                Engine::Templates::Instantiate(Templates[index], position, Engine::Quaternion::Identity());
-            if (!room) continue;
-            _rooms.emplace_back(room);
-            if (Engine::Trace::Enabled(TRACE)) {
-                Engine::Trace::Emit(
-                    TRACE, "room",
-                    {Engine::Field("code", code), Engine::Field("name", Engine::ToString(*listed)),
-                     Engine::Field("row", row), Engine::Field("column", column), Engine::Field("x", position.x),
-                     Engine::Field("z", position.z), Engine::Field("template", Templates[index])});
-            }
+            rooms.push_back({*listed, row, column, Templates[index], position});
+        }
+    }
+    return rooms;
+}
+
+void Generator::BuildRooms(const std::vector<int>& map) {
+    if (Templates.size() < Types.size()) {
+        Engine::Log::Error("Generator on '" + name() + "': " + std::to_string(Types.size()) + " room codes but only " +
+                           std::to_string(Templates.size()) + " templates; codes without one get no piece");
+    }
+    for (const PlannedRoom& planned : RoomsOf(map)) {
+        // An unknown template name is logged by Instantiate.
+        Engine::GameObject* room =
+            Engine::Templates::Instantiate(planned.templateName, planned.position, Engine::Quaternion::Identity());
+        if (!room) continue;
+        _rooms.emplace_back(room);
+        if (Engine::Trace::Enabled(TRACE)) {
+            Engine::Trace::Emit(
+                TRACE, "room",
+                {Engine::Field("code", Code(planned.code)), Engine::Field("name", Engine::ToString(planned.code)),
+                 Engine::Field("row", planned.row), Engine::Field("column", planned.column),
+                 Engine::Field("x", planned.position.x), Engine::Field("z", planned.position.z),
+                 Engine::Field("template", planned.templateName)});
         }
     }
 }

@@ -120,6 +120,18 @@ public:
     // The map becomes 441 Empty cells.
     void Init();
 
+    // A room piece of a map: its code, its cell, the template built for it and where it stands.
+    struct PlannedRoom {
+        R code;
+        int row, column;
+        std::string templateName;
+        Engine::Vector3 position;
+    };
+    // The rooms that Generate(maxDepth) would build next with its source in the state `random` is,
+    // in build order, building nothing and drawing nothing from the generator's own source: what a
+    // floor is laid with can be prepared ahead.
+    std::vector<PlannedRoom> PlanRooms(int maxDepth, Engine::Random random) const;
+
     // The rooms built and not yet cleaned up, in build order (row by row).
     const std::vector<Engine::Ref<Engine::GameObject>>& Rooms() const { return _rooms; }
     // The generator's own random source; replays and tests may reseed it.
@@ -131,14 +143,17 @@ private:
     static const Stamp* FindStamp(R code);
     // Every stamp that fits centred on (y, x), in table order, with the new pointers each would open.
     static std::vector<StampWithPointersCount> GetStamps(int y, int x, const std::vector<int>& map);
-    // Writes `code`'s stamp centred on (y, x) and lists the new pointers it opens.
-    void PlaceStamp(int y, int x, R code, std::vector<int>& map);
+    // Writes `code`'s stamp centred on (y, x) and lists the new pointers it opens in `opened`.
+    static void PlaceStamp(int y, int x, R code, std::vector<int>& map, std::vector<Cell>& opened);
+    // Stamps `maxDepth` layers round the entrance on `map` (all Empty), drawing from `random`.
+    static void LayMap(int maxDepth, Engine::Random& random, std::vector<int>& map);
+    // The rooms of `map`, in build order (row by row), for the codes Types lists.
+    std::vector<PlannedRoom> RoomsOf(const std::vector<int>& map) const;
     void BuildRooms(const std::vector<int>& map);
     IGeneratorState* LiveState(const char* operation) const;
 
     Engine::Random _random;
     std::vector<Engine::Ref<Engine::GameObject>> _rooms;
-    std::vector<Cell> _pointers;
 };
 
 // One candidate at a pointer: the stamp's key and how many new pointer cells it would open.

@@ -248,6 +248,21 @@ int LevelController::NextGenerator(int sessions) const {
     return PickGenerator(layers, sessions, random, false);
 }
 
+std::vector<Generator::PlannedRoom> LevelController::NextFloorRooms(int sessions) const {
+    int layers = LAYERS;
+    Engine::Random random = _random;
+    const int index = PickGenerator(layers, sessions, random, false);
+    if (index < 0) return {};
+    Generator* generator = Generators[static_cast<size_t>(index)].Get();
+    if (!generator || generator->IsBeingDestroyed()) return {};
+    // Seeded as GenerateLevel seeds it.
+    const auto counted = std::find_if(_generatorsWeights.begin(), _generatorsWeights.end(),
+                                      [generator](const auto& entry) { return entry.first == generator; });
+    Engine::Random source = generator->RandomSource();
+    if (counted != _generatorsWeights.end() && counted->second > 0) source = Engine::Random(source.NextUInt64());
+    return generator->PlanRooms(layers, source);
+}
+
 int LevelController::PickGenerator(int& layers, int sessions, Engine::Random& random, bool told) const {
     layers = LAYERS;
     if (sessions == 1) {
@@ -331,7 +346,15 @@ void LevelController::GenerateLevel() {
                           Field("generator", index), Field("layers", layers), Field("seed", seed)});
     generator->Generate(layers);
     state->SetHasLevel(true);
+    // The pieces' navigation is built ahead from these rooms, collected once at the first frame after.
+    ForgetWarmPieces();
     _warming = true;
+}
+
+void LevelController::ForgetWarmPieces() {
+    for (const Engine::Ref<Engine::NavMeshSurface>& surface : NavMeshList) {
+        if (surface && !surface->IsBeingDestroyed()) surface->ForgetWarmPieces();
+    }
 }
 
 void LevelController::Update() {
@@ -675,6 +698,7 @@ void LevelController::Cleanup() {
     ++_floor;
     _floorStarted = false;
     _warming = false;
+    ForgetWarmPieces();
     _preparingPieces = false;
     _preparing = nullptr;
     GeneratorCleanup();

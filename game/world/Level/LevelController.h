@@ -50,6 +50,7 @@
 #include "game/core/Types/AlteredName.h"
 #include "game/core/Types/CharacterName.h"
 #include "game/core/Types/Rooms.h"
+#include "game/world/Level/Generator.h"
 
 namespace Engine {
 class GameObject;
@@ -59,7 +60,6 @@ class NavMeshSurface;
 namespace Level {
 
 class CharacterSpawner;
-class Generator;
 class ILevelState;
 class ISpawner;
 
@@ -158,6 +158,9 @@ public:
     // `sessions`-th single-player session, provided nothing draws from the random source before; -1
     // when there is none. Changes nothing: what is coming can be prepared ahead.
     int NextGenerator(int sessions) const;
+    // The rooms that generator will lay the next floor with (with the seed it will take), under the
+    // same proviso; empty when there is none. Changes nothing.
+    std::vector<Generator::PlannedRoom> NextFloorRooms(int sessions) const;
 
     // The controller's own random source (points, altered kinds, theme ties); replays and tests reseed it.
     Engine::Random& RandomSource() { return _random; }
@@ -201,6 +204,8 @@ private:
     void SpawnTVs();
     void SpawnBarrels();
     void BuildNavMeshes();
+    // What the surfaces kept of the pieces they build ahead (the rooms are new, or gone).
+    void ForgetWarmPieces();
     void SpawnAltereds();
     void Finish();
     void Announce();

@@ -320,6 +320,25 @@ TEST_F(NavMeshBlockTest, PiecesBuiltAheadLeaveTheBuildOnlyToAssembleThem) {
     EXPECT_EQ(surface->WarmPieces(1), -1);
 }
 
+// A warm-up collects the pieces once and works through what it kept: a floor's frames before its
+// build look at no scene component. Pieces placed after it are the build's, or the next warm-up's.
+TEST_F(NavMeshBlockTest, AWarmUpKeepsThePiecesItCollectedUntilTheBuild) {
+    NavMeshSurface* surface = PieceSurface();
+    MakeCorridor();
+    ASSERT_EQ(surface->WarmPieces(1), 2);
+    Room(Cell(0, 1), SOUTH);
+    EXPECT_EQ(surface->WarmPieces(5), 0) << "the room placed after the warm-up collected is left to the build";
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+    EXPECT_EQ(surface->lastBuild().kindsBuilt, 1);
+
+    Room(Cell(0, -1), NORTH);
+    EXPECT_EQ(surface->WarmPieces(0), 1) << "after a build the next warm-up collects afresh";
+    Room(Cell(-1, 0), EAST | NORTH);
+    EXPECT_EQ(surface->WarmPieces(0), 1);
+    surface->ForgetWarmPieces();
+    EXPECT_EQ(surface->WarmPieces(0), 2) << "forgotten: collected afresh";
+}
+
 TEST_F(NavMeshBlockTest, PiecesThatDoNotFitOneGridAreBuiltInFullWithAWarning) {
     struct Case {
         const char* what;
