@@ -192,6 +192,25 @@ TEST_F(MpLevelBehaviorTest, EveryPlayersRequestMakesOneAdvanceThatEveryPeerFollo
     }
 }
 
+TEST_F(MpLevelBehaviorTest, ARequestMadeOnTheFloorLeftThatArrivesOnceTheNewOneStandsIsNoSecondAdvance) {
+    JoinTwoOnAReadyFloor();
+    Own(0)->NextLevelInit();
+    ASSERT_TRUE(Until([&] { return Own(0)->RoomIndex() == 1; }));
+    FloorReady();
+    ASSERT_TRUE(Until([&] { return !Own(0)->IsAdvancing(); }));
+    // The other peer is still in its door's second, on the floor being left, when its own elevator asks.
+    ASSERT_EQ(Own(1)->RoomIndex(), 0);
+    ASSERT_TRUE(Rider(0, 1)->RpcNextLevelInit());
+    Settle(150);
+    FloorReady();
+    ASSERT_TRUE(Until([&] { return !Advancing(); }));
+    Settle(120);
+    ExpectEveryoneOn(1);
+
+    // Asked from the floor the session is on, the next advance comes as before.
+    Advance(1, [&] { Rider(0, 1)->RpcNextLevelInit(); });
+}
+
 TEST_F(MpLevelBehaviorTest, AJoinerTakesTheSessionsFloorNumberAndMovesOnWithIt) {
     game->RoomIndex = 2;  // the ride has reached floor 3
     Join();
