@@ -1,6 +1,8 @@
 #include "app/CharacterSteps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +30,9 @@
 #include "game/core/Triggers/BallTrigger.h"
 #include "game/core/Triggers/MpTrigger.h"
 #include "game/core/Triggers/Trigger.h"
+#include "game/online/Multiplayer/MpDoubleReturnTrigger.h"
+#include "game/online/Multiplayer/MpNextLevelTrigger.h"
+#include "game/online/Multiplayer/MpReturnTrigger.h"
 #include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
@@ -50,6 +55,7 @@ using Engine::GameObject;
 using Engine::Vector3;
 
 constexpr double MAX_WITHIN = 600.0;
+constexpr int64_t MAX_PICK = 100;
 constexpr float CORNER_REACHED = 0.35f;   // metres to a path corner before steering to the next
 constexpr float EXIT_REACHED = 0.5f;      // metres to an exit's centre: inside its volume
 constexpr float BODY_OVERLAP = 0.6f;      // metres: a character's body reaches a volume this far ahead of it
@@ -60,6 +66,7 @@ constexpr float SAMPLE_REACH = 3.0f;      // metres from an object to the walkab
 constexpr double BACK_OFF_LONGEST = 3.0;  // seconds of stepping back out of a spent reach volume
 constexpr float BACK_OFF_NEAR = 2.0f;     // metres from the target within which its reach is stood in
 constexpr float GUIDE_REACH = 2.0f;       // metres from a guide's end to the object it leads to
+constexpr float BODY_RADIUS = 0.25f;      // metres: a character's body around its centre, less a margin
 
 struct Kind {
     const char* name;
@@ -67,6 +74,9 @@ struct Kind {
     std::vector<GameObject*> (*find)();
     // For a place that is stood in rather than used: whether `at` is inside it.
     bool (*standsIn)(const GameObject& target, Vector3 at) = nullptr;
+    // Every one of the kind, those `find` leaves out too: a pick counts them all, so its place in the
+    // order stays when one is finished.
+    std::vector<GameObject*> (*every)() = nullptr;
 };
 
 template <class T>
@@ -88,6 +98,19 @@ bool InTriggerBox(const GameObject& target, Vector3 at) {
     return false;
 }
 
+// A character's body touching one of the object's trigger boxes, seen from above: what sets off an
+// exit that several characters stand at together, wherever the others stand.
+bool TouchesTriggerBox(const GameObject& target, Vector3 at) {
+    for (const Engine::BoxCollider* box : target.GetComponents<Engine::BoxCollider>()) {
+        if (!box->isTrigger()) continue;
+        const Vector3 local = target.transform().InverseTransformPoint(at) - box->center();
+        if (std::abs(local.x) <= box->size().x / 2 + BODY_RADIUS &&
+            std::abs(local.z) <= box->size().z / 2 + BODY_RADIUS)
+            return true;
+    }
+    return false;
+}
+
 // A finished machine refuses the character: the walk goes to one still to be worked.
 std::vector<GameObject*> UnfinishedMachines() {
     std::vector<GameObject*> found;
@@ -95,6 +118,16 @@ std::vector<GameObject*> UnfinishedMachines() {
         if (!machine->isActiveAndEnabled()) continue;
         if (machine->MachineState.IsAlive() && machine->MachineState->GetIsFinished()) continue;
         found.push_back(&machine->gameObject());
+    }
+    return found;
+}
+
+// The online floor's plain return exits: the doubled one is a return exit too, and walked to by its
+// own kind.
+std::vector<GameObject*> PlainMpReturns() {
+    std::vector<GameObject*> found;
+    for (GameObject* exit : FindAll<Multiplayer::MpReturnTrigger>()) {
+        if (!exit->GetComponent<Multiplayer::MpDoubleReturnTrigger>()) found.push_back(exit);
     }
     return found;
 }
@@ -110,7 +143,7 @@ std::vector<GameObject*> StoryTriggers() {
 }
 
 const Kind KINDS[] = {
-    {"Machine", false, UnfinishedMachines},
+    {"Machine", false, UnfinishedMachines, nullptr, FindAll<Machines::Machine>},
     {"ItemBox", false, FindAll<Interactable::ItemBox>},
     {"Disc", false, FindAll<Interactable::Disc>},
     {"TV", false, FindAll<Interactable::TV>},
@@ -130,6 +163,12 @@ const Kind KINDS[] = {
     {"TutorialTrigger", true, FindAll<Tutorial::TutorialTrigger>},
     {"BallTrigger", true, FindAll<Triggers::BallTrigger>},
     {"MpTrigger", true, FindAll<Triggers::MpTrigger>},
+    // The online floor's exits.
+    // The players of a ride meet at the online elevator's exit: it is reached once touched, wherever
+    // the others stand.
+    {"MpNextLevelTrigger", true, FindAll<Multiplayer::MpNextLevelTrigger>, TouchesTriggerBox},
+    {"MpReturnTrigger", true, PlainMpReturns},
+    {"MpDoubleReturnTrigger", true, FindAll<Multiplayer::MpDoubleReturnTrigger>},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -222,6 +261,9 @@ void Push(Vector3 direction) {
 struct Walk {
     const Kind* kind = nullptr;
     bool guided = false;  // only the object the guide ribbon leads to, as a new player follows it
+    // From 1: the one of that place in the kind's objects ordered by where they stand (x, then z),
+    // as players share out a floor's machines; 0 for the nearest. Kept once chosen.
+    int pick = 0;
     Engine::Ref<GameObject> character;
     Engine::Ref<GameObject> target;
     Vector3 goal;
@@ -244,6 +286,26 @@ struct Walk {
         const Vector3 from = character->transform().position();
         std::vector<GameObject*> candidates = kind->find();
         if (candidates.empty()) return std::string("no ") + kind->name + " on this floor";
+        if (pick > 0) {
+            if (!target.IsAlive()) {
+                std::vector<GameObject*> every = kind->every ? kind->every() : candidates;
+                if (static_cast<size_t>(pick) > every.size()) {
+                    return "no " + std::to_string(pick) + ". " + kind->name + " of " + std::to_string(every.size());
+                }
+                std::sort(every.begin(), every.end(), [](const GameObject* a, const GameObject* b) {
+                    const Vector3 p = a->transform().position();
+                    const Vector3 q = b->transform().position();
+                    return p.x != q.x ? p.x < q.x : p.z < q.z;
+                });
+                GameObject* picked = every[static_cast<size_t>(pick - 1)];
+                if (std::find(candidates.begin(), candidates.end(), picked) == candidates.end()) {
+                    return "the " + std::to_string(pick) + ". " + kind->name + " is not one to go to (finished)";
+                }
+                candidates = {picked};
+            } else {
+                candidates = {target.Get()};
+            }
+        }
         if (guided) {
             const std::optional<Vector3> end = GuideEnd();
             if (!end) return std::string("no guide in view to lead to a ") + kind->name;
@@ -299,6 +361,7 @@ struct Walk {
         if (kind->exit) {
             // A story or tutorial volume's script takes over (a camera cut, a hint) as it is entered.
             if (auto* volume = target->GetComponent<Triggers::Trigger>(); volume && volume->Entered()) return true;
+            if (kind->standsIn && kind->standsIn(*target, at)) return true;
             return CurrentState() != startState || FlatDistance(at, target->transform().position()) <= EXIT_REACHED;
         }
         if (kind->standsIn) return kind->standsIn(*target, at);
@@ -419,10 +482,12 @@ void RegisterCharacterSteps(Scenario& scenario) {
         if (!name.empty() && !kind) step.Fault("unknown kind '" + name + "' (one of " + KindNames() + ")");
         const double within = step.Has("within") ? step.Number("within", 0, MAX_WITHIN) : 10.0;
         const bool guided = step.Has("guided") && step.Flag("guided");
-        return [kind, within, guided] {
+        const int pick = step.Has("pick") ? static_cast<int>(step.Integer("pick", 1, MAX_PICK)) : 0;
+        return [kind, within, guided, pick] {
             auto walk = std::make_shared<Walk>();
             walk->kind = kind;
             walk->guided = guided;
+            walk->pick = pick;
             walk->character = Registries::ControlledCharacterRegistry::First();
             walk->startState = CurrentState();
             walk->startLoads = Engine::SceneManager::LoadCount();

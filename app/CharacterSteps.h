@@ -13,6 +13,10 @@ namespace App {
 // stopped it: no character, nothing of that kind, no path, stuck, or a state without movement.
 // With "guided": true it goes only to the object of that kind the guide ribbon in view leads to, as
 // a new player follows the ribbon; failed when no ribbon is shown or none of the kind is at its end.
+// With "pick": n it goes to the n-th of the kind ordered by where they stand (x, then z; machines
+// finished count too), as online players share out a floor; failed when that one is finished. The
+// online floor's exits are MpNextLevelTrigger (reached once the body touches it), MpReturnTrigger
+// and MpDoubleReturnTrigger.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
 
