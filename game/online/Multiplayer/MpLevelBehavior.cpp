@@ -12,6 +12,7 @@
 #include "game/online/Multiplayer/MpExitBehavior.h"
 #include "game/online/Multiplayer/MpStateCalls.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/world/Level/ILevelState.h"
 #include "game/world/Level/LevelController.h"
 
 namespace Multiplayer {
@@ -162,8 +163,11 @@ Engine::Routine MpLevelBehavior::RunNextFloor(Level::LevelController* level, boo
             }
         }
     } else {
-        // Only the rooms: the floor's objects are the floor peer's, spawned anew by it.
+        // Only the rooms: the floor's objects are the floor peer's, spawned anew by it. The guard that
+        // keeps a floor from being started twice runs out only where the floor is ticked, on the floor
+        // peer; here the last floor's would hold the new one off for good.
         floor->GeneratorCleanup();
+        if (Level::ILevelState* state = floor->State.Get()) state->SetTimeout(0);
         floor->Init();
     }
     co_await FloorReady(floor.Get());
