@@ -26,6 +26,7 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CameraRegistry.h"
+#include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Triggers/BallTrigger.h"
 #include "game/core/Triggers/MpTrigger.h"
@@ -77,6 +78,9 @@ struct Kind {
     // Every one of the kind, those `find` leaves out too: a pick counts them all, so its place in the
     // order stays when one is finished.
     std::vector<GameObject*> (*every)() = nullptr;
+    // An exit several characters stand at together: each walker takes a spot on it that no other
+    // character holds.
+    bool shared = false;
 };
 
 template <class T>
@@ -164,9 +168,9 @@ const Kind KINDS[] = {
     {"BallTrigger", true, FindAll<Triggers::BallTrigger>},
     {"MpTrigger", true, FindAll<Triggers::MpTrigger>},
     // The online floor's exits.
-    // The players of a ride meet at the online elevator's exit: it is reached once touched, wherever
-    // the others stand.
-    {"MpNextLevelTrigger", true, FindAll<Multiplayer::MpNextLevelTrigger>, TouchesTriggerBox},
+    // The players of a ride meet at the online elevator's exit: walked onto, or touched by one held
+    // back by those standing on it already.
+    {"MpNextLevelTrigger", true, FindAll<Multiplayer::MpNextLevelTrigger>, TouchesTriggerBox, nullptr, true},
     {"MpReturnTrigger", true, PlainMpReturns},
     {"MpDoubleReturnTrigger", true, FindAll<Multiplayer::MpDoubleReturnTrigger>},
 };
@@ -186,6 +190,34 @@ std::string KindNames() {
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
+
+// On a shared exit's pad, in its own frame from the middle of its box: two at its back, one before
+// it, so that three bodies touch it without touching each other or the pad to its left (-x: in the
+// elevator, the return home).
+constexpr Vector3 PAD_SPOTS[] = {{-0.2f, 0, 0.1f}, {0.5f, 0, 0.1f}, {0.1f, 0, -0.65f}};
+constexpr float SPOT_TAKEN = 0.5f;    // metres from another character's centre within which a spot is held
+constexpr float SPOT_REACHED = 0.1f;  // metres from a spot to stand on it
+
+// The first spot on the exit's pad that no character but `self` stands on (the last when all are).
+Vector3 FreeSpot(const GameObject& exit, const GameObject& self) {
+    Vector3 middle = Vector3::Zero();
+    for (const Engine::BoxCollider* box : exit.GetComponents<Engine::BoxCollider>()) {
+        if (box->isTrigger()) middle = box->center();
+    }
+    const Registries::CharactersRegistry* characters = Registries::CharactersRegistry::Current().Get();
+    Vector3 spot;
+    for (const Vector3& offset : PAD_SPOTS) {
+        spot = exit.transform().TransformPoint(middle + offset);
+        bool taken = false;
+        for (const Engine::Ref<GameObject>& other :
+             characters ? characters->Characters : std::vector<Engine::Ref<GameObject>>{}) {
+            if (!other.IsAlive() || other.Get() == &self || !other->activeInHierarchy()) continue;
+            taken |= FlatDistance(other->transform().position(), spot) < SPOT_TAKEN;
+        }
+        if (!taken) break;
+    }
+    return spot;
+}
 
 // Where the guide ribbon in view leads: the far end of its flat band, whose vertices are world
 // positions laid from the start of the way to its end. The newest ribbon when several are shown.
@@ -325,7 +357,10 @@ struct Walk {
         target.Reset();
         for (GameObject* candidate : candidates) {
             Engine::NavMeshHit hit;
-            if (!StandingSpot(*candidate, kind->exit, hit)) continue;
+            if (kind->shared ? !Engine::NavMesh::SamplePosition(FreeSpot(*candidate, *character), SAMPLE_REACH, hit)
+                             : !StandingSpot(*candidate, kind->exit, hit)) {
+                continue;
+            }
             Engine::NavMeshPath path;
             if (!Engine::NavMesh::CalculatePath(from, hit.position, path) ||
                 path.status != Engine::NavMeshPathStatus::PathComplete) {
@@ -361,7 +396,7 @@ struct Walk {
         if (kind->exit) {
             // A story or tutorial volume's script takes over (a camera cut, a hint) as it is entered.
             if (auto* volume = target->GetComponent<Triggers::Trigger>(); volume && volume->Entered()) return true;
-            if (kind->standsIn && kind->standsIn(*target, at)) return true;
+            if (kind->shared) return CurrentState() != startState || FlatDistance(at, goal) <= SPOT_REACHED;
             return CurrentState() != startState || FlatDistance(at, target->transform().position()) <= EXIT_REACHED;
         }
         if (kind->standsIn) return kind->standsIn(*target, at);
@@ -406,6 +441,11 @@ struct Walk {
         }
         if (now - watchSince >= STUCK_WINDOW) {
             if (FlatDistance(at, watchFrom) < STUCK_PROGRESS) {
+                // Held back by those who stand there already, the body touching it is there too.
+                if (kind->exit && kind->standsIn && kind->standsIn(*target, at)) {
+                    Push(Vector3::Zero());
+                    return StepStatus::Done({{"target", target->name()}, {"at", Where(at)}, {"touching", "true"}});
+                }
                 if (++stalls >= 2) return Stop("stuck at " + Where(at));
                 if (std::string error = Plan(); !error.empty()) return Stop(error);
             } else {
@@ -419,7 +459,8 @@ struct Walk {
         while (next + 1 < corners.size() && FlatDistance(at, corners[next]) <= CORNER_REACHED) ++next;
         const Vector3 aim = next < corners.size() ? corners[next] : goal;
         // The last stretch aims at the object itself, so its reach volume is entered.
-        Push(Flat((next + 1 >= corners.size() ? target->transform().position() : aim) - at));
+        const Vector3 last = kind->shared ? goal : target->transform().position();
+        Push(Flat((next + 1 >= corners.size() ? last : aim) - at));
         return StepStatus::Running();
     }
 

@@ -15,7 +15,8 @@ namespace App {
 // a new player follows the ribbon; failed when no ribbon is shown or none of the kind is at its end.
 // With "pick": n it goes to the n-th of the kind ordered by where they stand (x, then z; machines
 // finished count too), as online players share out a floor; failed when that one is finished. The
-// online floor's exits are MpNextLevelTrigger (reached once the body touches it), MpReturnTrigger
+// online floor's exits are MpNextLevelTrigger (a free spot of its pad walked onto, or its pad touched
+// when the others hold the walker back), MpReturnTrigger
 // and MpDoubleReturnTrigger.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
