@@ -1,6 +1,8 @@
 #include "app/CharacterSteps.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,11 +27,15 @@
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/CameraRegistry.h"
+#include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Triggers/BallTrigger.h"
 #include "game/core/Triggers/MpTrigger.h"
 #include "game/core/Triggers/Trigger.h"
 #include "game/online/Multiplayer/MpReviveBehavior.h"
+#include "game/online/Multiplayer/MpDoubleReturnTrigger.h"
+#include "game/online/Multiplayer/MpNextLevelTrigger.h"
+#include "game/online/Multiplayer/MpReturnTrigger.h"
 #include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
@@ -52,6 +58,7 @@ using Engine::GameObject;
 using Engine::Vector3;
 
 constexpr double MAX_WITHIN = 600.0;
+constexpr int64_t MAX_PICK = 100;
 constexpr float CORNER_REACHED = 0.35f;   // metres to a path corner before steering to the next
 constexpr float EXIT_REACHED = 0.5f;      // metres to an exit's centre: inside its volume
 constexpr float BODY_OVERLAP = 0.6f;      // metres: a character's body reaches a volume this far ahead of it
@@ -67,6 +74,7 @@ constexpr double REPLAN_PERIOD = 1.0;     // seconds between two plans of the wa
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
+constexpr float BODY_RADIUS = 0.25f;      // metres: a character's body around its centre, less a margin
 
 struct Kind {
     const char* name;
@@ -74,6 +82,12 @@ struct Kind {
     std::vector<GameObject*> (*find)();
     // For a place that is stood in rather than used: whether `at` is inside it.
     bool (*standsIn)(const GameObject& target, Vector3 at) = nullptr;
+    // Every one of the kind, those `find` leaves out too: a pick counts them all, so its place in the
+    // order stays when one is finished.
+    std::vector<GameObject*> (*every)() = nullptr;
+    // An exit several characters stand at together: each walker takes a spot on it that no other
+    // character holds.
+    bool shared = false;
     // A target that walks about: the way to it is planned again as it goes.
     bool moves = false;
 };
@@ -97,6 +111,19 @@ bool InTriggerBox(const GameObject& target, Vector3 at) {
     return false;
 }
 
+// A character's body touching one of the object's trigger boxes, seen from above: what sets off an
+// exit that several characters stand at together, wherever the others stand.
+bool TouchesTriggerBox(const GameObject& target, Vector3 at) {
+    for (const Engine::BoxCollider* box : target.GetComponents<Engine::BoxCollider>()) {
+        if (!box->isTrigger()) continue;
+        const Vector3 local = target.transform().InverseTransformPoint(at) - box->center();
+        if (std::abs(local.x) <= box->size().x / 2 + BODY_RADIUS &&
+            std::abs(local.z) <= box->size().z / 2 + BODY_RADIUS)
+            return true;
+    }
+    return false;
+}
+
 // A finished machine refuses the character: the walk goes to one still to be worked.
 std::vector<GameObject*> UnfinishedMachines() {
     std::vector<GameObject*> found;
@@ -115,6 +142,16 @@ std::vector<GameObject*> Altereds() {
     if (!registry) return found;
     for (const auto& altered : registry->MainList) {
         if (altered.IsAlive() && altered->activeInHierarchy()) found.push_back(altered.Get());
+    }
+    return found;
+}
+
+// The online floor's plain return exits: the doubled one is a return exit too, and walked to by its
+// own kind.
+std::vector<GameObject*> PlainMpReturns() {
+    std::vector<GameObject*> found;
+    for (GameObject* exit : FindAll<Multiplayer::MpReturnTrigger>()) {
+        if (!exit->GetComponent<Multiplayer::MpDoubleReturnTrigger>()) found.push_back(exit);
     }
     return found;
 }
@@ -154,7 +191,7 @@ std::vector<GameObject*> StoryTriggers() {
 }
 
 const Kind KINDS[] = {
-    {"Machine", false, UnfinishedMachines},
+    {"Machine", false, UnfinishedMachines, nullptr, FindAll<Machines::Machine>},
     {"ItemBox", false, FindAll<Interactable::ItemBox>},
     {"Disc", false, FindAll<Interactable::Disc>},
     {"TV", false, FindAll<Interactable::TV>},
@@ -174,8 +211,14 @@ const Kind KINDS[] = {
     {"TutorialTrigger", true, FindAll<Tutorial::TutorialTrigger>},
     {"BallTrigger", true, FindAll<Triggers::BallTrigger>},
     {"MpTrigger", true, FindAll<Triggers::MpTrigger>},
-    {"Altered", false, Altereds, InTheWayOf, true},
-    {"DownedPlayer", false, DownedTeammates, ReachesDowned, true},
+    {"Altered", false, Altereds, InTheWayOf, nullptr, false, true},
+    {"DownedPlayer", false, DownedTeammates, ReachesDowned, nullptr, false, true},
+    // The online floor's exits.
+    // The players of a ride meet at the online elevator's exit: walked onto, or touched by one held
+    // back by those standing on it already.
+    {"MpNextLevelTrigger", true, FindAll<Multiplayer::MpNextLevelTrigger>, TouchesTriggerBox, nullptr, true},
+    {"MpReturnTrigger", true, PlainMpReturns},
+    {"MpDoubleReturnTrigger", true, FindAll<Multiplayer::MpDoubleReturnTrigger>},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -189,6 +232,35 @@ std::string KindNames() {
     std::string names;
     for (const Kind& kind : KINDS) names += (names.empty() ? "" : ", ") + std::string(kind.name);
     return names;
+}
+
+
+// On a shared exit's pad, in its own frame from the middle of its box: two at its back, one before
+// it, so that three bodies touch it without touching each other or the pad to its left (-x: in the
+// elevator, the return home).
+constexpr Vector3 PAD_SPOTS[] = {{-0.2f, 0, 0.1f}, {0.5f, 0, 0.1f}, {0.1f, 0, -0.65f}};
+constexpr float SPOT_TAKEN = 0.5f;    // metres from another character's centre within which a spot is held
+constexpr float SPOT_REACHED = 0.1f;  // metres from a spot to stand on it
+
+// The first spot on the exit's pad that no character but `self` stands on (the last when all are).
+Vector3 FreeSpot(const GameObject& exit, const GameObject& self) {
+    Vector3 middle = Vector3::Zero();
+    for (const Engine::BoxCollider* box : exit.GetComponents<Engine::BoxCollider>()) {
+        if (box->isTrigger()) middle = box->center();
+    }
+    const Registries::CharactersRegistry* characters = Registries::CharactersRegistry::Current().Get();
+    Vector3 spot;
+    for (const Vector3& offset : PAD_SPOTS) {
+        spot = exit.transform().TransformPoint(middle + offset);
+        bool taken = false;
+        for (const Engine::Ref<GameObject>& other :
+             characters ? characters->Characters : std::vector<Engine::Ref<GameObject>>{}) {
+            if (!other.IsAlive() || other.Get() == &self || !other->activeInHierarchy()) continue;
+            taken |= FlatDistance(other->transform().position(), spot) < SPOT_TAKEN;
+        }
+        if (!taken) break;
+    }
+    return spot;
 }
 
 // Where the guide ribbon in view leads: the far end of its flat band, whose vertices are world
@@ -266,6 +338,9 @@ struct Walk {
     const Kind* kind = nullptr;
     bool guided = false;    // only the object the guide ribbon leads to, as a new player follows it
     bool farthest = false;  // the object of the kind farthest away along the floor, to get away
+    // From 1: the one of that place in the kind's objects ordered by where they stand (x, then z),
+    // as players share out a floor's machines; 0 for the nearest. Kept once chosen.
+    int pick = 0;
     Engine::Ref<GameObject> character;
     Engine::Ref<GameObject> target;
     Vector3 goal;
@@ -290,6 +365,26 @@ struct Walk {
         const Vector3 from = character->transform().position();
         std::vector<GameObject*> candidates = kind->find();
         if (candidates.empty()) return std::string("no ") + kind->name + " on this floor";
+        if (pick > 0) {
+            if (!target.IsAlive()) {
+                std::vector<GameObject*> every = kind->every ? kind->every() : candidates;
+                if (static_cast<size_t>(pick) > every.size()) {
+                    return "no " + std::to_string(pick) + ". " + kind->name + " of " + std::to_string(every.size());
+                }
+                std::sort(every.begin(), every.end(), [](const GameObject* a, const GameObject* b) {
+                    const Vector3 p = a->transform().position();
+                    const Vector3 q = b->transform().position();
+                    return p.x != q.x ? p.x < q.x : p.z < q.z;
+                });
+                GameObject* picked = every[static_cast<size_t>(pick - 1)];
+                if (std::find(candidates.begin(), candidates.end(), picked) == candidates.end()) {
+                    return "the " + std::to_string(pick) + ". " + kind->name + " is not one to go to (finished)";
+                }
+                candidates = {picked};
+            } else {
+                candidates = {target.Get()};
+            }
+        }
         if (guided) {
             const std::optional<Vector3> end = GuideEnd();
             if (!end) return std::string("no guide in view to lead to a ") + kind->name;
@@ -309,7 +404,10 @@ struct Walk {
         target.Reset();
         for (GameObject* candidate : candidates) {
             Engine::NavMeshHit hit;
-            if (!StandingSpot(*candidate, kind->exit, hit)) continue;
+            if (kind->shared ? !Engine::NavMesh::SamplePosition(FreeSpot(*candidate, *character), SAMPLE_REACH, hit)
+                             : !StandingSpot(*candidate, kind->exit, hit)) {
+                continue;
+            }
             Engine::NavMeshPath path;
             if (!Engine::NavMesh::CalculatePath(from, hit.position, path) ||
                 path.status != Engine::NavMeshPathStatus::PathComplete) {
@@ -346,6 +444,7 @@ struct Walk {
         if (kind->exit) {
             // A story or tutorial volume's script takes over (a camera cut, a hint) as it is entered.
             if (auto* volume = target->GetComponent<Triggers::Trigger>(); volume && volume->Entered()) return true;
+            if (kind->shared) return CurrentState() != startState || FlatDistance(at, goal) <= SPOT_REACHED;
             return CurrentState() != startState || FlatDistance(at, target->transform().position()) <= EXIT_REACHED;
         }
         if (kind->standsIn) return kind->standsIn(*target, at);
@@ -390,6 +489,11 @@ struct Walk {
         }
         if (now - watchSince >= STUCK_WINDOW) {
             if (FlatDistance(at, watchFrom) < STUCK_PROGRESS) {
+                // Held back by those who stand there already, the body touching it is there too.
+                if (kind->exit && kind->standsIn && kind->standsIn(*target, at)) {
+                    Push(Vector3::Zero());
+                    return StepStatus::Done({{"target", target->name()}, {"at", Where(at)}, {"touching", "true"}});
+                }
                 if (++stalls >= 2) return Stop("stuck at " + Where(at));
                 if (std::string error = Plan(); !error.empty()) return Stop(error);
             } else {
@@ -406,7 +510,8 @@ struct Walk {
         while (next + 1 < corners.size() && FlatDistance(at, corners[next]) <= CORNER_REACHED) ++next;
         const Vector3 aim = next < corners.size() ? corners[next] : goal;
         // The last stretch aims at the object itself, so its reach volume is entered.
-        Push(Flat((next + 1 >= corners.size() ? target->transform().position() : aim) - at));
+        const Vector3 last = kind->shared ? goal : target->transform().position();
+        Push(Flat((next + 1 >= corners.size() ? last : aim) - at));
         return StepStatus::Running();
     }
 
@@ -470,11 +575,13 @@ void RegisterCharacterSteps(Scenario& scenario) {
         const double within = step.Has("within") ? step.Number("within", 0, MAX_WITHIN) : 10.0;
         const bool guided = step.Has("guided") && step.Flag("guided");
         const bool farthest = step.Has("farthest") && step.Flag("farthest");
-        return [kind, within, guided, farthest] {
+        const int pick = step.Has("pick") ? static_cast<int>(step.Integer("pick", 1, MAX_PICK)) : 0;
+        return [kind, within, guided, farthest, pick] {
             auto walk = std::make_shared<Walk>();
             walk->kind = kind;
             walk->guided = guided;
             walk->farthest = farthest;
+            walk->pick = pick;
             walk->character = Registries::ControlledCharacterRegistry::First();
             walk->startState = CurrentState();
             walk->startLoads = Engine::SceneManager::LoadCount();

@@ -18,6 +18,11 @@ namespace App {
 // teammate in reach, so the in-run screen offers Interact); both follow the target as it moves.
 // With "farthest": true it goes to the reachable one farthest along the floor, as a player gets away
 // from what chases it.
+// With "pick": n it goes to the n-th of the kind ordered by where they stand (x, then z; machines
+// finished count too), as online players share out a floor; failed when that one is finished. The
+// online floor's exits are MpNextLevelTrigger (a free spot of its pad walked onto, or its pad touched
+// when the others hold the walker back), MpReturnTrigger
+// and MpDoubleReturnTrigger.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
 

@@ -26,6 +26,10 @@ void RegisterGameSteps(Scenario& scenario);
 // asked grade ("miss" earns F); its result line gives the grade, the taps and how far from the
 // target each landed. Fails when no check opens in time, the work ends first, a tap lands on
 // another element, or the machine grades otherwise.
+// {"work": "A", "within": 120} works the machine being worked to its end, playing each check that
+// opens on the way with that grade. Done once the machine is finished (online: once its shared flag
+// has arrived), giving the machine, the checks played and, online, its network id; failed when the
+// work is broken off first or the machine is not finished within "within" seconds.
 void RegisterSkillCheckStep(Scenario& scenario);
 
 // Taps the first visible element of that name on the shown screen, as the tap step does: a touch

@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -90,7 +93,102 @@ Engine::Result<json> ParseBounded(std::string_view text, int maxDepth) {
 
 }  // namespace
 
-Scenario::Scenario() { RegisterInputSteps(*this); }
+std::string Scenario::ReadStep(const void* object, Step& out) {
+    const json& step = *static_cast<const json*>(object);
+    if (!step.is_object()) return " is not an object";
+    std::string kind;
+    for (auto& [key, value] : step.items()) {
+        if (!_readers.count(key)) continue;
+        if (!kind.empty()) return " has two step kinds ('" + kind + "' and '" + key + "')";
+        kind = key;
+    }
+    if (kind.empty()) {
+        std::string known;
+        for (auto& [name, reader] : _readers) known += (known.empty() ? "" : ", ") + name;
+        return " has no known step kind (one of: " + known + ")";
+    }
+    StepFields fields = StepFields::Of(&step);
+    StepStart start = _readers[kind](fields);
+    Engine::Status checked = fields.Finish();
+    if (!checked.IsOk()) return " ('" + kind + "'): " + checked.Error();
+    out = {kind, std::move(start)};
+    return "";
+}
+
+namespace {
+
+// The rounds of one retry step: its steps in order, from the first again after a failure.
+class Retry {
+public:
+    using Steps = std::vector<std::pair<std::string, StepStart>>;
+    Retry(std::shared_ptr<const Steps> steps, int64_t rounds) : _steps(std::move(steps)), _rounds(rounds) {}
+
+    StepStatus Tick() {
+        // Instant steps run back to back, as at the top level.
+        for (;;) {
+            if (!_current) {
+                if (_next >= _steps->size()) return Done();
+                _current = (*_steps)[_next].second();
+            }
+            StepStatus status = _current();
+            if (status.kind == StepStatus::Kind::Running) return StepStatus::Running();
+            _current = nullptr;
+            if (status.kind == StepStatus::Kind::Done) {
+                for (auto& detail : status.details) _details[detail.first] = std::move(detail.second);
+                ++_next;
+                continue;
+            }
+            const std::string failure = "round " + std::to_string(_round) + ", step " + std::to_string(_next) + " (" +
+                                        (*_steps)[_next].first + "): " + status.error;
+            _failures += (_failures.empty() ? "" : "; ") + failure;
+            if (_round >= _rounds) return StepStatus::Failed("retry: every round failed; the last at " + failure);
+            ++_round;
+            _next = 0;
+            _details.clear();
+        }
+    }
+
+private:
+    StepStatus Done() const {
+        std::vector<std::pair<std::string, std::string>> details(_details.begin(), _details.end());
+        details.emplace_back("rounds", std::to_string(_round));
+        if (!_failures.empty()) details.emplace_back("failed", _failures);
+        return StepStatus::Done(std::move(details));
+    }
+
+    std::shared_ptr<const Steps> _steps;
+    int64_t _rounds;
+    int64_t _round = 1;
+    size_t _next = 0;
+    StepRun _current;
+    std::string _failures;
+    std::map<std::string, std::string> _details;  // of the round under way, a later step's over an earlier's
+};
+
+}  // namespace
+
+Scenario::Scenario() {
+    RegisterInputSteps(*this);
+    Register("retry", [this](StepFields& step) -> StepStart {
+        const json* list = static_cast<const json*>(step.Member("retry", "a list of steps"));
+        const int64_t rounds = step.Has("times") ? step.Integer("times", 1, MAX_RETRY_ROUNDS) : DEFAULT_RETRY_ROUNDS;
+        auto steps = std::make_shared<Retry::Steps>();
+        if (list && (!list->is_array() || list->empty())) step.Fault("'retry' must be a list of steps, not empty");
+        for (size_t i = 0; list && list->is_array() && i < list->size(); ++i) {
+            Step inner;
+            std::string error = ReadStep(&(*list)[i], inner);
+            if (!error.empty()) {
+                step.Fault("'retry' step " + std::to_string(i) + error);
+                break;
+            }
+            steps->emplace_back(std::move(inner.kind), std::move(inner.start));
+        }
+        return [steps, rounds] {
+            auto retry = std::make_shared<Retry>(steps, rounds);
+            return StepRun([retry] { return retry->Tick(); });
+        };
+    });
+}
 
 void Scenario::Register(std::string name, StepReader reader) { _readers[std::move(name)] = std::move(reader); }
 
@@ -116,27 +214,10 @@ Engine::Status Scenario::LoadText(std::string_view text, const std::string& orig
     std::vector<Step> steps;
     steps.reserve(doc.size());
     for (size_t i = 0; i < doc.size(); ++i) {
-        const json& step = doc[i];
-        std::string where = origin + ": step " + std::to_string(i);
-        if (!step.is_object()) return Engine::Status::Failure(where + " is not an object");
-        std::string kind;
-        for (auto& [key, value] : step.items()) {
-            if (!_readers.count(key)) continue;
-            if (!kind.empty()) {
-                return Engine::Status::Failure(where + " has two step kinds ('" + kind + "' and '" + key + "')");
-            }
-            kind = key;
-        }
-        if (kind.empty()) {
-            std::string known;
-            for (auto& [name, reader] : _readers) known += (known.empty() ? "" : ", ") + name;
-            return Engine::Status::Failure(where + " has no known step kind (one of: " + known + ")");
-        }
-        StepFields fields = StepFields::Of(&step);
-        StepStart start = _readers[kind](fields);
-        Engine::Status checked = fields.Finish();
-        if (!checked.IsOk()) return Engine::Status::Failure(where + " ('" + kind + "'): " + checked.Error());
-        steps.push_back({kind, std::move(start)});
+        Step step;
+        std::string error = ReadStep(&doc[i], step);
+        if (!error.empty()) return Engine::Status::Failure(origin + ": step " + std::to_string(i) + error);
+        steps.push_back(std::move(step));
     }
     _steps = std::move(steps);
     _next = 0;

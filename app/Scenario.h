@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -47,6 +48,8 @@ class Scenario {
 public:
     static constexpr size_t MAX_FILE_BYTES = 1 << 20;
     static constexpr int MAX_DEPTH = 16;
+    static constexpr int64_t DEFAULT_RETRY_ROUNDS = 3;
+    static constexpr int64_t MAX_RETRY_ROUNDS = 20;
 
     // Registers the built-in steps: wait, frames, key, hold, touch, pointer.
     Scenario();
@@ -77,6 +80,9 @@ private:
         StepStart start;
     };
     void Report(size_t index, const StepStatus& status);
+    // Reads one step (an nlohmann::json) into `out`; the fault as it follows the step's place in a
+    // message (" is not an object"), empty when there is none.
+    std::string ReadStep(const void* step, Step& out);
 
     std::map<std::string, StepReader, std::less<>> _readers;
     std::vector<Step> _steps;
@@ -87,6 +93,12 @@ private:
     std::function<void(const std::string&)> _output;
 };
 
+// Besides, built in: {"retry": [steps], "times": 3} plays its steps in order and, when one fails,
+// begins them again from the first, up to "times" rounds in all (3 by default, at most 20), as a
+// player goes back to what an altered character broke off; done once a round passes every step, its
+// result line giving the details of that round's steps (a later step's over an earlier's), the
+// rounds and what failed on the way; failed with the last round's failure.
+//
 // The built-in steps: {"wait": s}, {"frames": n}, {"key": "W", "down": true}, {"hold": "W",
 // "seconds": s}, {"touch": {"id": 0, "x": px, "y": px, "phase": "down"}} and {"pointer": {"x": px,
 // "y": px, "pressed": true}}. Positions are pixels from the bottom-left of the screen.

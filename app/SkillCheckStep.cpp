@@ -11,8 +11,12 @@
 #include "engine/core/Event.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
+#include "game/characters/Traits/InteractBehavior.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/online/Multiplayer/MpMachineState.h"
+#include "game/world/Machines/IMachineState.h"
 #include "game/world/Machines/Machine.h"
 
 namespace App {
@@ -37,6 +41,9 @@ constexpr float SHAKE_TOP = 0.01f;
 // A check is over in well under this (three sweeps, the pause after them); a longer one is stuck.
 constexpr double CHECK_LONGEST = 60.0;
 constexpr double DEFAULT_WITHIN = 30.0;
+constexpr double DEFAULT_WORK_WITHIN = 120.0;
+// Seconds a finished machine's shared flag may take to reach the peer that worked it.
+constexpr double FINISH_ARRIVES = 10.0;
 
 struct Plan {
     const char* asked;   // as the file names it
@@ -188,9 +195,84 @@ private:
     bool _working = false;  // the machine overlay was up while waiting
 };
 
+// A machine worked to its end: every check that opens on the way is played with one plan. A machine
+// gives a varying number of checks, so a player does not count them: it plays each as it comes.
+class WorkPlay {
+public:
+    WorkPlay(const Plan& plan, double within) : _plan(plan), _end(Engine::Time::unscaledTimeAsDouble() + within) {}
+
+    StepStatus Tick() {
+        Core::GameState* game = Core::GameState::Current();
+        if (!game) return StepStatus::Failed("work: there is no GameState");
+        const bool working = game->state == Types::State::Machine;
+        if (!_machine.IsAlive()) {
+            if (Machine* held = HeldMachine()) _machine = held;
+        }
+        if (_machine.IsAlive() && _machine->MachineState.IsAlive() && _machine->MachineState->GetIsFinished() &&
+            !working) {
+            std::vector<std::pair<std::string, std::string>> details = {{"machine", _machine->name()},
+                                                                        {"checks", std::to_string(_checks)}};
+            // Online, the machine as every peer names it.
+            if (auto* shared = dynamic_cast<Multiplayer::MpMachineStateBehavior*>(_machine->MachineState.Get());
+                shared && shared->State) {
+                details.emplace_back("id", std::to_string(shared->State->Id()));
+            }
+            return StepStatus::Done(std::move(details));
+        }
+        const double now = Engine::Time::unscaledTimeAsDouble();
+        if (!working) {
+            // Online the finished flag is the machine's authority's to write: it comes a moment later.
+            // Work broken off (being seen) has nothing to wait for.
+            if (_leftAt < 0) _leftAt = now;
+            if (_machine.IsAlive() && _machine->IsProcessFinished() && now - _leftAt <= FINISH_ARRIVES) {
+                return StepStatus::Running();
+            }
+            return StepStatus::Failed(std::string("work: the work ended (state ") +
+                                      std::string(Engine::ToString(game->state)) + ") with the machine unfinished");
+        }
+        _leftAt = -1;
+        if (now > _end) return StepStatus::Failed("work: the machine is not finished in time");
+        if (!_check) {
+            _check = std::make_shared<CheckPlay>(_plan, CHECK_LONGEST * 100);
+            _check->Subscribe();
+        }
+        const StepStatus played = _check->Tick();
+        if (played.kind == StepStatus::Kind::Failed) return StepStatus::Failed("work: " + played.error);
+        if (played.kind == StepStatus::Kind::Done) {
+            ++_checks;
+            _check.reset();
+        }
+        return StepStatus::Running();
+    }
+
+private:
+    static Machine* HeldMachine() {
+        Engine::GameObject* character = Registries::ControlledCharacterRegistry::First();
+        auto* interact = character ? character->GetComponent<Traits::InteractBehavior>() : nullptr;
+        return interact ? dynamic_cast<Machine*>(interact->Held()) : nullptr;
+    }
+
+    const Plan& _plan;
+    double _end;
+    Engine::Ref<Machine> _machine;
+    std::shared_ptr<CheckPlay> _check;
+    int _checks = 0;
+    double _leftAt = -1;  // when the machine's overlay went, while its finish is awaited
+};
+
 }  // namespace
 
 void RegisterSkillCheckStep(Scenario& scenario) {
+    scenario.Register("work", [](StepFields& step) -> StepStart {
+        const std::string name = step.Text("work");
+        const Plan* plan = FindPlan(name);
+        if (!name.empty() && !plan) step.Fault("'work' '" + name + "' is not a grade (one of A, B, C, F, miss)");
+        const double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : DEFAULT_WORK_WITHIN;
+        return [plan, within] {
+            auto work = std::make_shared<WorkPlay>(*plan, within);
+            return StepRun([work] { return work->Tick(); });
+        };
+    });
     scenario.Register("skill_check", [](StepFields& step) -> StepStart {
         const std::string name = step.Text("skill_check");
         const Plan* plan = FindPlan(name);

@@ -12,6 +12,7 @@
 #include "engine/core/Templates.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/render/TextLabel.h"
+#include "game/core/Registries/ElevatorCharactersRegistry.h"
 #include "game/online/Multiplayer/ConnectionController.h"
 #include "game/online/Multiplayer/MpDoubleReturnTrigger.h"
 #include "game/online/Multiplayer/MpGeneratorState.h"
@@ -89,9 +90,15 @@ Multiplayer::SessionRunner* BuildSession() {
     return runner;
 }
 
+void AddOnlineFloorRegistries(GameObject& floor) {
+    AddFloorRegistries(floor);
+    // Who stands in the elevator's cabin: the next floor is taken only with every player in it.
+    floor.AddComponent<Registries::ElevatorCharactersRegistry>();
+}
+
 GameObject* BuildOnlineFloor(Multiplayer::SessionRunner& runner, Engine::Light* sun, GameObject* camera) {
     GameObject* floor = GameObject::Create("Floor", nullptr, false);
-    AddFloorRegistries(*floor);
+    AddOnlineFloorRegistries(*floor);
     BuildFloorLight(*floor, sun);
     BuildFloorCamera(*floor);
     auto* navigation = GameObject::Create("Navigation", &floor->transform())->AddComponent<Engine::NavMeshSurface>();

@@ -23,6 +23,10 @@ void RegisterOnlineFloorTemplates();
 // and MpMenuInit.
 Multiplayer::SessionRunner* BuildSession();
 
+// A single-player floor's registries, and the one of the characters in the elevator's cabin that the
+// next-floor exit counts.
+void AddOnlineFloorRegistries(Engine::GameObject& floor);
+
 // The "Floor" object: the registries, the light over `sun`, the navigation, the elevator with a spawn
 // point per player, the ten themes' generators over one shared map, the floor controller, and the
 // scene-placed networked objects in this order (their scene ids): the spawner, the floor state, the

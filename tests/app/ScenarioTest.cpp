@@ -76,6 +76,13 @@ TEST_F(ScenarioTest, MalformedFilesAreRejectedNamingTheStepAndTheField) {
         {R"([{"touch": {"id": 0, "x": 1, "y": 2, "x": 3, "phase": "down"}}])", "step 0 repeats the key 'x'"},
         {R"({"wait": 1, "wait": 2})", "test.json: repeats the key 'wait'"},
         {"[" + std::string(App::Scenario::MAX_FILE_BYTES, ' ') + "]", "longer than 1048576 bytes"},
+        // A retry's own steps are checked with the file, and named by their place in it.
+        {R"([{"frames": 1}, {"retry": [{"frames": 1}, {"wait": -1}]}])",
+         "step 1 ('retry'): 'retry' step 1 ('wait'): 'wait' must be a number from 0"},
+        {R"([{"retry": [{"jump": true}]}])", "'retry' step 0 has no known step kind"},
+        {R"([{"retry": []}])", "'retry' must be a list of steps, not empty"},
+        {R"([{"retry": {"frames": 1}}])", "'retry' must be a list of steps"},
+        {R"([{"retry": [{"frames": 1}], "times": 0}])", "'times' must be a whole number from 1 to 20"},
     };
     for (const auto& c : cases) {
         Engine::Status loaded = scenario.LoadText(c.text, "test.json");
@@ -182,6 +189,68 @@ TEST_F(ScenarioTest, FailedStepIsReportedAndTheRestStillRuns) {
     EXPECT_EQ(lines[0]["error"], "expected Menu, got Loading");
     EXPECT_TRUE(lines[1]["ok"].get<bool>());
     EXPECT_TRUE(scenario.AnyFailed());
+}
+
+TEST_F(ScenarioTest, ARetryBeginsItsStepsAgainAfterAFailureUntilARoundPassesOrTheRoundsRunOut) {
+    struct Case {
+        int failsFirst;  // starts of the flaky step that fail before it passes
+        int times;
+        bool passes;
+        int rounds;       // rounds the result line reports when it passes
+        int stepsBefore;  // starts of the step before the flaky one
+    };
+    const Case cases[] = {
+        {0, 3, true, 1, 1},
+        {2, 3, true, 3, 3},
+        {3, 3, false, 0, 3},
+        {1, 1, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.failsFirst) + " failures, " + std::to_string(c.times) + " rounds");
+        int before = 0, flaky = 0;
+        scenario.Register("count", [&before](App::StepFields& step) -> App::StepStart {
+            step.Flag("count");
+            return [&before] {
+                ++before;
+                return App::StepRun([] { return App::StepStatus::Done(); });
+            };
+        });
+        scenario.Register("flaky", [&flaky, &c](App::StepFields& step) -> App::StepStart {
+            step.Flag("flaky");
+            return [&flaky, &c] {
+                const bool fails = flaky++ < c.failsFirst;
+                // Takes a frame, as a walk does, before it says how it went.
+                return App::StepRun([fails, started = false]() mutable {
+                    if (!started) {
+                        started = true;
+                        return App::StepStatus::Running();
+                    }
+                    return fails ? App::StepStatus::Failed("seen at the machine")
+                                 : App::StepStatus::Done({{"machine", "MpMachine"}});
+                });
+            };
+        });
+        lines.clear();
+        ASSERT_TRUE(scenario
+                        .LoadText(R"([{"retry": [{"count": true}, {"flaky": true}], "times": )" +
+                                      std::to_string(c.times) + R"(}, {"frames": 1}])",
+                                  "t")
+                        .IsOk());
+        RunToEnd();
+        ASSERT_EQ(lines.size(), 2u) << "one line for the retry, whatever its rounds";
+        EXPECT_EQ(lines[0]["ok"].get<bool>(), c.passes) << lines[0].dump();
+        EXPECT_EQ(before, c.stepsBefore) << "every round begins at the first step";
+        if (c.passes) {
+            EXPECT_EQ(lines[0]["details"]["rounds"], std::to_string(c.rounds));
+            EXPECT_EQ(lines[0]["details"]["machine"], "MpMachine") << "the passing round's details";
+            EXPECT_EQ(lines[0]["details"].contains("failed"), c.failsFirst > 0) << lines[0].dump();
+        } else {
+            EXPECT_EQ(lines[0]["error"], "retry: every round failed; the last at round " + std::to_string(c.times) +
+                                             ", step 1 (flaky): seen at the machine");
+        }
+        EXPECT_TRUE(lines[1]["ok"].get<bool>()) << "the steps after it run";
+        EXPECT_EQ(scenario.AnyFailed(), !c.passes);
+    }
 }
 
 TEST_F(ScenarioTest, ARunEndingFirstReportsTheStepUnderWayAndEveryOneNotBegun) {

@@ -24,7 +24,7 @@ class OnlineReviveTest : public Testing::DaemonFixture {
 protected:
     // A rider whose scenario waits for `players` in the session before it plays on.
     Game StartRider(const std::string& name, const std::string& url, const std::string& file, int players = 2) {
-        PrepareProfile({{"Oil", std::to_string(OIL_BEFORE)}}, dir / name);
+        PrepareProfileIn(dir / name, {{"Oil", std::to_string(OIL_BEFORE)}});
         const std::string scenario = ScenarioWith(file, name, {{"\\$PLAYERS", std::to_string(players)}});
         return StartGame(name, {"--services", url, "--scenario", scenario}, "net,character,state,run,log");
     }

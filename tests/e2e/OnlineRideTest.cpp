@@ -123,7 +123,11 @@ TEST_F(OnlineRideTest, LateJoinerFindsTheFloorAsItIs) {
         }
         return count;
     };
-    EXPECT_GT(machines(first, false), 0);
-    EXPECT_EQ(machines(late, true), machines(first, false)) << ReadText(late.out);
+    // Either of the first two may have made the session and its floor: the one that generated it
+    // spawned every machine live; the other may have joined in time for them or found them there.
+    const Game& maker = Map(first).second == "generate" ? first : second;
+    EXPECT_EQ(Map(maker).second, "generate");
+    EXPECT_GT(machines(maker, false), 0);
+    EXPECT_EQ(machines(late, true), machines(maker, false)) << ReadText(late.out);
     EXPECT_EQ(CharactersSeen(late), (std::set<int>{0, 1, 2}));
 }

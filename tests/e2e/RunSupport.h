@@ -180,12 +180,14 @@ protected:
     std::string Profile() const { return "--profile-dir " + (dir / "profile").string(); }
     // The profile of a player who had got that far: the game starts once on it, then `entries`
     // (each a stored key with its value written as a Python literal: 3, '{"Ballie": true}') are
-    // written over what it saved. In the test's own profile folder, or in `folder` (one player's of
-    // several).
-    void PrepareProfile(const std::vector<std::pair<std::string, std::string>>& entries,
-                        const std::filesystem::path& folder = {}) {
-        const std::filesystem::path profile = folder.empty() ? dir / "profile" : folder;
-        ASSERT_EQ(Execute("--headless --frames 2 --profile-dir " + profile.string()).code, 0);
+    // written over what it saved.
+    void PrepareProfile(const std::vector<std::pair<std::string, std::string>>& entries) {
+        PrepareProfileIn(dir / "profile", entries);
+    }
+    // The same for the profile in `profileDir` (a player of several games run by one test).
+    void PrepareProfileIn(const std::filesystem::path& profileDir,
+                          const std::vector<std::pair<std::string, std::string>>& entries) {
+        ASSERT_EQ(Execute("--headless --frames 2 --profile-dir '" + profileDir.string() + "'").code, 0);
         std::ofstream script(dir / "prepare.py");
         script << "import sqlite3, sys\n"
                   "c = sqlite3.connect(sys.argv[1])\n"
@@ -193,7 +195,7 @@ protected:
         for (const auto& [key, value] : entries) script << "    ('" << key << "', " << value << "),\n";
         script << "])\nc.commit()\n";
         script.close();
-        const std::string db = (profile / "profile.db").string();
+        const std::string db = (profileDir / "profile.db").string();
         ASSERT_EQ(std::system(("python3 '" + (dir / "prepare.py").string() + "' '" + db + "'").c_str()), 0);
     }
     std::filesystem::path dir;

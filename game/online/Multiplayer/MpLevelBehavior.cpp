@@ -1,6 +1,8 @@
 #include "game/online/Multiplayer/MpLevelBehavior.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <variant>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -10,6 +12,7 @@
 #include "game/online/Multiplayer/MpExitBehavior.h"
 #include "game/online/Multiplayer/MpStateCalls.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/world/Level/ILevelState.h"
 #include "game/world/Level/LevelController.h"
 
 namespace Multiplayer {
@@ -48,7 +51,12 @@ void LogNextRoom(int roomIndex) { Core::IAnalytics::Current().LogIntEvent("mp_wi
 
 MpLevelBehavior::MpLevelBehavior() {
     _roomIndex = DeclareProperty("RoomIndex", int32_t{0}, [this] { Agree(); });
-    _rpcNextLevelInit = DeclareRpc([this](const Arg&, Engine::PlayerId) { NextLevelInit(); });
+    _rpcNextLevelInit = DeclareRpc([this](const Arg& floor, Engine::PlayerId) {
+        // Asked from a floor this peer has already left: that floor's advance has been made.
+        const int32_t* from = std::get_if<int32_t>(&floor);
+        if (from && *from != RoomIndex()) return;
+        NextLevelInit();
+    });
     _rpcNextLevelLoad = DeclareRpc([this](const Arg&, Engine::PlayerId) { NextLevelLoad(); });
 }
 
@@ -75,7 +83,17 @@ std::vector<MpLevelBehavior*> MpLevelBehavior::SessionCharacters() const {
     return runner ? SessionLevels(*runner) : std::vector<MpLevelBehavior*>{};
 }
 
-bool MpLevelBehavior::RpcNextLevelInit() { return Rpc(_rpcNextLevelInit); }
+bool MpLevelBehavior::RpcNextLevelInit() { return Rpc(_rpcNextLevelInit, int32_t{PeerRoomIndex()}); }
+
+int MpLevelBehavior::PeerRoomIndex() const {
+    if (const SessionRunner* runner = SessionOf(*this)) {
+        for (const MpLevelBehavior* level : SessionLevels(*runner)) {
+            if (level->HasStateAuthority()) return level->RoomIndex();
+        }
+    }
+    const Core::GameState* game = Core::GameState::Current();
+    return game ? game->RoomIndex : 0;
+}
 
 bool MpLevelBehavior::RpcNextLevelLoad() { return Rpc(_rpcNextLevelLoad); }
 
@@ -145,8 +163,11 @@ Engine::Routine MpLevelBehavior::RunNextFloor(Level::LevelController* level, boo
             }
         }
     } else {
-        // Only the rooms: the floor's objects are the floor peer's, spawned anew by it.
+        // Only the rooms: the floor's objects are the floor peer's, spawned anew by it. The guard that
+        // keeps a floor from being started twice runs out only where the floor is ticked, on the floor
+        // peer; here the last floor's would hold the new one off for good.
         floor->GeneratorCleanup();
+        if (Level::ILevelState* state = floor->State.Get()) state->SetTimeout(0);
         floor->Init();
     }
     co_await FloorReady(floor.Get());

@@ -5,7 +5,8 @@
 // peer is told to follow, and the door opens once the new floor is ready (IsInit). Each other peer
 // follows with the same door and second, then rebuilds its rooms from the shared map. Requests come
 // once per player in the elevator, so a peer runs one advance at a time: a request (or a follow) that
-// arrives while any character of its session is advancing is ignored, until the new floor is ready.
+// arrives while any character of its session is advancing is ignored, until the new floor is ready;
+// a request carries the floor it was made on, and one for a floor already left is ignored after too.
 //
 // RoomIndex is the floor number this character's peer plays, written by that peer (the networked
 // property every peer sees). The number a peer moves on from is the one its characters carry, so
@@ -35,7 +36,9 @@ public:
 
     // Starts the advance here when this peer holds the floor and none is running; nothing otherwise.
     void NextLevelInit();
-    // NextLevelInit on the peer of this character's player.
+    // NextLevelInit on the peer of this character's player, for the floor this peer plays: that peer
+    // ignores it once it has moved past that floor, so a request late for an advance already made
+    // is not a second one.
     bool RpcNextLevelInit();
     // The follow on the peer of this character's player.
     bool RpcNextLevelLoad();
@@ -57,6 +60,8 @@ protected:
 
 private:
     void NextLevelLoad();
+    // The floor number of the peer this copy is on: that of its own character.
+    int PeerRoomIndex() const;
     // The advance on the floor peer, else the follow; ignored while this peer runs one.
     void StartNextFloor(bool floorPeer);
     Engine::Routine RunNextFloor(Level::LevelController* level, bool floorPeer);

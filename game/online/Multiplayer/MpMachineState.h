@@ -26,6 +26,8 @@ public:
     void ChangeOccupiedDelay(float value) { Forward(_occupiedDelay, _rpcSetOccupiedDelay, value); }
 
 private:
+    void RenderIsFinished();
+
     template <class T>
     void Forward(Property property, RpcIndex rpc, T value) {
         Forwarded(

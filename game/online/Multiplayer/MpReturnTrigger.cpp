@@ -9,6 +9,7 @@
 #include "game/core/Core/IAnalytics.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/online/Multiplayer/MpExitBehavior.h"
+#include "game/world/Interactable/WorldTrace.h"
 
 namespace Multiplayer {
 
@@ -22,7 +23,14 @@ bool IsOwnCharacter(Engine::Collider& other) {
 
 void MpReturnTrigger::OnEnable() {
     ExitTrigger::OnEnable();
+    // A peer that neither worked the machine nor recounted learns of it only from the shared count.
+    Core::EventEmitter::OnMachineCountSet.Add(this, &MpReturnTrigger::Refresh);
     Refresh();
+}
+
+void MpReturnTrigger::OnDisable() {
+    ExitTrigger::OnDisable();
+    Core::EventEmitter::OnMachineCountSet.Remove(this, &MpReturnTrigger::Refresh);
 }
 
 int MpReturnTrigger::OfferedOil() const {
@@ -63,6 +71,10 @@ void MpReturnTrigger::TakeExit() {
     Core::CountersController::SetIfMax(Types::Counter::MaxFloorFinished, FloorNumber());
     Core::IAnalytics::Current().LogIntEvent(EventName(), "room", FloorNumber());
     Grant();
+    if (Interactable::Tracing()) {
+        Interactable::Trace("mp_return", {Engine::Field("exit", name()), Engine::Field("floor", FloorNumber()),
+                                          Engine::Field("oil", game->UnsafeOil)});
+    }
     // Set before anything can bring the main scene up, so that it shows the success.
     game->MpExitReason = Types::MpExitReason::Success;
     Core::EventEmitter::EmitStateChange(Types::State::Loading);

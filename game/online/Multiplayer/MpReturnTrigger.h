@@ -5,7 +5,8 @@
 // main scene then banks the run's oil. Only the player who takes it leaves; the others play on.
 //
 // Displays: "Save {0}" with the unbanked oil on ReturnDisplay once the floor is finished, nothing
-// before. An exit is taken once; nothing acts on an exit being destroyed. Main thread only.
+// before; refreshed on OnMachineFinish, OnFinishedMachinesSet and OnMachineCountSet, the last being
+// all a peer hears of a machine finished on another. An exit is taken once; nothing acts on an exit being destroyed. Main thread only.
 #pragma once
 
 #include "engine/core/Object.h"
@@ -28,6 +29,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnDisable() override;
     void Enter() override;
 
     // What the exit asks before it lets the player go; the doubled return takes its coin here.

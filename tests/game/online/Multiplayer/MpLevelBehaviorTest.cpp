@@ -1,7 +1,7 @@
 // The online floor's advance between peers of one process against a session server on loopback: each
-// peer keeps its floor (the networked floor state, the floor controller over it, a generator over an
-// empty map) and its rider (a player character with its level behaviour). The first peer holds the
-// floor; the advance is its to run and the others follow.
+// peer keeps its floor (the networked floor state, the floor controller over it, a generator over the
+// shared map of empty cells) and its rider (a player character with its level behaviour). The first
+// peer holds the floor; the advance is its to run and the others follow, each starting the new floor.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Trace.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/TextLabel.h"
 #include "game/core/Core/EventEmitter.h"
@@ -18,13 +19,13 @@
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/ElevatorCharactersRegistry.h"
+#include "game/online/Multiplayer/MpGeneratorState.h"
 #include "game/online/Multiplayer/MpLevelBehavior.h"
 #include "game/online/Multiplayer/MpLevelState.h"
 #include "game/online/Multiplayer/MpNextLevelTrigger.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
-#include "game/world/Level/SpGeneratorState.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/game/online/Multiplayer/MpStatePeers.h"
 #include "tests/support/BusRecorder.h"
@@ -81,11 +82,13 @@ protected:
         Floor& floor = floors.emplace_back();
         GameObject* object = GameObject::Create(peer.root->name() + " floor", &peer.root->transform());
         floor.state = object->AddComponent<MpLevelState>();
+        auto* map = object->AddComponent<Multiplayer::MpGeneratorState>();
         object->AddComponent<NetworkedObject>()->SceneId = 1;
         auto* adapter = object->AddComponent<Multiplayer::MpLevelStateBehavior>();
         adapter->State = floor.state;
-        auto* rooms = object->AddComponent<Level::SpGeneratorState>();
-        rooms->ResetMap();
+        // The floor's map, shared as the online floor shares it.
+        auto* rooms = object->AddComponent<Multiplayer::MpGeneratorStateBehavior>();
+        rooms->State = map;
         auto* generator = object->AddComponent<Level::Generator>();
         generator->State = rooms;
         floor.level = object->AddComponent<Level::LevelController>();
@@ -136,6 +139,12 @@ protected:
     // then is made; everyone ends one floor on, with one door closing and opening on each peer.
     void Advance(int from, const std::function<void()>& ask) {
         Testing::BusRecorder doors(Core::EventEmitter::OnDoorClose, Core::EventEmitter::OnDoorOpen);
+        // Every peer starts the new floor: the floor peer making it, each other peer building it.
+        std::vector<std::string> starts;
+        Engine::Trace::Enable("world");
+        Engine::Trace::SetOutput([&starts](std::string_view line) {
+            if (line.find(R"("event":"init")") != std::string_view::npos) starts.emplace_back(line);
+        });
         ask();
         ASSERT_TRUE(Until([&] { return Own(0)->RoomIndex() == from + 1; }));
         ask();  // the floor is being made: still the same advance
@@ -151,6 +160,13 @@ protected:
         for (const auto& entry : doors.Entries()) (entry.event == "OnDoorClose" ? closes : opens) += 1;
         EXPECT_EQ(closes, peers.size());
         EXPECT_EQ(opens, peers.size());
+        Engine::Trace::SetOutput(nullptr);
+        Engine::Trace::DisableAll();
+        ASSERT_EQ(starts.size(), peers.size());
+        for (const std::string& start : starts) {
+            EXPECT_NE(start.find(R"("ignored":false)"), std::string::npos)
+                << "a peer left without its floor: " << start;
+        }
     }
 
     std::vector<Floor> floors;
@@ -190,6 +206,25 @@ TEST_F(MpLevelBehaviorTest, EveryPlayersRequestMakesOneAdvanceThatEveryPeerFollo
         Advance(1, [&] { c.ask(); });
         NextCase();
     }
+}
+
+TEST_F(MpLevelBehaviorTest, ARequestMadeOnTheFloorLeftThatArrivesOnceTheNewOneStandsIsNoSecondAdvance) {
+    JoinTwoOnAReadyFloor();
+    Own(0)->NextLevelInit();
+    ASSERT_TRUE(Until([&] { return Own(0)->RoomIndex() == 1; }));
+    FloorReady();
+    ASSERT_TRUE(Until([&] { return !Own(0)->IsAdvancing(); }));
+    // The other peer is still in its door's second, on the floor being left, when its own elevator asks.
+    ASSERT_EQ(Own(1)->RoomIndex(), 0);
+    ASSERT_TRUE(Rider(0, 1)->RpcNextLevelInit());
+    Settle(150);
+    FloorReady();
+    ASSERT_TRUE(Until([&] { return !Advancing(); }));
+    Settle(120);
+    ExpectEveryoneOn(1);
+
+    // Asked from the floor the session is on, the next advance comes as before.
+    Advance(1, [&] { Rider(0, 1)->RpcNextLevelInit(); });
 }
 
 TEST_F(MpLevelBehaviorTest, AJoinerTakesTheSessionsFloorNumberAndMovesOnWithIt) {

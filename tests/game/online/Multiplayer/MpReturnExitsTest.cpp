@@ -41,10 +41,28 @@ protected:
         game->IsMultiplayer = true;
     }
 
-    void SetMachines(int finished, int total) {
+    // How a peer learns of the floor's count: the listener's authority recounting, the peer that
+    // finished the machine, or any other peer, which only sees the shared count arrive.
+    enum class News { Recounted, FinishedHere, CountArrived };
+    static constexpr News EVERY_NEWS[] = {News::Recounted, News::FinishedHere, News::CountArrived};
+    static const char* Named(News news) {
+        return news == News::Recounted ? "recounted" : news == News::FinishedHere ? "finished here" : "count arrived";
+    }
+
+    void SetMachines(int finished, int total, News news = News::Recounted) {
         game->TotalMachines = total;
         game->FinishedMachines = finished;
-        EventEmitter::EmitFinishedMachinesSet();
+        switch (news) {
+            case News::Recounted:
+                EventEmitter::EmitFinishedMachinesSet();
+                break;
+            case News::FinishedHere:
+                EventEmitter::EmitMachineFinish();
+                break;
+            case News::CountArrived:
+                EventEmitter::EmitMachineCountSet();
+                break;
+        }
     }
 
     // An exit volume at the origin with every display and label set.
@@ -116,14 +134,16 @@ TEST_F(MpReturnExitsTest, LabelsFollowTheMachinesTheOilAndTheFloor) {
         {"double, finished", true, 3, 3, {"FloorText=Floor 3", "ReturnDisplay", "ReturnText=Save 30"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetMachines(0, 0);  // a floor beginning
-        MpReturnTrigger* made = MakeExit(c.doubled);
-        SetMachines(c.finished, c.total);
-        std::vector<std::string> shows = Shows(*made);
-        EXPECT_EQ(shows, c.shows);
-        Engine::Destroy(&made->gameObject());
-        Frames(1);
+        for (News news : EVERY_NEWS) {
+            SCOPED_TRACE(std::string(c.what) + ", " + Named(news));
+            SetMachines(0, 0);  // a floor beginning
+            MpReturnTrigger* made = MakeExit(c.doubled);
+            SetMachines(c.finished, c.total, news);
+            std::vector<std::string> shows = Shows(*made);
+            EXPECT_EQ(shows, c.shows);
+            Engine::Destroy(&made->gameObject());
+            Frames(1);
+        }
     }
     // On floor 1 the double return names floor 1.
     game->RoomIndex = 0;
@@ -201,13 +221,21 @@ TEST_F(MpReturnExitsTest, TheDoubleReturnTakesACoinAndDoublesTheOilWithoutOneNot
 }
 
 TEST_F(MpReturnExitsTest, StandingInTheExitAsTheLastMachineFinishesTakesIt) {
-    MakeExit(false);
-    Testing::BusRecorder exits(EventEmitter::OnSessionExit);
-    SetMachines(1, 2);
-    WalkIn();
-    ASSERT_EQ(exits.Entries().size(), 0u);
-    SetMachines(2, 2);
-    EXPECT_EQ(exits.Entries().size(), 1u) << "without stepping out and in again";
+    for (News news : EVERY_NEWS) {
+        SCOPED_TRACE(Named(news));
+        MpReturnTrigger* made = MakeExit(false);
+        Testing::BusRecorder exits(EventEmitter::OnSessionExit);
+        SetMachines(1, 2);
+        WalkIn();
+        ASSERT_EQ(exits.Entries().size(), 0u);
+        SetMachines(2, 2, news);
+        EXPECT_EQ(exits.Entries().size(), 1u) << "without stepping out and in again";
+        WalkOut();
+        Engine::Destroy(&made->gameObject());
+        Engine::Destroy(exit);
+        Frames(1);
+        exit = player->AddComponent<Multiplayer::MpExitBehavior>();
+    }
 }
 
 TEST_F(MpReturnExitsTest, ACharacterOfAnotherPlayerNeverTakesTheExit) {
