@@ -32,7 +32,8 @@ protected:
 
     // Each player owns Razzy, who is quick at machines.
     void Prepare(const Rider& rider) {
-        PrepareProfileIn(dir / rider.name, {{"CharactersUnlocked", R"('{"Razzy": true}')"}});
+        // The light switch comes with the battle pass's second level.
+        PrepareProfileIn(dir / rider.name, {{"CharactersUnlocked", R"('{"Razzy": true}')"}, {"Exp", "100"}});
     }
 
     // The shared ride with this player's part in it. The first keeps the lights off while the others
@@ -90,10 +91,7 @@ protected:
     // The floors this game built, in order: the map of each.
     static std::vector<std::string> Maps(const std::vector<nlohmann::json>& lines) {
         std::vector<std::string> maps;
-        for (const auto& line : Traced(lines, "world", "map")) {
-            const std::string cells = line.value("cells", "");
-            if (maps.empty() || maps.back() != cells) maps.push_back(cells);
-        }
+        for (const auto& line : Traced(lines, "world", "map")) maps.push_back(line.value("cells", ""));
         return maps;
     }
 };
@@ -129,10 +127,10 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
     }
 
     // One floor for all three, then the next for the two who stayed, the same for both and built by
-    // each.
+    // each. The new floor's map may repeat the first: every game runs on the one seed, so a peer that
+    // takes over the floor from the one that went home draws the maps that one drew.
     const std::vector<std::string> maps = Maps(riders[0].lines);
     ASSERT_EQ(maps.size(), 2u);
-    EXPECT_NE(maps[0], maps[1]);
     for (const Rider& rider : riders) {
         const std::vector<std::string> expected(maps.begin(), maps.begin() + (rider.goesHome ? 1 : 2));
         EXPECT_EQ(Maps(rider.lines), expected) << rider.name;
