@@ -6,10 +6,12 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/render/Camera.h"
 #include "game/characters/AlteredTraits/SpAlteredState.h"
+#include "game/characters/Traits/AttackedBehavior.h"
 #include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/CameraTargetBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/PointerBehavior.h"
+#include "game/characters/Traits/RoroTimeBehavior.h"
 #include "game/characters/Traits/SpStateBehavior.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Registries/CameraRegisterBehavior.h"
@@ -202,6 +204,11 @@ void AddOnlineCharacterParts(GameObject& character, const std::vector<GameObject
     auto* toggler = character.AddComponent<Mp::MpSkinToggler>();
     toggler->State = character.GetComponent<Mp::MpState>();
     for (GameObject* skin : skins) toggler->Skins.emplace_back(skin);
+    // Online a character at zero hearts (or Roro out of time) is downed for a teammate to revive; the
+    // single-player knock-out would switch the object off on the peer where the blow landed only,
+    // while the others still saw the player standing.
+    if (auto* attacked = character.GetComponent<Traits::AttackedBehavior>()) attacked->DownedEnabled = true;
+    if (auto* melting = character.GetComponent<Traits::RoroTimeBehavior>()) melting->DownedEnabled = true;
     auto* acquire = character.AddComponent<Mp::MpAcquireAlteredBehavior>();
     character.AddComponent<Mp::MpAuthorityBehavior>();
     AddOwnerParts(character);
