@@ -182,7 +182,12 @@ protected:
     // (each a stored key with its value written as a Python literal: 3, '{"Ballie": true}') are
     // written over what it saved.
     void PrepareProfile(const std::vector<std::pair<std::string, std::string>>& entries) {
-        ASSERT_EQ(Execute("--headless --frames 2 " + Profile()).code, 0);
+        PrepareProfileIn(dir / "profile", entries);
+    }
+    // The same for the profile in `profile` (a DaemonFixture game's is dir / its name).
+    void PrepareProfileIn(const std::filesystem::path& profile,
+                          const std::vector<std::pair<std::string, std::string>>& entries) {
+        ASSERT_EQ(Execute("--headless --frames 2 --profile-dir " + profile.string()).code, 0);
         std::ofstream script(dir / "prepare.py");
         script << "import sqlite3, sys\n"
                   "c = sqlite3.connect(sys.argv[1])\n"
@@ -190,7 +195,7 @@ protected:
         for (const auto& [key, value] : entries) script << "    ('" << key << "', " << value << "),\n";
         script << "])\nc.commit()\n";
         script.close();
-        const std::string db = (dir / "profile" / "profile.db").string();
+        const std::string db = (profile / "profile.db").string();
         ASSERT_EQ(std::system(("python3 '" + (dir / "prepare.py").string() + "' '" + db + "'").c_str()), 0);
     }
     std::filesystem::path dir;
