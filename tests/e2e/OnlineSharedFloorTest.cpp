@@ -165,27 +165,35 @@ TEST_F(OnlineSharedFloorTest, TheSwitchUsedInOneGameTurnsTheLightsOffInEveryGame
     // Players whose battle pass has opened the light switch.
     for (const std::string name : {"Ann", "Ben", "Cat"}) PrepareProfileIn(dir / name, {{"Exp", "300"}});
     ::setenv("HALVANE_SEED", "1", 1);
+    // Ben's game makes the floor, so the switch is his game's to run; Ann, who joins last, uses it.
     std::vector<Game> games;
+    games.push_back(StartRider("Ben", url, Ride("Ben", 3, "OnlineSharedLightsSeen.json")));
+    ASSERT_TRUE(
+        Testing::WaitUntil([&] { return ReadText(games[0].out).find(R"("event":"joined")") != std::string::npos; },
+                           std::chrono::seconds(120)))
+        << ReadText(games[0].out);
+    games.push_back(StartRider("Cat", url, Ride("Cat", 3, "OnlineSharedLightsSeen.json")));
     games.push_back(StartRider("Ann", url, Ride("Ann", 3, "OnlineSharedLightsOff.json")));
-    for (const std::string name : {"Ben", "Cat"}) {
-        games.push_back(StartRider(name, url, Ride(name, 3, "OnlineSharedLightsSeen.json")));
-    }
     ::unsetenv("HALVANE_SEED");
     for (const Game& game : games) EXPECT_EQ(Wait(game, std::chrono::seconds(300)), 0) << ReadText(game.out);
-    ExpectPassed(games[0], RIDE_STEPS + 5);
-    for (size_t i = 1; i < games.size(); ++i) ExpectPassed(games[i], RIDE_STEPS + 3);
+    ExpectPassed(games[0], RIDE_STEPS + 3);
+    ExpectPassed(games[1], RIDE_STEPS + 3);
+    ExpectPassed(games[2], RIDE_STEPS + 5);
 
-    // One switch, used in Ann's game only: in each game the lights went out once and came back once.
+    // One switch, used in Ann's game only and run in Ben's: in each game the lights went out once and
+    // came back once, when Ben's game had counted the darkness down.
     std::set<int64_t> switches;
     for (size_t i = 0; i < games.size(); ++i) {
         const GameTrace trace(ReadText(games[i].out));
         SCOPED_TRACE(games[i].out.filename().string());
-        EXPECT_EQ(trace.Lines("world", "lights_off").size(), i == 0 ? 1u : 0u) << "used by Ann alone";
+        const bool user = i == 2, holder = i == 0;
+        EXPECT_EQ(trace.Lines("world", "lights_off").size(), user ? 1u : 0u) << "used by Ann alone";
         std::vector<bool> lights;
         for (const json& line : trace.Lines("net", "lights")) {
             lights.push_back(line.value("on", true));
             switches.insert(line.value("id", int64_t{-1}));
             EXPECT_EQ(trace.Template(line.value("id", int64_t{-1})), "MpSwitch");
+            EXPECT_EQ(line.value("authority", !holder), holder) << line.dump();
         }
         EXPECT_EQ(lights, (std::vector<bool>{false, true}));
     }
