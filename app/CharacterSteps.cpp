@@ -23,11 +23,13 @@
 #include "game/characters/Traits/InteractBehavior.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/CameraRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Triggers/BallTrigger.h"
 #include "game/core/Triggers/MpTrigger.h"
 #include "game/core/Triggers/Trigger.h"
+#include "game/online/Multiplayer/MpReviveBehavior.h"
 #include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
@@ -60,6 +62,11 @@ constexpr float SAMPLE_REACH = 3.0f;      // metres from an object to the walkab
 constexpr double BACK_OFF_LONGEST = 3.0;  // seconds of stepping back out of a spent reach volume
 constexpr float BACK_OFF_NEAR = 2.0f;     // metres from the target within which its reach is stood in
 constexpr float GUIDE_REACH = 2.0f;       // metres from a guide's end to the object it leads to
+constexpr float IN_THE_WAY = 1.5f;        // metres from an altered character: in its way
+constexpr double REPLAN_PERIOD = 1.0;     // seconds between two plans of the way to a target that moves
+
+Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
+float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
 
 struct Kind {
     const char* name;
@@ -67,6 +74,8 @@ struct Kind {
     std::vector<GameObject*> (*find)();
     // For a place that is stood in rather than used: whether `at` is inside it.
     bool (*standsIn)(const GameObject& target, Vector3 at) = nullptr;
+    // A target that walks about: the way to it is planned again as it goes.
+    bool moves = false;
 };
 
 template <class T>
@@ -97,6 +106,41 @@ std::vector<GameObject*> UnfinishedMachines() {
         found.push_back(&machine->gameObject());
     }
     return found;
+}
+
+// The altered characters about the floor, to be walked into as a careless player does.
+std::vector<GameObject*> Altereds() {
+    std::vector<GameObject*> found;
+    Registries::AlteredRegistry* registry = Registries::AlteredRegistry::Current().Get();
+    if (!registry) return found;
+    for (const auto& altered : registry->MainList) {
+        if (altered.IsAlive() && altered->activeInHierarchy()) found.push_back(altered.Get());
+    }
+    return found;
+}
+
+// Near enough to an altered character to stand in its way.
+bool InTheWayOf(const GameObject& target, Vector3 at) {
+    return FlatDistance(at, target.transform().position()) <= IN_THE_WAY;
+}
+
+// The teammates lying downed in an online ride, never the walker's own character.
+std::vector<GameObject*> DownedTeammates() {
+    std::vector<GameObject*> found;
+    const GameObject* self = Registries::ControlledCharacterRegistry::First();
+    for (GameObject* character : FindAll<Multiplayer::MpReviveBehavior>()) {
+        if (character != self && character->CompareTag(Multiplayer::MpReviveBehavior::DOWNED_TAG)) {
+            found.push_back(character);
+        }
+    }
+    return found;
+}
+
+// The walker's character has that teammate in reach: the in-run screen offers Interact for it.
+bool ReachesDowned(const GameObject& target, Vector3) {
+    const GameObject* self = Registries::ControlledCharacterRegistry::First();
+    const auto* revive = self ? self->GetComponent<Multiplayer::MpReviveBehavior>() : nullptr;
+    return revive && revive->HasDownedPlayer && revive->DownedPlayer.Get() == &target;
 }
 
 // The story's volumes, by the point of the story each marks.
@@ -130,6 +174,8 @@ const Kind KINDS[] = {
     {"TutorialTrigger", true, FindAll<Tutorial::TutorialTrigger>},
     {"BallTrigger", true, FindAll<Triggers::BallTrigger>},
     {"MpTrigger", true, FindAll<Triggers::MpTrigger>},
+    {"Altered", false, Altereds, InTheWayOf, true},
+    {"DownedPlayer", false, DownedTeammates, ReachesDowned, true},
 };
 
 const Kind* FindKind(const std::string& name) {
@@ -144,9 +190,6 @@ std::string KindNames() {
     for (const Kind& kind : KINDS) names += (names.empty() ? "" : ", ") + std::string(kind.name);
     return names;
 }
-
-Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
-float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
 
 // Where the guide ribbon in view leads: the far end of its flat band, whose vertices are world
 // positions laid from the start of the way to its end. The newest ribbon when several are shown.
@@ -231,6 +274,7 @@ struct Walk {
     Vector3 lastAt;
     int startLoads = 0;  // scene loads completed when the walk began
     double end = 0;
+    double plannedAt = 0;
     double watchSince = 0;
     Vector3 watchFrom;
     int stalls = 0;
@@ -280,6 +324,7 @@ struct Walk {
         }
         if (!target.IsAlive()) return std::string("no path from ") + Where(from) + " to any " + kind->name;
         next = corners.size() > 1 ? 1 : 0;
+        plannedAt = Engine::Time::unscaledTime();
         return "";
     }
 
@@ -350,6 +395,9 @@ struct Walk {
             }
             watchSince = now;
             watchFrom = at;
+        }
+        if (kind->moves && now - plannedAt >= REPLAN_PERIOD) {
+            if (std::string error = Plan(); !error.empty()) return Stop(error);
         }
         if (std::string error = BackOff(now, at); !error.empty()) return Stop(error);
         if (backingOff) return StepStatus::Running();

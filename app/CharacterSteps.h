@@ -13,6 +13,9 @@ namespace App {
 // stopped it: no character, nothing of that kind, no path, stuck, or a state without movement.
 // With "guided": true it goes only to the object of that kind the guide ribbon in view leads to, as
 // a new player follows the ribbon; failed when no ribbon is shown or none of the kind is at its end.
+// "Altered" walks into the way of the nearest altered character (done within 1.5 m of it), and
+// "DownedPlayer" to a teammate lying downed in an online ride (done once the character has that
+// teammate in reach, so the in-run screen offers Interact); both follow the target as it moves.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
 

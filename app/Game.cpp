@@ -251,6 +251,7 @@ int RunGame(const Options& options) {
 
     auto display = OpenDisplay(options);
     if (!display.IsOk()) return Fail(EXIT_FAILED, display.Error());
+    if (display.Value().window) ProcessTrace::WindowOpened();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     if (options.playerName) External::AuthController::SetPlayerName(*options.playerName);

@@ -28,6 +28,7 @@
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/AdsController.h"
+#include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/NetworkTransform.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/online/Multiplayer/SessionRunner.h"
@@ -333,14 +334,43 @@ std::optional<LabelCheck> ReadLabelCheck(StepFields& checks) {
     return check;
 }
 
-// {"players": 3, "characters": 3, "othersMoved": 1}: the online session as this peer has it: how many
-// players are in it, how many player characters stand in this peer's scene, and how many of the other
-// players' characters this peer has seen a metre or more away from where they were spawned.
+// {"shows": "Alice"}: some visible label of the shown screen reads exactly that text, wherever it
+// stands: a name on a board whose order the run does not decide.
+struct ShowsCheck {
+    std::string text;
+
+    std::string Mismatch() const {
+        UI::UIComponent* shown = ShownScreen();
+        Engine::UI::VisualElement* root = shown ? shown->Root() : nullptr;
+        if (!root) return "no screen is shown to read '" + text + "' on";
+        // Laid out first, as a tap is: what the screen hid in this frame is gone for the player already.
+        if (Engine::UI::Panel* panel = shown->document ? shown->document->panel() : nullptr) panel->Layout();
+        std::string read;
+        for (Engine::UI::TextElement* label : root->Query<Engine::UI::TextElement>()) {
+            if (!label->IsVisibleInHierarchy() || label->text().empty()) continue;
+            if (label->text() == text) return {};
+            read += (read.empty() ? "'" : ", '") + label->text() + "'";
+        }
+        return "no visible label of the " + ShownName() + " screen reads '" + text + "' (they read " +
+               (read.empty() ? std::string("nothing") : read) + ")";
+    }
+};
+
+std::optional<ShowsCheck> ReadShowsCheck(StepFields& checks) {
+    if (!checks.Has("shows")) return std::nullopt;
+    return ShowsCheck{checks.Text("shows")};
+}
+
+// {"players": 3, "characters": 3, "othersMoved": 1, "downed": 1}: the online session as this peer has
+// it: how many players are in it, how many player characters stand in this peer's scene, how many of
+// the other players' characters this peer has seen a metre or more away from where they were spawned,
+// and how many player characters this peer sees lying downed.
 struct SessionCheck {
     static constexpr float MOVED = 1.0f;
     std::optional<int64_t> players;
     std::optional<int64_t> characters;
     std::optional<int64_t> othersMoved;
+    std::optional<int64_t> downed;
 
     std::string Mismatch() const {
         Multiplayer::SessionRunner* runner = Multiplayer::SessionRunner::Current();
@@ -352,10 +382,14 @@ struct SessionCheck {
         }
         int64_t standing = 0;
         int64_t moved = 0;
+        int64_t lying = 0;
         for (const Multiplayer::NetworkedObject* object : runner->Objects()) {
             if (!(object->Flags & Engine::Wire::PLAYER_CHARACTER) || !object->gameObject().activeInHierarchy())
                 continue;
             ++standing;
+            if (const auto* state = object->gameObject().GetComponent<Multiplayer::MpState>();
+                state && state->IsDowned())
+                ++lying;
             const auto* pose = object->Behaviour<Multiplayer::NetworkTransform>();
             if (pose && !object->HasStateAuthority() &&
                 (object->transform().position() - pose->SpawnPosition()).Magnitude() >= MOVED) {
@@ -370,6 +404,10 @@ struct SessionCheck {
             mismatch += (mismatch.empty() ? "" : "; ") + std::string("characters are ") + std::to_string(standing) +
                         ", not " + std::to_string(*characters);
         }
+        if (downed && lying != *downed) {
+            mismatch += (mismatch.empty() ? "" : "; ") + std::string("characters downed are ") + std::to_string(lying) +
+                        ", not " + std::to_string(*downed);
+        }
         return mismatch;
     }
 };
@@ -379,7 +417,8 @@ std::optional<SessionCheck> ReadSessionCheck(StepFields& checks) {
     if (checks.Has("players")) check.players = checks.Integer("players", 0, Engine::Wire::MAX_PLAYERS);
     if (checks.Has("characters")) check.characters = checks.Integer("characters", 0, Engine::Wire::MAX_PLAYERS);
     if (checks.Has("othersMoved")) check.othersMoved = checks.Integer("othersMoved", 0, Engine::Wire::MAX_PLAYERS);
-    if (!check.players && !check.characters && !check.othersMoved) return std::nullopt;
+    if (checks.Has("downed")) check.downed = checks.Integer("downed", 0, Engine::Wire::MAX_PLAYERS);
+    if (!check.players && !check.characters && !check.othersMoved && !check.downed) return std::nullopt;
     return check;
 }
 
@@ -389,6 +428,7 @@ struct Expectation {
     std::optional<FieldCheck> field;
     std::optional<LabelCheck> label;
     std::optional<SessionCheck> session;
+    std::optional<ShowsCheck> shows;
 
     // What differs from the expectation, or empty text when everything holds.
     std::string Mismatch() const {
@@ -410,6 +450,7 @@ struct Expectation {
         if (field) add(game ? field->Mismatch(*game) : field->name + " cannot be read: there is no GameState");
         if (label) add(label->Mismatch());
         if (session) add(session->Mismatch());
+        if (shows) add(shows->Mismatch());
         return mismatch;
     }
 
@@ -478,12 +519,15 @@ void RegisterGameSteps(Scenario& scenario) {
     scenario.Register("expect", [](StepFields& step) -> StepStart {
         StepFields checks = step.Object("expect");
         Expectation expect{ReadName<Types::State>(checks, "state", "state"),
-                           ReadName<Types::UIName>(checks, "screen", "screen"), ReadFieldCheck(checks),
-                           ReadLabelCheck(checks), ReadSessionCheck(checks)};
-        if (!expect.state && !expect.screen && !expect.field && !expect.label && !expect.session) {
+                           ReadName<Types::UIName>(checks, "screen", "screen"),
+                           ReadFieldCheck(checks),
+                           ReadLabelCheck(checks),
+                           ReadSessionCheck(checks),
+                           ReadShowsCheck(checks)};
+        if (!expect.state && !expect.screen && !expect.field && !expect.label && !expect.session && !expect.shows) {
             checks.Fault(
-                "'expect' must name a 'state', a 'screen', a 'field' and/or a 'label' (or the online "
-                "session's 'players' and 'characters')");
+                "'expect' must name a 'state', a 'screen', a 'field' and/or a 'label' (or a text the screen "
+                "'shows', or the online session's 'players' and 'characters')");
         }
         double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : 0.0;
         return [expect, within] {

@@ -11,7 +11,8 @@ namespace App {
 // value name or text, by its name there, compared with "equals", or numbers with "atLeast" and
 // "atMost" too; a field or value name the game does not know is refused when the file is checked),
 // {"expect": {"label": "Floors", "text": "2"}} (a visible label of the shown screen reads exactly
-// that text),
+// that text), {"expect": {"shows": "Alice"}} (some visible label of the shown screen, whichever,
+// reads exactly that text; the failure lists what they read),
 // {"request": "Store"} (raises the state request on the bus, as a button would) and {"tap": "Play"}
 // (taps the first visible element of that name on the shown screen; fails listing the visible
 // names when there is none), and the skill_check step below.

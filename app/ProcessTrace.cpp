@@ -14,8 +14,8 @@ namespace App {
 
 void ProcessTrace::Register() {
     Engine::Trace::Register(CATEGORY,
-                            "CPU time and resident memory at the first frame, each screen's first frame and each "
-                            "floor's first frame");
+                            "CPU time and resident memory once the window is made, at the first frame, each "
+                            "screen's first frame and each floor's first frame");
 }
 
 double ProcessTrace::CpuMilliseconds() {
@@ -32,24 +32,28 @@ long ProcessTrace::ResidentKilobytes() {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void ProcessTrace::Emit(const char* event, const std::string& what) {
+void ProcessTrace::Emit(const char* event, const std::string& what, long frames) {
     Engine::Trace::Emit(CATEGORY, event,
-                        {Engine::Field("what", what), Engine::Field("frames", _frames),
+                        {Engine::Field("what", what), Engine::Field("frames", frames),
                          Engine::Field("cpu_ms", CpuMilliseconds()), Engine::Field("rss_kb", ResidentKilobytes())});
+}
+
+void ProcessTrace::WindowOpened() {
+    if (Engine::Trace::Enabled(CATEGORY)) Emit("window", "", 0);
 }
 
 void ProcessTrace::AfterFrame() {
     if (!Engine::Trace::Enabled(CATEGORY)) return;
     ++_frames;
-    if (_frames == 1) Emit("first_frame", "");
+    if (_frames == 1) Emit("first_frame", "", _frames);
     const UI::UIController* screens = UI::UIController::Current();
     const UI::UIComponent* shown = screens ? screens->Shown() : nullptr;
     const std::string screen = shown ? std::string(Engine::ToString(shown->UIName)) : std::string();
-    if (screen != _screen && !screen.empty()) Emit("screen", screen);
+    if (screen != _screen && !screen.empty()) Emit("screen", screen, _frames);
     _screen = screen;
     Level::LevelController* level = Level::LevelController::Current();
     const bool floor = level && level->IsInit();
-    if (floor && !_floor) Emit("floor", std::string(level->name()));
+    if (floor && !_floor) Emit("floor", std::string(level->name()), _frames);
     _floor = floor;
 }
 

@@ -2,7 +2,9 @@
 // thread's, summed) to the menu's first frame headless and to the first frame shown in a window, and
 // resident memory at the menu and on a ride's first floor, headless and in a window. The process
 // reports these moments itself (its "process" trace); the time shown is its CPU time at that moment,
-// wall_ms the wall-clock time from the launch, both medians over the iterations. Aims: the menu
+// wall_ms the wall-clock time from the launch, both medians over the iterations; with a window,
+// window_cpu_ms is the CPU time once the window and its GL context were made, the share of the
+// start-up that the display's driver and the process's libraries take before the game's own work. Aims: the menu
 // headless under 50 ms, the first window frame under 100 ms, resident memory under 40 MB headless
 // and under 150 MB in a window on a floor.
 //
@@ -51,6 +53,9 @@ struct Moment {
     double cpuMs = 0;
     double wallMs = 0;
     double rssMb = 0;
+    // With a window: the CPU time once the window and its GL context were made, before the game
+    // started anything of its own (what the display's driver costs, which no change of ours moves).
+    std::optional<double> windowCpuMs;
 };
 
 // A temporary profile directory for one run.
@@ -93,6 +98,7 @@ std::optional<Moment> RunUntil(std::vector<std::string> args, const std::string&
     }
 
     std::optional<Moment> moment;
+    std::optional<double> window;
     std::string buffer;
     char chunk[4096];
     while (!moment && Clock::now() - launched < DEADLINE) {
@@ -104,11 +110,13 @@ std::optional<Moment> RunUntil(std::vector<std::string> args, const std::string&
         buffer.append(chunk, static_cast<size_t>(read));
         for (size_t end; !moment && (end = buffer.find('\n')) != std::string::npos; buffer.erase(0, end + 1)) {
             const auto line = nlohmann::json::parse(buffer.substr(0, end), nullptr, false);
-            if (!line.is_object() || line.value("cat", "") != "process" || line.value("event", "") != event) continue;
+            if (!line.is_object() || line.value("cat", "") != "process") continue;
+            if (line.value("event", "") == "window") window = line.value("cpu_ms", 0.0);
+            if (line.value("event", "") != event) continue;
             if (!what.empty() && line.value("what", "") != what) continue;
             moment =
                 Moment{line.value("cpu_ms", 0.0), std::chrono::duration<double, std::milli>(now - launched).count(),
-                       line.value("rss_kb", 0.0) / 1024};
+                       line.value("rss_kb", 0.0) / 1024, window};
         }
     }
     ::kill(pid, SIGTERM);
@@ -131,7 +139,7 @@ bool HasDisplay() {
 
 void Measure(benchmark::State& state, std::vector<std::string> args, const std::string& event,
              const std::string& what) {
-    std::vector<double> cpu, wall, rss;
+    std::vector<double> cpu, wall, rss, window;
     for (auto _ : state) {
         const std::optional<Moment> moment = RunUntil(args, event, what);
         if (!moment) {
@@ -142,10 +150,12 @@ void Measure(benchmark::State& state, std::vector<std::string> args, const std::
         cpu.push_back(moment->cpuMs);
         wall.push_back(moment->wallMs);
         rss.push_back(moment->rssMb);
+        if (moment->windowCpuMs) window.push_back(*moment->windowCpuMs);
     }
     state.counters["cpu_ms"] = Median(cpu);
     state.counters["wall_ms"] = Median(wall);
     state.counters["rss_mb"] = Median(rss);
+    if (!window.empty()) state.counters["window_cpu_ms"] = Median(window);
 }
 
 // A scenario file that lives as long as the case.

@@ -204,11 +204,6 @@ void AddOnlineCharacterParts(GameObject& character, const std::vector<GameObject
     auto* toggler = character.AddComponent<Mp::MpSkinToggler>();
     toggler->State = character.GetComponent<Mp::MpState>();
     for (GameObject* skin : skins) toggler->Skins.emplace_back(skin);
-    // Online a character at zero hearts (or Roro out of time) is downed for a teammate to revive; the
-    // single-player knock-out would switch the object off on the peer where the blow landed only,
-    // while the others still saw the player standing.
-    if (auto* attacked = character.GetComponent<Traits::AttackedBehavior>()) attacked->DownedEnabled = true;
-    if (auto* melting = character.GetComponent<Traits::RoroTimeBehavior>()) melting->DownedEnabled = true;
     auto* acquire = character.AddComponent<Mp::MpAcquireAlteredBehavior>();
     character.AddComponent<Mp::MpAuthorityBehavior>();
     AddOwnerParts(character);
@@ -222,6 +217,10 @@ void AddOnlineCharacterParts(GameObject& character, const std::vector<GameObject
     Mp::NetworkedObject* networked = Networked(character, Wire::DESPAWN_WHEN_AUTHORITY_LEAVES | Wire::PLAYER_CHARACTER);
     networked->StandingProperty = static_cast<uint8_t>(standing);
 
+    // Online, a character brought to its end by a hit or by Roro's time lies downed for a teammate
+    // to revive, where offline it would leave the run.
+    if (auto* attacked = character.GetComponent<Traits::AttackedBehavior>()) attacked->DownedEnabled = true;
+    if (auto* time = character.GetComponent<Traits::RoroTimeBehavior>()) time->DownedEnabled = true;
     // A downed teammate's revive and this player's way out of the session (no properties: the
     // standing flag's place above stays).
     character.AddComponent<Mp::MpReviveBehavior>()->StateBehavior = character.GetComponent<Mp::MpStateBehavior>();

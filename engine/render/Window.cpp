@@ -1,14 +1,17 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/internal/ComposeTable.h"
 #include "engine/render/internal/GLRenderDevice.h"
 
 namespace Engine {
@@ -65,6 +68,14 @@ void SetContextAttributes(bool es) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 }
 
+// Starts SDL's video system, on X11 reaching GL through EGL or through GLX, which SDL settles as
+// the system starts. While it starts, the input method is given an empty compose table.
+bool StartVideo(bool egl) {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, egl ? "1" : "0");
+    EmptyComposeTable compose;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 std::string Describe(bool es) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -78,6 +89,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     std::unique_ptr<GLRenderDevice> device;
+    void* glxForEpoxy = nullptr;  // see Open
     std::string description;
     int width = 0, height = 0;   // drawable pixels
     bool mouseIsFinger = false;  // SDL turns the left button's presses and drags into a finger
@@ -114,9 +126,12 @@ Result<std::unique_ptr<Window>> Window::Open(const std::string& title, WindowSiz
     // Development builds read fingers, as on a phone: let the mouse stand in for one.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");
 #endif
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        return Opened::Failure(std::string("cannot start the video system: ") + SDL_GetError());
-    }
+    // OpenGL ES is asked of EGL first: on X11, SDL's way to an ES context through GLX loads the GL
+    // driver for GLX and then again for EGL, or makes and drops a context of its own first, which
+    // with a software driver costs a good share of the first frame. GLX is there for drivers
+    // without EGL, and desktop GL for those without ES 3.0.
+    bool egl = true;
+    if (!StartVideo(egl)) return Opened::Failure(std::string("cannot start the video system: ") + SDL_GetError());
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         Log::Warning(std::string("window: the display's usable area is unknown (") + SDL_GetError() + ")");
@@ -129,37 +144,65 @@ Result<std::unique_ptr<Window>> Window::Open(const std::string& title, WindowSiz
     std::unique_ptr<Window> w(new Window());
     w->_impl = std::make_unique<Impl>();
     Impl& d = *w->_impl;
+    struct Attempt {
+        bool es;
+        bool egl;
+    };
     std::string esError, coreError;
-    for (bool es : {true, false}) {
+    for (Attempt attempt : {Attempt{true, true}, Attempt{true, false}, Attempt{false, false}}) {
+        const bool es = attempt.es;
+        std::string& error = es ? esError : coreError;
+        auto tried = [&error, &attempt](const std::string& what) {
+            error += (error.empty() ? "" : "; ") + std::string(attempt.egl ? "EGL: " : "") + what;
+        };
+        if (attempt.egl != egl) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            egl = attempt.egl;
+            if (!StartVideo(egl)) {
+                std::string failure = std::string("cannot start the video system again: ") + SDL_GetError();
+                w.reset();  // quits the video system
+                return Opened::Failure(failure);
+            }
+        }
         SetContextAttributes(es);
         d.window = SDL_CreateWindow(title.c_str(), x, y, size.width, size.height,
                                     SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!d.window) {
-            std::string error = std::string("cannot open a window: ") + SDL_GetError();
+            if (attempt.egl) {
+                tried(std::string("no window (") + SDL_GetError() + ")");
+                continue;
+            }
+            std::string failure = std::string("cannot open a window: ") + SDL_GetError();
             w.reset();  // quits the video system
-            return Opened::Failure(error);
+            return Opened::Failure(failure);
         }
         d.context = SDL_GL_CreateContext(d.window);
+        // libepoxy tells an EGL context from a GLX one by asking GLX first; with no GLX library loaded
+        // it looks for one again at each GL function's first call, some hundred searches of the
+        // library path in the first frame. The GLX dispatch library, small and loading no driver, lets
+        // it ask once and be told no.
+        if (d.context && attempt.egl && !d.glxForEpoxy) d.glxForEpoxy = dlopen("libGL.so.1", RTLD_LAZY | RTLD_LOCAL);
         if (d.context && epoxy_gl_version() >= 30) {
             d.description = Describe(es);
+            // What SDL used: a player's SDL_VIDEO_X11_FORCE_EGL has the last word over the attempt's.
+            const char* driver = SDL_GetCurrentVideoDriver();
+            const bool x11 = driver && std::string_view(driver) == "x11";
+            const std::string through = !x11                                                          ? ""
+                                        : SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE) ? " through EGL"
+                                                                                                      : " through GLX";
             if (es) {
-                Log::Info("window: " + d.description);
+                Log::Info("window: " + d.description + through);
             } else {
-                Log::Warning("window: no OpenGL ES 3.0 context (" + esError + "); using " + d.description);
+                Log::Warning("window: no OpenGL ES 3.0 context (" + esError + "); using " + d.description + through);
             }
             d.device = std::make_unique<GLRenderDevice>(!es, GLRenderDevice::Target::DefaultFramebuffer, d.description);
             break;
         }
-        (es ? esError : coreError) = d.context ? "the driver gives an older version" : SDL_GetError();
+        tried(d.context ? "the driver gives an older version" : SDL_GetError());
         if (d.context) SDL_GL_DeleteContext(d.context);
         d.context = nullptr;
         SDL_DestroyWindow(d.window);
         d.window = nullptr;
-    }
-    if (!d.device) {
-        w.reset();
-        return Opened::Failure("cannot make an OpenGL ES 3.0 context (" + esError + ") nor an OpenGL 3.3 one (" +
-                               coreError + ")");
     }
     d.mouseIsFinger = SDL_GetHintBoolean(SDL_HINT_MOUSE_TOUCH_EVENTS, SDL_FALSE) == SDL_TRUE;
     // Vsync where the driver has it; the game loop paces itself otherwise.
@@ -178,6 +221,7 @@ Window::~Window() {
         _impl->device.reset();  // while its context is still current
         if (_impl->context) SDL_GL_DeleteContext(_impl->context);
         if (_impl->window) SDL_DestroyWindow(_impl->window);
+        if (_impl->glxForEpoxy) dlclose(_impl->glxForEpoxy);
     }
     SDL_Quit();
 }

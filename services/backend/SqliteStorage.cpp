@@ -272,13 +272,4 @@ private:
 
 std::unique_ptr<Storage> OpenSqliteStorage(const std::string& path) { return std::make_unique<SqliteStorage>(path); }
 
-std::unique_ptr<Storage> OpenStorage(const std::string& address) {
-    if (address.rfind("sqlite:", 0) == 0 && address.size() > 7) return OpenSqliteStorage(address.substr(7));
-    if (address.rfind("postgresql://", 0) == 0 || address.rfind("postgres://", 0) == 0) {
-        return OpenPostgresStorage(address);
-    }
-    // The address is not echoed: a mistyped database URL may hold a password.
-    throw StorageError("the store's address is neither sqlite:PATH nor postgresql://...");
-}
-
 }  // namespace Services

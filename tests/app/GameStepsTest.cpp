@@ -11,6 +11,7 @@
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
 #include "engine/ui/TextElement.h"
+#include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/AdsController.h"
 #include "tests/support/GameHarness.h"
@@ -110,6 +111,45 @@ TEST_F(GameStepsTest, ALabelIsReadOnTheShownScreenAsThePlayerSeesIt) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].value("error", ""), c.error) << c.expect;
     }
+}
+
+TEST_F(GameStepsTest, AShownTextIsReadOnAnyVisibleLabelOfTheScreenAndNotOnAHiddenOne) {
+    // Two named labels of the menu, given texts of the test's own.
+    std::vector<Engine::UI::TextElement*> labels;
+    for (Engine::UI::VisualElement* e : UI::UIController::Current()->Shown()->Root()->Query()) {
+        auto* label = dynamic_cast<Engine::UI::Label*>(e);
+        if (label && !label->name().empty() && label->IsVisibleInHierarchy()) labels.push_back(label);
+    }
+    ASSERT_GE(labels.size(), 2u) << "the menu shows fewer than two named labels";
+    labels[0]->SetText("Alice");
+    labels[1]->SetText("Bob");
+    struct Case {
+        std::string expect;
+        bool passes;
+    };
+    const Case cases[] = {
+        {R"({"shows": "Alice"})", true},
+        {R"({"shows": "Bob"})", true},
+        {R"({"shows": "Carol"})", false},
+        {R"({"screen": "Menu", "shows": "Bob"})", true},
+        {R"({"screen": "Store", "shows": "Bob"})", false},
+    };
+    for (const Case& c : cases) {
+        lines.clear();
+        ASSERT_TRUE(scenario.LoadText(R"([{"expect": )" + c.expect + "}]", "t").IsOk()) << c.expect;
+        Play();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0]["ok"].get<bool>(), c.passes) << c.expect << " -> " << lines[0].dump();
+    }
+    // The failure says what the screen reads instead; a hidden label is not read.
+    UI::UIComponent::Hide(labels[1]);
+    lines.clear();
+    ASSERT_TRUE(scenario.LoadText(R"([{"expect": {"shows": "Bob"}}])", "t").IsOk());
+    Play();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string error = lines[0].value("error", "");
+    EXPECT_NE(error.find("no visible label of the Menu screen reads 'Bob'"), std::string::npos) << error;
+    EXPECT_NE(error.find("'Alice'"), std::string::npos) << error;
 }
 
 TEST_F(GameStepsTest, WhileAnAdPlaysTapsLandOnTheAdvertOverTheScreen) {

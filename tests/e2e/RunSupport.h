@@ -180,13 +180,11 @@ protected:
     std::string Profile() const { return "--profile-dir " + (dir / "profile").string(); }
     // The profile of a player who had got that far: the game starts once on it, then `entries`
     // (each a stored key with its value written as a Python literal: 3, '{"Ballie": true}') are
-    // written over what it saved.
-    void PrepareProfile(const std::vector<std::pair<std::string, std::string>>& entries) {
-        PrepareProfileIn(dir / "profile", entries);
-    }
-    // The same for the profile in `profile` (a DaemonFixture game's is dir / its name).
-    void PrepareProfileIn(const std::filesystem::path& profile,
-                          const std::vector<std::pair<std::string, std::string>>& entries) {
+    // written over what it saved. In the test's own profile folder, or in `folder` (one player's of
+    // several).
+    void PrepareProfile(const std::vector<std::pair<std::string, std::string>>& entries,
+                        const std::filesystem::path& folder = {}) {
+        const std::filesystem::path profile = folder.empty() ? dir / "profile" : folder;
         ASSERT_EQ(Execute("--headless --frames 2 --profile-dir " + profile.string()).code, 0);
         std::ofstream script(dir / "prepare.py");
         script << "import sqlite3, sys\n"

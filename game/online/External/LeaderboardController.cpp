@@ -127,6 +127,7 @@ Engine::Routine LeaderboardController::ProcessScoreCoro(int room, int64_t timest
             Engine::Routine load = db->LoadScore(loaded, read);
             co_await load;
         }
+        TraceBoard("board_load", read->success, loaded->list.size());
         if (!read->success) {
             check->Finish(false);
             co_return;

@@ -1,6 +1,8 @@
 #include "game/online/Multiplayer/MpState.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Trace.h"
+#include "engine/net/NetworkRunner.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/Traits/SpStateBehavior.h"
 #include "game/core/Core/EventEmitter.h"
@@ -97,6 +99,20 @@ void MpState::RenderIsDowned() {
     const bool downed = GetBool(_isDowned);
     gameObject().SetTag(downed ? "PlayerDowned" : "Player");
     if (TriggerCollider) TriggerCollider->SetEnabled(downed);
+    TraceDowned(downed);
+}
+
+// `--trace net`: each character's fall and rise as this peer sees it, as it comes (the last fall of
+// a session is followed at once by the leaving); with the hearts where they are known, on the
+// character's own peer.
+void MpState::TraceDowned(bool downed) {
+    if (downed == _tracedDowned) return;
+    _tracedDowned = downed;
+    if (!Engine::Trace::Enabled(Engine::NetworkRunner::TRACE)) return;
+    std::vector<Engine::TraceField> fields = {Engine::Field("player", StateAuthority()),
+                                              Engine::Field("downed", downed)};
+    if (HasStateAuthority()) fields.push_back(Engine::Field("hearts", _hearts));
+    Engine::Trace::Emit(Engine::NetworkRunner::TRACE, "downed", std::move(fields));
 }
 
 // --- MpStateBehavior ---

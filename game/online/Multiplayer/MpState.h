@@ -4,7 +4,8 @@
 // Three values are networked (the body animation, the downed flag, the skin); the rest are local
 // fields that only the peer running the character (its state authority) writes through the adapter,
 // the other peers keeping their first values. Writes from other peers reach the authority as the two
-// remote calls, declared in this order: RpcSetHearts, RpcSetIsDowned.
+// remote calls, declared in this order: RpcSetHearts, RpcSetIsDowned. With `--trace net` every peer
+// traces each character's fall and rise ("downed").
 #pragma once
 
 #include "engine/core/Event.h"
@@ -64,6 +65,7 @@ protected:
 
 private:
     void RenderIsDowned();
+    void TraceDowned(bool downed);
     void HandleToggleRun();
     void WriteHearts(int value);
     void WriteIsDowned(bool value);
@@ -71,6 +73,7 @@ private:
 
     int _hearts = 3;
     bool _listening = false;
+    bool _tracedDowned = false;
     Property _hAnimationAction;
     Property _isDowned;
     Property _skin;

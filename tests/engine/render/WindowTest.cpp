@@ -1,7 +1,12 @@
-// The size a window opens at on displays of several shapes: never off the screen, never stretched.
+// The size a window opens at on displays of several shapes: never off the screen, never stretched;
+// and the environment its video system starts in.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/render/Window.h"
+#include "engine/render/internal/ComposeTable.h"
+#include "tests/support/ScopedEnv.h"
 
 using Engine::Window;
 using Engine::WindowSize;
@@ -28,6 +33,39 @@ TEST(WindowTest, OpensAtMostNineTenthsOfTheUsableHeightKeepingItsShape) {
         if (c.usable.height > 0) {
             EXPECT_LE(fitted.height, std::max(1.0, Window::MAX_DISPLAY_SHARE * c.usable.height));
             EXPECT_LE(fitted.width, std::max(1, c.usable.width));
+        }
+    }
+}
+
+// While the video system starts, the input method reads an empty compose table; afterwards the
+// environment is as it was, so that what the game starts later keeps the player's own table or none.
+TEST(WindowTest, TheVideoSystemStartsOnAnEmptyComposeTableAndTheEnvironmentIsLeftAsItWas) {
+    const char* variable = Engine::EmptyComposeTable::VARIABLE;
+    struct Case {
+        const char* name;
+        const char* own;     // the player's value, null for none
+        const char* during;  // what the variable reads while the table is empty
+    };
+    const Case cases[] = {
+        {"no table of the player's", nullptr, "/dev/null"},
+        {"an empty value counts as none", "", "/dev/null"},
+        {"the player's own table is kept", "/home/player/.XCompose", "/home/player/.XCompose"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::ScopedEnv player(variable, c.own);
+        {
+            Engine::EmptyComposeTable compose;
+            const char* during = std::getenv(variable);
+            ASSERT_NE(during, nullptr);
+            EXPECT_STREQ(during, c.during);
+        }
+        const char* after = std::getenv(variable);
+        if (c.own) {
+            ASSERT_NE(after, nullptr);
+            EXPECT_STREQ(after, c.own);
+        } else {
+            EXPECT_EQ(after, nullptr);
         }
     }
 }

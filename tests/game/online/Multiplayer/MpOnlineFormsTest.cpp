@@ -17,9 +17,11 @@
 #include "engine/render/Camera.h"
 #include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/characters/Skins/SkinToggler.h"
+#include "game/characters/Traits/AttackedBehavior.h"
 #include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/CharacterStates.h"
 #include "game/characters/Traits/IStateBehavior.h"
+#include "game/characters/Traits/RoroTimeBehavior.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -147,6 +149,15 @@ TEST_F(MpOnlineFormsTest, PlayerCharactersOnlineCarryTheNetworkedStateInPlaceOfT
         EXPECT_EQ(toggler->State, adapter->State);
         EXPECT_EQ(toggler->Skins.size(), offline->GetComponent<Skins::SkinToggler>()->Skins.size());
         EXPECT_NE(online->GetComponent<Multiplayer::MpAcquireAlteredBehavior>(), nullptr);
+
+        // Brought to its end, an online character lies downed for a teammate; offline it leaves the run.
+        auto* attacked = online->GetComponent<Traits::AttackedBehavior>();
+        ASSERT_NE(attacked, nullptr);
+        EXPECT_TRUE(attacked->DownedEnabled);
+        EXPECT_FALSE(offline->GetComponent<Traits::AttackedBehavior>()->DownedEnabled);
+        const auto* time = online->GetComponent<Traits::RoroTimeBehavior>();
+        EXPECT_EQ(time != nullptr, character == Types::CharacterName::Roro);
+        EXPECT_TRUE(!time || time->DownedEnabled);
 
         auto* networked = online->GetComponent<NetworkedObject>();
         ASSERT_NE(networked, nullptr);
