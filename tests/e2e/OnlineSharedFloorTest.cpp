@@ -122,12 +122,12 @@ struct GameTrace {
         }
         return std::numeric_limits<double>::max();
     }
-    // When its own player was first downed, if ever.
-    double DownedAt() const {
-        for (const json& line : Lines("character", "access")) {
-            if (line.value("field", "") == "IsDowned" && line.value("value", false)) return line.value("time", 0.0);
+    // Whether this game had seen any player downed by its time `time`.
+    bool AnyoneDownedBy(double time) const {
+        for (const json& line : Lines("net", "downed")) {
+            if (line.value("time", 0.0) <= time && line.value("downed", false)) return true;
         }
-        return std::numeric_limits<double>::max();
+        return false;
     }
     // Where its own player stood last (x, z).
     std::pair<double, double> LastPosition() const {
@@ -221,13 +221,11 @@ TEST_F(OnlineSharedFloorTest, AlteredCharactersAreRunByAndChaseTheNearestStandin
 
     std::vector<GameTrace> traces;
     for (const Game& game : games) traces.emplace_back(ReadText(game.out));
-    // On the games' common clock: when both players stood where they stay, and when the first fell.
-    double settled = 0, downed = std::numeric_limits<double>::max();
+    // On the games' common clock: when both players stood where they stay.
+    double settled = 0;
     for (size_t i = 0; i < traces.size(); ++i) {
         const int lastMove = static_cast<int>(i == 0 ? RIDE_STEPS - 1 : RIDE_STEPS);
         settled = std::max(settled, traces[i].CommonTime(traces[i].StepEnd(lastMove)));
-        const double fell = traces[i].DownedAt();
-        if (fell < std::numeric_limits<double>::max()) downed = std::min(downed, traces[i].CommonTime(fell));
     }
 
     int judged = 0;
@@ -240,9 +238,9 @@ TEST_F(OnlineSharedFloorTest, AlteredCharactersAreRunByAndChaseTheNearestStandin
             const int64_t altered = trace.SessionId(chase.value("altered", int64_t{-1}));
             // Only the game that holds an altered character runs it.
             EXPECT_EQ(trace.HolderAt(altered, time), trace.player) << chase.dump();
-            // A second's slack either way for the clocks and the position lines, once a second.
-            const double common = trace.CommonTime(time);
-            if (common < settled + 1 || common > downed - 1) continue;
+            // Judged while both stand, where they stay (a second's slack for the clocks and for the
+            // position lines, which come once a second).
+            if (trace.CommonTime(time) < settled + 1 || trace.AnyoneDownedBy(time)) continue;
             std::vector<std::pair<double, int64_t>> distances;
             for (const GameTrace& other : traces) {
                 const auto [x, z] = other.LastPosition();
