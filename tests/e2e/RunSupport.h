@@ -218,6 +218,7 @@ protected:
         std::string text;
         for (int attempt = 0; attempt < 3 && found.empty(); ++attempt) {
             if (attempt > 0) StopProcess(daemon, std::chrono::seconds(1));
+            std::filesystem::remove(log);  // the last attempt's words are not this one's
             daemon = Spawn({"sh", "-c", "exec \"$0\" \"$@\" >\"" + log.string() + "\" 2>&1", HALVANE_SERVICES_BINARY,
                             "--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "services.db").string()});
             WaitUntil(
