@@ -9,11 +9,13 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/PortDraw.h"
 #include "engine/net/Wire.h"
 #include "engine/services/RegionDirectory.h"
 #include "services/backend/Server.h"
@@ -25,6 +27,8 @@ namespace {
 constexpr int EXIT_OK = 0;
 constexpr int EXIT_FAILED = 1;
 constexpr int EXIT_BAD_INPUT = 2;
+// Free ports drawn for --listen ADDR:0 before giving up.
+constexpr int PORT_DRAWS = 8;
 
 const char* const USAGE =
     "Usage: halvane-services --listen ADDR:PORT --db STORE [--region CODE] [--regions FILE]\n"
@@ -224,43 +228,53 @@ int main(int argc, char** argv) {
         std::fprintf(stdout, "%s\n", line.c_str());
         std::fflush(stdout);
     };
-    Services::Server server(*storage, serverSettings);
-    const int port = server.Bind(settings.host, settings.port);
-    if (port <= 0) {
+    // The session server takes the HTTP port's number over UDP (the one bound, when any was asked).
+    const std::string host = settings.host.find(':') != std::string::npos ? "[" + settings.host + "]" : settings.host;
+    Services::SessionServerOptions sessionOptions;
+    sessionOptions.region = settings.region;
+    std::unique_ptr<Services::Server> server;
+    std::unique_ptr<Services::SessionServer> session;
+    std::string sessionError;
+    const int port = App::BindOnePortNumber(
+        settings.port, PORT_DRAWS,
+        [&](int asked) {
+            server = std::make_unique<Services::Server>(*storage, serverSettings);
+            return server->Bind(settings.host, asked);
+        },
+        [&](int bound) {
+            session = std::make_unique<Services::SessionServer>(sessionOptions);
+            const auto started = session->Start(host + ":" + std::to_string(bound));
+            sessionError = started.IsOk() ? "" : started.Error();
+            return started.IsOk();
+        });
+    if (port <= 0 && sessionError.empty()) {
         std::fprintf(stderr, "halvane-services: cannot listen on %s:%d\n", settings.host.c_str(), settings.port);
         return EXIT_FAILED;
     }
-    // The session server takes the HTTP port's number over UDP (the one bound, when any was asked).
-    const std::string sessionAddress =
-        (settings.host.find(':') != std::string::npos ? "[" + settings.host + "]" : settings.host) + ":" +
-        std::to_string(port);
-    Services::SessionServerOptions sessionOptions;
-    sessionOptions.region = settings.region;
-    Services::SessionServer session(sessionOptions);
-    const auto sessionPort = session.Start(sessionAddress);
-    if (!sessionPort.IsOk()) {
-        std::fprintf(stderr, "halvane-services: %s\n", sessionPort.Error().c_str());
+    if (port <= 0) {
+        std::fprintf(stderr, "halvane-services: %s\n", sessionError.c_str());
         return EXIT_FAILED;
     }
+    const std::string sessionAddress = host + ":" + std::to_string(port);
     if (directory.empty()) directory.push_back(Engine::RegionAddress{settings.region, sessionAddress});
-    server.SetRegions(directory);
+    server->SetRegions(directory);
     std::thread stopper([&] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
         std::fprintf(stdout, "stopping on %s\n", signal == SIGTERM ? "SIGTERM" : "SIGINT");
         std::fflush(stdout);
-        server.Stop();
+        server->Stop();
     });
     std::fprintf(stdout, "session server of region %s on %s over UDP\n", settings.region.c_str(),
                  sessionAddress.c_str());
     std::fprintf(stdout, "listening on %s:%d, store %s\n", settings.host.c_str(), port,
                  settings.db.rfind("sqlite:", 0) == 0 ? settings.db.c_str() : "postgresql");
     std::fflush(stdout);
-    const bool served = server.Run();
+    const bool served = server->Run();
     // Run also returns when listening fails; the waiting thread is then woken by a signal of our own.
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
-    session.Stop();
+    session->Stop();
     std::fprintf(stdout, "stopped\n");
     return served ? EXIT_OK : EXIT_FAILED;
 }
