@@ -208,27 +208,20 @@ protected:
         RunFixture::TearDown();
     }
 
-    // Starts the daemon; its address. The free TCP port the daemon is given may be taken over UDP,
-    // where its session server goes on the same number (another game's socket): it then stops at
-    // once, and another start draws another port.
+    // Starts the daemon; its address.
     std::string StartDaemon() {
         const std::filesystem::path log = dir / "daemon.log";
+        daemon = Spawn({"sh", "-c", "exec \"$0\" \"$@\" >\"" + log.string() + "\" 2>&1", HALVANE_SERVICES_BINARY,
+                        "--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "services.db").string()});
         std::smatch found;
         const std::regex listening("listening on 127\\.0\\.0\\.1:([0-9]+)");
         std::string text;
-        for (int attempt = 0; attempt < 3 && found.empty(); ++attempt) {
-            if (attempt > 0) StopProcess(daemon, std::chrono::seconds(1));
-            std::filesystem::remove(log);  // the last attempt's words are not this one's
-            daemon = Spawn({"sh", "-c", "exec \"$0\" \"$@\" >\"" + log.string() + "\" 2>&1", HALVANE_SERVICES_BINARY,
-                            "--listen", "127.0.0.1:0", "--db", "sqlite:" + (dir / "services.db").string()});
-            WaitUntil(
-                [&] {
-                    text = ReadText(log);
-                    return std::regex_search(text, found, listening) ||
-                           text.find("session server: could not listen") != std::string::npos;
-                },
-                std::chrono::seconds(20));
-        }
+        WaitUntil(
+            [&] {
+                text = ReadText(log);
+                return std::regex_search(text, found, listening);
+            },
+            std::chrono::seconds(20));
         port = found.empty() ? 0 : std::stoi(found[1]);
         return "http://127.0.0.1:" + std::to_string(port);
     }
