@@ -132,9 +132,11 @@ void SearchBehavior::Search() {
             TraceAltered(gameObject(), "altered_sight",
                          {Engine::Field("who", PlayerId), Engine::Field("whoName", nearest->name()),
                           Engine::Field("distance", Distance)});
+            // Where it is too: with the players' own positions the chase can be judged from a trace.
             TraceAltered(gameObject(), "altered_chase",
                          {Engine::Field("target", PlayerId), Engine::Field("x", destination.x),
-                          Engine::Field("z", destination.z)});
+                          Engine::Field("z", destination.z), Engine::Field("from_x", position.x),
+                          Engine::Field("from_z", position.z)});
         }
     } else {
         Distance = NOBODY;

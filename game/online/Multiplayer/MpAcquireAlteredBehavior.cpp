@@ -20,6 +20,13 @@ using Registries::LiveCharactersRegistry;
 
 bool Standing(const Engine::GameObject& character) { return !character.CompareTag("PlayerDowned"); }
 
+// Whether a peer still holds the character (not released, its holder not gone).
+bool Held(const Engine::GameObject& altered) {
+    const auto* networked = altered.GetComponent<NetworkedObject>();
+    const Engine::NetworkObject* object = networked ? networked->Object() : nullptr;
+    return object && object->StateAuthority() != Engine::NO_PLAYER && !object->AuthorityLeft();
+}
+
 float Distance(const Engine::GameObject& a, const Engine::GameObject& b) {
     return Engine::Vector3::Distance(a.transform().position(), b.transform().position());
 }
@@ -42,10 +49,8 @@ MpAcquireAlteredBehavior::Pending* MpAcquireAlteredBehavior::FindPending(const E
 
 // Whether this player, nearest to `altered` at `ownDistance`, should take it from its holder.
 bool MpAcquireAlteredBehavior::WantsToTake(Engine::GameObject& altered, float ownDistance) const {
-    const auto* networked = altered.GetComponent<NetworkedObject>();
-    const Engine::NetworkObject* object = networked ? networked->Object() : nullptr;
-    if (!object || object->StateAuthority() == Engine::NO_PLAYER || object->AuthorityLeft()) return true;
-    const Engine::PlayerId holder = object->StateAuthority();
+    if (!Held(altered)) return true;
+    const Engine::PlayerId holder = altered.GetComponent<NetworkedObject>()->Object()->StateAuthority();
     LiveCharactersRegistry* characters = LiveCharactersRegistry::Current().Get();
     if (!characters) return true;
     for (const auto& character : characters->MainList) {
@@ -88,6 +93,13 @@ void MpAcquireAlteredBehavior::FixedUpdateNetwork(float deltaTime) {
         auto* release = altered.GetComponent<MpReleaseBehavior>();
         if (nearest != &self || !release || release->HasStateAuthority() || !WantsToTake(altered, best)) {
             if (pending) pending->altered.Reset();
+            continue;
+        }
+        // Let go (released, or its holder left): asked for at once. The request that went with the
+        // release call reached the server before the holder's release did and was turned down, and
+        // waiting out the pause would leave the character standing unheld for anyone to take.
+        if (!Held(altered)) {
+            release->RequestStateAuthority();
             continue;
         }
         if (pending && pending->wait > 0) continue;

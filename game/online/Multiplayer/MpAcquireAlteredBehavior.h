@@ -7,7 +7,8 @@
 // Two players at like distances must not trade a character every tick, so a character held by a peer
 // whose own player stands is taken only when this player is nearer than the holder's by
 // HAND_OVER_MARGIN; one released, downed-held or left behind is taken by the nearest at once. A request
-// that has not moved the authority yet is repeated only every REQUEST_RETRY seconds.
+// that has not moved the authority yet is repeated only every REQUEST_RETRY seconds while the holder
+// keeps the character; once the holder lets it go, its authority is asked for at once.
 //
 // It also shares whether its player stands (IsStanding, the character's MpState not downed), which the
 // session server reads to refuse the release of an altered character by a peer without a standing

@@ -4,6 +4,7 @@
 #include "game/core/Registries/LiveCharactersRegistry.h"
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
+#include "game/online/Multiplayer/SessionRunner.h"
 
 namespace Multiplayer {
 
@@ -29,6 +30,10 @@ bool MpReleaseBehavior::HasStandingCharacter(Engine::PlayerId player) {
 
 void MpReleaseBehavior::Release(Engine::PlayerId caller) {
     if (!HasStateAuthority() || !HasStandingCharacter(caller)) return;
+    // A peer's own call reaches it when the character came to it before the call did (its request,
+    // or a take-over of a leaver's objects, went through first): it already has what it asked for.
+    SessionRunner* runner = Runner();
+    if (runner && caller == runner->Runner().LocalPlayer()) return;
     ReleaseStateAuthority();
 }
 

@@ -19,6 +19,7 @@ public:
 
 private:
     void RenderLightsOff();
+    void TraceLights(bool on) const;
 
     // The last value the change callback saw.
     float _prevLightsOffTime = 0;

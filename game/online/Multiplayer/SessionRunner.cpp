@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
+#include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/services/RegionDirectory.h"
@@ -211,6 +212,12 @@ void SessionRunner::Bind(NetworkedObject& networked, NetworkObject& object) {
     _bound[object.Id()] = &networked;
     networked._runner = this;
     networked.Bind(object);
+    // The other traces name objects by this game's object ids; this says which session object each is.
+    if (Engine::Trace::Enabled(Engine::NetworkRunner::TRACE)) {
+        Engine::Trace::Emit(
+            Engine::NetworkRunner::TRACE, "bound",
+            {Engine::Field("id", object.Id()), Engine::Field("object", networked.gameObject().GetInstanceID())});
+    }
     if (networked.HasSpawned()) OnObjectSpawned.Raise(networked);
 }
 

@@ -159,7 +159,7 @@ TEST_F(MpAuthorityTest, AlteredCharacterGoesToTheNearestStandingPlayerWithAMargi
     }
 }
 
-TEST_F(MpAuthorityTest, AnAlteredCharacterAlreadyHeldByTheNearestPlayerIsNotAskedFor) {
+TEST_F(MpAuthorityTest, AnAlteredCharacterHeldByTheNearestPlayerIsNeitherAskedForNorLetGoOnItsOwnCall) {
     JoinPeers(2);
     Copies<MpState> pa = Spawn<MpState>(0, PLAYER);
     Copies<MpReleaseBehavior> x = Spawn<MpReleaseBehavior>(0, ALTERED);
@@ -168,7 +168,13 @@ TEST_F(MpAuthorityTest, AnAlteredCharacterAlreadyHeldByTheNearestPlayerIsNotAske
     Register(x[0]);
     Place(pa[0], {1, 0, 0});
     Settle(60);
-    // Asking for its own character would run the release at once and let it go.
+    EXPECT_TRUE(x[0]->HasStateAuthority());
+    EXPECT_EQ(x[1]->StateAuthority(), peers[0].Player());
+
+    // Its own release call can reach a peer after the character has come to it (its request, or its
+    // take-over of a leaver's objects, got there first): it keeps what it asked for.
+    EXPECT_TRUE(x[0]->RpcRequestRelease());
+    Settle(30);
     EXPECT_TRUE(x[0]->HasStateAuthority());
     EXPECT_EQ(x[1]->StateAuthority(), peers[0].Player());
 }
@@ -192,6 +198,29 @@ TEST_F(MpAuthorityTest, APendingRequestIsRepeatedOnlyAfterAPause) {
     // Once the holder stands again, the request that follows moves the character.
     ASSERT_TRUE(SetDowned(pb, 1, false));
     EXPECT_TRUE(Until([&] { return x[0]->HasStateAuthority(); }, 200));
+}
+
+// The holder lets go on the release call, which reaches it before the request that followed the call
+// reaches the server: that request is turned down, and the character must not stand unheld (moved
+// by no one, open to any peer) until the pause for a refused request is over.
+TEST_F(MpAuthorityTest, ACharacterLetGoOnRequestIsTakenWithoutWaitingOutThePause) {
+    auto [pa, pb, x] = HeldByB();
+    ASSERT_TRUE(x[0]);
+    Place(x[0], {0, 0, 0});
+    Place(pa[0], {1, 0, 0});
+    Place(pb[0], {9, 0, 0});
+    int unheldFrames = 0;
+    ASSERT_TRUE(Until(
+        [&] {
+            unheldFrames += x[0]->StateAuthority() == Engine::NO_PLAYER;
+            return x[0]->HasStateAuthority();
+        },
+        200));
+    EXPECT_GT(unheldFrames, 0) << "B let it go before A had it";
+    EXPECT_LT(unheldFrames * FRAME, MpAcquireAlteredBehavior::REQUEST_RETRY / 2);
+    Settle(60);
+    EXPECT_TRUE(x[0]->HasStateAuthority()) << "and A keeps it";
+    EXPECT_EQ(x[1]->StateAuthority(), peers[0].Player());
 }
 
 TEST_F(MpAuthorityTest, TheHolderReleasesOnlyForACallerWithAStandingCharacter) {

@@ -23,6 +23,8 @@
 #include "game/characters/Traits/IStateBehavior.h"
 #include "game/characters/Traits/RoroTimeBehavior.h"
 #include "game/core/Common/SpRunner.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Core/GameState.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/LiveCharactersRegistry.h"
@@ -299,6 +301,25 @@ TEST_F(MpOnlineCharacterTest, OnlyThePlayingPeersCopyIsControlledAndShowsItsCame
     EXPECT_FALSE(camera(1)) << "another peer's copy renders no camera";
     EXPECT_EQ(Engine::Camera::main()->GetComponentInParent<Traits::CameraBehavior>()->Parent.Get(),
               &rollie[0]->gameObject());
+}
+
+// A blow that takes the last hearts lands on the copy of the peer that runs the altered character,
+// often not the player's own: the player is downed on every peer, for a teammate to revive, and no
+// copy is switched off.
+TEST_F(MpOnlineCharacterTest, ACharacterOutOfHeartsIsDownedOnEveryPeer) {
+    JoinPeers(2);
+    const std::string name = Content::OnlineTemplateName(Content::CharacterTemplateName(Types::CharacterName::Rollie));
+    // A's own player stands on: a session whose players are all downed ends.
+    Spawn<Multiplayer::MpState>(0, name, {4, 0, 0});
+    Copies<Multiplayer::MpState> rollie = Spawn<Multiplayer::MpState>(1, name);
+    ASSERT_TRUE(rollie[0]);
+    Core::EventEmitter::EmitAttack(0, rollie[0]->gameObject().GetInstanceID(), Types::AttackType::Normal,
+                                   Core::GameState::MAX_HEARTS);
+    EXPECT_TRUE(Until([&] { return rollie[0]->IsDowned() && rollie[1]->IsDowned(); }, 100));
+    for (size_t peer : {0u, 1u}) {
+        EXPECT_TRUE(rollie[peer]->gameObject().activeSelf()) << "peer " << peer;
+        EXPECT_TRUE(rollie[peer]->CompareTag("PlayerDowned")) << "peer " << peer;
+    }
 }
 
 }  // namespace
