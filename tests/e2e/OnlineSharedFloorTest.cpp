@@ -163,7 +163,7 @@ TEST_F(OnlineSharedFloorTest, TheSwitchUsedInOneGameTurnsTheLightsOffInEveryGame
     const std::string url = StartDaemon();
     ASSERT_NE(port, 0) << ReadText(dir / "daemon.log");
     // Players whose battle pass has opened the light switch.
-    for (const std::string name : {"Ann", "Ben", "Cat"}) PrepareProfile({{"Exp", "300"}}, dir / name);
+    for (const std::string name : {"Ann", "Ben", "Cat"}) PrepareProfileIn(dir / name, {{"Exp", "300"}});
     ::setenv("HALVANE_SEED", "1", 1);
     // Ben's game makes the floor, so the switch is his game's to run; Ann, who joins last, uses it.
     std::vector<Game> games;
