@@ -231,14 +231,27 @@ private:
                 receive(index, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
                 enet_packet_destroy(event.packet);
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-                _failed = true;
+                // While setting up, a peer the server dropped (a busy machine) tries again.
+                if (_ready) {
+                    _failed = true;
+                    return;
+                }
+                _spawned -= peer.spawned ? 1 : 0;
+                peer.connected = peer.spawned = false;
+                peer.player = NO_PLAYER;
+                peer.enet = enet_host_connect(peer.host, &_server, 1, PROTOCOL_VERSION);
+                if (!peer.enet) {
+                    _failed = true;
+                    return;
+                }
+                peer.enet->data = reinterpret_cast<void*>(index);
             }
         }
     }
 
     bool Setup() {
-        size_t next = 0, connected = 0, spawned = 0;
-        auto deadline = Clock::now() + std::chrono::seconds(60);
+        size_t next = 0, connected = 0;
+        auto deadline = Clock::now() + std::chrono::seconds(120);
         auto onSetup = [&](size_t index, std::span<const uint8_t> bytes) {
             SimulatedPeer& peer = _peers[index];
             auto type = PeekType(bytes);
@@ -256,14 +269,14 @@ private:
                 if (Decode(bytes, message) && message.token != 0 && !peer.spawned) {
                     peer.object = message.id;
                     peer.spawned = true;
-                    ++spawned;
+                    ++_spawned;
                 }
             }
         };
-        while (spawned < _peers.size() && !_failed && !_stop && Clock::now() < deadline) {
-            // A few at a time, as players arrive.
-            if (connected == next && next < _peers.size()) {
-                for (size_t n = 0; n < 30 && next < _peers.size(); ++n, ++next) {
+        while (_spawned < _peers.size() && !_failed && !_stop && Clock::now() < deadline) {
+            // A few at a time, as players arrive; a slow one holds up no others.
+            if (next < _peers.size() && next - connected < 30) {
+                for (size_t n = next - connected; n < 30 && next < _peers.size(); ++n, ++next) {
                     SimulatedPeer& peer = _peers[next];
                     peer.host = enet_host_create(nullptr, 1, 1, 0, 0);
                     if (!peer.host) return false;
@@ -287,7 +300,7 @@ private:
             }
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        if (spawned < _peers.size()) return false;
+        if (_spawned < _peers.size()) return false;
         // Phases spread evenly over the tick (or every tick at the same instant).
         for (size_t i = 0; i < _peers.size(); ++i) {
             double global = double(_firstSession * 3 + i);
@@ -391,6 +404,7 @@ private:
     const Window& _window;
     std::vector<double> _latencies;
     uint64_t _sent = 0;
+    size_t _spawned = 0;
     std::thread _thread;
     std::atomic<bool> _stop{false}, _ready{false}, _failed{false};
 };
