@@ -169,6 +169,7 @@ public:
     // Read once the thread has ended.
     const std::vector<double>& Latencies() const { return _latencies; }
     uint64_t Sent() const { return _sent; }
+    size_t Lost() const { return _lost; }
 
 private:
     void Body() {
@@ -231,9 +232,10 @@ private:
                 receive(index, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
                 enet_packet_destroy(event.packet);
             } else if (event.type == ENET_EVENT_TYPE_DISCONNECT) {
-                // While setting up, a peer the server dropped (a busy machine) tries again.
+                // Once measuring, a peer the server dropped (a machine too busy to answer in
+                // time) is counted and stays out; while setting up, it tries again.
                 if (_ready) {
-                    _failed = true;
+                    ++_lost;
                     return;
                 }
                 _spawned -= peer.spawned ? 1 : 0;
@@ -405,6 +407,7 @@ private:
     std::vector<double> _latencies;
     uint64_t _sent = 0;
     size_t _spawned = 0;
+    std::atomic<size_t> _lost{0};
     std::thread _thread;
     std::atomic<bool> _stop{false}, _ready{false}, _failed{false};
 };
@@ -494,9 +497,11 @@ void SessionServerRelay(benchmark::State& state) {
 
     std::vector<double> latencies;
     uint64_t sent = 0;
+    size_t lost = 0;
     for (auto& generator : generators) {
         latencies.insert(latencies.end(), generator->Latencies().begin(), generator->Latencies().end());
         sent += generator->Sent();
+        lost += generator->Lost();
     }
     std::sort(latencies.begin(), latencies.end());
     auto percentile = [&](double p) {
@@ -519,6 +524,8 @@ void SessionServerRelay(benchmark::State& state) {
     state.counters["server_cpu_shared"] = generatorCpus.front() == serverCpu ? 1 : 0;
     state.counters["server_dropped_writes"] = double(statsAfter.droppedWrites);
     state.counters["server_cut_offs"] = double(statsAfter.cutOffs);
+    // Peers the server let go of, as unanswering, while the load ran.
+    state.counters["peers_lost"] = double(lost);
 }
 BENCHMARK(SessionServerRelay)
     ->ArgNames({"sessions", "aligned"})
