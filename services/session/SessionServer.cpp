@@ -491,14 +491,6 @@ struct SessionServer::Impl {
         peer->refilled = Clock::now();
         peer->connectedAt = peer->refilled;
         enet_peer_timeout(enet, 0, std::min<enet_uint32>(2000, options.peerTimeoutMs), options.peerTimeoutMs);
-        // ENet narrows a peer's window of reliable data in flight each time a round trip comes
-        // back slower than the last. Everything here is reliable, so a busy moment (the server's
-        // own, which lengthens every round trip at once) would leave each peer's relays queued
-        // behind the window, and every service then walks those queues: the server would fall
-        // further behind the busier it got. The window stays whole; what a peer may send is
-        // bounded by its rates instead.
-        enet_peer_throttle_configure(enet, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION,
-                                     0);
         Peer& ref = *peer;
         peers[enet] = std::move(peer);
         counters.peers = peers.size();
