@@ -389,7 +389,7 @@ private:
                        command == ENET_PROTOCOL_COMMAND_SEND_FRAGMENT ||
                        command == ENET_PROTOCOL_COMMAND_SEND_UNSEQUENCED ||
                        command == ENET_PROTOCOL_COMMAND_SEND_UNRELIABLE_FRAGMENT) {
-                break;  // the session protocol sends none of these but the first message of a large snapshot
+                break;  // a relay is small and reliable: this is a piece of something else
             } else {
                 offset += size;
             }
