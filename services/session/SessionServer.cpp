@@ -27,6 +27,9 @@ constexpr int MAX_EVENTS_PER_POLL = 20000;
 constexpr size_t ENET_PACKET_BOUND = 2 * MAX_CLIENT_MESSAGE_BYTES;
 constexpr size_t ENET_WAITING_BOUND = 256 * 1024;
 constexpr int SOCKET_BUFFER_BYTES = 4 * 1024 * 1024;
+// A service that read at least this many datagrams is followed by another at once: more is
+// likely waiting.
+constexpr int BUSY_ROUND_DATAGRAMS = 16;
 // Probe answers a second, all peers together: the port must not become a reflector.
 constexpr double PROBES_PER_SECOND = 2000;
 
@@ -65,7 +68,7 @@ struct Peer {
 
 struct Counters {
     std::atomic<uint64_t> sessions{0}, peers{0}, messagesReceived{0}, bytesReceived{0}, messagesSent{0},
-        droppedWrites{0}, refusedOperations{0}, cutOffs{0}, probesAnswered{0};
+        droppedWrites{0}, refusedOperations{0}, cutOffs{0}, probesAnswered{0}, datagramsReceived{0}, datagramsSent{0};
 };
 
 void InitialiseEnet() {
@@ -89,6 +92,8 @@ struct SessionServer::Impl {
     double probeTokens = PROBES_PER_SECOND;
     Clock::time_point probesRefilled = Clock::now();
     Clock::time_point lastIdleSweep = Clock::now();
+    // Datagrams read by the service under way (the intercept sees each one).
+    int datagramsRead = 0;
 
     ~Impl() { Close(); }
 
@@ -369,10 +374,15 @@ struct SessionServer::Impl {
 
     void HandleUpdate(Peer& peer, UpdateMessage& m) {
         Session& session = *peer.session;
+        // The relay carries the entries that pass, moved over from the update, not copied.
         RelayedMessage relayed;
         relayed.from = peer.player;
         relayed.update.tick = m.tick;
-        for (auto& entry : m.entries) {
+        std::vector<UpdateEntry>& entries = relayed.update.entries;
+        entries = std::move(m.entries);
+        size_t kept = 0;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            UpdateEntry& entry = entries[i];
             auto it = session.objects.find(entry.id);
             if (it == session.objects.end() || !Holds(peer, it->second) || entry.property >= it->second.values.size() ||
                 !SameShape(it->second.declaration.defaults[entry.property], entry.value)) {
@@ -380,9 +390,11 @@ struct SessionServer::Impl {
                 continue;
             }
             it->second.values[entry.property] = entry.value;
-            relayed.update.entries.push_back(std::move(entry));
+            if (kept != i) entries[kept] = std::move(entry);
+            ++kept;
         }
-        if (!relayed.update.entries.empty()) Broadcast(session, Encode(relayed), &peer);
+        entries.resize(kept);
+        if (!entries.empty()) Broadcast(session, Encode(relayed), &peer);
     }
 
     void HandleRpc(Peer& peer, RpcMessage& m) {
@@ -523,6 +535,27 @@ struct SessionServer::Impl {
         return true;
     }
 
+    void Dispatch(const ENetEvent& event) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT:
+                Connected(event.peer, event.data);
+                break;
+            case ENET_EVENT_TYPE_RECEIVE: {
+                auto it = peers.find(event.peer);
+                if (it != peers.end()) {
+                    Receive(*it->second, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
+                }
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT:
+                Disconnected(event.peer);
+                break;
+            case ENET_EVENT_TYPE_NONE:
+                break;
+        }
+    }
+
     static int Intercept(ENetHost* host, ENetEvent*);
     // ENet's intercept hook carries no user pointer; the polling thread sets this while it polls.
     static thread_local Impl* polling;
@@ -532,6 +565,7 @@ thread_local SessionServer::Impl* SessionServer::Impl::polling = nullptr;
 
 int SessionServer::Impl::Intercept(ENetHost* host, ENetEvent*) {
     if (!polling || polling->host != host) return 0;
+    ++polling->datagramsRead;
     std::span<const uint8_t> bytes(host->receivedData, host->receivedDataLength);
     return polling->AnswerProbe(host->receivedAddress, bytes) ? 1 : 0;
 }
@@ -592,36 +626,36 @@ Engine::Result<uint16_t> SessionServer::Start(const std::string& address) {
 void SessionServer::Poll(uint32_t timeoutMs) {
     Impl& impl = *_impl;
     if (!impl.host) return;
+    // The wait is our own: ENet's walks every peer slot on each side of it, at a cost that grows
+    // with the connections, not with what arrived.
+    if (timeoutMs > 0 && enet_list_empty(&impl.host->dispatchQueue)) {
+        enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
+        enet_socket_wait(impl.host->socket, &condition, timeoutMs);
+    }
     Impl::polling = &impl;
     ENetEvent event;
     int served = 0;
-    int result = enet_host_service(impl.host, &event, timeoutMs);
-    while (result > 0 && served++ < MAX_EVENTS_PER_POLL) {
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT:
-                impl.Connected(event.peer, event.data);
-                break;
-            case ENET_EVENT_TYPE_RECEIVE: {
-                auto it = impl.peers.find(event.peer);
-                if (it != impl.peers.end()) {
-                    impl.Receive(*it->second, std::span<const uint8_t>(event.packet->data, event.packet->dataLength));
-                }
-                enet_packet_destroy(event.packet);
-                break;
-            }
-            case ENET_EVENT_TYPE_DISCONNECT:
-                impl.Disconnected(event.peer);
-                break;
-            case ENET_EVENT_TYPE_NONE:
-                break;
+    bool busy = true;
+    while (busy && served < MAX_EVENTS_PER_POLL) {
+        impl.datagramsRead = 0;
+        int result = enet_host_service(impl.host, &event, 0);
+        while (result > 0) {
+            impl.Dispatch(event);
+            if (++served >= MAX_EVENTS_PER_POLL) break;
+            result = enet_host_check_events(impl.host, &event);
         }
-        // Drain what one service already took in before taking in more: each service walks every
-        // peer to send, which must be paid once a batch of datagrams, not once a message.
-        result = enet_host_check_events(impl.host, &event);
-        if (result == 0) result = enet_host_service(impl.host, &event, 0);
+        // A service sends what is queued, reads a batch and acknowledges it. Under load the next
+        // one follows at once and sends this round's relays on its way; a quiet round ends the
+        // poll with a flush, so that each batch pays for the fewest walks over the peers.
+        busy = result >= 0 && impl.datagramsRead >= BUSY_ROUND_DATAGRAMS;
     }
     impl.DropIdlers();
     enet_host_flush(impl.host);
+    // ENet's own counters are 32 bits, left to their user to empty.
+    impl.counters.datagramsReceived += impl.host->totalReceivedPackets;
+    impl.counters.datagramsSent += impl.host->totalSentPackets;
+    impl.host->totalReceivedPackets = 0;
+    impl.host->totalSentPackets = 0;
     Impl::polling = nullptr;
 }
 
@@ -643,6 +677,8 @@ SessionServerStats SessionServer::Stats() const {
     s.refusedOperations = c.refusedOperations;
     s.cutOffs = c.cutOffs;
     s.probesAnswered = c.probesAnswered;
+    s.datagramsReceived = c.datagramsReceived;
+    s.datagramsSent = c.datagramsSent;
     return s;
 }
 

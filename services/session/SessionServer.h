@@ -41,6 +41,9 @@ struct SessionServerStats {
     uint64_t refusedOperations = 0;  // despawns, releases and calls a peer was not entitled to
     uint64_t cutOffs = 0;
     uint64_t probesAnswered = 0;
+    // UDP datagrams through the port (several messages may share one).
+    uint64_t datagramsReceived = 0;
+    uint64_t datagramsSent = 0;
 };
 
 class SessionServer {

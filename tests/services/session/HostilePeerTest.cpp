@@ -1,6 +1,7 @@
 #include <enet/enet.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <random>
 
 #include "tests/services/session/SessionTestSupport.h"
@@ -26,11 +27,16 @@ public:
     }
 
     void Send(const Bytes& bytes) {
-        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        Queue(bytes, ENET_PACKET_FLAG_RELIABLE);
+        Flush();
+    }
+    // Queued messages leave together at the next flush, packed into as few datagrams as fit.
+    void Queue(const Bytes& bytes, enet_uint32 flags) {
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
         // Once cut off, the peer takes nothing more and the packet stays ours.
         if (enet_peer_send(_peer, 0, packet) != 0) enet_packet_destroy(packet);
-        enet_host_flush(_host);
     }
+    void Flush() { enet_host_flush(_host); }
 
     void Service() {
         ENetEvent event;
@@ -39,6 +45,7 @@ public:
             if (event.type == ENET_EVENT_TYPE_DISCONNECT) _disconnected = true;
             if (event.type == ENET_EVENT_TYPE_RECEIVE) {
                 Bytes bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+                if (auto type = PeekType(bytes)) ++_received[*type];
                 ShutdownMessage shutdown;
                 if (Decode(bytes, shutdown)) _shutdown = shutdown.reason;
                 enet_packet_destroy(event.packet);
@@ -49,6 +56,10 @@ public:
     bool Connected() const { return _connected; }
     bool Disconnected() const { return _disconnected; }
     std::optional<ShutdownReason> Shutdown() const { return _shutdown; }
+    int Received(MessageType type) const {
+        auto it = _received.find(type);
+        return it == _received.end() ? 0 : it->second;
+    }
 
 private:
     ENetHost* _host = nullptr;
@@ -56,6 +67,7 @@ private:
     bool _connected = false;
     bool _disconnected = false;
     std::optional<ShutdownReason> _shutdown;
+    std::map<MessageType, int> _received;
 };
 
 // Two well-behaved players in one session and a raw peer beside them.
@@ -182,6 +194,24 @@ TEST(HostilePeer, AConnectionThatNeverJoinsIsLetGo) {
         idle.Service();
         return idle.Disconnected();
     }));
+}
+
+// More messages at once than one poll serves: the rest wait for the next poll, none is lost.
+TEST(HostilePeer, AFloodLargerThanOnePollIsServedWhole) {
+    Hostile h(Unbounded());
+    RawPeer raw(h.net.Address());
+    ASSERT_TRUE(h.Until(raw, [&] { return raw.Connected(); }));
+    raw.Send(Join("ride"));
+    ASSERT_TRUE(h.net.Until([&] { return h.a.runner.ActivePlayers().size() == 3; }));
+    // Unreliable, so that they travel many to a datagram and all wait at the server at once;
+    // each asks for an object that is not there, which the server answers.
+    constexpr int FLOOD = 20500;
+    for (int i = 0; i < FLOOD; ++i) raw.Queue(Encode(MessageType::RequestAuthority, ObjectIdMessage{424242}), 0);
+    raw.Flush();
+    EXPECT_TRUE(h.Until(raw, [&] { return raw.Received(MessageType::AuthorityDenied) >= FLOOD; }));
+    EXPECT_EQ(raw.Received(MessageType::AuthorityDenied), FLOOD);
+    EXPECT_FALSE(raw.Shutdown());
+    h.ExpectUnharmed(3);
 }
 
 TEST(HostilePeer, AnOldProtocolVersionIsTurnedAway) {
