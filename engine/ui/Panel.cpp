@@ -167,6 +167,20 @@ Panel::~Panel() {
 
 std::vector<Panel*> Panel::All() { return LivePanels(); }
 
+namespace {
+// The frame in which Return or Escape last took the focus off a text field.
+int64_t& KeyboardReleasedFrame() {
+    static int64_t frame = -1;
+    return frame;
+}
+}  // namespace
+
+bool Panel::KeyboardTaken() {
+    if (KeyboardReleasedFrame() == Time::frameCount()) return true;
+    return std::any_of(LivePanels().begin(), LivePanels().end(),
+                       [](const Panel* panel) { return dynamic_cast<TextField*>(panel->_focused.lock().get()); });
+}
+
 void Panel::SetSettings(const PanelSettings& settings) {
     _settings = settings;
     RefreshScreen();
@@ -348,6 +362,7 @@ void Panel::HandleKeyboard() {
     auto* field = dynamic_cast<TextField*>(_focused.lock().get());
     if (!field) return;
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)) {
+        KeyboardReleasedFrame() = Time::frameCount();
         Focus(nullptr);
         return;
     }

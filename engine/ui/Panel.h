@@ -138,6 +138,9 @@ public:
 
     // Every live panel (automation looks documents up through them).
     static std::vector<Panel*> All();
+    // The keyboard is a text field's: one on a live panel has the focus, or gave it up to Return or
+    // Escape in this frame. What is pressed then is typing, not the game's keys.
+    static bool KeyboardTaken();
 
 private:
     friend class VisualElement;
