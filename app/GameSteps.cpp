@@ -476,16 +476,21 @@ StepRun TypeInto(std::string field, std::vector<Keystroke> typed, bool clear) {
             typing->strokes.insert(typing->strokes.end(), typed.begin(), typed.end());
             if (typing->strokes.empty()) return StepStatus::Done({{"value", box->value()}});
         }
-        auto box = std::dynamic_pointer_cast<Engine::UI::TextField>(typing->field.lock());
-        if (!box || !box->isFocused()) {
-            return StepStatus::Failed("'" + field + "' lost the focus with " +
-                                      std::to_string(typing->strokes.size() - typing->next) + " keys still to press");
-        }
-        if (typing->pressed) {
+        auto release = [&typing] {
             const Keystroke& last = typing->strokes[typing->next - 1];
             Input::QueueKey(last.key, false);
             if (last.shift) Input::QueueKey(KeyCode::LeftShift, false);
             typing->pressed = false;
+        };
+        auto box = std::dynamic_pointer_cast<Engine::UI::TextField>(typing->field.lock());
+        if (!box || !box->isFocused()) {
+            // A key left down would go on being held by the game once the field is gone.
+            if (typing->pressed) release();
+            return StepStatus::Failed("'" + field + "' lost the focus with " +
+                                      std::to_string(typing->strokes.size() - typing->next) + " keys still to press");
+        }
+        if (typing->pressed) {
+            release();
             return StepStatus::Running();
         }
         if (typing->next == typing->strokes.size()) return StepStatus::Done({{"value", box->value()}});

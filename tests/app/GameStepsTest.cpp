@@ -10,6 +10,8 @@
 
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
 #include "engine/ui/TextField.h"
 #include "game/core/Core/EventEmitter.h"
@@ -239,6 +241,18 @@ TEST_F(GameStepsTest, TypingTapsTheFieldAndPressesItsKeysOneAFrameAsAPlayerDoes)
         EXPECT_EQ(ShownName(), "ElevatorSelect");
         EXPECT_EQ(Game().Coins(), coins);
     }
+
+    // Typing cut short by the field losing the focus fails, and no key it pressed stays held.
+    lines.clear();
+    ASSERT_TRUE(scenario.LoadText(R"([{"type": "wwww", "into": "ElevatorKeyField"}])", "t").IsOk());
+    for (int frame = 0; frame < 3 && scenario.Advance(); ++frame) Frames(1);
+    ASSERT_TRUE(Engine::Input::GetKey(Engine::KeyCode::W)) << "the step is between a press and its release";
+    Shown()->Root()->Q<Engine::UI::TextField>("ElevatorKeyField")->panel()->Focus(nullptr);
+    Play();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].value("error", ""), "'ElevatorKeyField' lost the focus with 2 keys still to press");
+    Frames(1);
+    EXPECT_FALSE(Engine::Input::GetKey(Engine::KeyCode::W));
 
     // What a player reads off the screen comes back on the result line.
     lines.clear();

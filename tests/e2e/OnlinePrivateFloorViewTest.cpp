@@ -112,6 +112,10 @@ TEST_F(OnlinePrivateFloorViewTest, TheTwoOtherPlayersStandDrawnWhereTheFloorWasS
         ExpectPassed(game, 10);
     }
 
+    for (const Game* game : std::vector<const Game*>{&viewer, &others[0], &others[1]}) {
+        EXPECT_EQ(ReadText(game->out).find("[error]"), std::string::npos) << ReadText(game->out);
+    }
+
     const auto before = Engine::Texture::FromPngFile(alone);
     const auto after = Engine::Texture::FromPngFile(together);
     ASSERT_TRUE(before && after) << alone << ", " << together;

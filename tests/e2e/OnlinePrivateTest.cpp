@@ -47,7 +47,7 @@ protected:
     static bool Reached(const Game& game, int step) { return !Passed(game, step).is_null(); }
     // Stopped as a player closes the game: every step passed but the last wait, cut short.
     static void ExpectStoppedInTheLastWait(const Game& game, int steps) {
-        EXPECT_EQ(Testing::StopProcess(game.pid), 1) << ReadText(game.out);
+        EXPECT_EQ(Testing::StopProcess(game.pid, std::chrono::seconds(60)), 1) << ReadText(game.out);
         int done = 0;
         for (const auto& line : JsonLines(ReadText(game.out))) {
             if (line.contains("cat")) continue;
@@ -131,6 +131,10 @@ TEST_F(OnlinePrivateTest, AKeyForACoinSeatsTwoFriendsAndTurnsTheFullAndTheMistyp
         EXPECT_EQ(Map(game), std::make_pair(Map(creator).first, std::string("construct"))) << ReadText(game.out);
     }
     EXPECT_EQ(Map(creator).second, "generate");
+
+    for (const Game* game : {&creator, &friends[0], &friends[1], &full, &lost}) {
+        EXPECT_EQ(ReadText(game->out).find("[error]"), std::string::npos) << ReadText(game->out);
+    }
 
     const RunResult dump = Execute("--dump-profile --profile-dir " + (dir / "Ann").string());
     const auto saved = nlohmann::json::parse(dump.out, nullptr, false);
