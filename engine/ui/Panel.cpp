@@ -167,18 +167,11 @@ Panel::~Panel() {
 
 std::vector<Panel*> Panel::All() { return LivePanels(); }
 
-namespace {
-// The frame in which Return or Escape last took the focus off a text field.
-int64_t& KeyboardReleasedFrame() {
-    static int64_t frame = -1;
-    return frame;
-}
-}  // namespace
-
 bool Panel::KeyboardTaken() {
-    if (KeyboardReleasedFrame() == Time::frameCount()) return true;
-    return std::any_of(LivePanels().begin(), LivePanels().end(),
-                       [](const Panel* panel) { return dynamic_cast<TextField*>(panel->_focused.lock().get()); });
+    return std::any_of(LivePanels().begin(), LivePanels().end(), [](const Panel* panel) {
+        return panel->_keyboardReleasedFrame == Time::frameCount() ||
+               dynamic_cast<TextField*>(panel->_focused.lock().get()) != nullptr;
+    });
 }
 
 void Panel::SetSettings(const PanelSettings& settings) {
@@ -362,7 +355,7 @@ void Panel::HandleKeyboard() {
     auto* field = dynamic_cast<TextField*>(_focused.lock().get());
     if (!field) return;
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)) {
-        KeyboardReleasedFrame() = Time::frameCount();
+        _keyboardReleasedFrame = Time::frameCount();
         Focus(nullptr);
         return;
     }

@@ -176,6 +176,8 @@ private:
     void SendPointer(VisualElement* target, PointerType type, int pointerId, Vector2 point, Vector2 delta);
 
     PanelSettings _settings;
+    // The frame in which Return or Escape last took the focus off a text field (-1: none yet).
+    int64_t _keyboardReleasedFrame = -1;
     std::shared_ptr<VisualElement> _root;
     std::vector<std::pair<float, VisualElement*>> _documentOrder;
     float _scale = 1.0f;
