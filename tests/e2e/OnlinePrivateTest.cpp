@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,14 @@ protected:
     static std::string ShutdownReason(const Game& game) {
         const auto exits = Traced(JsonLines(ReadText(game.out)), "net", "session_exit");
         return exits.empty() ? std::string() : exits.front().value("reason", "");
+    }
+    // The players whose characters this game saw spawned.
+    static std::set<int> CharactersSeen(const Game& game) {
+        std::set<int> players;
+        for (const auto& line : Traced(JsonLines(ReadText(game.out)), "net", "spawned")) {
+            if (line.value("template", "").starts_with("MpCharacter")) players.insert(line.value("authority", -1));
+        }
+        return players;
     }
     static std::pair<std::string, std::string> Map(const Game& game) {
         const auto maps = Traced(JsonLines(ReadText(game.out)), "world", "map");
@@ -131,6 +140,9 @@ TEST_F(OnlinePrivateTest, AKeyForACoinSeatsTwoFriendsAndTurnsTheFullAndTheMistyp
         EXPECT_EQ(Map(game), std::make_pair(Map(creator).first, std::string("construct"))) << ReadText(game.out);
     }
     EXPECT_EQ(Map(creator).second, "generate");
+    for (const Game* game : {&creator, &friends[0], &friends[1]}) {
+        EXPECT_EQ(CharactersSeen(*game), (std::set<int>{0, 1, 2})) << ReadText(game->out);
+    }
 
     for (const Game* game : {&creator, &friends[0], &friends[1], &full, &lost}) {
         EXPECT_EQ(ReadText(game->out).find("[error]"), std::string::npos) << ReadText(game->out);
