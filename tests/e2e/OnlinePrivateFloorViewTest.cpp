@@ -21,9 +21,10 @@ using Testing::Rgb;
 
 namespace {
 
-// Steps of the windowed player's scenario: where it takes its two pictures.
-constexpr int ALONE_SHOT = 10;
-constexpr int TOGETHER_SHOT = 13;
+// Steps of the windowed player's scenario: where it takes its two pictures. Each waits some frames as
+// well as seconds, as the floor's making and a joiner's character take frames however slow they are.
+constexpr int ALONE_SHOT = 11;
+constexpr int TOGETHER_SHOT = 16;
 
 bool Unlike(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60; }
 
@@ -72,7 +73,7 @@ protected:
             "exec xvfb-run -a -s '-screen 0 1024x1400x24' \"$0\" \"$@\" >\"" + game.out.string() + "\" 2>&1",
             HALVANE_BINARY,
             "--trace",
-            "net",
+            "net,world",
             "--profile-dir",
             (dir / name).string()};
         command.insert(command.end(), args.begin(), args.end());
@@ -88,7 +89,9 @@ TEST_F(OnlinePrivateFloorViewTest, TheTwoOtherPlayersStandDrawnWhereTheFloorWasS
     Testing::IgnoreDriverLeaksInRuns();
     const std::string url = StartDaemon();
     ASSERT_NE(port, 0) << ReadText(dir / "daemon.log");
-    ::setenv("HALVANE_SEED", "5", 1);
+    // A floor whose altered character does not reach the players standing still while the pictures
+    // are taken, even where a sanitizer build draws a few frames a second.
+    ::setenv("HALVANE_SEED", "6", 1);
     const std::string alone = (dir / "alone.png").string(), together = (dir / "together.png").string();
     const Game viewer = StartWindowed(
         "Ann", {"--services", url, "--scenario",
@@ -101,7 +104,7 @@ TEST_F(OnlinePrivateFloorViewTest, TheTwoOtherPlayersStandDrawnWhereTheFloorWasS
         others.push_back(
             StartGame(name,
                       {"--services", url, "--scenario",
-                       ScenarioWith("OnlineRide.json", name, {{"\\$PLAYERS", "3"}, {"\\$AFTER", R"({"wait": 20})"}})},
+                       ScenarioWith("OnlineRide.json", name, {{"\\$PLAYERS", "3"}, {"\\$AFTER", R"({"wait": 40})"}})},
                       "net"));
     }
     ::unsetenv("HALVANE_SEED");
