@@ -16,6 +16,7 @@
 #include "app/OnlineServices.h"
 #include "app/ProcessTrace.h"
 #include "app/Scenario.h"
+#include "app/ScreenshotStep.h"
 #include "content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -173,6 +174,7 @@ Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenar
         if (options.screenshot && frames == *options.frames && !TakeScreenshot(*options.screenshot)) {
             return {Stop::ScreenshotFailed, frames};
         }
+        TakeRequestedScreenshot(TakeScreenshot);
         if (window) window->Present();
         process.AfterFrame();
         // A headless game in an online session keeps real time too: its peers and the session server
@@ -236,6 +238,7 @@ int RunGame(const Options& options) {
     RegisterGameSteps(scenario);
     RegisterCharacterSteps(scenario);
     RegisterCharacterLookSteps(scenario);
+    RegisterScreenshotStep(scenario);
     if (options.scenario) {
         if (Engine::Status loaded = scenario.Load(*options.scenario); !loaded.IsOk()) {
             return Fail(EXIT_BAD_INPUT, loaded.Error());

@@ -5,19 +5,24 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Utf8.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
+#include "engine/ui/TextField.h"
 #include "engine/ui/UIDocument.h"
 #include "engine/ui/VisualElement.h"
 #include "game/core/Core/EventEmitter.h"
@@ -462,6 +467,82 @@ struct Expectation {
     }
 };
 
+// One key pressed to type a character, with Shift held for a capital.
+struct Keystroke {
+    Engine::KeyCode key = Engine::KeyCode::None;
+    bool shift = false;
+};
+
+// The keystroke that types `c` into a focused text field; None for a character no key types there.
+Keystroke KeystrokeFor(char c) {
+    using Engine::KeyCode;
+    if (c >= 'a' && c <= 'z') return {static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'a')), false};
+    if (c >= 'A' && c <= 'Z') return {static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (c - 'A')), true};
+    if (c >= '0' && c <= '9') return {static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (c - '0')), false};
+    if (c == ' ') return {KeyCode::Space, false};
+    if (c == '-') return {KeyCode::Minus, false};
+    if (c == '=') return {KeyCode::Equals, false};
+    return {};
+}
+
+// Longer than any text a field of the game takes.
+constexpr size_t MAX_TYPED = 256;
+
+// {"type": "eu-1A2B-345", "into": "ElevatorKeyField", "clear": true}: taps the field on the shown
+// screen and types into it key by key, one press a frame (down, then up the next), as a player does.
+StepRun TypeInto(std::string field, std::vector<Keystroke> typed, bool clear) {
+    struct Typing {
+        std::weak_ptr<Engine::UI::VisualElement> field;
+        std::vector<Keystroke> strokes;
+        size_t next = 0;
+        bool started = false;
+        bool pressed = false;  // the last stroke's keys are down
+    };
+    auto typing = std::make_shared<Typing>();
+    return [field, typed = std::move(typed), clear, typing]() -> StepStatus {
+        using Engine::Input;
+        using Engine::KeyCode;
+        if (!typing->started) {
+            typing->started = true;
+            UI::UIComponent* shown = ShownScreen();
+            Engine::UI::VisualElement* root = shown ? shown->Root() : nullptr;
+            auto* box = root ? dynamic_cast<Engine::UI::TextField*>(Engine::UI::FindVisible(root, field)) : nullptr;
+            if (!box)
+                return StepStatus::Failed("no visible text field '" + field + "' on the " + ShownName() + " screen");
+            if (StepStatus tapped = TapVisible(field); tapped.kind != StepStatus::Kind::Done) return tapped;
+            if (!box->isFocused()) return StepStatus::Failed("the tap on '" + field + "' did not give it the focus");
+            typing->field = box->weak_from_this();
+            // What the field holds goes first, a backspace a character, as a player empties it.
+            if (clear) typing->strokes.assign(Engine::Utf8::Count(box->value()), Keystroke{KeyCode::Backspace, false});
+            typing->strokes.insert(typing->strokes.end(), typed.begin(), typed.end());
+            if (typing->strokes.empty()) return StepStatus::Done({{"value", box->value()}});
+        }
+        auto release = [&typing] {
+            const Keystroke& last = typing->strokes[typing->next - 1];
+            Input::QueueKey(last.key, false);
+            if (last.shift) Input::QueueKey(KeyCode::LeftShift, false);
+            typing->pressed = false;
+        };
+        auto box = std::dynamic_pointer_cast<Engine::UI::TextField>(typing->field.lock());
+        if (!box || !box->isFocused()) {
+            // A key left down would go on being held by the game once the field is gone.
+            if (typing->pressed) release();
+            return StepStatus::Failed("'" + field + "' lost the focus with " +
+                                      std::to_string(typing->strokes.size() - typing->next) + " keys still to press");
+        }
+        if (typing->pressed) {
+            release();
+            return StepStatus::Running();
+        }
+        if (typing->next == typing->strokes.size()) return StepStatus::Done({{"value", box->value()}});
+        const Keystroke& stroke = typing->strokes[typing->next++];
+        if (stroke.shift) Input::QueueKey(KeyCode::LeftShift, true);
+        Input::QueueKey(stroke.key, true);
+        typing->pressed = true;
+        return StepStatus::Running();
+    };
+}
+
 }  // namespace
 
 // A document drawn over the shown screen (the gallery's picture list) that shows a visible element
@@ -552,6 +633,40 @@ void RegisterGameSteps(Scenario& scenario) {
     scenario.Register("tap", [](StepFields& step) -> StepStart {
         std::string name = step.Text("tap");
         return [name] { return StepRun([name] { return TapVisible(name); }); };
+    });
+    scenario.Register("type", [](StepFields& step) -> StepStart {
+        const std::string text = step.Text("type");
+        const std::string field = step.Text("into");
+        const bool clear = step.Has("clear") && step.Flag("clear");
+        if (text.size() > MAX_TYPED) step.Fault("'type' is longer than " + std::to_string(MAX_TYPED) + " characters");
+        std::vector<Keystroke> typed;
+        for (const char c : text) {
+            const Keystroke stroke = KeystrokeFor(c);
+            if (stroke.key == Engine::KeyCode::None) {
+                step.Fault(std::string("'type' cannot type '") + c +
+                           "': a text field takes letters, digits, spaces, '-' and '=' from the keys");
+                break;
+            }
+            typed.push_back(stroke);
+        }
+        return [field, typed, clear] { return TypeInto(field, typed, clear); };
+    });
+    scenario.Register("read", [](StepFields& step) -> StepStart {
+        const std::string name = step.Text("read");
+        const double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : 0.0;
+        return [name, within] {
+            const double end = Engine::Time::unscaledTime() + within;
+            return StepRun([name, end] {
+                UI::UIComponent* shown = ShownScreen();
+                Engine::UI::VisualElement* root = shown ? shown->Root() : nullptr;
+                auto* label =
+                    root ? dynamic_cast<Engine::UI::TextElement*>(Engine::UI::FindVisible(root, name)) : nullptr;
+                if (label && !label->text().empty()) return StepStatus::Done({{"text", label->text()}});
+                if (Engine::Time::unscaledTime() + 1e-9 < end) return StepStatus::Running();
+                return StepStatus::Failed(label ? "label " + name + " is empty"
+                                                : "no visible label '" + name + "' on the " + ShownName() + " screen");
+            });
+        };
     });
     RegisterSkillCheckStep(scenario);
 }

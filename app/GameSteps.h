@@ -15,7 +15,14 @@ namespace App {
 // reads exactly that text; the failure lists what they read),
 // {"request": "Store"} (raises the state request on the bus, as a button would) and {"tap": "Play"}
 // (taps the first visible element of that name on the shown screen; fails listing the visible
-// names when there is none), and the skill_check step below.
+// names when there is none), {"type": "eu-1A2B-345", "into": "ElevatorKeyField", "clear": true} (taps
+// that text field on the shown screen and types the text key by key, a press a frame with Shift
+// held for capitals, after emptying the field with a backspace a character when "clear" is true;
+// only letters, digits, spaces, '-' and '=' can be typed; the result line gives the field's value;
+// fails when the field is not there, the tap does not focus it or it loses the focus), {"read":
+// "ElevatorKeyLabel", "within": 2} (a visible label's text as the player reads it off the screen,
+// given on the result line; fails when the label is not shown or is empty once "within" seconds
+// have passed), and the skill_check step below.
 void RegisterGameSteps(Scenario& scenario);
 
 // {"skill_check": "A", "within": 30} plays the next skill check of the machine being worked as a

@@ -167,6 +167,13 @@ Panel::~Panel() {
 
 std::vector<Panel*> Panel::All() { return LivePanels(); }
 
+bool Panel::KeyboardTaken() {
+    return std::any_of(LivePanels().begin(), LivePanels().end(), [](const Panel* panel) {
+        return panel->_keyboardReleasedFrame == Time::frameCount() ||
+               dynamic_cast<TextField*>(panel->_focused.lock().get()) != nullptr;
+    });
+}
+
 void Panel::SetSettings(const PanelSettings& settings) {
     _settings = settings;
     RefreshScreen();
@@ -348,6 +355,7 @@ void Panel::HandleKeyboard() {
     auto* field = dynamic_cast<TextField*>(_focused.lock().get());
     if (!field) return;
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)) {
+        _keyboardReleasedFrame = Time::frameCount();
         Focus(nullptr);
         return;
     }

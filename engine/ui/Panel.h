@@ -138,6 +138,9 @@ public:
 
     // Every live panel (automation looks documents up through them).
     static std::vector<Panel*> All();
+    // The keyboard is a text field's: one on a live panel has the focus, or gave it up to Return or
+    // Escape in this frame. What is pressed then is typing, not the game's keys.
+    static bool KeyboardTaken();
 
 private:
     friend class VisualElement;
@@ -173,6 +176,8 @@ private:
     void SendPointer(VisualElement* target, PointerType type, int pointerId, Vector2 point, Vector2 delta);
 
     PanelSettings _settings;
+    // The frame in which Return or Escape last took the focus off a text field (-1: none yet).
+    int64_t _keyboardReleasedFrame = -1;
     std::shared_ptr<VisualElement> _root;
     std::vector<std::pair<float, VisualElement*>> _documentOrder;
     float _scale = 1.0f;

@@ -10,8 +10,12 @@
 
 #include "app/GameSteps.h"
 #include "app/Scenario.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Panel.h"
 #include "engine/ui/TextElement.h"
 #include "game/core/UI/UIComponent.h"
+#include "engine/ui/TextField.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/AdsController.h"
 #include "tests/support/GameHarness.h"
@@ -239,4 +243,67 @@ TEST_F(GameStepsTest, AFileNamingWhatTheGameDoesNotKnowIsRefusedNamingIt) {
     // None names no state: asking for it would take the game out of the one it is in.
     Engine::Status none = scenario.LoadText(R"([{"request": "Menu"}, {"request": "None"}])", "t");
     EXPECT_EQ(none.Error(), "t: step 1 ('request'): 'request' 'None' is not a state the game can be asked for");
+}
+
+TEST_F(GameStepsTest, TypingTapsTheFieldAndPressesItsKeysOneAFrameAsAPlayerDoes) {
+    App::RegisterInputSteps(scenario);
+    Core::EventEmitter::EmitStateChange(Types::State::MultiplayerInit);
+    ASSERT_TRUE(FramesUntil([] { return ShownName() == "ElevatorSelect"; })) << ShownName();
+    struct Case {
+        const char* step;
+        const char* value;  // what the field holds after it; empty: the step fails
+        const char* error;
+    };
+    const Case cases[] = {
+        // Emptied first, a backspace a character; capitals with Shift held.
+        {R"({"type": "eu-1A2B3C4D-015", "into": "ElevatorKeyField", "clear": true})", "eu-1A2B3C4D-015", ""},
+        // Without clearing it types after what is there; a key pressed twice in a row counts twice.
+        {R"({"type": "aa 11", "into": "ElevatorKeyField"})", "PASTE_ELEVATOR_KEY_HEREaa 11", ""},
+        {R"({"type": "x", "into": "VersionLabel"})", "",
+         "no visible text field 'VersionLabel' on the ElevatorSelect screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        lines.clear();
+        auto* field = Shown()->Root()->Q<Engine::UI::TextField>("ElevatorKeyField");
+        ASSERT_NE(field, nullptr);
+        field->SetValueWithoutNotify("PASTE_ELEVATOR_KEY_HERE");
+        const int coins = Game().Coins();
+        ASSERT_TRUE(scenario.LoadText(std::string("[") + c.step + "]", "t").IsOk());
+        Play();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].value("error", ""), c.error);
+        if (*c.value) {
+            EXPECT_EQ(lines[0]["details"]["value"], std::string(c.value));
+            EXPECT_EQ(field->value(), c.value);
+        }
+        // Typed letters are no game keys (a development build has one for a coin, C).
+        EXPECT_EQ(ShownName(), "ElevatorSelect");
+        EXPECT_EQ(Game().Coins(), coins);
+    }
+
+    // Typing cut short by the field losing the focus fails, and no key it pressed stays held.
+    lines.clear();
+    ASSERT_TRUE(scenario.LoadText(R"([{"type": "wwww", "into": "ElevatorKeyField"}])", "t").IsOk());
+    for (int frame = 0; frame < 3 && scenario.Advance(); ++frame) Frames(1);
+    ASSERT_TRUE(Engine::Input::GetKey(Engine::KeyCode::W)) << "the step is between a press and its release";
+    Shown()->Root()->Q<Engine::UI::TextField>("ElevatorKeyField")->panel()->Focus(nullptr);
+    Play();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].value("error", ""), "'ElevatorKeyField' lost the focus with 2 keys still to press");
+    Frames(1);
+    EXPECT_FALSE(Engine::Input::GetKey(Engine::KeyCode::W));
+
+    // What a player reads off the screen comes back on the result line.
+    lines.clear();
+    ASSERT_TRUE(scenario.LoadText(R"([{"read": "VersionLabel"}, {"read": "NoSuchLabel", "within": 0.2}])", "t").IsOk());
+    Play();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["details"]["text"], "MULTIPLAYER VERSION 35");
+    EXPECT_EQ(lines[1]["error"], "no visible label 'NoSuchLabel' on the ElevatorSelect screen");
+
+    // Only what the keys type there can be typed.
+    const Engine::Status refused = scenario.LoadText(R"([{"type": "eu_1", "into": "ElevatorKeyField"}])", "t");
+    ASSERT_FALSE(refused.IsOk());
+    EXPECT_NE(refused.Error().find("cannot type '_'"), std::string::npos) << refused.Error();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Panel.h"
 #include "game/core/Common/Timestamp.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -155,22 +156,26 @@ void InputController::OnPointerPosition() {
 }
 
 void InputController::Update() {
-    ReadMovementKeys();
+    // Keys typed into a focused text field (a session key) are letters, not a walk or a shortcut.
+    const bool typing = Engine::UI::Panel::KeyboardTaken();
+    ReadMovementKeys(typing);
 #ifdef HALVANE_DEV_BUILD
-    ReadDevelopmentKeys();
+    if (!typing) ReadDevelopmentKeys();
 #endif
 }
 
-void InputController::ReadMovementKeys() {
+void InputController::ReadMovementKeys(bool typing) {
+    // While typing, held keys count as let go: a walk begun before the field took the keyboard stops.
+    auto held = [typing](KeyCode key) { return !typing && Input::GetKey(key); };
     Vector3 movement;
-    if (Input::GetKey(KeyCode::W)) {
+    if (held(KeyCode::W)) {
         movement.z += 1.0f;
-    } else if (Input::GetKey(KeyCode::S)) {
+    } else if (held(KeyCode::S)) {
         movement.z -= 1.0f;
     }
-    if (Input::GetKey(KeyCode::D)) {
+    if (held(KeyCode::D)) {
         movement.x += 1.0f;
-    } else if (Input::GetKey(KeyCode::A)) {
+    } else if (held(KeyCode::A)) {
         movement.x -= 1.0f;
     }
     if ((movement - _prevMovement).SqrMagnitude() >= 1e-10f) {

@@ -1,6 +1,7 @@
 // The one reader of touches, the pointer and the keys: turns them into the bus's movement, camera
 // and tap events. A finger going down on the left half of the screen is the movement stick, one on
-// the right half turns the camera; W, A, S and D move as well.
+// the right half turns the camera; W, A, S and D move as well, but not while a text field has the
+// keyboard (neither do the development keys).
 #pragma once
 
 #include <optional>
@@ -35,7 +36,7 @@ private:
     void MoveMovement(Engine::Vector2 p);
     void OnPointerPress();
     void OnPointerPosition();
-    void ReadMovementKeys();
+    void ReadMovementKeys(bool typing);
     void Subscribe();
     void Unsubscribe();
 #ifdef HALVANE_DEV_BUILD

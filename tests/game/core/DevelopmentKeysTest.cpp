@@ -11,6 +11,8 @@
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextField.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/InputController.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
@@ -156,6 +158,22 @@ TEST_F(DevelopmentKeysTest, HeldSpaceBrakesEveryFrameAndTheTimerKeyReportsTheSec
     Step(58);
     Press({KeyCode::T});
     EXPECT_EQ(Logged().Find(Engine::LogLevel::Info, "TIMER"), "TIMER 1.00");
+}
+
+TEST_F(DevelopmentKeysTest, KeysTypedIntoAFocusedTextFieldAreLettersOnly) {
+    auto panel = Engine::UI::Panel::Create();
+    auto field = std::make_shared<Engine::UI::TextField>();
+    panel->AddDocumentRoot(field, 0);
+    panel->Focus(field.get());
+    const auto before = Values();
+    // A session key's letters, digits and hyphen, then Return to finish typing.
+    for (KeyCode key : {KeyCode::O, KeyCode::C, KeyCode::Alpha1, KeyCode::Minus, KeyCode::Equals, KeyCode::Return})
+        Press({key});
+    EXPECT_EQ(field->value(), "oc1-=");
+    EXPECT_EQ(bus.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(ChangedSince(before), std::vector<std::string>{});
+    Press({KeyCode::C});
+    EXPECT_EQ(ChangedSince(before), std::vector<std::string>{"Coins=1"}) << "the keys are the game's again";
 }
 
 #else

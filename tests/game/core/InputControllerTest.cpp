@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/ui/Panel.h"
+#include "engine/ui/TextField.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/InputController.h"
 #include "tests/support/BusRecorder.h"
@@ -131,4 +133,25 @@ TEST_F(InputControllerTest, KeysRaiseMovementOnlyWhenItChanges) {
     EXPECT_EQ(bus->Texts(),
               (std::vector<std::string>{"OnMovement((0, 0, 1))", "OnMovement((1, 0, 1))", "OnMovement((0, 0, 0))"}))
         << "W wins over S; held keys raise once; release raises zero once";
+}
+
+TEST_F(InputControllerTest, KeysTypedIntoAFocusedTextFieldDoNotWalk) {
+    StartController(Engine::DeviceType::Desktop);
+    auto panel = Engine::UI::Panel::Create();
+    auto field = std::make_shared<Engine::UI::TextField>();
+    panel->AddDocumentRoot(field, 0);
+    Input::QueueKey(KeyCode::W, true);
+    Step(1);
+    panel->Focus(field.get());
+    Step(1);
+    Input::QueueKey(KeyCode::D, true);
+    Step(2);
+    Input::QueueKey(KeyCode::Return, true);  // gives the keyboard back
+    Step(1);
+    Input::QueueKey(KeyCode::Return, false);
+    Step(1);
+    EXPECT_EQ(field->value(), "d");
+    EXPECT_EQ(bus->Texts(),
+              (std::vector<std::string>{"OnMovement((0, 0, 1))", "OnMovement((0, 0, 0))", "OnMovement((1, 0, 1))"}))
+        << "the walk stops while the field has the keyboard, D is typed, and the held keys walk again after";
 }
