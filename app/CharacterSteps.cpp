@@ -32,10 +32,10 @@
 #include "game/core/Triggers/BallTrigger.h"
 #include "game/core/Triggers/MpTrigger.h"
 #include "game/core/Triggers/Trigger.h"
-#include "game/online/Multiplayer/MpReviveBehavior.h"
 #include "game/online/Multiplayer/MpDoubleReturnTrigger.h"
 #include "game/online/Multiplayer/MpNextLevelTrigger.h"
 #include "game/online/Multiplayer/MpReturnTrigger.h"
+#include "game/online/Multiplayer/MpReviveBehavior.h"
 #include "game/progression/Tutorial/TutorialTrigger.h"
 #include "game/world/Interactable/Disc.h"
 #include "game/world/Interactable/ItemBox.h"
@@ -74,7 +74,8 @@ constexpr double REPLAN_PERIOD = 1.0;     // seconds between two plans of the wa
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
-constexpr float BODY_RADIUS = 0.25f;      // metres: a character's body around its centre, less a margin
+constexpr double NO_PATH_RETRY = 0.25;  // seconds between two looks for a way while there is none
+constexpr float BODY_RADIUS = 0.25f;    // metres: a character's body around its centre, less a margin
 
 struct Kind {
     const char* name;
@@ -233,7 +234,6 @@ std::string KindNames() {
     for (const Kind& kind : KINDS) names += (names.empty() ? "" : ", ") + std::string(kind.name);
     return names;
 }
-
 
 // On a shared exit's pad, in its own frame from the middle of its box: two at its back, one before
 // it, so that three bodies touch it without touching each other or the pad to its left (-x: in the
@@ -594,7 +594,20 @@ void RegisterCharacterSteps(Scenario& scenario) {
                 walk->watchFrom = walk->character->transform().position();
                 error = walk->Plan();
             }
-            return StepRun([walk, error] { return error.empty() ? walk->Tick() : walk->Stop(error); });
+            // A floor whose walkable surface is still being built (a peer building the session's floor
+            // from its map does so a fixed step after the rooms) has no way anywhere yet: the walker
+            // waits for one, as a player looks about first, and fails only once its time is out.
+            return StepRun([walk, error]() mutable {
+                if (!error.empty() && error.starts_with("no path from") && Engine::Time::unscaledTime() < walk->end) {
+                    if (Engine::Time::unscaledTime() - walk->plannedAt < NO_PATH_RETRY) return StepStatus::Running();
+                    walk->plannedAt = Engine::Time::unscaledTime();
+                    error = walk->Plan();
+                    if (!error.empty()) return StepStatus::Running();
+                    walk->watchSince = Engine::Time::unscaledTime();
+                    walk->watchFrom = walk->character->transform().position();
+                }
+                return error.empty() ? walk->Tick() : walk->Stop(error);
+            });
         };
     });
     scenario.Register("interact", [](StepFields& step) -> StepStart {

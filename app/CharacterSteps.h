@@ -10,7 +10,8 @@ namespace App {
 // NextLevelTrigger, ReturnTrigger, DoubleReturnTrigger; machines not yet finished, also one whose
 // work was broken off); done once it is in reach (an exit: once inside its volume). Broken-off work
 // lets go of the object, so a walker standing in its reach steps out and walks in again; failed after "within" seconds (10 by default) naming what
-// stopped it: no character, nothing of that kind, no path, stuck, or a state without movement.
+// stopped it: no character, nothing of that kind, no path (once its time is out: a floor still being
+// built has none at first), stuck, or a state without movement.
 // With "guided": true it goes only to the object of that kind the guide ribbon in view leads to, as
 // a new player follows the ribbon; failed when no ribbon is shown or none of the kind is at its end.
 // "Altered" walks into the way of the nearest altered character (done within 1.5 m of it), and
