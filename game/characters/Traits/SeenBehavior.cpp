@@ -17,7 +17,10 @@ void SeenBehavior::OnDisable() { EventEmitter::OnEyesUpdate.Remove(this, &SeenBe
 void SeenBehavior::HandleEyesUpdate(int watcherId, const EventEmitter::TargetsMap& targets,
                                     Types::AlteredName altered) {
     const auto entry = targets.find(gameObject().GetInstanceID());
-    const bool sees = entry != targets.end() && entry->second;
+    Report(watcherId, entry != targets.end() && entry->second, altered);
+}
+
+void SeenBehavior::Report(int watcherId, bool sees, Types::AlteredName altered) {
     _watchersMap[watcherId] = sees;
     _alteredsMap[watcherId] = sees ? altered : Types::AlteredName::None;
     EyesCount = static_cast<int>(

@@ -23,6 +23,9 @@ public:
     void RunnerUpdate(float deltaTime) override;
     // The attacked trait marks a sighting as not evaded.
     void MarkAttacked() { _beenAttacked = true; }
+    // One watcher's sight of this character, from a search on this peer or (online) relayed from the
+    // peer that runs the watcher; `watcherId` is the watcher's object id here.
+    void Report(int watcherId, bool sees, Types::AlteredName altered);
 
 protected:
     void OnEnable() override;
