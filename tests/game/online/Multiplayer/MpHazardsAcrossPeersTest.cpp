@@ -1,7 +1,8 @@
 // What an altered character run by another peer does to a player: its sight report and its hits reach
 // the player's own game and are met there as offline. Seen while working a machine, the player's work
 // ends on its own game; a hit lands on its own hearts only in the states in which a bite could land
-// offline, and only from the peer that runs the attacker.
+// offline, and only from the peer that runs the attacker. The blizzard's cold is each game's own: the
+// copies of other peers' players neither spend nor reset it.
 //
 // The bus and GameState are the process's (see MpStatePeers.h): a search or a bite "on peer B" is
 // raised here with B's copies' object ids, exactly as B's search and bite would raise them.
@@ -17,6 +18,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "game/characters/AlteredTraits/NameBehavior.h"
+#include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/CharactersRegistry.h"
@@ -199,6 +201,21 @@ TEST_F(MpHazardsAcrossPeersTest, ALastHitDownsThePlayerAndScaresItWithItsOwnCopy
     Bite(1, AttackType::Normal, Core::GameState::MAX_HEARTS);
     EXPECT_TRUE(Until([&] { return player[0]->IsDowned() && player[1]->IsDowned(); }, 100));
     EXPECT_EQ(scares.Texts(), (std::vector<std::string>{scare}));
+}
+
+// Under the blizzard a player loses a heart every 15 s away from shelter: B's copy of A's player,
+// standing with it out in the cold, must not spend that time too. (A alone plays: this process's one
+// GameState is every peer's.)
+TEST_F(MpHazardsAcrossPeersTest, TheColdRunsOnlyOnTheGameThatPlaysTheCharacter) {
+    Meet(2, false);
+    game->BlizzardActive = true;
+    game->FreezeTime = 2;  // the last two seconds before a heart goes
+    Settle(static_cast<int>(1.5 / FRAME));
+    EXPECT_EQ(game->Hearts, 3) << "1.5 s later";
+    Settle(static_cast<int>(1 / FRAME));
+    EXPECT_EQ(game->Hearts, 2) << "2.5 s later";
+    EXPECT_NEAR(game->FreezeTime, Attributes::CharactersAttributes::FREZE_TIME - 0.5f, 0.1f);
+    EXPECT_EQ(player[0]->GetLocalHearts(), 2);
 }
 
 }  // namespace
