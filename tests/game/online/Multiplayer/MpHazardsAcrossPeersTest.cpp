@@ -18,14 +18,15 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "game/characters/AlteredTraits/NameBehavior.h"
+#include "game/characters/AlteredTraits/RegisterBehavior.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/LiveCharactersRegistry.h"
 #include "game/online/Multiplayer/MpAlteredState.h"
-#include "game/online/Multiplayer/MpReleaseBehavior.h"
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Interactable/IInteractable.h"
@@ -36,7 +37,6 @@ namespace {
 
 using Core::EventEmitter;
 using Engine::GameObject;
-using Multiplayer::MpReleaseBehavior;
 using Multiplayer::MpState;
 using Multiplayer::MpStateBehavior;
 using Types::AttackType;
@@ -60,8 +60,8 @@ public:
 
 void BuildAltered(GameObject& root) {
     root.AddComponent<AlteredTraits::NameBehavior>()->SelfName = Types::AlteredName::Vexlo;
+    root.AddComponent<AlteredTraits::RegisterBehavior>();
     root.AddComponent<Multiplayer::MpAlteredStateBehavior>()->State = root.AddComponent<Multiplayer::MpAlteredState>();
-    root.AddComponent<MpReleaseBehavior>();
     root.AddComponent<Multiplayer::NetworkedObject>()->Flags =
         Engine::Wire::GUARDED_RELEASE | Engine::Wire::DESPAWN_BY_ID;
 }
@@ -73,6 +73,7 @@ protected:
         Content::RegisterCharacterTemplates();
         Engine::Templates::RegisterSpawnable(ALTERED, BuildAltered);
         GameObject* registries = GameObject::Create("Registries");
+        registries->AddComponent<Registries::AlteredRegistry>();
         registries->AddComponent<Registries::CharactersRegistry>();
         registries->AddComponent<Registries::LiveCharactersRegistry>();
         registries->AddComponent<Registries::ControlledCharacterRegistry>();
@@ -99,7 +100,7 @@ protected:
         // B's player stands on, away from A's: a session whose players are all downed ends.
         MpTest::Copies<MpState> other;
         if (teammate) other = Spawn<MpState>(1, rollie, {10, 0, 10});
-        altered = Spawn<MpReleaseBehavior>(1, ALTERED, {3, 0, 0});
+        altered = Spawn<Multiplayer::MpAlteredState>(1, ALTERED, {3, 0, 0});
         ASSERT_TRUE(player[0] && altered[0] && (!teammate || other[0]));
         ASSERT_TRUE(player[0]->HasStateAuthority() && altered[1]->HasStateAuthority());
         // The copies of one player share this process's world, where they would shove each other
@@ -137,7 +138,8 @@ protected:
     MpStateBehavior* Own() const { return player[0]->GetComponent<MpStateBehavior>(); }
 
     MpTest::Copies<MpState> player;
-    MpTest::Copies<MpReleaseBehavior> altered;
+    // Without a release behaviour no peer asks for it: B runs it throughout.
+    MpTest::Copies<Multiplayer::MpAlteredState> altered;
 };
 
 TEST_F(MpHazardsAcrossPeersTest, ASightOnThePeerThatRunsTheAlteredCharacterEndsTheWorkOnThePlayersGame) {
@@ -157,6 +159,21 @@ TEST_F(MpHazardsAcrossPeersTest, ASightOnThePeerThatRunsTheAlteredCharacterEndsT
     // Looking away clears the sight: the player may work again.
     Search(1, false);
     EXPECT_TRUE(Until([&] { return player[0]->EyesCount == 0; }, 100));
+}
+
+// A player character outlives the floors of a ride, its watchers do not: one that goes (its floor
+// cleared) while it sees the player must not keep the player seen, unable to work, on the next floor.
+TEST_F(MpHazardsAcrossPeersTest, AWatcherThatGoesWhileItSeesThePlayerSeesItNoLonger) {
+    Meet(2);
+    Search(1, true);
+    ASSERT_TRUE(Until([&] { return player[0]->EyesCount == 1; }, 100));
+    const Engine::NetworkId id = altered[1]->Id();
+    ASSERT_TRUE(peers[1].runner->Despawn(id));
+    ASSERT_TRUE(Until([&] { return !peers[0].runner->Find(id); }, 100));
+    EXPECT_TRUE(Until([&] { return player[0]->EyesCount == 0; }, 20));
+    Work();
+    Settle(10);
+    EXPECT_EQ(player[0]->State, State::Machine) << "the player works on";
 }
 
 // A hit by B's altered character on B's copy of A's player, from a state of A's game; the hearts A's
