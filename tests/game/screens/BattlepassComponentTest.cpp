@@ -18,6 +18,7 @@
 #include "game/screens/UIComponents/BattlepassComponent.h"
 #include "game/screens/UIComponents/PassStrip.h"
 #include "tests/game/screens/RunScreenSupport.h"
+#include "tests/game/screens/ScreenLayoutSupport.h"
 
 using Core::EventEmitter;
 using Types::CharacterName;
@@ -455,12 +456,7 @@ TEST_F(BattlepassScreenTest, UnlocksAndPicksGoToTheProgressTrace) {
 // widest balances and each kind of reward's view: every button in the safe area with nothing over
 // its middle, and no text off its box (a card's level sits on its card's band, over its icon's edge).
 TEST_F(BattlepassScreenTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffItsBox) {
-    struct Size {
-        const char* what;
-        int width, height;
-        Engine::UI::Rect safeArea;  // screen pixels; empty for the whole screen
-    };
-    const Size sizes[] = {
+    const Testing::ScreenSize sizes[] = {
         {"720 x 1280", 720, 1280, {}},
         {"a tall phone with a notch and a home bar", 1080, 2400, {0, 90, 1080, 2400 - 90 - 130}},
         {"a tablet", 1536, 2048, {}},
@@ -477,13 +473,8 @@ TEST_F(BattlepassScreenTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffIt
         {CUSTOM_RAZZY, {"CustomSkinDownload", "CustomSkinUpload", "CustomSkinPick"}},
     };
     Wallet(88888, 88888, 8888);
-    for (const Size& size : sizes) {
-        Engine::Input::SetScreenSize(size.width, size.height);
-        if (size.safeArea.width > 0) {
-            Engine::UI::Panel::SetSafeArea(size.safeArea);
-        } else {
-            Engine::UI::Panel::ResetSafeArea();
-        }
+    for (const Testing::ScreenSize& size : sizes) {
+        Testing::UseScreenSize(size);
         for (const View& view : views) {
             SCOPED_TRACE(std::string(size.what) + ", row " + std::to_string(view.index));
             At(view.index);
