@@ -43,11 +43,6 @@ protected:
         run.out = Testing::ReadText(out);
         Testing::PassedScenario(run, steps, errors);
     }
-    nlohmann::json SavedProfile() {
-        const RunResult dump = Execute("--dump-profile " + Profile());
-        EXPECT_EQ(dump.code, 0);
-        return nlohmann::json::parse(dump.out, nullptr, false);
-    }
 };
 
 }  // namespace

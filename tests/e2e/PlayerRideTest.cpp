@@ -48,12 +48,6 @@ protected:
                         {"IsLobbyHintShown", rides > 0 ? "1" : "0"}});
     }
 
-    nlohmann::json SavedProfile() {
-        const RunResult dump = Execute("--dump-profile " + Profile());
-        EXPECT_EQ(dump.code, 0);
-        return nlohmann::json::parse(dump.out, nullptr, false);
-    }
-
     // The states entered, in order, from the state trace.
     static std::vector<std::string> States(const std::vector<nlohmann::json>& lines) {
         std::vector<std::string> states;
