@@ -21,6 +21,7 @@
 #include "app/Boot.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
@@ -28,6 +29,7 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Metrics/FPSController.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/LogsController.h"
@@ -117,6 +119,20 @@ protected:
                 texts.push_back(e.param.empty() ? e.name : e.name + " " + e.param + "=" + e.value);
         }
         return texts;
+    }
+
+    // What the player's character is to the scene's volumes, until the characters' own templates come.
+    static Engine::GameObject* StandIn() {
+        Engine::GameObject* go = Engine::GameObject::Create("StandIn");
+        go->SetTag("Player");
+        go->AddComponent<Engine::BoxCollider>(Engine::Vector3{0.5f, 1.6f, 0.5f}, Engine::Vector3{0, 0.8f, 0});
+        Registries::ControlledCharacterRegistry::Add(go);
+        return go;
+    }
+    // Puts `go` at `at` and lets the volumes it entered or left notice.
+    static void MoveTo(Engine::GameObject& go, Engine::Vector3 at) {
+        go.transform().SetPosition(at);
+        Frames(3);
     }
 
     const std::filesystem::path& ProfileDirectory() const { return _dir; }
