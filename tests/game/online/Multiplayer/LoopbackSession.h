@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/GameObject.h"
+#include "game/online/Multiplayer/SessionRunner.h"
 #include "services/session/SessionServer.h"
 #include "tests/support/EngineFixture.h"
 
@@ -40,9 +42,15 @@ protected:
         for (int i = 0; i < frames; ++i) Frame();
     }
 
+    // A peer's session runner on `root`, spawning under it and finding this server.
+    Multiplayer::SessionRunner* AddRunner(Engine::GameObject& root) const {
+        auto* runner = root.AddComponent<Multiplayer::SessionRunner>();
+        runner->SpawnParent = &root.transform();
+        runner->UseRegions({{"local", _address}});
+        return runner;
+    }
+
     Services::SessionServer& Server() { return _server; }
-    // Where a peer's runner finds the server.
-    const std::string& Address() const { return _address; }
 
 private:
     Services::SessionServer _server;

@@ -73,9 +73,7 @@ protected:
     Peer& AddPeer(const std::string& name) {
         Peer& peer = _peers.emplace_back();
         GameObject* root = GameObject::Create(name, nullptr, false);
-        peer.runner = root->AddComponent<SessionRunner>();
-        peer.runner->SpawnParent = &root->transform();
-        peer.runner->UseRegions({{"local", Address()}});
+        peer.runner = AddRunner(*root);
         GameObject* floor = GameObject::Create(name + "Floor", &root->transform());
         peer.state = floor->AddComponent<CountingLevelState>();
         auto* level = floor->AddComponent<Level::LevelController>();

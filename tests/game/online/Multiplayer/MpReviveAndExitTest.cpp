@@ -125,9 +125,7 @@ protected:
     Peer& AddPeer(const std::string& name, Engine::Vector3 at) {
         Peer& peer = _peers.emplace_back();
         GameObject* root = GameObject::Create(name);
-        peer.runner = root->AddComponent<SessionRunner>();
-        peer.runner->SpawnParent = &root->transform();
-        peer.runner->UseRegions({{"local", Address()}});
+        peer.runner = AddRunner(*root);
         peer.listening.push_back(peer.runner->OnShutdown.Subscribe([&peer](auto) { ++peer.shutdowns; }));
         Engine::SessionStartArgs args;
         args.sessionName = "riders";
@@ -316,9 +314,7 @@ TEST_F(MpReviveAndExitTest, ALonePlayerDownedLeavesAndASessionWithoutCharactersN
         root.AddComponent<NetworkedObject>();
     });
     GameObject* watching = GameObject::Create("W");
-    auto* runner = watching->AddComponent<SessionRunner>();
-    runner->SpawnParent = &watching->transform();
-    runner->UseRegions({{"local", Address()}});
+    auto* runner = AddRunner(*watching);
     Engine::SessionStartArgs args;
     args.sessionName = "watchers";
     ASSERT_TRUE(runner->StartSession(args));

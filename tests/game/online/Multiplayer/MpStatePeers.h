@@ -63,9 +63,7 @@ protected:
     Peer& AddPeer(const std::string& name) {
         Peer& peer = peers.emplace_back();
         peer.root = GameObject::Create(name, nullptr, false);
-        peer.runner = peer.root->AddComponent<SessionRunner>();
-        peer.runner->SpawnParent = &peer.root->transform();
-        peer.runner->UseRegions({{"local", Address()}});
+        peer.runner = AddRunner(*peer.root);
         peer.listening.push_back(
             peer.runner->OnPlayerLeft.Subscribe([&peer](Engine::PlayerId p) { peer.left.push_back(p); }));
         peer.root->SetActive(true);

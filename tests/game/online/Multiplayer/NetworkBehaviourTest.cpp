@@ -100,9 +100,7 @@ protected:
     Peer& AddPeer(const std::string& name) {
         Peer& peer = _peers.emplace_back();
         GameObject* root = GameObject::Create(name, nullptr, false);
-        peer.runner = root->AddComponent<SessionRunner>();
-        peer.runner->SpawnParent = &root->transform();
-        peer.runner->UseRegions({{"local", Address()}});
+        peer.runner = AddRunner(*root);
         GameObject* lamp = GameObject::Create(name + "Lamp", &root->transform(), true);
         AddProbe(*lamp, 1);
         peer.lamp = lamp->GetComponent<MpProbe>();
