@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ProfileOnDisk.h"
+#include "ScreenShows.h"
 
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
@@ -57,12 +58,7 @@ struct PassScene {
 
 void BM_BattlepassShow(benchmark::State& state) {
     PassScene scene;
-    for (auto _ : state) {
-        scene.Show();
-        state.PauseTiming();
-        scene.screen->SetActive(false);
-        state.ResumeTiming();
-    }
+    Bench::TimeShowings(state, scene);
 }
 BENCHMARK(BM_BattlepassShow)->Unit(benchmark::kMicrosecond);
 

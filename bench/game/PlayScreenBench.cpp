@@ -4,6 +4,8 @@
 // showing, under 50 microseconds for a poll.
 #include <benchmark/benchmark.h>
 
+#include "ScreenShows.h"
+
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -47,12 +49,7 @@ struct PlayScene {
 
 void BM_PlayShow(benchmark::State& state) {
     PlayScene scene;
-    for (auto _ : state) {
-        scene.Show();
-        state.PauseTiming();
-        scene.screen->SetActive(false);
-        state.ResumeTiming();
-    }
+    Bench::TimeShowings(state, scene);
 }
 BENCHMARK(BM_PlayShow)->Unit(benchmark::kMicrosecond);
 
@@ -61,15 +58,11 @@ void BM_PlayReadAndShow(benchmark::State& state) {
     PlayScene scene;
     auto* document = scene.play->document.Get();
     const std::string source = document->source();
-    for (auto _ : state) {
+    Bench::TimeShowings(state, scene, [&] {
         Engine::UI::DocumentAsset::ClearCache();
         Engine::UI::StyleSheet::ClearCache();
         document->SetSource(source);
-        scene.Show();
-        state.PauseTiming();
-        scene.screen->SetActive(false);
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_PlayReadAndShow)->Unit(benchmark::kMicrosecond);
 
