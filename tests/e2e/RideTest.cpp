@@ -11,8 +11,6 @@
 
 #include "RunSupport.h"
 
-using Testing::Execute;
-using Testing::RunResult;
 using Testing::Traced;
 
 namespace {
@@ -27,11 +25,7 @@ protected:
 // Plays tests/e2e/scenarios/`scenario` headless with `trace`, expecting its `steps` steps all done and
 // nothing logged as an error; the printed lines.
 std::vector<nlohmann::json> RideTest::Play(const std::string& scenario, const std::string& trace, int steps) {
-    const std::string errors = (dir / "errors.txt").string();
-    const RunResult run = Execute(
-        "--headless --offline --trace " + trace + " --scenario tests/e2e/scenarios/" + scenario + " " + Profile(),
-        errors);
-    return Testing::PassedScenario(run, steps, errors);
+    return PlayScenario("tests/e2e/scenarios/" + scenario, steps, "--offline --trace " + trace);
 }
 
 TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {

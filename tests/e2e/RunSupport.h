@@ -179,6 +179,19 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Profile() const { return "--profile-dir " + (dir / "profile").string(); }
+    // Plays the scenario file `scenario` headless on this test's profile with `options` (its traces
+    // and the like) and, when given, HALVANE_SEED `seed`, checked as a run of `steps` steps that passed
+    // (PassedScenario); the lines it printed.
+    std::vector<nlohmann::json> PlayScenario(const std::string& scenario, int steps, const std::string& options = "",
+                                             const char* seed = nullptr) const {
+        const std::string errors = (dir / "errors.txt").string();
+        if (seed) ::setenv("HALVANE_SEED", seed, 1);
+        const RunResult run =
+            Execute("--headless " + (options.empty() ? "" : options + " ") + "--scenario " + scenario + " " + Profile(),
+                    errors);
+        if (seed) ::unsetenv("HALVANE_SEED");
+        return PassedScenario(run, steps, errors);
+    }
     // What the game saved in this test's profile, as its profile dump prints it.
     nlohmann::json SavedProfile() const {
         const RunResult dump = Execute("--dump-profile " + Profile());
