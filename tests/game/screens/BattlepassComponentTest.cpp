@@ -57,14 +57,6 @@ protected:
         Game().SetBpIndex(index);
         Show();
     }
-    bool Owned(CharacterName c) const { return Game().CharactersUnlocked.count(std::string(Engine::ToString(c))) > 0; }
-    std::set<std::string> Shaking() const {
-        std::set<std::string> names;
-        for (Element* e : shown->Root()->Query()) {
-            if (e->ClassListContains("shake") && !e->name().empty()) names.insert(e->name());
-        }
-        return names;
-    }
     Element* Card(int index) const { return UIComponents::PassStrip::CardAt(*E("BpInner"), index); }
     // The reward views displayed now.
     std::set<std::string> Views() {
