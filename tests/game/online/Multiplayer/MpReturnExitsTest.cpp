@@ -84,6 +84,16 @@ protected:
         return made;
     }
 
+    // Between the cases of a table: out of the exit, which goes, and an exit behaviour that has taken
+    // no exit yet.
+    void NextCase(MpReturnTrigger& made) {
+        WalkOut();
+        Engine::Destroy(&made.gameObject());
+        Engine::Destroy(exit);
+        Frames(1);
+        exit = player->AddComponent<Multiplayer::MpExitBehavior>();
+    }
+
     Multiplayer::MpExitBehavior* exit = nullptr;
 };
 
@@ -183,11 +193,7 @@ TEST_F(MpReturnExitsTest, TheDoubleReturnTakesACoinAndDoublesTheOilWithoutOneNot
         if (c.leaves) {
             EXPECT_EQ(Analytics().back(), "mp_win_return_ad room=3");
         }
-        WalkOut();
-        Engine::Destroy(&made->gameObject());
-        Engine::Destroy(exit);
-        Frames(1);
-        exit = player->AddComponent<Multiplayer::MpExitBehavior>();
+        NextCase(*made);
     }
 }
 
@@ -201,11 +207,7 @@ TEST_F(MpReturnExitsTest, StandingInTheExitAsTheLastMachineFinishesTakesIt) {
         ASSERT_EQ(exits.Entries().size(), 0u);
         SetMachines(2, 2, news);
         EXPECT_EQ(exits.Entries().size(), 1u) << "without stepping out and in again";
-        WalkOut();
-        Engine::Destroy(&made->gameObject());
-        Engine::Destroy(exit);
-        Frames(1);
-        exit = player->AddComponent<Multiplayer::MpExitBehavior>();
+        NextCase(*made);
     }
 }
 
