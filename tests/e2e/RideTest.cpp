@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RunSupport.h"
@@ -18,6 +19,15 @@ namespace {
 class RideTest : public Testing::RunFixture {
 protected:
     std::vector<nlohmann::json> Play(const std::string& scenario, const std::string& trace, int steps);
+    // The states entered, in order, and the frame of each entry.
+    static std::pair<std::vector<std::string>, std::vector<int>> Transitions(const std::vector<nlohmann::json>& lines) {
+        std::pair<std::vector<std::string>, std::vector<int>> entered;
+        for (const auto& line : Traced(lines, "state", "transition")) {
+            entered.first.push_back(line["state"]);
+            entered.second.push_back(line["frame"].get<int>());
+        }
+        return entered;
+    }
 };
 
 }  // namespace
@@ -68,12 +78,7 @@ TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
 TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
     const auto lines = Play("RideToBanking.json", "state,analytics", 20);
 
-    std::vector<std::string> states;
-    std::vector<int> frames;
-    for (const auto& line : Traced(lines, "state", "transition")) {
-        states.push_back(line["state"]);
-        frames.push_back(line["frame"].get<int>());
-    }
+    const auto [states, frames] = Transitions(lines);
     ASSERT_EQ(states,
               (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play", "Cards",
                                         "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats", "TutorialV3Init"}));
@@ -97,12 +102,7 @@ TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
 TEST_F(RideTest, TheCardsScreensGoLeadsOneFloorDownHoweverOftenItIsPressed) {
     const auto lines = Play("CardsToNextFloor.json", "state,analytics", 17);
 
-    std::vector<std::string> states;
-    std::vector<int> frames;
-    for (const auto& line : Traced(lines, "state", "transition")) {
-        states.push_back(line["state"]);
-        frames.push_back(line["frame"].get<int>());
-    }
+    const auto [states, frames] = Transitions(lines);
     ASSERT_EQ(states, (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play", "Cards",
                                                 "NextRoom", "Play"}));
     // The hand slides onto the stack for about a second before the next floor is asked for.
