@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "ScreenShows.h"
+
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -47,31 +49,26 @@ struct RunScreenScene {
             {4, today, "Shy Rogue", 3},
             {5, today, "Grumpy Nomad", 2}};
         Content::BuildScreens();
-        screen = UI::UIController::Current()->Find(ui);
-        object = &screen->gameObject();
+        component = UI::UIController::Current()->Find(ui);
+        screen = &component->gameObject();
     }
     ~RunScreenScene() { Engine::World::Current().Reset(); }
 
     void Show() {
-        object->SetActive(true);
+        screen->SetActive(true);
         Layout();
     }
-    void Layout() { screen->document->panel()->Layout(); }
+    void Layout() { component->document->panel()->Layout(); }
 
-    UI::UIComponent* screen = nullptr;
-    Engine::GameObject* object = nullptr;
+    UI::UIComponent* component = nullptr;
+    Engine::GameObject* screen = nullptr;
 };
 
 void BM_RunScreenShow(benchmark::State& state) {
     const auto ui = static_cast<UIName>(state.range(0));
     state.SetLabel(std::string(Engine::ToString(ui)));
     RunScreenScene scene(ui);
-    for (auto _ : state) {
-        scene.Show();
-        state.PauseTiming();
-        scene.object->SetActive(false);
-        state.ResumeTiming();
-    }
+    Bench::TimeShowings(state, scene);
 }
 BENCHMARK(BM_RunScreenShow)
     ->Arg(static_cast<int>(UIName::Machine))
@@ -98,9 +95,9 @@ BENCHMARK(BM_MachineGrade)->Unit(benchmark::kMicrosecond);
 void BM_VendingBrowse(benchmark::State& state) {
     RunScreenScene scene(UIName::Vending);
     scene.Show();
-    auto* next = scene.screen->Root()->Q("Next");
+    auto* next = scene.component->Root()->Q("Next");
     for (auto _ : state) {
-        scene.screen->document->panel()->Tap(next);
+        scene.component->document->panel()->Tap(next);
         scene.Layout();
     }
 }
