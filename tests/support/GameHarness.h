@@ -33,6 +33,7 @@
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/LogsController.h"
+#include "game/world/Level/LevelController.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Testing {
@@ -100,6 +101,11 @@ protected:
     static std::string ShownName() {
         UI::UIComponent* shown = Shown();
         return shown ? std::string(Engine::ToString(shown->UIName)) : std::string("none");
+    }
+    // The ride's floor stands: its floor controller has filled it.
+    static bool FloorStands() {
+        Level::LevelController* level = Level::LevelController::Current();
+        return level && level->IsInit();
     }
     static void Request(Types::State state) { Core::EventEmitter::EmitStateChange(state); }
     // Taps the first visible element named `name` on the shown screen; false when there is none.
