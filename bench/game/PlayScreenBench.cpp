@@ -9,15 +9,12 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/StyleSheet.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/screens/UIComponents/PlayComponent.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace {
 
@@ -25,9 +22,7 @@ namespace {
 struct PlayScene {
     PlayScene() {
         Engine::World::Current().Reset();
-        Engine::Input::SetScreenSize(720, 1280);
-        UI::SafeAreaContainer::RegisterElementTypes();
-        PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+        Bench::PrepareScreens();
         Core::GameState* game = Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
         game->ItemsCount[Types::Items::Beans] = 2;
         game->SpeedMod = 1;

@@ -13,17 +13,14 @@
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Common/Timestamp.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/LeaderboardController.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace {
 
@@ -33,9 +30,7 @@ using Types::UIName;
 struct RunScreenScene {
     explicit RunScreenScene(UIName ui) {
         Engine::World::Current().Reset();
-        Engine::Input::SetScreenSize(720, 1280);
-        UI::SafeAreaContainer::RegisterElementTypes();
-        PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+        Bench::PrepareScreens();
         Core::GameState* game = Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
         game->UnsafeOil = 120;
         game->RoomIndex = 3;
