@@ -25,7 +25,7 @@ struct Options;
 class OnlineServices {
 public:
     static constexpr const char* DATABASE_FILE = "services.db";
-    static constexpr std::chrono::milliseconds START_AT_THE_LATEST{500};
+    static constexpr std::chrono::milliseconds START_AT_THE_LATEST{1000};
 
     // Connects the engine's services client; never fails the run (trouble leaves it offline and
     // says why in the log). `environment`: HALVANE_SERVICES, when set.
