@@ -155,13 +155,13 @@ bool InOnlineSession() {
     return runner && runner->IsActive();
 }
 
-// Runs frames until something ends the run, and says what did.
 // Whether the start-up's loading is over and the game shows its first screen (the menu, usually).
 bool FirstScreenShown() {
     const Core::GameState* game = Core::GameState::Current();
     return game && game->state != Types::State::None && game->state != Types::State::Loading;
 }
 
+// Runs frames until something ends the run, and says what did.
 Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenario, OnlineServices& online) {
     Engine::World& world = Engine::World::Current();
     FrameTiming timing(options.fixedDelta, window != nullptr);
