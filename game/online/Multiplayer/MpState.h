@@ -13,7 +13,8 @@
 // above) reaches the character's seen trait, which ends a machine's work at once; a hit (RpcAttacked)
 // is raised on the player's own game, and lands only in the states in which an altered character
 // there could have dealt it (no bite while working a machine). The cold is each game's own and is not
-// relayed. A report or hit is taken only from the peer that runs the altered character it names.
+// relayed. A report, or a hit that names its attacker, is taken only from the peer that runs that
+// altered character.
 #pragma once
 
 #include "engine/core/Event.h"
