@@ -259,8 +259,9 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
     ExpectBanked(riders, riders[1]);
 }
 
-// Off for now: online, a player seen at a machine by an altered character run on another peer works
-// on and is bitten there, and on the second floor of this seed that downs a worker in most runs.
+// Off for now: on every seed tried the second floor's altered character downs a worker (Razzy has two
+// hearts) at its machine or on the way to the switch in most runs, the lights kept off as here or not;
+// the first floor of this seed goes through every time.
 TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
     // The second floor's machines shared out the other way round: the one the first player works,
     // last of all, stands where the altered character is seen about earlier.
