@@ -44,10 +44,6 @@ protected:
         }
         return drawn;
     }
-    static bool FloorStands() {
-        Level::LevelController* level = Level::LevelController::Current();
-        return level && level->IsInit();
-    }
 };
 
 TEST_F(FloorPreparerTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThemeAlone) {

@@ -31,10 +31,7 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return State() == State::Menu; }));
         Game().SetSpSessionsCount(rides);
         Request(State::BpSpInit);
-        ASSERT_TRUE(FramesUntil([] {
-            Level::LevelController* level = Level::LevelController::Current();
-            return level && level->IsInit() && State() == State::Play;
-        }));
+        ASSERT_TRUE(FramesUntil([] { return FloorStands() && State() == State::Play; }));
         guide = Engine::World::Current().FindObjectOfType<Guide::MachineGuide>();
         ASSERT_NE(guide, nullptr);
     }
