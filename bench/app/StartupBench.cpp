@@ -8,6 +8,10 @@
 // headless under 50 ms, the first window frame under 100 ms, resident memory under 40 MB headless
 // and under 150 MB in a window on a floor.
 //
+// The process alone (BM_TheProcessAlone) is a run that shows its version and exits: what the dynamic
+// loader's binding of the linked libraries and the process's start and end cost before any of the
+// game's own work, the floor under every other case.
+//
 // Pin the bench to one core (taskset -c N): the game inherits it. The window cases need a display
 // (xvfb-run) and are skipped without one.
 #include <benchmark/benchmark.h>
@@ -16,6 +20,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +163,38 @@ void Measure(benchmark::State& state, std::vector<std::string> args, const std::
     if (!window.empty()) state.counters["window_cpu_ms"] = Median(window);
 }
 
+// The CPU time (every thread's) of a run of the game with `args` to its own end; nullopt when it
+// could not be started or failed.
+std::optional<double> RunToTheEnd(std::vector<std::string> args) {
+    args.insert(args.begin(), HALVANE_EXECUTABLE);
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return std::nullopt;
+    int status = 0;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    auto ms = [](timeval t) { return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+void BM_TheProcessAlone(benchmark::State& state) {
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        const std::optional<double> ms = RunToTheEnd({"--version"});
+        if (!ms) return state.SkipWithError("halvane --version did not run to a clean end");
+        state.SetIterationTime(*ms / 1e3);
+        cpu.push_back(*ms);
+    }
+    state.counters["cpu_ms"] = Median(cpu);
+}
+
 // A scenario file that lives as long as the case.
 struct ScenarioFile {
     TempDir dir;
@@ -191,6 +228,7 @@ void BM_FirstFloorInAWindow(benchmark::State& state) {
 void Processes(benchmark::internal::Benchmark* bench) {
     bench->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 }
+BENCHMARK(BM_TheProcessAlone)->UseManualTime()->Iterations(31)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUpToTheMenuHeadless)->Apply(Processes);
 BENCHMARK(BM_StartUpToTheFirstWindowFrame)->Apply(Processes);
 BENCHMARK(BM_StartUpToTheMenuInAWindow)->Apply(Processes);

@@ -241,6 +241,7 @@ private:
 
 Result<std::unique_ptr<AudioBackend>> OpenOpenALBackend() {
     using Opened = Result<std::unique_ptr<AudioBackend>>;
+    if (Status loaded = OpenALLibrary().Load(); !loaded.IsOk()) return Opened::Failure(loaded.Error());
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return Opened::Failure("no output device could be opened");
     ALCcontext* context = alcCreateContext(device, nullptr);

@@ -3,10 +3,12 @@
 #include <SDL2/SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/render/internal/DisplayLibraries.h"
 
 namespace Engine {
 
-bool Clipboard::Available() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+// Asked headless too: without a window the library was never loaded, and asking it would load it.
+bool Clipboard::Available() { return SdlLibrary().loaded() && SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 Status Clipboard::SetText(std::string_view text) {
     if (text.size() > MAX_TEXT) {

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/internal/DisplayLibraries.h"
 #include "engine/render/internal/GLRenderDevice.h"
 
 namespace Engine {
@@ -60,6 +61,7 @@ EGLContext MakeContext(EGLDisplay display, bool es) {
 
 Result<std::unique_ptr<OffscreenSurface>> OffscreenSurface::Create() {
     using Created = Result<std::unique_ptr<OffscreenSurface>>;
+    if (Status loaded = EpoxyLibrary().Load(); !loaded.IsOk()) return Created::Failure(loaded.Error());
     std::unique_ptr<OffscreenSurface> s(new OffscreenSurface());
     s->_impl = std::make_unique<Impl>();
     Impl& d = *s->_impl;

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/internal/ComposeTable.h"
+#include "engine/render/internal/DisplayLibraries.h"
 #include "engine/render/internal/GLRenderDevice.h"
 
 namespace Engine {
@@ -122,6 +123,9 @@ WindowSize Window::FitToDisplay(WindowSize wanted, WindowSize usable) {
 
 Result<std::unique_ptr<Window>> Window::Open(const std::string& title, WindowSize wanted) {
     using Opened = Result<std::unique_ptr<Window>>;
+    for (LazyLibrary* library : {&SdlLibrary(), &EpoxyLibrary()}) {
+        if (Status loaded = library->Load(); !loaded.IsOk()) return Opened::Failure(loaded.Error());
+    }
 #ifdef HALVANE_DEV_BUILD
     // Development builds read fingers, as on a phone: let the mouse stand in for one.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "1");

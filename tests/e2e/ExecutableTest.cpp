@@ -250,3 +250,21 @@ TEST_F(ExecutableTest, TheProcessTraceReportsTheFirstFrameAndEachScreenWithItsCp
         << "each screen once, as it is first shown";
     EXPECT_GT(lastCpu, 0);
 }
+
+TEST_F(ExecutableTest, AHeadlessRunLoadsNoWindowGLOrSoundLibrary) {
+    // Binding them and all they pull in (the display servers' and sound servers' clients) took a
+    // good third of a headless start-up; a headless run uses none of them, sound included.
+    const auto out = dir / "menu.out";
+    pid_t game =
+        Testing::SpawnGame({"--headless", "--trace", "process", "--profile-dir", (dir / "profile").string()}, out);
+    ASSERT_GT(game, 0);
+    const bool atMenu = Testing::WaitUntil(
+        [&] { return Testing::ReadText(out).find(R"("what":"Menu")") != std::string::npos; }, std::chrono::seconds(60));
+    const std::string maps = Testing::ReadText("/proc/" + std::to_string(game) + "/maps");
+    Testing::StopProcess(game);
+    ASSERT_TRUE(atMenu) << Testing::ReadText(out);
+    ASSERT_NE(maps.find("libc.so"), std::string::npos) << "the process's libraries were not read";
+    for (const char* library : {"libSDL2", "libepoxy", "libopenal", "libGL", "libEGL", "libX11", "libpulse"}) {
+        EXPECT_EQ(maps.find(library), std::string::npos) << library << " is loaded:\n" << maps;
+    }
+}

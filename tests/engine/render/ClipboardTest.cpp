@@ -9,6 +9,7 @@
 
 #include "engine/render/Clipboard.h"
 #include "engine/render/Window.h"
+#include "engine/render/internal/DisplayLibraries.h"
 #include "tests/engine/render/ScreenshotSupport.h"
 
 using Engine::Clipboard;
@@ -21,11 +22,14 @@ constexpr const char* IN_WINDOW = "HALVANE_CLIPBOARD_IN_WINDOW";
 
 TEST(Clipboard, WithoutAWindowACopyIsOnlyLoggedAndOverlongOrBrokenTextIsRefused) {
     if (std::getenv(IN_WINDOW)) GTEST_SKIP() << "the child run checks the window only";
+    // Headless the window's library is not loaded, and asking for the clipboard must not load it.
+    const bool sdlWasLoaded = Engine::SdlLibrary().loaded();
     ASSERT_FALSE(Clipboard::Available());
     EXPECT_TRUE(Clipboard::SetText("eu-1A2B3C4D-042").IsOk());
     EXPECT_EQ(Clipboard::GetText(), "");
     EXPECT_FALSE(Clipboard::SetText(std::string(Clipboard::MAX_TEXT + 1, 'k')).IsOk());
     EXPECT_FALSE(Clipboard::SetText(std::string("eu-\0-042", 8)).IsOk());
+    EXPECT_EQ(Engine::SdlLibrary().loaded(), sdlWasLoaded);
 }
 
 TEST(Clipboard, InAWindowTheCopiedTextIsWhatTheWindowSystemHolds) {
