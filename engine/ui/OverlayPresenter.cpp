@@ -31,18 +31,16 @@ std::shared_ptr<Texture> AtlasTextureNow() {
     // A new texture takes the whole atlas; after that only what glyphs were added since.
     PixelRect changed = glyphs.TakeChanged();
     if (!a.texture) changed = {0, 0, glyphs.width(), glyphs.height()};
-    // White everywhere; the coverage is the alpha, which is all an alpha texture reads.
-    std::vector<uint8_t> rgba(static_cast<size_t>(changed.width) * static_cast<size_t>(changed.height) * 4u, 255);
-    for (int y = 0; y < changed.height; ++y) {
-        const uint8_t* row = glyphs.Texel(changed.x, changed.y + y);
-        uint8_t* out = &rgba[static_cast<size_t>(y) * static_cast<size_t>(changed.width) * 4u];
-        for (int x = 0; x < changed.width; ++x) out[x * 4 + 3] = row[x];
-    }
     if (!a.texture) {
-        a.texture = Texture::FromPixels(glyphs.width(), glyphs.height(), std::move(rgba));
+        a.texture = Texture::FromCoverage(glyphs.width(), glyphs.height(), glyphs.coverage());
         if (a.texture) a.texture->SetName("ui-glyph-atlas");
     } else if (!changed.empty()) {
-        a.texture->SetPixels(changed, rgba);
+        std::vector<uint8_t> texels(static_cast<size_t>(changed.width) * static_cast<size_t>(changed.height));
+        for (int y = 0; y < changed.height; ++y) {
+            const uint8_t* row = glyphs.Texel(changed.x, changed.y + y);
+            std::copy(row, row + changed.width, &texels[static_cast<size_t>(y) * static_cast<size_t>(changed.width)]);
+        }
+        a.texture->SetPixels(changed, texels);
     }
     a.version = glyphs.version();
     return a.texture;
