@@ -332,7 +332,7 @@ struct GLRenderDevice::Impl {
             GpuVertex& v = vertices[i];
             Vector3 n = i < normals.size() ? normals[i] : Vector3::Up();
             Vector2 uv = i < uvs.size() ? uvs[i] : Vector2{};
-            uint32_t c = i < colors.size() ? colors[i].ToRgba32() : 0xFFFFFFFFu;
+            uint32_t c = i < colors.size() ? colors[i] : 0xFFFFFFFFu;
             v = {{positions[i].x, positions[i].y, positions[i].z},
                  {n.x, n.y, n.z},
                  {uv.x, uv.y},

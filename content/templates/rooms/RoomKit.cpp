@@ -239,7 +239,7 @@ Blueprint BuildPiece(const Theme& theme, Code code) {
 // The buffers of one of a piece's meshes.
 struct MeshBuffers {
     std::vector<Vector3> vertices, normals;
-    std::vector<Color> colors;
+    std::vector<uint32_t> colors;  // packed, as the mesh keeps them
     std::vector<uint32_t> triangles;
 };
 
@@ -516,7 +516,7 @@ Blueprint Sketch::Take() {
             placed[i] = center + along[0] * v.x + along[1] * v.y + along[2] * v.z;
             turned[i] = (across[0] * n.x + across[1] * n.y + across[2] * n.z).Normalized();
         }
-        out.colors.insert(out.colors.end(), vertices.size(), part.color);
+        out.colors.insert(out.colors.end(), vertices.size(), part.color.ToRgba32());
         const size_t corners = out.triangles.size();
         out.triangles.resize(corners + shape.triangles.size());
         uint32_t* joined = out.triangles.data() + corners;
