@@ -114,9 +114,13 @@ bool Texture::SetPixels(const PixelRect& rect, std::span<const uint8_t> texels) 
             (static_cast<size_t>(rect.y + y) * static_cast<size_t>(_width) + static_cast<size_t>(rect.x)) * texel;
         std::memcpy(&_pixels[at], &texels[row * static_cast<size_t>(y)], row);
     }
+    MarkChanged(rect);
+    return true;
+}
+
+void Texture::MarkChanged(const PixelRect& rect) {
     _changed = PixelRect::Union(_changed, rect);
     ++_version;
-    return true;
 }
 
 uint32_t Texture::GetPixel(int x, int y) const {

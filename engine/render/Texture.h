@@ -69,6 +69,10 @@ public:
     // format, rows from the top. False, changing nothing, when the rectangle is empty or reaches
     // outside the image, or when the byte count does not match.
     bool SetPixels(const PixelRect& rect, std::span<const uint8_t> texels);
+    // For a maker that writes its texels in place (the glyph atlas, whose one copy they are): the
+    // texels to write, and the rectangle to mark as changed once written.
+    uint8_t* WritablePixels() { return _pixels.data(); }
+    void MarkChanged(const PixelRect& rect);
     // 0xRRGGBBAA of pixel (x, y), y counted from the top (0xFFFFFFcc for coverage cc); 0 outside
     // the image.
     uint32_t GetPixel(int x, int y) const;
