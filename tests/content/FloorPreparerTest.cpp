@@ -94,4 +94,21 @@ TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsR
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(Game().Room))});
 }
 
+TEST_F(FloorPreparerTest, ARideThroughEveryThemeKeepsThePiecesOfTheLastTwoAlone) {
+    const auto& themes = Engine::EnumValues<Rooms>();
+    ASSERT_GT(themes.size(), 3u);
+    for (Rooms theme : themes) {
+        Content::PrepareRoomPieces(theme, All());
+        EXPECT_EQ(Left(theme), 0) << Engine::ToString(theme);
+    }
+    const std::string last(Engine::ToString(themes.back()));
+    const std::string beforeLast(Engine::ToString(themes[themes.size() - 2]));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{beforeLast, last}));
+
+    // A theme used again is drawn afresh and keeps the one used last with it.
+    const std::string first(Engine::ToString(themes.front()));
+    Content::PrepareRoomPieces(themes.front(), All());
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{first, last}));
+}
+
 }  // namespace

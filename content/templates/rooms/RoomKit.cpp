@@ -651,9 +651,29 @@ std::map<std::pair<Types::Rooms, Code>, std::unique_ptr<Blueprint>>& Blueprints(
     return cache;
 }
 
+// The themes with pieces kept, the one used last first.
+std::vector<Types::Rooms>& KeptThemes() {
+    static std::vector<Types::Rooms> themes;
+    return themes;
+}
+
+// Makes `room` the theme used last, forgetting the pieces of the one used longest ago when that
+// would keep more than KEPT_THEMES.
+void Use(Types::Rooms room) {
+    std::vector<Types::Rooms>& themes = KeptThemes();
+    std::erase(themes, room);
+    themes.insert(themes.begin(), room);
+    while (themes.size() > KEPT_THEMES) {
+        const Types::Rooms oldest = themes.back();
+        themes.pop_back();
+        std::erase_if(Blueprints(), [oldest](const auto& entry) { return entry.first.first == oldest; });
+    }
+}
+
 }  // namespace
 
 const Blueprint& BlueprintOf(const Theme& theme, Code code) {
+    Use(theme.Room());
     std::unique_ptr<Blueprint>& entry = Blueprints()[{theme.Room(), code}];
     if (!entry) entry = std::make_unique<Blueprint>(BuildPiece(theme, code));
     return *entry;
@@ -664,7 +684,10 @@ bool IsDrawn(Types::Rooms room, Code code) {
     return found != Blueprints().end() && found->second;
 }
 
-void ForgetBlueprints() { Blueprints().clear(); }
+void ForgetBlueprints() {
+    Blueprints().clear();
+    KeptThemes().clear();
+}
 
 void SideWalls(std::vector<Cuboid>& out, Side side, bool open) {
     Sketch sketch;

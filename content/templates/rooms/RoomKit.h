@@ -273,7 +273,12 @@ const Theme& AquaTheme();
 const Theme& PlayroomTheme();
 const Theme& OfficeTheme();
 
-// The piece for `code` of `theme`, drawn on first use and kept.
+// The piece for `code` of `theme`, drawn on first use and kept. The pieces of KEPT_THEMES themes are
+// kept at most (the floor's and the next one's, prepared ahead): drawing a piece of one more theme
+// forgets the pieces of the theme used longest ago (copies standing keep the meshes they share), so
+// that a ride through every theme does not hold them all. A reference stays good until a piece of
+// another theme is drawn.
+inline constexpr size_t KEPT_THEMES = 2;
 const Blueprint& BlueprintOf(const Theme& theme, Code code);
 // Whether BlueprintOf has drawn that piece and keeps it.
 bool IsDrawn(Types::Rooms room, Code code);
