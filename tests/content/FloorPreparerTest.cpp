@@ -11,8 +11,10 @@
 #include "content/templates/FloorObjects.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/MeshFilter.h"
 #include "game/core/Core/GameState.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
@@ -94,21 +96,28 @@ TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsR
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(Game().Room))});
 }
 
-TEST_F(FloorPreparerTest, ARideThroughEveryThemeKeepsThePiecesOfTheLastTwoAlone) {
+TEST_F(FloorPreparerTest, ARideThroughEveryThemeKeepsThePiecesOfTheLastThemeAlone) {
     const auto& themes = Engine::EnumValues<Rooms>();
     ASSERT_GT(themes.size(), 3u);
+    // A piece of the first theme stands while the ride goes on through the others.
+    Content::RegisterRoomTemplates();
+    Engine::GameObject* standing =
+        Engine::Templates::Instantiate(Content::RoomTemplateName(themes.front(), Content::RoomPieceCodes().front()));
+    ASSERT_NE(standing, nullptr);
     for (Rooms theme : themes) {
         Content::PrepareRoomPieces(theme, All());
         EXPECT_EQ(Left(theme), 0) << Engine::ToString(theme);
     }
-    const std::string last(Engine::ToString(themes.back()));
-    const std::string beforeLast(Engine::ToString(themes[themes.size() - 2]));
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{beforeLast, last}));
+    EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(themes.back()))});
+    // What stands of a forgotten theme keeps the meshes it shares.
+    const auto* look = standing->GetComponentInChildren<Engine::MeshFilter>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->sharedMesh(), nullptr);
+    EXPECT_GT(look->sharedMesh()->vertexCount(), 0);
 
-    // A theme used again is drawn afresh and keeps the one used last with it.
-    const std::string first(Engine::ToString(themes.front()));
+    // A theme used again is drawn afresh.
     Content::PrepareRoomPieces(themes.front(), All());
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{first, last}));
+    EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(themes.front()))});
 }
 
 }  // namespace

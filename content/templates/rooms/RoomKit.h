@@ -19,9 +19,9 @@
 // and with every spot taken each doorway is still reachable from every other by an agent of half a
 // metre's radius.
 //
-// Each piece becomes one blueprint, built once per process on its first use and shared by every
-// copy: one opaque mesh coloured per vertex (one draw for the whole piece), one of glowing parts
-// that go dark with the floor's lights, one of glass and water.
+// Each piece becomes one blueprint, built on its first use and shared by every copy: one opaque
+// mesh coloured per vertex (one draw for the whole piece), one of glowing parts that go dark with
+// the floor's lights, one of glass and water.
 #pragma once
 
 #include <array>
@@ -273,12 +273,13 @@ const Theme& AquaTheme();
 const Theme& PlayroomTheme();
 const Theme& OfficeTheme();
 
-// The piece for `code` of `theme`, drawn on first use and kept. The pieces of KEPT_THEMES themes are
-// kept at most (the floor's and the next one's, prepared ahead): drawing a piece of one more theme
-// forgets the pieces of the theme used longest ago (copies standing keep the meshes they share), so
-// that a ride through every theme does not hold them all. A reference stays good until a piece of
-// another theme is drawn.
-inline constexpr size_t KEPT_THEMES = 2;
+// The piece for `code` of `theme`, drawn on first use and kept while its theme is among the
+// KEPT_THEMES used last: one, the theme of the floor being laid or of the next floor as it is
+// prepared ahead. Drawing a piece of another theme forgets the pieces of the theme used longest ago;
+// copies standing keep the meshes they share, so a floor's rooms stay drawn while the next theme is
+// prepared, and a ride through every theme holds one theme's pieces rather than all of them. A
+// reference stays good until a piece of another theme is drawn.
+inline constexpr size_t KEPT_THEMES = 1;
 const Blueprint& BlueprintOf(const Theme& theme, Code code);
 // Whether BlueprintOf has drawn that piece and keeps it.
 bool IsDrawn(Types::Rooms room, Code code);
