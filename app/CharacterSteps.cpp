@@ -71,6 +71,9 @@ constexpr float BACK_OFF_NEAR = 2.0f;     // metres from the target within which
 constexpr float GUIDE_REACH = 2.0f;       // metres from a guide's end to the object it leads to
 constexpr float IN_THE_WAY = 1.5f;        // metres from an altered character: in its way
 constexpr double REPLAN_PERIOD = 1.0;     // seconds between two plans of the way to a target that moves
+constexpr float BLOCKED_NEAR = 1.0f;      // metres from another character whose body holds the walker back
+constexpr double SIDESTEP_TIME = 0.7;     // seconds of stepping round a character in the way
+constexpr int MAX_SIDESTEPS = 6;          // tries round those in the way in one walk, on alternate sides
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
@@ -354,6 +357,10 @@ struct Walk {
     double watchSince = 0;
     Vector3 watchFrom;
     int stalls = 0;
+    // Stepping round another character that stands in the way, as a player walks round a teammate.
+    int sidesteps = 0;
+    double sidestepEnd = 0;
+    Vector3 sidestep;
     // Stepping back out of the target's reach volume: a broken-off interaction lets go of the object,
     // and only walking in again takes hold of it.
     bool backingOff = false;
@@ -487,12 +494,29 @@ struct Walk {
             return Stop(std::string("did not reach the ") + kind->name + " in time: at " + Where(at) + ", " +
                         Engine::Format("{0:F1}", FlatDistance(at, goal)) + " m away");
         }
+        if (sidestepEnd > 0) {
+            if (now < sidestepEnd) {
+                Push(sidestep);
+                return StepStatus::Running();
+            }
+            sidestepEnd = 0;
+            if (std::string error = Plan(); !error.empty()) return Stop(error);
+        }
         if (now - watchSince >= STUCK_WINDOW) {
             if (FlatDistance(at, watchFrom) < STUCK_PROGRESS) {
                 // Held back by those who stand there already, the body touching it is there too.
                 if (kind->exit && kind->standsIn && kind->standsIn(*target, at)) {
                     Push(Vector3::Zero());
                     return StepStatus::Done({{"target", target->name()}, {"at", Where(at)}, {"touching", "true"}});
+                }
+                if (std::optional<Vector3> round = RoundTheOneInTheWay(at); round && sidesteps < MAX_SIDESTEPS) {
+                    ++sidesteps;
+                    sidestep = *round;
+                    sidestepEnd = now + SIDESTEP_TIME;
+                    watchSince = sidestepEnd;
+                    watchFrom = at;
+                    Push(sidestep);
+                    return StepStatus::Running();
                 }
                 if (++stalls >= 2) return Stop("stuck at " + Where(at));
                 if (std::string error = Plan(); !error.empty()) return Stop(error);
@@ -513,6 +537,28 @@ struct Walk {
         const Vector3 last = kind->shared ? goal : target->transform().position();
         Push(Flat((next + 1 >= corners.size() ? last : aim) - at));
         return StepStatus::Running();
+    }
+
+    // The way round another character standing within reach ahead, on the side away from it (on the
+    // other side each time, should the first be a wall), half forwards; nothing when no one is in the way.
+    std::optional<Vector3> RoundTheOneInTheWay(Vector3 at) const {
+        // Beside an exit may lie another, which a step aside would take.
+        if (kind->exit) return std::nullopt;
+        const Vector3 ahead = Flat((next < corners.size() ? corners[next] : goal) - at);
+        if (ahead.SqrMagnitude() < 1e-6f) return std::nullopt;
+        const Vector3 forward = ahead.Normalized();
+        const Registries::CharactersRegistry* characters = Registries::CharactersRegistry::Current().Get();
+        if (!characters) return std::nullopt;
+        for (const Engine::Ref<GameObject>& other : characters->Characters) {
+            if (!other.IsAlive() || other.Get() == character.Get() || !other->activeInHierarchy()) continue;
+            const Vector3 toOther = Flat(other->transform().position() - at);
+            if (toOther.Magnitude() > BLOCKED_NEAR || Vector3::Dot(toOther, forward) <= 0) continue;
+            Vector3 side = Vector3::Cross(Vector3::Up(), forward);
+            if (Vector3::Dot(side, toOther) > 0) side = side * -1.0f;
+            if (sidesteps % 2 == 1) side = side * -1.0f;
+            return side + forward * 0.5f;
+        }
+        return std::nullopt;
     }
 
     // Inside a reach volume (the interact button shown) without holding what it belongs to: the work

@@ -155,8 +155,14 @@ bool InOnlineSession() {
     return runner && runner->IsActive();
 }
 
+// Whether the start-up's loading is over and the game shows its first screen (the menu, usually).
+bool FirstScreenShown() {
+    const Core::GameState* game = Core::GameState::Current();
+    return game && game->state != Types::State::None && game->state != Types::State::Loading;
+}
+
 // Runs frames until something ends the run, and says what did.
-Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenario) {
+Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenario, OnlineServices& online) {
     Engine::World& world = Engine::World::Current();
     FrameTiming timing(options.fixedDelta, window != nullptr);
     ProcessTrace process;
@@ -177,6 +183,7 @@ Ended RunFrames(const Options& options, Engine::Window* window, Scenario* scenar
         TakeRequestedScreenshot(TakeScreenshot);
         if (window) window->Present();
         process.AfterFrame();
+        online.AfterFrame(FirstScreenShown());
         // A headless game in an online session keeps real time too: its peers and the session server
         // count in seconds, and a game that ran its ticks faster would outrun them and the server's
         // bounds on what a peer may send.
@@ -272,7 +279,8 @@ int RunGame(const Options& options) {
         static_cast<void>(Shutdown());
         return Fail(EXIT_FAILED, booted.Error());
     }
-    const Ended ended = RunFrames(options, display.Value().window.get(), options.scenario ? &scenario : nullptr);
+    const Ended ended =
+        RunFrames(options, display.Value().window.get(), options.scenario ? &scenario : nullptr, online);
     int code = Conclude(ended, options, options.scenario ? &scenario : nullptr);
     // The display outlives the shutdown: the overlay lets go of its textures while the GL context lives.
     // Changes that never reached the device are logged by the shutdown and fail the run.

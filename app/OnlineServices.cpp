@@ -23,20 +23,35 @@ OnlineServices::OnlineServices(const Options& options, const std::filesystem::pa
         Engine::Log::Info("services: " + *address);
         return;
     }
-    const std::filesystem::path file = profileDirectory / DATABASE_FILE;
+    _file = profileDirectory / DATABASE_FILE;
     try {
-        _embedded = std::make_unique<Services::EmbeddedServices>(file.string());
+        _embedded = std::make_unique<Services::EmbeddedServices>(_file.string(), START_AT_THE_LATEST);
     } catch (const std::exception& failure) {
         Connection::GoOffline(failure.what());
         Engine::Log::Warning(std::string("services: not started, playing offline: ") + failure.what());
         return;
     }
     Connection::Connect(_embedded->BaseUrl());
+}
+
+void OnlineServices::AfterFrame(bool firstScreenShown) {
+    if (!_embedded || _reported) return;
+    if (firstScreenShown && !_startAsked) {
+        _startAsked = true;
+        _embedded->Start();
+    }
+    if (!_embedded->Started()) return;
+    _reported = true;
+    if (const std::string failure = _embedded->Failure(); !failure.empty()) {
+        // The connection stays on the closed port: what was asked meanwhile fails as unreachable.
+        Engine::Log::Warning("services: not started, playing offline: " + failure);
+        return;
+    }
     const std::string region = _embedded->SessionAddress().empty()
                                    ? ", no session server (no UDP port)"
                                    : ", region " + std::string(Services::EmbeddedServices::REGION) + " at " +
                                          _embedded->SessionAddress() + " over UDP";
-    Engine::Log::Info("services: in this process at " + _embedded->BaseUrl() + region + ", kept in " + file.string());
+    Engine::Log::Info("services: in this process at " + _embedded->BaseUrl() + region + ", kept in " + _file.string());
 }
 
 OnlineServices::~OnlineServices() {

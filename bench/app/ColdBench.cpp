@@ -78,7 +78,7 @@ std::vector<double> ColdFloorStart(Types::Rooms theme, bool preparedAhead) {
     Bench::Floor floor = Bench::MakeFloor(theme);
     if (preparedAhead) {
         const int pieces = static_cast<int>(Content::RoomPieceCodes().size());
-        Content::PrepareRoomPieces(theme, pieces);
+        Content::PrepareRoomPieces(theme, Content::EVERY_PIECE);
         Content::PrepareRoomNavigation(floor.controller->NextFloorRooms(Core::GameState::Current()->SpSessionsCount()),
                                        *floor.navigation, pieces);
         Content::PrepareFloorModels();

@@ -7,18 +7,16 @@
 #include <benchmark/benchmark.h>
 
 #include "ProfileOnDisk.h"
+#include "ScreenShows.h"
 
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/screens/UIComponents/BattlepassComponent.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace {
 
@@ -27,9 +25,7 @@ namespace {
 // hidden.
 struct PassScene {
     PassScene() {
-        Engine::Input::SetScreenSize(720, 1280);
-        UI::SafeAreaContainer::RegisterElementTypes();
-        PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+        Bench::PrepareScreens();
         game = &profile.State();
         game->SetSpSessionsCount(4);
         game->SetExp(1000);
@@ -57,12 +53,7 @@ struct PassScene {
 
 void BM_BattlepassShow(benchmark::State& state) {
     PassScene scene;
-    for (auto _ : state) {
-        scene.Show();
-        state.PauseTiming();
-        scene.screen->SetActive(false);
-        state.ResumeTiming();
-    }
+    Bench::TimeShowings(state, scene);
 }
 BENCHMARK(BM_BattlepassShow)->Unit(benchmark::kMicrosecond);
 

@@ -5,17 +5,15 @@
 #include <benchmark/benchmark.h>
 
 #include "ProfileOnDisk.h"
+#include "ScreenShows.h"
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/progression/Cards/CardsController.h"
 #include "game/screens/UIComponents/CardsComponent.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace {
 
@@ -46,9 +44,7 @@ BENCHMARK(BM_CardsDraw)->Unit(benchmark::kMicrosecond);
 void BM_CardsShow(benchmark::State& state) {
     Bench::ProfileOnDisk profile;
     FillRun(profile.State());
-    Engine::Input::SetScreenSize(720, 1280);
-    UI::SafeAreaContainer::RegisterElementTypes();
-    PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+    Bench::PrepareScreens();
     Content::BuildCards();
     auto* cards = Content::BuildScreens()->GetComponentInChildren<UIComponents::CardsComponent>(true);
     Engine::GameObject& screen = cards->gameObject();

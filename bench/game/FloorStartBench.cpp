@@ -10,9 +10,10 @@
 // typical_worst_ms that of a typical one. The lobby draws the first ride's theme's pieces and builds
 // their rooms' navigation ahead (FirstOfTheme: the floor's start only assembles it, and builds the
 // kinds its surface meets that no room is, such as the elevator's); a theme's later floors find
-// everything built (FloorStart). A theme nobody prepared (Unprepared) has its pieces drawn first, a
-// few a frame, as the floor starts, and its kinds of piece built a few a frame while the objects are
-// spawned. A full build of one floor's navigation is timed beside them for comparison.
+// everything built (FloorStart). A theme nobody prepared (Unprepared) has its pieces drawn first, an
+// even share of the work a frame (a piece can take more than one) over as many frames as three pieces
+// a frame would take, as the floor starts, and its kinds of piece built a few a frame while the
+// objects are spawned. A full build of one floor's navigation is timed beside them for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,7 +39,7 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
     state.SetLabel(std::string(Engine::ToString(theme)));
     QuietLog log;
     Floor floor = MakeFloor(theme);
-    Content::PrepareRoomPieces(theme, static_cast<int>(Content::RoomPieceCodes().size()));
+    Content::PrepareRoomPieces(theme, Content::EVERY_PIECE);
     Engine::World& world = Engine::World::Current();
     OneCore pinned;
     double worst = 0;

@@ -4,18 +4,17 @@
 // showing, under 50 microseconds for a poll.
 #include <benchmark/benchmark.h>
 
+#include "ScreenShows.h"
+
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/DocumentAsset.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/StyleSheet.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/screens/UIComponents/PlayComponent.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace {
 
@@ -23,9 +22,7 @@ namespace {
 struct PlayScene {
     PlayScene() {
         Engine::World::Current().Reset();
-        Engine::Input::SetScreenSize(720, 1280);
-        UI::SafeAreaContainer::RegisterElementTypes();
-        PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+        Bench::PrepareScreens();
         Core::GameState* game = Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
         game->ItemsCount[Types::Items::Beans] = 2;
         game->SpeedMod = 1;
@@ -47,12 +44,7 @@ struct PlayScene {
 
 void BM_PlayShow(benchmark::State& state) {
     PlayScene scene;
-    for (auto _ : state) {
-        scene.Show();
-        state.PauseTiming();
-        scene.screen->SetActive(false);
-        state.ResumeTiming();
-    }
+    Bench::TimeShowings(state, scene);
 }
 BENCHMARK(BM_PlayShow)->Unit(benchmark::kMicrosecond);
 
@@ -61,15 +53,11 @@ void BM_PlayReadAndShow(benchmark::State& state) {
     PlayScene scene;
     auto* document = scene.play->document.Get();
     const std::string source = document->source();
-    for (auto _ : state) {
+    Bench::TimeShowings(state, scene, [&] {
         Engine::UI::DocumentAsset::ClearCache();
         Engine::UI::StyleSheet::ClearCache();
         document->SetSource(source);
-        scene.Show();
-        state.PauseTiming();
-        scene.screen->SetActive(false);
-        state.ResumeTiming();
-    }
+    });
 }
 BENCHMARK(BM_PlayReadAndShow)->Unit(benchmark::kMicrosecond);
 

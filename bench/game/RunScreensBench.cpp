@@ -8,20 +8,19 @@
 
 #include <string>
 
+#include "ScreenShows.h"
+
 #include "content/scenes/SceneParts.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/input/Input.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
 #include "game/core/Common/Timestamp.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/UI/SafeAreaContainer.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/LeaderboardController.h"
-#include "game/vector/SVGRenderer/SVGElement.h"
 
 namespace {
 
@@ -31,9 +30,7 @@ using Types::UIName;
 struct RunScreenScene {
     explicit RunScreenScene(UIName ui) {
         Engine::World::Current().Reset();
-        Engine::Input::SetScreenSize(720, 1280);
-        UI::SafeAreaContainer::RegisterElementTypes();
-        PlimbeStudios::SVGRenderer::SVGElement::RegisterElementType();
+        Bench::PrepareScreens();
         Core::GameState* game = Engine::GameObject::Create("GameState")->AddComponent<Core::GameState>();
         game->UnsafeOil = 120;
         game->RoomIndex = 3;
@@ -47,31 +44,26 @@ struct RunScreenScene {
             {4, today, "Shy Rogue", 3},
             {5, today, "Grumpy Nomad", 2}};
         Content::BuildScreens();
-        screen = UI::UIController::Current()->Find(ui);
-        object = &screen->gameObject();
+        component = UI::UIController::Current()->Find(ui);
+        screen = &component->gameObject();
     }
     ~RunScreenScene() { Engine::World::Current().Reset(); }
 
     void Show() {
-        object->SetActive(true);
+        screen->SetActive(true);
         Layout();
     }
-    void Layout() { screen->document->panel()->Layout(); }
+    void Layout() { component->document->panel()->Layout(); }
 
-    UI::UIComponent* screen = nullptr;
-    Engine::GameObject* object = nullptr;
+    UI::UIComponent* component = nullptr;
+    Engine::GameObject* screen = nullptr;
 };
 
 void BM_RunScreenShow(benchmark::State& state) {
     const auto ui = static_cast<UIName>(state.range(0));
     state.SetLabel(std::string(Engine::ToString(ui)));
     RunScreenScene scene(ui);
-    for (auto _ : state) {
-        scene.Show();
-        state.PauseTiming();
-        scene.object->SetActive(false);
-        state.ResumeTiming();
-    }
+    Bench::TimeShowings(state, scene);
 }
 BENCHMARK(BM_RunScreenShow)
     ->Arg(static_cast<int>(UIName::Machine))
@@ -98,9 +90,9 @@ BENCHMARK(BM_MachineGrade)->Unit(benchmark::kMicrosecond);
 void BM_VendingBrowse(benchmark::State& state) {
     RunScreenScene scene(UIName::Vending);
     scene.Show();
-    auto* next = scene.screen->Root()->Q("Next");
+    auto* next = scene.component->Root()->Q("Next");
     for (auto _ : state) {
-        scene.screen->document->panel()->Tap(next);
+        scene.component->document->panel()->Tap(next);
         scene.Layout();
     }
 }

@@ -199,9 +199,10 @@ protected:
     }
 };
 
-// Room pieces drawn, or rooms' navigation built, in one frame ahead of a floor: a few tenths of a
-// millisecond each.
+// Rooms' navigation built in one frame ahead of a floor: a few tenths of a millisecond each.
 constexpr int PREPARED_PIECES_PER_FRAME = 2;
+// Room pieces' vertices drawn in one frame ahead of a floor: about a room's, under a millisecond.
+constexpr int PREPARED_VERTICES_PER_FRAME = 12000;
 
 // While the player is in the lobby (the first floor of the ride about to start) or on the cards
 // screen between floors (the ride's next floor), makes the one-time models of the floor's objects, one
@@ -235,7 +236,7 @@ protected:
         const int next = level->NextGenerator(sessions);
         if (next < 0 || static_cast<size_t>(next) >= level->Generators.size()) return;
         Level::Generator* generator = level->Generators[static_cast<size_t>(next)].Get();
-        if (generator && generator->PreparePieces && generator->PreparePieces(PREPARED_PIECES_PER_FRAME) > 0) return;
+        if (generator && generator->PreparePieces && generator->PreparePieces(PREPARED_VERTICES_PER_FRAME) > 0) return;
         Engine::NavMeshSurface* surface = level->NavMeshList.empty() ? nullptr : level->NavMeshList.front().Get();
         if (surface && !surface->IsBeingDestroyed())
             PrepareRoomNavigation(level->NextFloorRooms(sessions), *surface, PREPARED_PIECES_PER_FRAME);

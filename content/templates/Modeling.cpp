@@ -205,10 +205,21 @@ void Canvas::Line(float x0, float y0, float x1, float y1, float thickness, Color
 }
 
 std::shared_ptr<Engine::Texture> Canvas::ToTexture(bool smooth) const {
-    std::vector<uint8_t> bytes;
-    bytes.reserve(_pixels.size() * 4);
-    auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-    for (const Color& p : _pixels) bytes.insert(bytes.end(), {byte(p.r), byte(p.g), byte(p.b), byte(p.a)});
+    std::vector<uint8_t> bytes(_pixels.size() * 4);
+    // Rounds half away from zero as lround does (exactly: in double the half is added without
+    // rounding) for the non-negative values clamping leaves, without a library call per channel: the
+    // sheets hold tens of thousands of pixels.
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(static_cast<double>(std::clamp(v, 0.0f, 1.0f) * 255.0f) + 0.5);
+    };
+    uint8_t* out = bytes.data();
+    for (const Color& p : _pixels) {
+        out[0] = byte(p.r);
+        out[1] = byte(p.g);
+        out[2] = byte(p.b);
+        out[3] = byte(p.a);
+        out += 4;
+    }
     std::shared_ptr<Engine::Texture> texture = Engine::Texture::FromPixels(_width, _height, std::move(bytes));
     if (texture && !smooth) texture->filter = Engine::TextureFilter::Point;
     return texture;

@@ -232,11 +232,12 @@ using namespace StyleParsing;
 
 DeclarationBlock ParseDeclarations(std::string_view text, const StyleSource& source, Diagnostics& diagnostics) {
     DeclarationBlock block;
+    LineCounter lines(text);
     size_t offset = 0;
     for (std::string_view raw : SplitTopLevel(text, ';')) {
         // SplitTopLevel trims; find where this piece begins to number its line.
         size_t at = raw.empty() ? offset : static_cast<size_t>(raw.data() - text.data());
-        Context ctx{source, diagnostics, source.line + CountLines(text, at)};
+        Context ctx{source, diagnostics, source.line + lines.Before(at)};
         offset = at + raw.size();
         if (raw.empty()) continue;
         size_t colon = raw.find(':');

@@ -56,13 +56,13 @@ std::shared_ptr<StyleSheet> StyleSheet::Parse(std::string_view text, const Style
     Context base{source, diagnostics, source.line};
     std::string clean = StripComments(text, base);
     std::string_view body(clean);
+    LineCounter lines(body);
     size_t i = 0;
     while (i < body.size()) {
         size_t open = body.find_first_of("{}", i);
         std::string_view head =
             Trim(body.substr(i, open == std::string_view::npos ? std::string_view::npos : open - i));
-        int headLine =
-            source.line + CountLines(body, head.empty() ? i : static_cast<size_t>(head.data() - body.data()));
+        int headLine = source.line + lines.Before(head.empty() ? i : static_cast<size_t>(head.data() - body.data()));
         Context at{source, diagnostics, headLine};
         if (open == std::string_view::npos) {
             if (!head.empty()) at.Report(Diagnostic::Severity::Error, "expected '{' after '" + std::string(head) + "'");
@@ -95,7 +95,7 @@ std::shared_ptr<StyleSheet> StyleSheet::Parse(std::string_view text, const Style
             rule.selectors.push_back(std::move(*selector));
         }
         StyleSource innerSource = source;
-        innerSource.line = source.line + CountLines(body, open + 1);
+        innerSource.line = source.line + lines.Before(open + 1);
         rule.declarations = ParseDeclarations(inner, innerSource, diagnostics);
         if (!rule.selectors.empty()) sheet->_rules.push_back(std::move(rule));
     }

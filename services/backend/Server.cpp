@@ -2,10 +2,18 @@
 
 #include <httplib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <condition_variable>
+#include <cstring>
 #include <ctime>
+#include <exception>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -147,14 +155,14 @@ constexpr int LISTEN_BACKLOG = 1024;
 }  // namespace
 
 struct Server::Impl {
-    Storage& storage;
+    Storage* storage = nullptr;
     ServerSettings settings;
     std::vector<Engine::RegionAddress> regions;
     HttpServer http;
     std::atomic<bool> running{false};
     std::atomic<bool> stopping{false};
 
-    Impl(Storage& s, ServerSettings options) : storage(s), settings(std::move(options)) {
+    Impl(Storage* s, ServerSettings options) : storage(s), settings(std::move(options)) {
         const std::size_t threads = std::max<std::size_t>(settings.threads, 2);
         http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
         http.set_payload_max_length(MAX_BODY_BYTES);
@@ -212,7 +220,7 @@ struct Server::Impl {
         if (header.size() <= PREFIX.size() || header.compare(0, PREFIX.size(), PREFIX) != 0) return std::nullopt;
         const std::string token = header.substr(PREFIX.size());
         if (token.size() > 256) return std::nullopt;
-        return storage.AccountOfToken(Engine::Services::Sha256Hex(token));
+        return storage->AccountOfToken(Engine::Services::Sha256Hex(token));
     }
 
     void Routes() {
@@ -294,15 +302,15 @@ struct Server::Impl {
         if (std::string problem = NameProblem(name); !problem.empty()) return Refuse(res, 422, "bad_name", problem);
         const std::string token = Engine::Services::RandomHex(TOKEN_BYTES);
         const AccountRecord account =
-            storage.SignIn(Engine::Services::Sha256Hex(key), name, Engine::Services::RandomHex(16),
-                           Engine::Services::Sha256Hex(token), Now());
+            storage->SignIn(Engine::Services::Sha256Hex(key), name, Engine::Services::RandomHex(16),
+                            Engine::Services::Sha256Hex(token), Now());
         Answer(res, 200, {{"token", token}, {"player_id", account.playerId}, {"name", account.name}});
     }
 
     void Read(const httplib::Request& req, httplib::Response& res) {
         const std::string child = req.matches[1].str();
         if (!IsChildName(child)) return Refuse(res, 400, "bad_child", "a child name is 1 to 64 of A-Z a-z 0-9 _ -");
-        const ChildValue value = storage.ReadChild(child);
+        const ChildValue value = storage->ReadChild(child);
         res.status = 200;
         res.set_content("{\"version\":" + std::to_string(value.version) + ",\"value\":" + value.json + "}",
                         "application/json");
@@ -325,7 +333,7 @@ struct Server::Impl {
         if (expected < 0) return Refuse(res, 400, "bad_request", "If-Match is the version read, a number");
         auto body = ReadJson(text, res);
         if (!body) return;
-        const ChildValue current = storage.ReadChild(child);
+        const ChildValue current = storage->ReadChild(child);
         if (current.version != expected) return Conflict(res, current.version);
         std::string json = body->dump(-1, ' ', false, Json::error_handler_t::strict);
         if (child == settings.leaderboardChild) {
@@ -334,8 +342,8 @@ struct Server::Impl {
             json = std::move(verdict.json);
         }
         // The rules judged the value at `expected`; the write lands only if it is still there.
-        const std::optional<std::int64_t> written = storage.WriteChild(child, expected, json);
-        if (!written) return Conflict(res, storage.ReadChild(child).version);
+        const std::optional<std::int64_t> written = storage->WriteChild(child, expected, json);
+        if (!written) return Conflict(res, storage->ReadChild(child).version);
         Answer(res, 200, {{"version", *written}});
     }
 
@@ -364,7 +372,7 @@ struct Server::Impl {
             }
             events.push_back(std::move(event));
         }
-        storage.StoreEvents(events);
+        storage->StoreEvents(events);
         Answer(res, 202, {{"stored", events.size()}});
     }
 
@@ -406,7 +414,9 @@ struct Server::Impl {
 };
 
 Server::Server(Storage& storage, ServerSettings settings)
-    : _impl(std::make_unique<Impl>(storage, std::move(settings))) {}
+    : _impl(std::make_unique<Impl>(&storage, std::move(settings))) {}
+
+Server::Server(ServerSettings settings) : _impl(std::make_unique<Impl>(nullptr, std::move(settings))) {}
 
 Server::~Server() {
     Stop();
@@ -414,6 +424,8 @@ Server::~Server() {
 }
 
 void Server::SetRegions(std::vector<Engine::RegionAddress> regions) { _impl->regions = std::move(regions); }
+
+void Server::SetStorage(Storage& storage) { _impl->storage = &storage; }
 
 int Server::Bind(const std::string& host, int port) {
     const int bound =
@@ -426,6 +438,7 @@ int Server::Bind(const std::string& host, int port) {
 // until then. Run marks itself running before it looks at the request to stop, and Stop asks
 // before it looks whether Run is there, so one of them always sees the other.
 bool Server::Run() {
+    if (!_impl->storage) return false;
     _impl->running = true;
     if (_impl->stopping) {
         _impl->running = false;
@@ -443,21 +456,79 @@ void Server::Stop() {
 }
 
 struct EmbeddedServices::Runner {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool startAsked = false;
+    bool stopping = false;
+    std::atomic<bool> over{false};
+    std::exception_ptr failure;  // written before `over`
     std::thread thread;
 };
 
-EmbeddedServices::EmbeddedServices(const std::string& databasePath) : _storage(OpenSqliteStorage(databasePath)) {
+EmbeddedServices::EmbeddedServices(const std::string& databasePath)
+    : EmbeddedServices(databasePath, std::chrono::hours(24)) {
+    Start();
+    {
+        std::unique_lock lock(_runner->mutex);
+        _runner->wake.wait(lock, [this] { return _runner->over.load(); });
+    }
+    if (_runner->failure) std::rethrow_exception(_runner->failure);
+}
+
+EmbeddedServices::EmbeddedServices(const std::string& databasePath, std::chrono::milliseconds grace)
+    : _databasePath(databasePath) {
+    // The file is made at once: a profile directory that cannot hold it leaves the game offline
+    // from the start rather than once the services come to open it.
+    const int file = ::open(databasePath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (file < 0) throw StorageError("sqlite: cannot open " + databasePath + ": " + std::strerror(errno));
+    ::close(file);
     // The HTTP port is taken first, so the session server can try the same number over UDP.
     ServerSettings settings;
     settings.threads = 4;
-    _server = std::make_unique<Server>(*_storage, std::move(settings));
-    const int port = _server->Bind("127.0.0.1", 0);
-    if (port <= 0) throw std::runtime_error("no loopback port for the services");
-    _baseUrl = "http://127.0.0.1:" + std::to_string(port);
+    _server = std::make_unique<Server>(std::move(settings));
+    _port = _server->Bind("127.0.0.1", 0);
+    if (_port <= 0) throw std::runtime_error("no loopback port for the services");
+    _baseUrl = "http://127.0.0.1:" + std::to_string(_port);
+    _runner = std::make_unique<Runner>();
+    _runner->thread = std::thread([this, grace] {
+        Runner& runner = *_runner;
+        {
+            std::unique_lock lock(runner.mutex);
+            runner.wake.wait_for(lock, grace, [&] { return runner.startAsked || runner.stopping; });
+            if (runner.stopping) {
+                runner.over = true;
+                runner.wake.notify_all();
+                return;
+            }
+        }
+        std::exception_ptr failure;
+        try {
+            OpenAndServe();
+        } catch (...) {
+            failure = std::current_exception();
+            // Closing the port refuses the requests that waited in its queue, and every later one.
+            _session.reset();
+            _server.reset();
+            _storage.reset();
+        }
+        {
+            std::lock_guard lock(runner.mutex);
+            runner.failure = failure;
+            runner.over = true;
+        }
+        runner.wake.notify_all();
+        if (_server) _server->Run();
+    });
+}
+
+void EmbeddedServices::OpenAndServe() {
+    _storage = OpenSqliteStorage(_databasePath);
+    _server->SetStorage(*_storage);
     SessionServerOptions sessionOptions;
     sessionOptions.region = REGION;
+    sessionOptions.maxPeers = MAX_PEERS;
     _session = std::make_unique<SessionServer>(sessionOptions);
-    auto started = _session->Start("127.0.0.1:" + std::to_string(port));
+    auto started = _session->Start("127.0.0.1:" + std::to_string(_port));
     if (!started.IsOk()) started = _session->Start("127.0.0.1:0");
     if (started.IsOk()) {
         _sessionAddress = "127.0.0.1:" + std::to_string(started.Value());
@@ -465,15 +536,42 @@ EmbeddedServices::EmbeddedServices(const std::string& databasePath) : _storage(O
     } else {
         _session.reset();
     }
-    _runner = std::make_unique<Runner>();
-    _runner->thread = std::thread([server = _server.get()] { server->Run(); });
+}
+
+void EmbeddedServices::Start() {
+    {
+        std::lock_guard lock(_runner->mutex);
+        _runner->startAsked = true;
+    }
+    _runner->wake.notify_all();
+}
+
+bool EmbeddedServices::Started() const { return _runner->over.load(); }
+
+std::string EmbeddedServices::Failure() const {
+    if (!_runner->over.load() || !_runner->failure) return "";
+    try {
+        std::rethrow_exception(_runner->failure);
+    } catch (const std::exception& failure) {
+        return failure.what();
+    } catch (...) {
+        return "the services failed to start";
+    }
 }
 
 EmbeddedServices::~EmbeddedServices() {
+    {
+        std::unique_lock lock(_runner->mutex);
+        _runner->stopping = true;
+        _runner->wake.notify_all();
+        // A start under way is let finish, so that what it made is stopped in order.
+        _runner->wake.wait(lock, [this] { return _runner->over.load(); });
+    }
     if (_session) _session->Stop();
-    _server->Stop();
-    if (_runner && _runner->thread.joinable()) _runner->thread.join();
+    if (_server) _server->Stop();
+    if (_runner->thread.joinable()) _runner->thread.join();
     _server.reset();
+    _session.reset();
     _storage.reset();
 }
 

@@ -294,12 +294,13 @@ struct SessionServer::Impl {
         return false;
     }
 
-    void AddObject(Peer& peer, uint32_t id, ObjectDeclaration declaration, uint32_t token) {
+    void AddObject(Peer& peer, uint32_t id, ObjectDeclaration declaration, uint32_t token,
+                   PlayerId authority = NO_PLAYER) {
         Session& session = *peer.session;
         Object object;
         object.values = declaration.defaults;
         object.declaration = std::move(declaration);
-        object.authority = peer.player;
+        object.authority = authority != NO_PLAYER ? authority : peer.player;
         auto [it, added] = session.objects.emplace(id, std::move(object));
         Bytes others = SpawnedBytes(id, it->second, 0, false);
         Broadcast(session, others, token != 0 ? &peer : nullptr);
@@ -318,13 +319,24 @@ struct SessionServer::Impl {
 
     void HandleRegisterScene(Peer& peer, RegisterSceneObjectMessage& m) {
         Session& session = *peer.session;
-        // The first peer to declare a scene object holds it; a later declaration changes nothing.
+        // A scene object is declared once; a later declaration changes nothing.
         if (session.objects.contains(m.sceneId)) return;
         if (session.objects.size() >= MAX_OBJECTS_PER_SESSION) {
             ++counters.refusedOperations;
             return;
         }
-        AddObject(peer, m.sceneId, std::move(m.declaration), 0);
+        AddObject(peer, m.sceneId, std::move(m.declaration), 0, SceneHolder(session));
+    }
+
+    // The one peer that holds the session's scene objects: the first to declare one, while it stays.
+    // Two peers that load the scene at once would otherwise each hold what they declared first, and
+    // the floor, built by the peer holding its scene objects, would be built by neither.
+    static PlayerId SceneHolder(const Session& session) {
+        for (const auto& [id, object] : session.objects) {
+            if (id >= SCENE_ID_LIMIT) break;
+            if (object.authority != NO_PLAYER && !object.authorityLeft) return object.authority;
+        }
+        return NO_PLAYER;
     }
 
     void HandleDespawn(Peer& peer, const ObjectIdMessage& m) {

@@ -18,25 +18,16 @@
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/AdsController.h"
-#include "tests/support/GameHarness.h"
+#include "tests/app/GameStepsSupport.h"
 
 namespace {
 
-class GameStepsTest : public Testing::GameHarness {
+class GameStepsTest : public Testing::GameStepsFixture {
 protected:
-    void SetUp() override {
-        GameHarness::SetUp();
-        Boot();
-        ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
-        App::RegisterGameSteps(scenario);
-        scenario.SetOutput([this](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
-    }
     // Plays the loaded file to its end, a frame after each advance as the executable does.
     void Play(int limit = 600) {
         for (int frame = 0; frame < limit && scenario.Advance(); ++frame) Frames(1);
     }
-    App::Scenario scenario;
-    std::vector<nlohmann::json> lines;
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/services/Services.h"
+#include "tests/support/LogRecorder.h"
 
 namespace {
 
@@ -71,6 +72,40 @@ TEST_F(OnlineServicesTest, WithNothingSetTheGameRunsItsOwnServicesBesideTheProfi
         Connection::Pump();
     }
     EXPECT_EQ(ready, std::optional<bool>(true));
+}
+
+// The start-up asks the services before its first screen shows; they start only then, and answer
+// what was asked meanwhile.
+TEST_F(OnlineServicesTest, TheServicesInThisProcessStartOnceTheFirstScreenShows) {
+    Testing::LogRecorder log;
+    App::Options options;
+    App::OnlineServices online(options, directory, std::nullopt);
+    std::optional<bool> ready;
+    Engine::Services::Health([&](bool r) { ready = r; });
+    const auto pump = [&](bool shown, std::chrono::milliseconds limit) {
+        for (auto end = std::chrono::steady_clock::now() + limit; !ready && std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+            online.AfterFrame(shown);
+            Connection::Pump();
+        }
+    };
+    pump(false, App::OnlineServices::START_AT_THE_LATEST / 3);
+    EXPECT_FALSE(ready.has_value());
+    EXPECT_EQ(std::filesystem::file_size(directory / App::OnlineServices::DATABASE_FILE), 0u);
+    EXPECT_EQ(log.Count("services: in this process", Engine::LogLevel::Info), 0);
+
+    const auto shown = std::chrono::steady_clock::now();
+    pump(true, std::chrono::seconds(10));
+    EXPECT_EQ(ready, std::optional<bool>(true));
+    EXPECT_LT(std::chrono::steady_clock::now() - shown, App::OnlineServices::START_AT_THE_LATEST);
+    // Once started, said once, with the session server's region.
+    for (int frame = 0; frame < 50 && !log.Count("services: in this process", Engine::LogLevel::Info); ++frame) {
+        online.AfterFrame(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    online.AfterFrame(true);
+    EXPECT_EQ(log.Count("services: in this process", Engine::LogLevel::Info), 1);
+    EXPECT_NE(log.Find(Engine::LogLevel::Info, "region local at 127.0.0.1:"), "");
 }
 
 TEST_F(OnlineServicesTest, ServicesThatCannotStartLeaveTheGameOffline) {

@@ -14,19 +14,16 @@
 #include "engine/core/World.h"
 #include "game/world/Machines/Machine.h"
 #include "game/world/Machines/SpMachineState.h"
+#include "tests/app/GameStepsSupport.h"
 #include "tests/support/BusRecorder.h"
-#include "tests/support/GameHarness.h"
 
 namespace {
 
-class SkillCheckStepTest : public Testing::GameHarness {
+class SkillCheckStepTest : public Testing::GameStepsFixture {
 protected:
     void SetUp() override {
-        GameHarness::SetUp();
-        Boot();
-        ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
-        App::RegisterGameSteps(scenario);
-        scenario.SetOutput([this](const std::string& line) { lines.push_back(nlohmann::json::parse(line)); });
+        GameStepsFixture::SetUp();
+        if (HasFatalFailure()) return;
         // The overlay as working a machine shows it.
         Request(Types::State::Machine);
         ASSERT_TRUE(FramesUntil([] { return ShownName() == "Machine"; }));
@@ -50,9 +47,6 @@ protected:
             Frames(1);
         }
     }
-
-    App::Scenario scenario;
-    std::vector<nlohmann::json> lines;
 };
 
 }  // namespace

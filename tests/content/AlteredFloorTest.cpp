@@ -62,8 +62,7 @@ public:
         Boot(Content::FLOOR_SCENE);
         Game().SetExp(exp);
         ASSERT_TRUE(FramesUntil([] {
-            Level::LevelController* level = Level::LevelController::Current();
-            return State() == State::Play && level && level->IsInit() && Registries::AlteredRegistry::HasElements() &&
+            return State() == State::Play && FloorStands() && Registries::AlteredRegistry::HasElements() &&
                    Registries::ControlledCharacterRegistry::First();
         }));
         character = Registries::ControlledCharacterRegistry::First();

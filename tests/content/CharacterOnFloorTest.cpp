@@ -35,10 +35,7 @@ protected:
     // The run's character standing in the elevator of a started floor.
     Engine::GameObject* StartFloor() {
         Boot("Floor");
-        EXPECT_TRUE(FramesUntil([] {
-            Level::LevelController* level = Level::LevelController::Current();
-            return State() == State::Play && level && level->IsInit();
-        }));
+        EXPECT_TRUE(FramesUntil([] { return State() == State::Play && FloorStands(); }));
         Frames(30);
         return Registries::ControlledCharacterRegistry::First();
     }
@@ -46,10 +43,7 @@ protected:
 
 TEST_F(CharacterOnFloorTest, TheFloorsCharacterStandsWalksAwayFromTheCameraAndOwnsTheView) {
     Boot("Floor");
-    ASSERT_TRUE(FramesUntil([] {
-        Level::LevelController* level = Level::LevelController::Current();
-        return State() == State::Play && level && level->IsInit();
-    }));
+    ASSERT_TRUE(FramesUntil([] { return State() == State::Play && FloorStands(); }));
     // The floor puts the run's character at its spawn point.
     Frames(30);
 

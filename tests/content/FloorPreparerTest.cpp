@@ -46,10 +46,6 @@ protected:
         }
         return drawn;
     }
-    static bool FloorStands() {
-        Level::LevelController* level = Level::LevelController::Current();
-        return level && level->IsInit();
-    }
 };
 
 TEST_F(FloorPreparerTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThemeAlone) {
@@ -105,7 +101,7 @@ TEST_F(FloorPreparerTest, ARideThroughEveryThemeKeepsThePiecesOfTheLastThemeAlon
         Engine::Templates::Instantiate(Content::RoomTemplateName(themes.front(), Content::RoomPieceCodes().front()));
     ASSERT_NE(standing, nullptr);
     for (Rooms theme : themes) {
-        Content::PrepareRoomPieces(theme, All());
+        Content::PrepareRoomPieces(theme, Content::EVERY_PIECE);
         EXPECT_EQ(Left(theme), 0) << Engine::ToString(theme);
     }
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(themes.back()))});
@@ -116,7 +112,7 @@ TEST_F(FloorPreparerTest, ARideThroughEveryThemeKeepsThePiecesOfTheLastThemeAlon
     EXPECT_GT(look->sharedMesh()->vertexCount(), 0);
 
     // A theme used again is drawn afresh.
-    Content::PrepareRoomPieces(themes.front(), All());
+    Content::PrepareRoomPieces(themes.front(), Content::EVERY_PIECE);
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(themes.front()))});
 }
 

@@ -125,10 +125,7 @@ protected:
     void StartFloor(int exp = 0) {
         Boot("Floor");
         Game().SetExp(exp);
-        ASSERT_TRUE(FramesUntil([] {
-            Level::LevelController* level = Level::LevelController::Current();
-            return State() == State::Play && level && level->IsInit();
-        }));
+        ASSERT_TRUE(FramesUntil([] { return State() == State::Play && FloorStands(); }));
         if (Registries::AlteredRegistry::Current().IsAlive()) {
             // A copy: switched off, each one leaves the list.
             const auto altereds = Registries::AlteredRegistry::Current()->MainList;
@@ -360,10 +357,7 @@ TEST_F(FloorWorkTest, PeelsAndAlarmsLaidOnAFloorGoBackToTheirPoolsWhenTheRideMov
     ASSERT_TRUE(peel->activeInHierarchy() && alarm->activeInHierarchy());
 
     EventEmitter::EmitStateChange(State::NextRoom);
-    ASSERT_TRUE(FramesUntil([] {
-        Level::LevelController* level = Level::LevelController::Current();
-        return State() == State::Play && Game().RoomIndex == 1 && level && level->IsInit();
-    }));
+    ASSERT_TRUE(FramesUntil([] { return State() == State::Play && Game().RoomIndex == 1 && FloorStands(); }));
     Engine::World& world = Engine::World::Current();
     EXPECT_TRUE(world.FindObjectsOfType<RunItems::BananaPeel>().empty()) << "no peel lies on the second floor";
     EXPECT_TRUE(world.FindObjectsOfType<RunItems::Alarm>().empty()) << "no alarm rings on the second floor";

@@ -50,19 +50,6 @@ protected:
         EnterLobby([](Core::GameState&) {});
     }
 
-    // What the player's character is to the lobby's volumes, until the characters' own templates come.
-    GameObject* StandIn() {
-        GameObject* go = GameObject::Create("StandIn");
-        go->SetTag("Player");
-        go->AddComponent<Engine::BoxCollider>(Vector3{0.5f, 1.6f, 0.5f}, Vector3{0, 0.8f, 0});
-        Registries::ControlledCharacterRegistry::Add(go);
-        return go;
-    }
-    static void MoveTo(GameObject& go, Vector3 at) {
-        go.transform().SetPosition(at);
-        Frames(3);
-    }
-
     template <class T>
     static std::vector<T*> All() {
         return Engine::World::Current().FindObjectsOfType<T>();

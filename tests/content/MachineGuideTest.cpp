@@ -31,10 +31,7 @@ protected:
         ASSERT_TRUE(FramesUntil([] { return State() == State::Menu; }));
         Game().SetSpSessionsCount(rides);
         Request(State::BpSpInit);
-        ASSERT_TRUE(FramesUntil([] {
-            Level::LevelController* level = Level::LevelController::Current();
-            return level && level->IsInit() && State() == State::Play;
-        }));
+        ASSERT_TRUE(FramesUntil([] { return FloorStands() && State() == State::Play; }));
         guide = Engine::World::Current().FindObjectOfType<Guide::MachineGuide>();
         ASSERT_NE(guide, nullptr);
     }
@@ -72,8 +69,9 @@ TEST_F(MachineGuideTest, TheFirstRunIsLedToAMachineAndBackToTheReturnExit) {
     const auto [from, to] = Ends(*guide->Guide1());
     EXPECT_LT(Flat(from, Content::ELEVATOR_START), 0.3f) << "from the player's start";
     const Vector3 front = machine->transform().position() + machine->transform().forward() * 0.5f;
-    // The way ends where the mesh does, an agent's radius and a voxel short of the machine at most.
-    EXPECT_LT(Flat(to, front), 0.9f) << "to the front of the first machine";
+    // The way ends where the mesh does: an agent's radius and up to a voxel's diagonal short of the
+    // machine's body, which on some machines stands a little behind the point half a metre ahead.
+    EXPECT_LT(Flat(to, front), 1.0f) << "to the front of the first machine";
     EXPECT_NEAR(from.y, Content::ELEVATOR_START.y + Guide::MachineGuide::OFFSET, 0.05f) << "raised onto the floor";
 
     Core::EventEmitter::EmitMachineFinish();
@@ -83,7 +81,7 @@ TEST_F(MachineGuideTest, TheFirstRunIsLedToAMachineAndBackToTheReturnExit) {
     const auto [back, exit] = Ends(*ribbons.back());
     const Vector3 exitAt = guide->ReturnTrigger->transform().position();
     EXPECT_LT(Flat(exit, exitAt), 0.6f) << "back to the return exit";
-    EXPECT_LT(Flat(back, front), 0.8f);
+    EXPECT_LT(Flat(back, front), 1.0f);
 }
 
 TEST_F(MachineGuideTest, ALaterRunIsNotLed) {

@@ -40,10 +40,7 @@ protected:
         }
         // Before the floor's jobs spawn anything.
         Game().SetExp(exp);
-        ASSERT_TRUE(FramesUntil([] {
-            Level::LevelController* level = Level::LevelController::Current();
-            return State() == State::Play && level && level->IsInit();
-        }));
+        ASSERT_TRUE(FramesUntil([] { return State() == State::Play && FloorStands(); }));
     }
 };
 

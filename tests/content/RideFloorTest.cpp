@@ -31,10 +31,7 @@ class RideFloorTest : public Testing::GameHarness {};
 
 TEST_F(RideFloorTest, EveryObjectOfAStartedFloorCanBeWalkedUpToFromThePlayersStart) {
     Boot(Content::FLOOR_SCENE);
-    ASSERT_TRUE(FramesUntil([] {
-        Level::LevelController* level = Level::LevelController::Current();
-        return level && level->IsInit();
-    }));
+    ASSERT_TRUE(FramesUntil([] { return FloorStands(); }));
     Level::LevelController& level = *Level::LevelController::Current();
     ASSERT_FALSE(level.SpawnPoints.empty());
     const Vector3 start = level.SpawnPoints.front()->transform().position();
@@ -101,10 +98,7 @@ TEST_F(RideFloorTest, TheCarShowsTheLoadedBoardOnItsWall) {
             leaderboard->score.hasLeaderboard = true;
             leaderboard->score.list = {{1, "2026-12-28", "Quiet Otter", 9}, {2, "2026-12-28", "Brisk Heron", 4}};
         }
-        ASSERT_TRUE(FramesUntil([] {
-            Level::LevelController* level = Level::LevelController::Current();
-            return level && level->IsInit();
-        }));
+        ASSERT_TRUE(FramesUntil([] { return FloorStands(); }));
         const auto displays = Engine::World::Current().FindObjectsOfType<Vexlos::TopDisplay>();
         ASSERT_EQ(displays.size(), 1u);
         ASSERT_TRUE(displays[0]->TextEl);

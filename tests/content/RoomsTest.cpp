@@ -492,6 +492,67 @@ TEST_F(RoomsTest, TheNavigationOfEveryFloorReachesEveryPointFromThePlayersStart)
 // where its generator plans the rooms, is the navigation the floor builds from its own rooms: the
 // floor comes out the same, its build only assembling it (and building the elevator's piece, which is
 // no room). A kind built ahead elsewhere than it comes changes no floor either.
+// Every byte of a drawn piece's meshes and what it stands on, for comparing two drawings.
+std::string PieceBytes(const Content::Rooms::Blueprint& piece) {
+    std::string bytes;
+    auto add = [&bytes](const auto& values) {
+        bytes.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(values[0]));
+        bytes += '|';
+    };
+    auto mesh = [&](const std::shared_ptr<Engine::Mesh>& drawn) {
+        if (!drawn) return bytes.append("none|"), void();
+        add(drawn->vertices());
+        add(drawn->normals());
+        add(drawn->colors());
+        add(drawn->triangles());
+    };
+    mesh(piece.solid);
+    mesh(piece.glow);
+    mesh(piece.glass);
+    for (const auto& moving : piece.moving) mesh(moving.mesh);
+    add(piece.structure);
+    add(piece.obstacles);
+    add(piece.navigation);
+    bytes += std::to_string(piece.markers.size()) + (piece.room ? "room" : "") + (piece.alongEdge ? "edge" : "");
+    return bytes;
+}
+
+// A floor whose theme nobody prepared draws its pieces a bounded amount a frame: what a theme drawn so,
+// a piece across several calls, ends with is what drawing it at once makes.
+TEST_F(RoomsTest, PiecesDrawnAFewVerticesAtATimeAreThePiecesDrawnAtOnce) {
+    const int all = static_cast<int>(Content::RoomPieceCodes().size());
+    for (Rooms theme : Engine::EnumValues<Rooms>()) {
+        SCOPED_TRACE(Name(theme));
+        const Content::Rooms::Theme& look = Content::Rooms::ThemeOf(theme);
+        Content::ForgetRoomPieces();
+        ASSERT_EQ(Content::PrepareRoomPieces(theme, Content::EVERY_PIECE), 0);
+        std::map<Code, std::string> atOnce;
+        for (Code code : Content::RoomPieceCodes()) atOnce[code] = PieceBytes(Content::Rooms::BlueprintOf(look, code));
+
+        Content::ForgetRoomPieces();
+        EXPECT_EQ(Content::PrepareRoomPieces(theme, 0), all) << "a budget of nothing draws nothing";
+        int calls = 0, left = all;
+        while (left > 0 && calls < 10000) {
+            left = Content::PrepareRoomPieces(theme, 2500);
+            ++calls;
+            EXPECT_FALSE(calls == 1 && left < all - 1) << "the first call drew more than its budget allows";
+        }
+        EXPECT_EQ(left, 0);
+        EXPECT_GT(calls, all) << "a room holds more than one call's budget";
+        for (Code code : Content::RoomPieceCodes()) {
+            EXPECT_EQ(PieceBytes(Content::Rooms::BlueprintOf(look, code)), atOnce[code])
+                << "piece " << Engine::ToString(code);
+        }
+        // A piece begun and then needed at once (rooms built from another peer's map) is finished then.
+        Content::ForgetRoomPieces();
+        const Code first = Content::RoomPieceCodes().front();
+        EXPECT_EQ(Content::PrepareRoomPieces(theme, 100), all);
+        EXPECT_FALSE(Content::Rooms::IsDrawn(theme, first));
+        EXPECT_EQ(PieceBytes(Content::Rooms::BlueprintOf(look, first)), atOnce[first]);
+        EXPECT_EQ(Content::PrepareRoomPieces(theme, 0), all - 1);
+    }
+}
+
 TEST_F(RoomsTest, RoomsNavigationBuiltAheadMakesTheFloorsBuiltWithout) {
     for (Rooms theme : Engine::EnumValues<Rooms>()) {
         for (std::uint64_t seed : Seeds(6)) {

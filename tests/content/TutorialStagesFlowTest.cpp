@@ -29,18 +29,6 @@ namespace {
 
 class TutorialStagesFlowTest : public Testing::GameHarness {
 protected:
-    // What the player's character is to the volumes.
-    static GameObject* StandIn() {
-        GameObject* go = GameObject::Create("StandIn");
-        go->SetTag("Player");
-        go->AddComponent<Engine::BoxCollider>(Vector3{0.5f, 1.6f, 0.5f}, Vector3{0, 0.8f, 0});
-        Registries::ControlledCharacterRegistry::Add(go);
-        return go;
-    }
-    static void MoveTo(GameObject& go, Vector3 at) {
-        go.transform().SetPosition(at);
-        Frames(3);
-    }
     template <class T>
     static T* Find() {
         return Engine::World::Current().FindObjectOfType<T>();

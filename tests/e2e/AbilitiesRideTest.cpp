@@ -13,8 +13,6 @@
 
 #include "RunSupport.h"
 
-using Testing::Execute;
-using Testing::RunResult;
 using Testing::Traced;
 
 namespace {
@@ -24,12 +22,7 @@ protected:
     // Plays tests/e2e/scenarios/`scenario` on a floor of a fixed seed, expecting its `steps` steps all
     // done and no error; the printed lines.
     std::vector<nlohmann::json> Play(const std::string& scenario, int steps) {
-        const std::string errors = (dir / "errors.txt").string();
-        ::setenv("HALVANE_SEED", "3", 1);
-        const RunResult run = Execute(
-            "--headless --trace character,bus --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
-        ::unsetenv("HALVANE_SEED");
-        return Testing::PassedScenario(run, steps, errors);
+        return PlayScenario("tests/e2e/scenarios/" + scenario, steps, "--trace character,bus", "3");
     }
 };
 

@@ -18,10 +18,8 @@ class BallChallengeTest : public Testing::RunFixture {};
 
 TEST_F(BallChallengeTest, FromTheLobbyPadThroughTheFirstStagesAPaidContinueAndARestart) {
     PrepareProfile({{"Coins", "3"}, {"CharactersUnlocked", "'{\"Ballie\": true}'"}});
-    const std::string errors = (dir / "errors.txt").string();
-    const RunResult run =
-        Execute("--headless --trace ball,state --scenario tests/e2e/scenarios/BallChallenge.json " + Profile(), errors);
-    const std::vector<nlohmann::json> lines = Testing::PassedScenario(run, 28, errors);
+    const std::vector<nlohmann::json> lines =
+        PlayScenario("tests/e2e/scenarios/BallChallenge.json", 28, "--trace ball,state");
 
     std::vector<std::string> course;
     for (const auto& line : lines) {

@@ -50,11 +50,8 @@ TEST_F(CoinStoreTest, AnAdForACoinAndTheOffersLastAdPayAndTheProfileKeepsThem) {
         {"tap": "Back"},
         {"expect": {"state": "Menu", "screen": "Menu"}, "within": 1}
     ])";
-    const std::string errors = (dir / "errors.txt").string();
-    const RunResult run = Execute(
-        "--headless --fixed-dt 0.02 --trace analytics --scenario " + (dir / "store.json").string() + " " + Profile(),
-        errors);
-    const std::vector<nlohmann::json> lines = Testing::PassedScenario(run, 12 + 2 * adSteps, errors);
+    const std::vector<nlohmann::json> lines =
+        PlayScenario((dir / "store.json").string(), 12 + 2 * adSteps, "--fixed-dt 0.02 --trace analytics");
     for (const char* event : {"get_coin_ad", "offer_ad", "get_coins_ad_offer"}) {
         EXPECT_EQ(Traced(lines, "analytics", event).size(), 1u) << event;
     }

@@ -18,7 +18,6 @@
 #include "tests/engine/render/CompanionProbes.h"
 #include "tests/engine/render/ScreenshotSupport.h"
 
-using Testing::Execute;
 using Testing::RunResult;
 
 namespace {
@@ -43,11 +42,6 @@ protected:
         run.out = Testing::ReadText(out);
         Testing::PassedScenario(run, steps, errors);
     }
-    nlohmann::json SavedProfile() {
-        const RunResult dump = Execute("--dump-profile " + Profile());
-        EXPECT_EQ(dump.code, 0);
-        return nlohmann::json::parse(dump.out, nullptr, false);
-    }
 };
 
 }  // namespace
@@ -58,16 +52,11 @@ TEST_F(CompanionRideTest, ACompanionFromAnItemBoxIsPickedAndStandsBesideTheDispl
                     {"SpSessionsCount", "3"},
                     {"IsLobbyHintShown", "1"},
                     {"UnlockedRabubas", "'{\"Blue\": true, \"Green\": true, \"Pink\": true, \"Purple\": true}'"}});
-    const std::string errors = (dir / "errors.txt").string();
     nlohmann::json saved;
     bool found = false;
     for (int ride = 0; ride < MOST_RIDES && !found; ++ride) {
         const int seed = ride < 2 ? BOX_SEEDS[ride] : ride;
-        ::setenv("HALVANE_SEED", std::to_string(seed).c_str(), 1);
-        const RunResult run =
-            Execute("--headless --scenario tests/e2e/scenarios/CompanionFromAnItemBox.json " + Profile(), errors);
-        ::unsetenv("HALVANE_SEED");
-        Testing::PassedScenario(run, 9, errors);
+        PlayScenario("tests/e2e/scenarios/CompanionFromAnItemBox.json", 9, "", std::to_string(seed).c_str());
         saved = SavedProfile();
         ASSERT_TRUE(saved.contains("UnlockedRabubas")) << saved.dump();
         found = saved["UnlockedRabubas"].value("Orange", false);

@@ -30,11 +30,6 @@ protected:
         ::unsetenv("HALVANE_CLOCK");
         return Testing::PassedScenario(run, steps, errors);
     }
-    nlohmann::json SavedProfile() {
-        const RunResult dump = Execute("--dump-profile " + Profile());
-        EXPECT_EQ(dump.code, 0);
-        return nlohmann::json::parse(dump.out, nullptr, false);
-    }
 };
 
 }  // namespace

@@ -23,12 +23,7 @@ namespace {
 class LobbyStandRideTest : public Testing::RunFixture {
 protected:
     std::vector<nlohmann::json> Play(const std::string& scenario, int steps) {
-        const std::string errors = (dir / "errors.txt").string();
-        ::setenv("HALVANE_SEED", "4", 1);
-        const RunResult run = Execute(
-            "--headless --trace state,screen --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
-        ::unsetenv("HALVANE_SEED");
-        return Testing::PassedScenario(run, steps, errors);
+        return PlayScenario("tests/e2e/scenarios/" + scenario, steps, "--trace state,screen", "4");
     }
 };
 

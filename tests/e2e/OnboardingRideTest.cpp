@@ -25,14 +25,9 @@ namespace {
 class OnboardingRideTest : public Testing::RunFixture {
 protected:
     std::vector<nlohmann::json> Play(const std::string& scenario, int steps) {
-        const std::string errors = (dir / "errors.txt").string();
+        const std::string file = Testing::ScenarioForThisBuild(dir, scenario, steps);
         // A variant other than the one that skips the employee's warnings.
-        ::setenv("HALVANE_SEED", "2", 1);
-        const RunResult run = Execute("--headless --trace tutorial,state,analytics,world --scenario " +
-                                          Testing::ScenarioForThisBuild(dir, scenario, steps) + " " + Profile(),
-                                      errors);
-        ::unsetenv("HALVANE_SEED");
-        return Testing::PassedScenario(run, steps, errors);
+        return PlayScenario(file, steps, "--trace tutorial,state,analytics,world", "2");
     }
 
     static std::vector<std::string> Texts(const std::vector<nlohmann::json>& lines, const std::string& event) {

@@ -58,12 +58,6 @@ Area Middle(Area a) {
 
 class OnlinePrivateFloorViewTest : public Testing::DaemonFixture {
 protected:
-    static nlohmann::json Passed(const Game& game, int step) {
-        for (const auto& line : JsonLines(ReadText(game.out))) {
-            if (!line.contains("cat") && line.value("step", -1) == step && line.value("ok", false)) return line;
-        }
-        return nullptr;
-    }
     // The game in a window on an X display of its own.
     Game StartWindowed(const std::string& name, const std::vector<std::string>& args) {
         Game game{-1, dir / (name + ".out")};

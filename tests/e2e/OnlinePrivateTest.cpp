@@ -29,21 +29,11 @@ constexpr const char* IN_SESSION = R"({"expect": {"state": "Play", "screen": "Pl
 
 class OnlinePrivateTest : public Testing::DaemonFixture {
 protected:
-    Game StartRider(const std::string& name, const std::string& url, const std::string& scenario) {
-        return StartGame(name, {"--services", url, "--scenario", scenario}, "net,world");
-    }
     // A joiner that types `key` into the join field, then plays `after`.
     Game StartJoiner(const std::string& name, const std::string& url, const std::string& key,
                      const std::string& after) {
         return StartRider(name, url,
                           ScenarioWith("OnlinePrivateJoin.json", name, {{"\\$KEY", key}, {"\\$AFTER", after}}));
-    }
-    // The step's result line once it has passed, else null.
-    static nlohmann::json Passed(const Game& game, int step) {
-        for (const auto& line : JsonLines(ReadText(game.out))) {
-            if (!line.contains("cat") && line.value("step", -1) == step && line.value("ok", false)) return line;
-        }
-        return nullptr;
     }
     static bool Reached(const Game& game, int step) { return !Passed(game, step).is_null(); }
     // Stopped as a player closes the game: every step passed but the last wait, cut short.
@@ -69,19 +59,6 @@ protected:
     static std::string ShutdownReason(const Game& game) {
         const auto exits = Traced(JsonLines(ReadText(game.out)), "net", "session_exit");
         return exits.empty() ? std::string() : exits.front().value("reason", "");
-    }
-    // The players whose characters this game saw spawned.
-    static std::set<int> CharactersSeen(const Game& game) {
-        std::set<int> players;
-        for (const auto& line : Traced(JsonLines(ReadText(game.out)), "net", "spawned")) {
-            if (line.value("template", "").starts_with("MpCharacter")) players.insert(line.value("authority", -1));
-        }
-        return players;
-    }
-    static std::pair<std::string, std::string> Map(const Game& game) {
-        const auto maps = Traced(JsonLines(ReadText(game.out)), "world", "map");
-        if (maps.empty()) return {};
-        return {maps.front().value("cells", ""), maps.front().value("source", "")};
     }
 };
 

@@ -25,26 +25,6 @@ protected:
     std::string Ride(const std::string& name, int players, const std::string& after) {
         return ScenarioWith("OnlineRide.json", name, {{"\\$PLAYERS", std::to_string(players)}, {"\\$AFTER", after}});
     }
-    Game StartRider(const std::string& name, const std::string& url, const std::string& scenario) {
-        return StartGame(name, {"--services", url, "--scenario", scenario}, "net,world");
-    }
-    // The floor's map as the game traced it, and whether it generated or built it from the session's.
-    static std::pair<std::string, std::string> Map(const Game& game) {
-        const auto maps = Traced(JsonLines(ReadText(game.out)), "world", "map");
-        if (maps.empty()) return {};
-        return {maps.front().value("cells", ""), maps.front().value("source", "")};
-    }
-    // The players whose characters this game saw spawned.
-    static std::set<int> CharactersSeen(const Game& game) {
-        std::set<int> players;
-        for (const auto& line : Traced(JsonLines(ReadText(game.out)), "net", "spawned")) {
-            if (line.value("template", "").starts_with("MpCharacter")) players.insert(line.value("authority", -1));
-        }
-        return players;
-    }
-    static bool Printed(const Game& game, const std::string& text) {
-        return ReadText(game.out).find(text) != std::string::npos;
-    }
 };
 
 }  // namespace

@@ -149,10 +149,6 @@ protected:
             "OnlineRide.json", name,
             {{"\\$PLAYERS", std::to_string(players)}, {"\\$AFTER", steps}, {"\\$STAY", std::to_string(stay)}});
     }
-    Game StartRider(const std::string& name, const std::string& url, const std::string& scenario,
-                    const std::string& traces = "net,world") {
-        return StartGame(name, {"--services", url, "--scenario", scenario}, traces);
-    }
     // The steps of OnlineRide.json before its $AFTER.
     static constexpr int RIDE_STEPS = 9;
 };
@@ -168,9 +164,7 @@ TEST_F(OnlineSharedFloorTest, TheSwitchUsedInOneGameTurnsTheLightsOffInEveryGame
     // Ben's game makes the floor, so the switch is his game's to run; Ann, who joins last, uses it.
     std::vector<Game> games;
     games.push_back(StartRider("Ben", url, Ride("Ben", 3, "OnlineSharedLightsSeen.json")));
-    ASSERT_TRUE(
-        Testing::WaitUntil([&] { return ReadText(games[0].out).find(R"("event":"joined")") != std::string::npos; },
-                           std::chrono::seconds(120)))
+    ASSERT_TRUE(Testing::WaitUntil([&] { return Printed(games[0], R"("event":"joined")"); }, std::chrono::seconds(120)))
         << ReadText(games[0].out);
     games.push_back(StartRider("Cat", url, Ride("Cat", 3, "OnlineSharedLightsSeen.json")));
     games.push_back(StartRider("Ann", url, Ride("Ann", 3, "OnlineSharedLightsOff.json")));
@@ -209,9 +203,7 @@ TEST_F(OnlineSharedFloorTest, AlteredCharactersAreRunByAndChaseTheNearestStandin
     const std::string channels = "net,world,character";
     std::vector<Game> games;
     games.push_back(StartRider("Ann", url, Ride("Ann", 2, "OnlineSharedStay.json", 50), channels));
-    ASSERT_TRUE(
-        Testing::WaitUntil([&] { return ReadText(games[0].out).find(R"("event":"joined")") != std::string::npos; },
-                           std::chrono::seconds(120)))
+    ASSERT_TRUE(Testing::WaitUntil([&] { return Printed(games[0], R"("event":"joined")"); }, std::chrono::seconds(120)))
         << ReadText(games[0].out);
     games.push_back(StartRider("Ben", url, Ride("Ben", 2, "OnlineSharedWalkAway.json", 40), channels));
     ::unsetenv("HALVANE_SEED");

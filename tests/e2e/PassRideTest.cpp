@@ -10,21 +10,14 @@
 
 #include "RunSupport.h"
 
-using Testing::Execute;
-using Testing::RunResult;
 
 namespace {
 
 class PassRideTest : public Testing::RunFixture {};
 
 TEST_F(PassRideTest, TheFirstVisitsBigButtonPicksTheFocusedCharacterAndStartsARide) {
-    const std::string errors = (dir / "errors.txt").string();
-    ::setenv("HALVANE_SEED", "3", 1);
-    const RunResult run = Execute(
-        "--headless --trace progress,state --scenario tests/e2e/scenarios/PassFirstVisitToARide.json " + Profile(),
-        errors);
-    ::unsetenv("HALVANE_SEED");
-    const auto lines = Testing::PassedScenario(run, 10, errors);
+    const auto lines =
+        PlayScenario("tests/e2e/scenarios/PassFirstVisitToARide.json", 10, "--trace progress,state", "3");
     const auto picks = Testing::Traced(lines, "progress", "pick");
     ASSERT_EQ(picks.size(), 1u);
     EXPECT_EQ(picks[0]["character"], "Rollie");

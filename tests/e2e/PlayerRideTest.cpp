@@ -15,8 +15,6 @@
 
 #include "RunSupport.h"
 
-using Testing::Execute;
-using Testing::RunResult;
 using Testing::Traced;
 
 namespace {
@@ -27,12 +25,7 @@ protected:
     // `trace`; every one of its `steps` steps must pass and nothing be logged as an error.
     std::vector<nlohmann::json> Play(const std::string& scenario, const char* seed, int steps,
                                      const std::string& trace = "world,character,state") {
-        const std::string errors = (dir / "errors.txt").string();
-        ::setenv("HALVANE_SEED", seed, 1);
-        const RunResult run = Execute(
-            "--headless --trace " + trace + " --scenario tests/e2e/scenarios/" + scenario + " " + Profile(), errors);
-        ::unsetenv("HALVANE_SEED");
-        return Testing::PassedScenario(run, steps, errors);
+        return PlayScenario("tests/e2e/scenarios/" + scenario, steps, "--trace " + trace, seed);
     }
 
     // The profile of a player who has ridden `rides` times before (after the first, the death screen
@@ -46,12 +39,6 @@ protected:
                         {"Coins", std::to_string(coins)},
                         {"CharactersUnlocked", "'" + unlocked + "'"},
                         {"IsLobbyHintShown", rides > 0 ? "1" : "0"}});
-    }
-
-    nlohmann::json SavedProfile() {
-        const RunResult dump = Execute("--dump-profile " + Profile());
-        EXPECT_EQ(dump.code, 0);
-        return nlohmann::json::parse(dump.out, nullptr, false);
     }
 
     // The states entered, in order, from the state trace.

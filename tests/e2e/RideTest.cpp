@@ -7,12 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RunSupport.h"
 
-using Testing::Execute;
-using Testing::RunResult;
 using Testing::Traced;
 
 namespace {
@@ -20,6 +19,15 @@ namespace {
 class RideTest : public Testing::RunFixture {
 protected:
     std::vector<nlohmann::json> Play(const std::string& scenario, const std::string& trace, int steps);
+    // The states entered, in order, and the frame of each entry.
+    static std::pair<std::vector<std::string>, std::vector<int>> Transitions(const std::vector<nlohmann::json>& lines) {
+        std::pair<std::vector<std::string>, std::vector<int>> entered;
+        for (const auto& line : Traced(lines, "state", "transition")) {
+            entered.first.push_back(line["state"]);
+            entered.second.push_back(line["frame"].get<int>());
+        }
+        return entered;
+    }
 };
 
 }  // namespace
@@ -27,11 +35,7 @@ protected:
 // Plays tests/e2e/scenarios/`scenario` headless with `trace`, expecting its `steps` steps all done and
 // nothing logged as an error; the printed lines.
 std::vector<nlohmann::json> RideTest::Play(const std::string& scenario, const std::string& trace, int steps) {
-    const std::string errors = (dir / "errors.txt").string();
-    const RunResult run = Execute(
-        "--headless --offline --trace " + trace + " --scenario tests/e2e/scenarios/" + scenario + " " + Profile(),
-        errors);
-    return Testing::PassedScenario(run, steps, errors);
+    return PlayScenario("tests/e2e/scenarios/" + scenario, steps, "--offline --trace " + trace);
 }
 
 TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
@@ -74,12 +78,7 @@ TEST_F(RideTest, TheLobbysElevatorStartsARideThatPlaysOnAFloorWithMachines) {
 TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
     const auto lines = Play("RideToBanking.json", "state,analytics", 20);
 
-    std::vector<std::string> states;
-    std::vector<int> frames;
-    for (const auto& line : Traced(lines, "state", "transition")) {
-        states.push_back(line["state"]);
-        frames.push_back(line["frame"].get<int>());
-    }
+    const auto [states, frames] = Transitions(lines);
     ASSERT_EQ(states,
               (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play", "Cards",
                                         "NextRoom", "Play", "SaveOil", "ScoreboardInit", "Stats", "TutorialV3Init"}));
@@ -103,12 +102,7 @@ TEST_F(RideTest, ARideGoesDownAFloorAndBackToTheBankingScreenAndTheStatistics) {
 TEST_F(RideTest, TheCardsScreensGoLeadsOneFloorDownHoweverOftenItIsPressed) {
     const auto lines = Play("CardsToNextFloor.json", "state,analytics", 17);
 
-    std::vector<std::string> states;
-    std::vector<int> frames;
-    for (const auto& line : Traced(lines, "state", "transition")) {
-        states.push_back(line["state"]);
-        frames.push_back(line["frame"].get<int>());
-    }
+    const auto [states, frames] = Transitions(lines);
     ASSERT_EQ(states, (std::vector<std::string>{"Loading", "Menu", "LobbyInit", "Lobby", "BpSpInit", "Play", "Cards",
                                                 "NextRoom", "Play"}));
     // The hand slides onto the stack for about a second before the next floor is asked for.

@@ -9,8 +9,6 @@
 
 #include "RunSupport.h"
 
-using Testing::Execute;
-using Testing::RunResult;
 
 namespace {
 
@@ -18,12 +16,7 @@ class RoomsPassRideTest : public Testing::RunFixture {};
 
 TEST_F(RoomsPassRideTest, TheRoomPickedOnTheRoomsPassIsTheOneRidden) {
     PrepareProfile({{"Exp", "300"}});
-    ::setenv("HALVANE_SEED", "5", 1);
-    const std::string errors = (dir / "errors.txt").string();
-    const RunResult run = Execute(
-        "--headless --trace analytics,world --scenario tests/e2e/scenarios/RoomsPassRide.json " + Profile(), errors);
-    ::unsetenv("HALVANE_SEED");
-    const auto lines = Testing::PassedScenario(run, 21, errors);
+    const auto lines = PlayScenario("tests/e2e/scenarios/RoomsPassRide.json", 21, "--trace analytics,world", "5");
 
     std::vector<std::string> picks, floors;
     for (const auto& line : lines) {

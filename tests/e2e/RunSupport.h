@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -178,6 +179,25 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Profile() const { return "--profile-dir " + (dir / "profile").string(); }
+    // Plays the scenario file `scenario` headless on this test's profile with `options` (its traces
+    // and the like) and, when given, HALVANE_SEED `seed`, checked as a run of `steps` steps that passed
+    // (PassedScenario); the lines it printed.
+    std::vector<nlohmann::json> PlayScenario(const std::string& scenario, int steps, const std::string& options = "",
+                                             const char* seed = nullptr) const {
+        const std::string errors = (dir / "errors.txt").string();
+        if (seed) ::setenv("HALVANE_SEED", seed, 1);
+        const RunResult run =
+            Execute("--headless " + (options.empty() ? "" : options + " ") + "--scenario " + scenario + " " + Profile(),
+                    errors);
+        if (seed) ::unsetenv("HALVANE_SEED");
+        return PassedScenario(run, steps, errors);
+    }
+    // What the game saved in this test's profile, as its profile dump prints it.
+    nlohmann::json SavedProfile() const {
+        const RunResult dump = Execute("--dump-profile " + Profile());
+        EXPECT_EQ(dump.code, 0);
+        return nlohmann::json::parse(dump.out, nullptr, false);
+    }
     // The profile of a player who had got that far: the game starts once on it, then `entries`
     // (each a stored key with its value written as a Python literal: 3, '{"Ballie": true}') are
     // written over what it saved.
@@ -250,6 +270,11 @@ protected:
         game.pid = SpawnGame(all, game.out);
         return game;
     }
+    // A game that plays `scenario` against the daemon at `url`, tracing `traces`.
+    Game StartRider(const std::string& name, const std::string& url, const std::string& scenario,
+                    const std::string& traces = "net,world") {
+        return StartGame(name, {"--services", url, "--scenario", scenario}, traces);
+    }
     // Waits for the game to end (at most `limit`); its exit code, -2 when it had to be stopped.
     static int Wait(const Game& game, std::chrono::seconds limit) {
         int status = 0;
@@ -270,6 +295,30 @@ protected:
             EXPECT_TRUE(line["ok"].get<bool>()) << line.dump();
         }
         EXPECT_EQ(done, steps) << ReadText(game.out);
+    }
+    // The step's result line once it has passed, else null.
+    static nlohmann::json Passed(const Game& game, int step) {
+        for (const auto& line : JsonLines(ReadText(game.out))) {
+            if (!line.contains("cat") && line.value("step", -1) == step && line.value("ok", false)) return line;
+        }
+        return nullptr;
+    }
+    static bool Printed(const Game& game, const std::string& text) {
+        return ReadText(game.out).find(text) != std::string::npos;
+    }
+    // The players whose characters this game saw spawned.
+    static std::set<int> CharactersSeen(const Game& game) {
+        std::set<int> players;
+        for (const auto& line : Traced(JsonLines(ReadText(game.out)), "net", "spawned")) {
+            if (line.value("template", "").starts_with("MpCharacter")) players.insert(line.value("authority", -1));
+        }
+        return players;
+    }
+    // The floor's map as the game traced it, and whether it generated or built it from the session's.
+    static std::pair<std::string, std::string> Map(const Game& game) {
+        const auto maps = Traced(JsonLines(ReadText(game.out)), "world", "map");
+        if (maps.empty()) return {};
+        return {maps.front().value("cells", ""), maps.front().value("source", "")};
     }
 
     pid_t daemon = -1;

@@ -9,8 +9,6 @@
 
 #include "RunSupport.h"
 
-using Testing::Execute;
-using Testing::RunResult;
 
 namespace {
 
@@ -18,13 +16,8 @@ class SkinRideTest : public Testing::RunFixture {};
 
 TEST_F(SkinRideTest, ASkinBoughtWithStarsIsWornInTheNextRide) {
     PrepareProfile({{"Stars", "9"}});
-    ::setenv("HALVANE_SEED", "5", 1);
-    const std::string errors = (dir / "errors.txt").string();
-    const RunResult run = Execute(
-        "--headless --trace analytics,progress --scenario tests/e2e/scenarios/SkinBoughtAndWorn.json " + Profile(),
-        errors);
-    ::unsetenv("HALVANE_SEED");
-    const auto lines = Testing::PassedScenario(run, 27, errors);
+    const auto lines =
+        PlayScenario("tests/e2e/scenarios/SkinBoughtAndWorn.json", 27, "--trace analytics,progress", "5");
 
     std::vector<std::string> analytics, unlocks;
     for (const auto& line : lines) {

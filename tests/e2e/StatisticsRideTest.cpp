@@ -11,8 +11,6 @@
 
 #include "RunSupport.h"
 
-using Testing::Execute;
-using Testing::RunResult;
 using Testing::Traced;
 
 namespace {
@@ -20,13 +18,8 @@ namespace {
 class StatisticsRideTest : public Testing::RunFixture {};
 
 TEST_F(StatisticsRideTest, ARideEndsOnTheCountedStatisticsAndNextLeadsOn) {
-    const std::string errors = (dir / "errors.txt").string();
-    ::setenv("HALVANE_SEED", "1", 1);
-    const RunResult run = Execute(
-        "--headless --offline --trace state,screen --scenario tests/e2e/scenarios/RideToStatistics.json " + Profile(),
-        errors);
-    ::unsetenv("HALVANE_SEED");
-    const auto lines = Testing::PassedScenario(run, 25, errors);
+    const auto lines =
+        PlayScenario("tests/e2e/scenarios/RideToStatistics.json", 25, "--offline --trace state,screen", "1");
 
     std::vector<std::string> states;
     for (const auto& line : Traced(lines, "state", "transition")) states.push_back(line["state"]);

@@ -19,13 +19,8 @@ namespace {
 class StoryRideTest : public Testing::RunFixture {};
 
 TEST_F(StoryRideTest, ANewPlayerReadsTheIntroPlaysThePrologueToTheLiftAndReadsTheFinishComic) {
-    const std::string errors = (dir / "errors.txt").string();
-    ::setenv("HALVANE_SEED", "3", 1);
-    const RunResult run = Execute(
-        "--headless --scene Story --trace state,tutorial --scenario tests/e2e/scenarios/PlayTheStory.json " + Profile(),
-        errors);
-    ::unsetenv("HALVANE_SEED");
-    const std::vector<nlohmann::json> lines = Testing::PassedScenario(run, 40, errors);
+    const std::vector<nlohmann::json> lines =
+        PlayScenario("tests/e2e/scenarios/PlayTheStory.json", 40, "--scene Story --trace state,tutorial", "3");
 
     // Both comics from their first page, each page once, in order: the intro to its last shot, the
     // finish comic after it to its last page.

@@ -21,13 +21,8 @@ namespace {
 class UnlockRideTest : public Testing::RunFixture {
 protected:
     std::vector<nlohmann::json> Play(const std::string& scenario, int steps) {
-        const std::string errors = (dir / "errors.txt").string();
-        ::setenv("HALVANE_SEED", "2", 1);
-        const RunResult run = Execute("--headless --trace progress,state --scenario " +
-                                          Testing::ScenarioForThisBuild(dir, scenario, steps) + " " + Profile(),
-                                      errors);
-        ::unsetenv("HALVANE_SEED");
-        return Testing::PassedScenario(run, steps, errors);
+        const std::string file = Testing::ScenarioForThisBuild(dir, scenario, steps);
+        return PlayScenario(file, steps, "--trace progress,state", "2");
     }
     nlohmann::json Saved() {
         const RunResult dump = Execute("--dump-profile " + Profile());

@@ -21,6 +21,7 @@
 #include "app/Boot.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/ui/Automation.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/UIDocument.h"
@@ -28,9 +29,11 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Metrics/FPSController.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
 #include "game/online/External/LogsController.h"
+#include "game/world/Level/LevelController.h"
 #include "tests/support/EngineFixture.h"
 
 namespace Testing {
@@ -99,6 +102,11 @@ protected:
         UI::UIComponent* shown = Shown();
         return shown ? std::string(Engine::ToString(shown->UIName)) : std::string("none");
     }
+    // The ride's floor stands: its floor controller has filled it.
+    static bool FloorStands() {
+        Level::LevelController* level = Level::LevelController::Current();
+        return level && level->IsInit();
+    }
     static void Request(Types::State state) { Core::EventEmitter::EmitStateChange(state); }
     // Taps the first visible element named `name` on the shown screen; false when there is none.
     static bool Tap(const std::string& name) {
@@ -117,6 +125,20 @@ protected:
                 texts.push_back(e.param.empty() ? e.name : e.name + " " + e.param + "=" + e.value);
         }
         return texts;
+    }
+
+    // What the player's character is to the scene's volumes, until the characters' own templates come.
+    static Engine::GameObject* StandIn() {
+        Engine::GameObject* go = Engine::GameObject::Create("StandIn");
+        go->SetTag("Player");
+        go->AddComponent<Engine::BoxCollider>(Engine::Vector3{0.5f, 1.6f, 0.5f}, Engine::Vector3{0, 0.8f, 0});
+        Registries::ControlledCharacterRegistry::Add(go);
+        return go;
+    }
+    // Puts `go` at `at` and lets the volumes it entered or left notice.
+    static void MoveTo(Engine::GameObject& go, Engine::Vector3 at) {
+        go.transform().SetPosition(at);
+        Frames(3);
     }
 
     const std::filesystem::path& ProfileDirectory() const { return _dir; }

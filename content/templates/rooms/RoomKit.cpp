@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -126,9 +127,8 @@ constexpr std::array<Marker, 3> SPAWNED = {Marker::ItemBox, Marker::TV, Marker::
 void PassageStructure(Sketch& sketch);
 void ClosedStructure(Sketch& sketch);
 
-Blueprint BuildRoom(const Theme& theme, Code code) {
+void SketchRoom(Sketch& sketch, const Theme& theme, Code code) {
     const RoomPlan plan = PlanOf(code);
-    Sketch sketch;
     sketch.Structure({0, -0.1f, 0}, {2 * HALF, 0.2f, 2 * HALF});
     theme.Floor(sketch, plan);
     for (const Slot& slot : plan.Slots()) {
@@ -173,10 +173,6 @@ Blueprint BuildRoom(const Theme& theme, Code code) {
     }
     const Vector3 start = quiet ? Outward(*quiet) * 0.8f : Outward(machineWall.value_or(Side::Up)) * 0.4f;
     sketch.Point(Marker::Spawn, start, YawTowardCentre(start));
-    Blueprint blueprint = sketch.Take();
-    blueprint.room = true;
-    for (Side side : SIDES) SideWalls(blueprint.navigation, side, plan.Opens(side));
-    return blueprint;
 }
 
 // The solid parts of a passage or a closed side in the passage's own frame (along x, centred on the
@@ -197,51 +193,50 @@ void ClosedStructure(Sketch& sketch) {
     sketch.Structure({0, WALL_HEIGHT / 2, 0}, {2 * WALL_REACH, WALL_HEIGHT, WALL_THICKNESS});
 }
 
-Blueprint BuildPassage(const Theme& theme) {
-    Sketch sketch;
+void SketchPassage(Sketch& sketch, const Theme& theme) {
     sketch.MarkAlongEdge();
     const float width = WALL_REACH - DOOR_HALF_WIDTH;
     for (float x0 : {-WALL_REACH, DOOR_HALF_WIDTH}) theme.Wall(sketch, x0, x0 + width, 0, WALL_HEIGHT);
     theme.Wall(sketch, -DOOR_HALF_WIDTH, DOOR_HALF_WIDTH, DOOR_HEIGHT, WALL_HEIGHT);
     PassageStructure(sketch);
     theme.Doorway(sketch);
-    return sketch.Take();
 }
 
-Blueprint BuildWall(const Theme& theme) {
-    Sketch sketch;
+void SketchWall(Sketch& sketch, const Theme& theme) {
     sketch.MarkAlongEdge();
     theme.Wall(sketch, -WALL_REACH, WALL_REACH, 0, WALL_HEIGHT);
     ClosedStructure(sketch);
-    return sketch.Take();
 }
 
-Blueprint BuildCap(const Theme& theme) {
-    Sketch sketch;
+void SketchCap(Sketch& sketch, const Theme& theme) {
     sketch.Structure({0, WALL_HEIGHT / 2, 0}, {2 * INNER, WALL_HEIGHT, 2 * INNER});
     theme.Cap(sketch);
-    return sketch.Take();
 }
 
-Blueprint BuildPiece(const Theme& theme, Code code) {
+bool IsRoom(Code code) { return code != Code::Path && code != Code::NoPath && code != Code::Pointer; }
+
+void SketchPiece(Sketch& sketch, const Theme& theme, Code code) {
     switch (code) {
         case Code::Path:
-            return BuildPassage(theme);
+            return SketchPassage(sketch, theme);
         case Code::NoPath:
-            return BuildWall(theme);
+            return SketchWall(sketch, theme);
         case Code::Pointer:
-            return BuildCap(theme);
+            return SketchCap(sketch, theme);
         default:
-            return BuildRoom(theme, code);
+            return SketchRoom(sketch, theme, code);
     }
 }
 
-// The buffers of one of a piece's meshes.
-struct MeshBuffers {
-    std::vector<Vector3> vertices, normals;
-    std::vector<uint32_t> colors;  // packed, as the mesh keeps them
-    std::vector<uint32_t> triangles;
-};
+Blueprint FinishPiece(Sketch& sketch, Code code) {
+    Blueprint blueprint = sketch.Finish();
+    if (IsRoom(code)) {
+        blueprint.room = true;
+        const RoomPlan plan = PlanOf(code);
+        for (Side side : SIDES) SideWalls(blueprint.navigation, side, plan.Opens(side));
+    }
+    return blueprint;
+}
 
 // A unit shape as the engine's primitives are sized (box 1 m, ball 1 m across, tube and pill 2 m
 // tall and 1 m across), with fewer facets than theirs: the pieces are low-poly and hold hundreds.
@@ -454,43 +449,47 @@ Sketch::Frame::~Frame() {
     if (_sketch._frames.size() > 1) _sketch._frames.pop_back();
 }
 
-Blueprint Sketch::Take() {
-    std::array<MeshBuffers, 3> buffers;
+namespace {
+
+const Shape& ShapeOfPart(Engine::PrimitiveType type, Vector3 scale) {
+    // The unit shapes are 1 m across; pills and tubes 2 m tall.
+    const float tall = type == Engine::PrimitiveType::Box || type == Engine::PrimitiveType::Sphere ? 1 : 2;
+    return ShapeOf(type, std::max({scale.x, scale.y * tall, scale.z}));
+}
+
+}  // namespace
+
+void Sketch::BeginFill() {
+    _filling = true;
+    _nextPart = 0;
     // Moving parts are drawn solid, each about its own pivot.
-    std::vector<MeshBuffers> movingBuffers(_blueprint.moving.size());
-    auto shapeOf = [](const Part& part) -> const Shape& {
-        // The unit shapes are 1 m across; pills and tubes 2 m tall.
-        const float tall =
-            part.type == Engine::PrimitiveType::Box || part.type == Engine::PrimitiveType::Sphere ? 1 : 2;
-        return ShapeOf(part.type, std::max({part.scale.x, part.scale.y * tall, part.scale.z}));
-    };
-    auto bufferOf = [&](const Part& part) -> MeshBuffers& {
-        return part.moving < 0 ? buffers[static_cast<size_t>(part.finish)]
-                               : movingBuffers[static_cast<size_t>(part.moving)];
-    };
+    _movingBuffers.assign(_blueprint.moving.size(), {});
     // A piece holds hundreds of parts: its buffers are sized once rather than grown part by part.
-    {
-        std::vector<std::pair<size_t, size_t>> sizes(buffers.size() + movingBuffers.size());
-        auto slot = [&](const Part& part) -> std::pair<size_t, size_t>& {
-            return sizes[part.moving < 0 ? static_cast<size_t>(part.finish)
-                                         : buffers.size() + static_cast<size_t>(part.moving)];
-        };
-        for (const Part& part : _parts) {
-            const Shape& shape = shapeOf(part);
-            slot(part).first += shape.vertices.size();
-            slot(part).second += shape.triangles.size();
-        }
-        for (size_t i = 0; i < sizes.size(); ++i) {
-            MeshBuffers& out = i < buffers.size() ? buffers[i] : movingBuffers[i - buffers.size()];
-            out.vertices.reserve(sizes[i].first);
-            out.normals.reserve(sizes[i].first);
-            out.colors.reserve(sizes[i].first);
-            out.triangles.reserve(sizes[i].second);
-        }
-    }
+    std::vector<std::pair<size_t, size_t>> sizes(_buffers.size() + _movingBuffers.size());
     for (const Part& part : _parts) {
-        const Shape& shape = shapeOf(part);
-        MeshBuffers& out = bufferOf(part);
+        const Shape& shape = ShapeOfPart(part.type, part.scale);
+        std::pair<size_t, size_t>& size = sizes[part.moving < 0 ? static_cast<size_t>(part.finish)
+                                                                : _buffers.size() + static_cast<size_t>(part.moving)];
+        size.first += shape.vertices.size();
+        size.second += shape.triangles.size();
+    }
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        Buffers& out = i < _buffers.size() ? _buffers[i] : _movingBuffers[i - _buffers.size()];
+        out.vertices.reserve(sizes[i].first);
+        out.normals.reserve(sizes[i].first);
+        out.colors.reserve(sizes[i].first);
+        out.triangles.reserve(sizes[i].second);
+    }
+}
+
+size_t Sketch::Fill(size_t maxVertices) {
+    if (!_filling) BeginFill();
+    size_t filled = 0;
+    while (_nextPart < _parts.size() && filled < maxVertices) {
+        const Part& part = _parts[_nextPart++];
+        const Shape& shape = ShapeOfPart(part.type, part.scale);
+        Buffers& out = part.moving < 0 ? _buffers[static_cast<size_t>(part.finish)]
+                                       : _movingBuffers[static_cast<size_t>(part.moving)];
         Pose local;
         if (part.moving >= 0) local = _movingPoses[static_cast<size_t>(part.moving)];
         const Quaternion back = Quaternion::Inverse(local.rotation);
@@ -521,8 +520,14 @@ Blueprint Sketch::Take() {
         out.triangles.resize(corners + shape.triangles.size());
         uint32_t* joined = out.triangles.data() + corners;
         for (size_t i = 0; i < shape.triangles.size(); ++i) joined[i] = base + shape.triangles[i];
+        filled += count;
     }
-    auto make = [](const char* name, MeshBuffers& from) {
+    return filled;
+}
+
+Blueprint Sketch::Finish() {
+    Fill(std::numeric_limits<size_t>::max());
+    auto make = [](const char* name, Buffers& from) {
         auto mesh = Engine::Mesh::Create(name);
         mesh->SetVertices(std::move(from.vertices));
         mesh->SetNormals(std::move(from.normals));
@@ -532,14 +537,18 @@ Blueprint Sketch::Take() {
     };
     const char* names[] = {"RoomSolid", "RoomGlow", "RoomGlass"};
     std::array<std::shared_ptr<Engine::Mesh>*, 3> targets = {&_blueprint.solid, &_blueprint.glow, &_blueprint.glass};
-    for (size_t i = 0; i < buffers.size(); ++i) {
-        if (!buffers[i].vertices.empty()) *targets[i] = make(names[i], buffers[i]);
+    for (size_t i = 0; i < _buffers.size(); ++i) {
+        if (!_buffers[i].vertices.empty()) *targets[i] = make(names[i], _buffers[i]);
     }
-    for (size_t i = 0; i < movingBuffers.size(); ++i) {
-        if (!movingBuffers[i].vertices.empty()) _blueprint.moving[i].mesh = make("RoomMoving", movingBuffers[i]);
+    for (size_t i = 0; i < _movingBuffers.size(); ++i) {
+        if (!_movingBuffers[i].vertices.empty()) _blueprint.moving[i].mesh = make("RoomMoving", _movingBuffers[i]);
     }
     _parts.clear();
     _movingPoses.clear();
+    _buffers = {};
+    _movingBuffers.clear();
+    _filling = false;
+    _nextPart = 0;
     return std::exchange(_blueprint, {});
 }
 
@@ -646,9 +655,21 @@ const Theme& ThemeOf(Types::Rooms room) {
 
 namespace {
 
-std::map<std::pair<Types::Rooms, Code>, std::unique_ptr<Blueprint>>& Blueprints() {
-    static std::map<std::pair<Types::Rooms, Code>, std::unique_ptr<Blueprint>> cache;
+using PieceKey = std::pair<Types::Rooms, Code>;
+
+// What sketching a piece costs against DrawPiece's budget, in vertices laid, for each part sketched:
+// a part's sketch takes about as long as laying a few of its vertices (a tenth of a room's time).
+constexpr size_t SKETCH_COST_PER_PART = 4;
+
+std::map<PieceKey, std::unique_ptr<Blueprint>>& Blueprints() {
+    static std::map<PieceKey, std::unique_ptr<Blueprint>> cache;
     return cache;
+}
+
+// Pieces whose drawing DrawPiece has begun and not finished: sketched, their meshes partly filled.
+std::map<PieceKey, std::unique_ptr<Sketch>>& Drawing() {
+    static std::map<PieceKey, std::unique_ptr<Sketch>> drawing;
+    return drawing;
 }
 
 // The themes with pieces kept, the one used last first.
@@ -667,16 +688,47 @@ void Use(Types::Rooms room) {
         const Types::Rooms oldest = themes.back();
         themes.pop_back();
         std::erase_if(Blueprints(), [oldest](const auto& entry) { return entry.first.first == oldest; });
+        std::erase_if(Drawing(), [oldest](const auto& entry) { return entry.first.first == oldest; });
     }
+}
+
+// Hands the piece over to the kept ones, from the sketch begun for it or drawn whole.
+const Blueprint& Keep(const Theme& theme, Code code) {
+    Use(theme.Room());
+    const PieceKey key{theme.Room(), code};
+    std::unique_ptr<Blueprint>& entry = Blueprints()[key];
+    if (entry) return *entry;
+    const auto begun = Drawing().find(key);
+    if (begun != Drawing().end()) {
+        entry = std::make_unique<Blueprint>(FinishPiece(*begun->second, code));
+        Drawing().erase(begun);
+    } else {
+        Sketch sketch;
+        SketchPiece(sketch, theme, code);
+        entry = std::make_unique<Blueprint>(FinishPiece(sketch, code));
+    }
+    return *entry;
 }
 
 }  // namespace
 
-const Blueprint& BlueprintOf(const Theme& theme, Code code) {
+const Blueprint& BlueprintOf(const Theme& theme, Code code) { return Keep(theme, code); }
+
+bool DrawPiece(const Theme& theme, Code code, size_t& budget) {
     Use(theme.Room());
-    std::unique_ptr<Blueprint>& entry = Blueprints()[{theme.Room(), code}];
-    if (!entry) entry = std::make_unique<Blueprint>(BuildPiece(theme, code));
-    return *entry;
+    const PieceKey key{theme.Room(), code};
+    if (IsDrawn(key.first, code)) return true;
+    std::unique_ptr<Sketch>& sketch = Drawing()[key];
+    if (!sketch) {
+        if (budget == 0) return false;
+        sketch = std::make_unique<Sketch>();
+        SketchPiece(*sketch, theme, code);
+        budget -= std::min(budget, sketch->PartCount() * SKETCH_COST_PER_PART);
+    }
+    if (budget > 0 && !sketch->Filled()) budget -= std::min(budget, sketch->Fill(budget));
+    if (!sketch->Filled() || budget == 0) return false;
+    Keep(theme, code);
+    return true;
 }
 
 bool IsDrawn(Types::Rooms room, Code code) {
@@ -686,6 +738,7 @@ bool IsDrawn(Types::Rooms room, Code code) {
 
 void ForgetBlueprints() {
     Blueprints().clear();
+    Drawing().clear();
     KeptThemes().clear();
 }
 

@@ -25,6 +25,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -169,7 +171,15 @@ public:
     [[nodiscard]] Frame Bobbing(Vector3 pivot, float height, float period, int sign = 1);
 
     void MarkAlongEdge() { _blueprint.alongEdge = true; }
-    Blueprint Take();
+    // The meshes are filled from the parts in steps, so that a large piece can be spread over frames:
+    // Fill lays the parts' vertices into the meshes' buffers, whole parts at a time, stopping once at
+    // least `maxVertices` are laid (or none are left), and returns how many it laid; Finish fills
+    // what is left and hands the piece over, leaving the sketch empty. Take does both at once.
+    size_t Fill(size_t maxVertices);
+    bool Filled() const { return _filling && _nextPart >= _parts.size(); }
+    size_t PartCount() const { return _parts.size(); }
+    Blueprint Finish();
+    Blueprint Take() { return Finish(); }
 
 private:
     struct Pose {
@@ -193,9 +203,23 @@ private:
              Rooms::Finish finish);
     Cuboid Place(Vector3 center, Vector3 size) const;
 
+    // The buffers of one of a piece's meshes.
+    struct Buffers {
+        std::vector<Vector3> vertices, normals;
+        std::vector<uint32_t> colors;  // packed, as the mesh keeps them
+        std::vector<uint32_t> triangles;
+    };
+    // Sizes the buffers for every part; the first Fill does it.
+    void BeginFill();
+
     std::vector<Pose> _frames{{Vector3::Zero(), Engine::Quaternion::Identity()}};
     std::vector<Part> _parts;
     Blueprint _blueprint;
+    // By Finish: solid, glow, glass; then one for each moving part.
+    std::array<Buffers, 3> _buffers;
+    std::vector<Buffers> _movingBuffers;
+    bool _filling = false;
+    size_t _nextPart = 0;
 };
 
 // Where a room's props may stand: a stretch of the band along one wall. Its frame has the origin
@@ -283,7 +307,14 @@ inline constexpr size_t KEPT_THEMES = 1;
 const Blueprint& BlueprintOf(const Theme& theme, Code code);
 // Whether BlueprintOf has drawn that piece and keeps it.
 bool IsDrawn(Types::Rooms room, Code code);
-// Drops every drawn piece (copies standing keep the meshes they share); the next use draws afresh.
+// Draws the piece for `code` of `theme` a part of the way, so that drawing a theme can be spread over
+// frames in steps of a bounded cost: the piece is sketched first, then its meshes filled, then kept as
+// BlueprintOf keeps it. `budget` counts vertices laid (sketching charges a few for each part) and is
+// used up by what is done; the next call goes on where this one stopped (unless its theme was forgotten
+// meanwhile). True once the piece is drawn.
+bool DrawPiece(const Theme& theme, Code code, size_t& budget);
+// Drops every drawn piece and every one begun (copies standing keep the meshes they share); the next
+// use draws afresh.
 void ForgetBlueprints();
 // Makes a blueprint's objects under `root`: the meshes, the colliders, the volumes and the markers.
 void Realise(Engine::GameObject& root, const Blueprint& blueprint);

@@ -41,22 +41,19 @@ void SetUpRoomGenerator(Generator& generator, Types::Rooms theme) {
     generator.Types = RoomPieceCodes();
     generator.Templates.clear();
     for (Generator::R code : generator.Types) generator.Templates.push_back(RoomTemplateName(theme, code));
-    generator.PreparePieces = [theme](int maxPieces) { return PrepareRoomPieces(theme, maxPieces); };
+    generator.PreparePieces = [theme](int budget) { return PrepareRoomPieces(theme, budget); };
 }
 
-int PrepareRoomPieces(Types::Rooms theme, int maxPieces) {
+int PrepareRoomPieces(Types::Rooms theme, int budget) {
     const Rooms::Theme& look = Rooms::ThemeOf(theme);
-    int left = 0;
+    size_t left = static_cast<size_t>(std::max(budget, 0));
+    int undrawn = 0;
     for (Generator::R code : RoomPieceCodes()) {
         if (Rooms::IsDrawn(theme, code)) continue;
-        if (maxPieces > 0) {
-            Rooms::BlueprintOf(look, code);
-            --maxPieces;
-        } else {
-            ++left;
-        }
+        if (left > 0 && Rooms::DrawPiece(look, code, left)) continue;
+        ++undrawn;
     }
-    return left;
+    return undrawn;
 }
 
 void ForgetRoomPieces() { Rooms::ForgetBlueprints(); }

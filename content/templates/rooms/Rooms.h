@@ -36,9 +36,13 @@ const std::vector<Level::Generator::R>& RoomPieceCodes();
 // needed, ahead of its first floor where the game knows it is coming.
 void SetUpRoomGenerator(Level::Generator& generator, Types::Rooms theme);
 
-// Draws up to `maxPieces` of `theme`'s pieces not drawn yet (a piece takes a fraction of a
-// millisecond, once a process; a floor's start then only copies it); the number still left to draw.
-int PrepareRoomPieces(Types::Rooms theme, int maxPieces);
+// Goes on drawing `theme`'s pieces not drawn yet, in list order, for up to `budget` vertices of their
+// meshes (a room holds ten thousand or more; drawing a vertex takes tens of nanoseconds in a fresh
+// process), so that no frame draws more than it can afford: a piece can take several calls. A piece
+// is drawn once a process; a floor's start then only copies it. The number of pieces still left.
+int PrepareRoomPieces(Types::Rooms theme, int budget);
+// A budget for PrepareRoomPieces that draws every piece at once.
+inline constexpr int EVERY_PIECE = 1 << 30;
 // Drops every drawn piece of every theme, as in a fresh process (benches and tests of a cold start).
 void ForgetRoomPieces();
 // Builds ahead, for `surface` (a floor's own, whose settings its builds use), the navigation of up to

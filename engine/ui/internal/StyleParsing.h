@@ -28,6 +28,27 @@ struct Context {
 // Line breaks in `text` before byte `end`.
 int CountLines(std::string_view text, size_t end);
 
+// CountLines for a text read from its start to its end: each call counts on from where the last
+// one stopped, so numbering every rule of a sheet costs one pass over it rather than one a rule.
+class LineCounter {
+public:
+    explicit LineCounter(std::string_view text) : _text(text) {}
+    int Before(size_t end) {
+        if (end < _at) {
+            _at = 0;
+            _lines = 0;
+        }
+        _lines += CountLines(_text.substr(_at), end - _at);
+        _at = end;
+        return _lines;
+    }
+
+private:
+    std::string_view _text;
+    size_t _at = 0;
+    int _lines = 0;
+};
+
 // Shorthand names usable in transition-property, with the longhands they stand for.
 const std::map<std::string_view, std::vector<PropertyId>>& Shorthands();
 

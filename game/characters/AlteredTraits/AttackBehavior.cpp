@@ -15,11 +15,13 @@
 
 namespace AlteredTraits {
 
+bool AttackBehavior::IsWorkingState(Types::State state) {
+    return state == Types::State::Play || state == Types::State::Prologue || state == Types::State::TutorialV3;
+}
+
 bool AttackBehavior::InWorkingState() {
     const Core::GameState* state = Core::GameState::Current();
-    if (!state) return false;
-    return state->state == Types::State::Play || state->state == Types::State::Prologue ||
-           state->state == Types::State::TutorialV3;
+    return state && IsWorkingState(state->state);
 }
 
 void AttackBehavior::Awake() {

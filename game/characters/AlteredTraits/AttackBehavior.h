@@ -23,7 +23,8 @@ public:
     static constexpr const char* ATTACK = "ATTACK";
     // Seconds after a respawn in which no altered character hits.
     static constexpr float RESPAWN_GRACE = 3;
-    // The pause runs down only in these states.
+    // The pause runs down, and a bite lands, only in these states (Play, Prologue, TutorialV3).
+    static bool IsWorkingState(Types::State state);
     static bool InWorkingState();
 
     Types::AttackType AttackType = Types::AttackType::Normal;

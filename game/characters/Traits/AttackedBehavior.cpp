@@ -53,6 +53,9 @@ void AttackedBehavior::KnockOut() {
 
 void AttackedBehavior::HandleAttack(int attackerId, int targetId, Types::AttackType type, int attack) {
     if (targetId != gameObject().GetInstanceID() || !StateBehavior || StateBehavior->GetIsDowned()) return;
+    // A hit is the business of the game that plays the character: online, another peer's copy leaves
+    // it to the networked state, which hands it to that game (its hearts, its state, its screen).
+    if (!StateBehavior->HasAccess()) return;
     Core::GameState* game = Core::GameState::Current();
     if (!game) return;
     Trace(gameObject(), "attacked",

@@ -10,20 +10,25 @@ using Registries::ElevatorCharactersRegistry;
 
 void ElevatorBehavior::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag("Elevator")) return;
+    ++_contacts;
+    if (_listed) return;
     Engine::Ref<ElevatorCharactersRegistry>& registry = ElevatorCharactersRegistry::Current();
     if (!registry.IsAlive()) return;
     registry->MainList.emplace_back(&gameObject());
-    ++_listed;
+    _listed = true;
 }
 
 void ElevatorBehavior::OnTriggerExit(Engine::Collider& other) {
-    if (!other.CompareTag("Elevator") || _listed == 0) return;
+    if (!other.CompareTag("Elevator") || _contacts == 0) return;
+    if (--_contacts > 0 || !_listed) return;
     ElevatorCharactersRegistry::RemoveDirect(&gameObject());
-    --_listed;
+    _listed = false;
 }
 
 void ElevatorBehavior::OnDisable() {
-    for (; _listed > 0; --_listed) ElevatorCharactersRegistry::RemoveDirect(&gameObject());
+    if (_listed) ElevatorCharactersRegistry::RemoveDirect(&gameObject());
+    _listed = false;
+    _contacts = 0;
 }
 
 }  // namespace Traits

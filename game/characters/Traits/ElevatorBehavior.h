@@ -13,7 +13,11 @@ protected:
     void OnDisable() override;
 
 private:
-    int _listed = 0;
+    // Every pair of one of the character's colliders (its body, a downed player's revive volume) with
+    // an elevator volume reports its own enter and exit; the character is listed once while any lasts,
+    // since the next floor waits for as many listed as there are characters.
+    int _contacts = 0;
+    bool _listed = false;
 };
 
 }  // namespace Traits

@@ -19,9 +19,14 @@ void FreezeBehavior::OnTriggerExit(Engine::Collider& other) {
     if (other.CompareTag("Barrel")) _nearFire = false;
 }
 
+bool FreezeBehavior::PlayedHere() {
+    if (!_state.IsAlive()) _state = GetComponent<IStateBehavior>();
+    return !_state.IsAlive() || _state->HasAccess();
+}
+
 void FreezeBehavior::FixedUpdate() {
     Core::GameState* game = Core::GameState::Current();
-    if (!game || !game->BlizzardActive || game->state != Types::State::Play) return;
+    if (!game || !game->BlizzardActive || game->state != Types::State::Play || !PlayedHere()) return;
     constexpr float FULL = Attributes::CharactersAttributes::FREZE_TIME;
     if (_inElevator || _nearFire) {
         game->FreezeTime = FULL;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "game/characters/Traits/CharacterTrace.h"
 #include "game/core/Core/CountersController.h"
+#include "game/core/Registries/AlteredRegistry.h"
 
 namespace Traits {
 
@@ -17,15 +18,48 @@ void SeenBehavior::OnDisable() { EventEmitter::OnEyesUpdate.Remove(this, &SeenBe
 void SeenBehavior::HandleEyesUpdate(int watcherId, const EventEmitter::TargetsMap& targets,
                                     Types::AlteredName altered) {
     const auto entry = targets.find(gameObject().GetInstanceID());
-    const bool sees = entry != targets.end() && entry->second;
+    Report(watcherId, entry != targets.end() && entry->second, altered);
+}
+
+void SeenBehavior::Report(int watcherId, bool sees, Types::AlteredName altered) {
+    if (Listed(watcherId)) {
+        _listedWatchers.insert(watcherId);
+    } else {
+        _listedWatchers.erase(watcherId);
+    }
     _watchersMap[watcherId] = sees;
     _alteredsMap[watcherId] = sees ? altered : Types::AlteredName::None;
+    Recount();
+}
+
+void SeenBehavior::Recount() {
     EyesCount = static_cast<int>(
         std::count_if(_watchersMap.begin(), _watchersMap.end(), [](const auto& watcher) { return watcher.second; }));
     if (StateBehavior) StateBehavior->SetEyesCount(EyesCount);
 }
 
+bool SeenBehavior::Listed(int watcherId) {
+    const Registries::AlteredRegistry* registry = Registries::AlteredRegistry::Current().Get();
+    if (!registry) return false;
+    return std::any_of(registry->MainList.begin(), registry->MainList.end(), [watcherId](const auto& altered) {
+        return altered.IsAlive() && altered->GetInstanceID() == watcherId;
+    });
+}
+
+void SeenBehavior::ForgetGoneWatchers() {
+    if (EyesCount == 0) return;
+    bool gone = false;
+    for (auto& [id, sees] : _watchersMap) {
+        if (!sees || !_listedWatchers.contains(id) || Listed(id)) continue;
+        sees = false;
+        _alteredsMap[id] = Types::AlteredName::None;
+        gone = true;
+    }
+    if (gone) Recount();
+}
+
 void SeenBehavior::RunnerUpdate(float deltaTime) {
+    ForgetGoneWatchers();
     if (_evadeTime > 0.0f) _evadeTime -= deltaTime;
     const bool seenBefore = _prevEyesCount > 0;
     const bool seenNow = EyesCount > 0;

@@ -1,19 +1,58 @@
 #include "game/online/Multiplayer/MpState.h"
 
+#include <algorithm>
+#include <string>
+#include <variant>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/net/NetworkRunner.h"
 #include "engine/physics/Collider.h"
+#include "game/characters/AlteredTraits/AttackBehavior.h"
+#include "game/characters/AlteredTraits/NameBehavior.h"
+#include "game/characters/Traits/SeenBehavior.h"
 #include "game/characters/Traits/SpStateBehavior.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/online/Multiplayer/MpStateCalls.h"
+#include "game/online/Multiplayer/NetworkedObject.h"
 
 namespace Multiplayer {
 
 namespace {
 
 Core::GameState* Game() { return Core::GameState::Current(); }
+
+// A relayed hit in the one int a remote call carries: the attacker's network id above, the amount
+// (0 to 63) and the kind below. An attacker whose id does not fit goes as none: the hit still lands,
+// without the attacker's effect and scare.
+constexpr uint32_t KIND_BITS = 2;
+constexpr uint32_t AMOUNT_BITS = 6;
+constexpr uint32_t LOW_BITS = KIND_BITS + AMOUNT_BITS;
+constexpr uint32_t MAX_AMOUNT = (1u << AMOUNT_BITS) - 1;
+constexpr uint32_t MAX_ATTACKER = (1u << (32 - LOW_BITS)) - 1;
+
+struct RelayedHit {
+    Engine::NetworkId attacker = Engine::Wire::NO_OBJECT;
+    Types::AttackType type = Types::AttackType::Normal;
+    int amount = 0;
+};
+
+int32_t PackHit(const RelayedHit& hit) {
+    const uint32_t attacker = hit.attacker <= MAX_ATTACKER ? hit.attacker : Engine::Wire::NO_OBJECT;
+    const uint32_t amount = static_cast<uint32_t>(std::clamp(hit.amount, 0, static_cast<int>(MAX_AMOUNT)));
+    return static_cast<int32_t>((attacker << LOW_BITS) | (amount << KIND_BITS) | static_cast<uint32_t>(hit.type));
+}
+
+RelayedHit UnpackHit(int32_t packed) {
+    const uint32_t bits = static_cast<uint32_t>(packed);
+    RelayedHit hit;
+    hit.attacker = bits >> LOW_BITS;
+    hit.amount = static_cast<int>((bits >> KIND_BITS) & MAX_AMOUNT);
+    hit.type = static_cast<Types::AttackType>(bits & ((1u << KIND_BITS) - 1));
+    return hit;
+}
 
 }  // namespace
 
@@ -23,6 +62,9 @@ MpState::MpState() {
     _skin = DeclareProperty("Skin", int32_t{-1});
     _rpcSetHearts = DeclareRpc(Writes<int32_t>([this](int32_t v) { WriteHearts(v); }));
     _rpcSetIsDowned = DeclareRpc(Writes<bool>([this](bool v) { WriteIsDowned(v); }));
+    _rpcSeenBy = DeclareRpc([this](const Arg& a, Engine::PlayerId caller) { TakeSight(a, caller, true); });
+    _rpcUnseenBy = DeclareRpc([this](const Arg& a, Engine::PlayerId caller) { TakeSight(a, caller, false); });
+    _rpcAttacked = DeclareRpc([this](const Arg& a, Engine::PlayerId caller) { TakeAttack(a, caller); });
 }
 
 Types::HumanoidAnimationAction MpState::GetHAnimationAction() const {
@@ -73,6 +115,12 @@ void MpState::Spawned() {
         Core::EventEmitter::OnToggleRun.Add(this, &MpState::HandleToggleRun);
         _listening = true;
     }
+    // A player character never changes hands: another peer's copy relays for its whole life.
+    if (!HasStateAuthority() && !_relaying) {
+        Core::EventEmitter::OnEyesUpdate.Add(this, &MpState::RelaySight);
+        Core::EventEmitter::OnAttack.Add(this, &MpState::RelayAttack);
+        _relaying = true;
+    }
 }
 
 void MpState::Despawned() { StopListening(); }
@@ -83,9 +131,80 @@ void MpState::OnDestroy() {
 }
 
 void MpState::StopListening() {
+    if (_relaying) {
+        Core::EventEmitter::OnEyesUpdate.Remove(this, &MpState::RelaySight);
+        Core::EventEmitter::OnAttack.Remove(this, &MpState::RelayAttack);
+        _relaying = false;
+    }
     if (!_listening) return;
     Core::EventEmitter::OnToggleRun.Remove(this, &MpState::HandleToggleRun);
     _listening = false;
+}
+
+NetworkedObject* MpState::FindByInstance(int id) const {
+    const SessionRunner* runner = RunnerOf(*this);
+    if (!runner) return nullptr;
+    for (NetworkedObject* object : runner->Objects()) {
+        if (object && object->gameObject().GetInstanceID() == id) return object;
+    }
+    return nullptr;
+}
+
+// A search ran here, so this peer runs the watcher: every report goes, seen or not, so that the
+// player's game follows whichever peer runs the watcher now.
+void MpState::RelaySight(int watcherId, const Core::EventEmitter::TargetsMap& targets, Types::AlteredName) {
+    if (HasStateAuthority() || !HasSpawned()) return;
+    const NetworkedObject* watcher = FindByInstance(watcherId);
+    if (!watcher || !watcher->HasStateAuthority()) return;
+    const auto entry = targets.find(gameObject().GetInstanceID());
+    const bool sees = entry != targets.end() && entry->second;
+    Rpc(sees ? _rpcSeenBy : _rpcUnseenBy, Engine::Wire::NetworkRef{watcher->Id()});
+}
+
+void MpState::RelayAttack(int attackerId, int targetId, Types::AttackType type, int attack) {
+    if (HasStateAuthority() || !HasSpawned() || targetId != gameObject().GetInstanceID()) return;
+    if (type == Types::AttackType::Freeze) return;
+    RelayedHit hit;
+    hit.type = type;
+    hit.amount = attack;
+    if (const NetworkedObject* attacker = FindByInstance(attackerId)) hit.attacker = attacker->Id();
+    Rpc(_rpcAttacked, PackHit(hit));
+}
+
+void MpState::TakeSight(const Arg& argument, Engine::PlayerId caller, bool sees) {
+    const auto* ref = std::get_if<Engine::Wire::NetworkRef>(&argument);
+    const SessionRunner* runner = RunnerOf(*this);
+    if (!ref || !runner) return;
+    NetworkedObject* watcher = runner->Find(ref->id);
+    if (!watcher || !watcher->Object() || watcher->Object()->StateAuthority() != caller) return;
+    const auto* name = watcher->GetComponent<AlteredTraits::NameBehavior>();
+    auto* seen = GetComponent<Traits::SeenBehavior>();
+    if (!name || !seen) return;
+    seen->Report(watcher->gameObject().GetInstanceID(), sees, name->SelfName);
+}
+
+void MpState::TakeAttack(const Arg& argument, Engine::PlayerId caller) {
+    const auto* packed = std::get_if<int32_t>(&argument);
+    const SessionRunner* runner = RunnerOf(*this);
+    if (!packed || !runner) return;
+    const RelayedHit hit = UnpackHit(*packed);
+    if (hit.type != Types::AttackType::Normal && hit.type != Types::AttackType::Oil) return;
+    int attackerId = -1;
+    if (hit.attacker != Engine::Wire::NO_OBJECT) {
+        if (NetworkedObject* attacker = runner->Find(hit.attacker)) {
+            if (!attacker->Object() || attacker->Object()->StateAuthority() != caller) {
+                Engine::Log::Info("MpState: a hit from player " + std::to_string(caller) +
+                                  ", who does not run its attacker, was refused");
+                return;
+            }
+            attackerId = attacker->gameObject().GetInstanceID();
+        }
+    }
+    // The bite's and the theft's own tests of the game state, made by the game the player plays.
+    const bool allowed = hit.type == Types::AttackType::Oil ? State == Types::State::Play
+                                                            : AlteredTraits::AttackBehavior::IsWorkingState(State);
+    if (!allowed) return;
+    Core::EventEmitter::EmitAttack(attackerId, gameObject().GetInstanceID(), hit.type, hit.amount);
 }
 
 void MpState::HandleToggleRun() { IsRunning = !IsRunning; }

@@ -6,10 +6,22 @@
 // the other peers keeping their first values. Writes from other peers reach the authority as the two
 // remote calls, declared in this order: RpcSetHearts, RpcSetIsDowned. With `--trace net` every peer
 // traces each character's fall and rise ("downed").
+//
+// An altered character is run by one peer, often not the one that plays the character it sees or
+// bites. That peer's copy of the character relays what its altered characters do to it, so that the
+// player's own game meets them as offline: a sight report (RpcSeenBy / RpcUnseenBy, after the two
+// above) reaches the character's seen trait, which ends a machine's work at once; a hit (RpcAttacked)
+// is raised on the player's own game, and lands only in the states in which an altered character
+// there could have dealt it (no bite while working a machine). The cold is each game's own and is not
+// relayed. A report, or a hit that names its attacker, is taken only from the peer that runs that
+// altered character.
 #pragma once
 
 #include "engine/core/Event.h"
 #include "game/characters/Traits/IStateBehavior.h"
+#include "game/core/Core/EventEmitter.h"
+#include "game/core/Types/AlteredName.h"
+#include "game/core/Types/AttackType.h"
 #include "game/core/Types/HumanoidAnimationAction.h"
 #include "game/core/Types/State.h"
 #include "game/online/Multiplayer/NetworkBehaviour.h"
@@ -65,6 +77,12 @@ protected:
 
 private:
     void RenderIsDowned();
+    void RelaySight(int watcherId, const Core::EventEmitter::TargetsMap& targets, Types::AlteredName altered);
+    void RelayAttack(int attackerId, int targetId, Types::AttackType type, int attack);
+    void TakeSight(const Arg& argument, Engine::PlayerId caller, bool sees);
+    void TakeAttack(const Arg& argument, Engine::PlayerId caller);
+    // The networked object whose game object has instance id `id` on this peer, or null.
+    NetworkedObject* FindByInstance(int id) const;
     void TraceDowned(bool downed);
     void HandleToggleRun();
     void WriteHearts(int value);
@@ -73,12 +91,16 @@ private:
 
     int _hearts = 3;
     bool _listening = false;
+    bool _relaying = false;
     bool _tracedDowned = false;
     Property _hAnimationAction;
     Property _isDowned;
     Property _skin;
     RpcIndex _rpcSetHearts;
     RpcIndex _rpcSetIsDowned;
+    RpcIndex _rpcSeenBy;
+    RpcIndex _rpcUnseenBy;
+    RpcIndex _rpcAttacked;
 };
 
 // IStateBehavior over the character's MpState: the traits run for real on the character's authority,

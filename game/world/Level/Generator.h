@@ -98,10 +98,11 @@ public:
     // code decides). Which codes get a piece at all is this list's choice.
     std::vector<R> Types;
     std::vector<std::string> Templates;
-    // Authored: makes up to the given number of the things its templates share that are not made yet
-    // (the pieces' meshes), so that building rooms only copies them; returns how many are left. Unset:
-    // nothing to prepare.
-    std::function<int(int maxPieces)> PreparePieces;
+    // Authored: goes on making the things its templates share that are not made yet (the pieces'
+    // meshes), so that building rooms only copies them, doing up to `budget` units of work (a unit
+    // costs about as long as laying one vertex of a mesh; 0 makes nothing); returns how many pieces are
+    // still left. Unset: nothing to prepare.
+    std::function<int(int budget)> PreparePieces;
 
     // The "world" trace category: one line per floor map stored, `{"event":"map","source":"generate",
     // "depth":2,"cells":"0,0,..."}` (the 441 codes row by row, as the state holds them), and one per room

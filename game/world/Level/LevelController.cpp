@@ -50,9 +50,16 @@ constexpr float ANNOUNCE_DELAY = 1;
 // Kinds of navigation piece built ahead in one frame: a theme's dozen kinds, the first time its floor
 // comes, over the five or so frames of spawning, each frame kept well under two milliseconds.
 constexpr int WARM_PIECES_PER_FRAME = 3;
-// Room pieces drawn in one frame for a floor whose theme was not prepared ahead, before its start jobs
-// are queued: each takes a few tenths of a millisecond.
+// A floor whose theme was not prepared ahead draws its pieces before its start jobs are queued, over
+// as many frames as three pieces a frame would take: that many frames and no more, so the floor stands
+// on the same frame however the work is spread (what follows, an altered character's search among
+// them, goes by the game's clock, and a seeded ride must play the same). The work (in the generator's
+// units, about a mesh vertex laid) is spread evenly over those frames rather than three whole pieces a
+// frame, which gave some frames three rooms: a piece left is reckoned at a theme's average, and the
+// last frame draws whatever is left.
 constexpr int PREPARE_PIECES_PER_FRAME = 3;
+constexpr int PIECE_WORK = 12500;
+constexpr int ALL_WORK = 1 << 30;
 
 using Attributes::AlteredsStats;
 using Attributes::LevelAttributes;
@@ -185,9 +192,11 @@ void LevelController::Init() {
         // only copies them.
         const int next = NextGenerator(SpSessions());
         Generator* coming = next >= 0 ? Generators[static_cast<size_t>(next)].Get() : nullptr;
-        if (coming && coming->PreparePieces && coming->PreparePieces(0) > 0) {
+        const int left = coming && coming->PreparePieces ? coming->PreparePieces(0) : 0;
+        if (left > 0) {
             _preparing = coming;
             _preparingPieces = true;
+            _prepareFramesLeft = (left + PREPARE_PIECES_PER_FRAME - 1) / PREPARE_PIECES_PER_FRAME;
         } else {
             QueueStartJobs();
         }
@@ -360,8 +369,15 @@ void LevelController::ForgetWarmPieces() {
 void LevelController::Update() {
     if (_preparingPieces) {
         Generator* preparing = _preparing.Get();
-        if (!preparing || preparing->IsBeingDestroyed() || !preparing->PreparePieces ||
-            preparing->PreparePieces(PREPARE_PIECES_PER_FRAME) <= 0) {
+        const bool gone = !preparing || preparing->IsBeingDestroyed() || !preparing->PreparePieces;
+        const bool last = gone || --_prepareFramesLeft <= 0;
+        if (!gone) {
+            // Re-estimated each frame from the pieces left, so that a theme of larger pieces does not
+            // leave them all to the last frame.
+            const int left = preparing->PreparePieces(0);
+            preparing->PreparePieces(last ? ALL_WORK : left * PIECE_WORK / (_prepareFramesLeft + 1));
+        }
+        if (last) {
             _preparingPieces = false;
             _preparing = nullptr;
             QueueStartJobs();

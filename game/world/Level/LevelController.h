@@ -13,7 +13,8 @@
 // navigation job, each frame builds a few of the kinds of room piece the navigation is assembled from
 // that were not built before, so that no frame of a theme's first floor builds them all. When the
 // generator about to be chosen has pieces not prepared yet (its PreparePieces), Init queues the jobs
-// only once each frame has drawn a few of them and none are left.
+// only once they are drawn, a share of the work each frame over as many frames as three pieces a frame
+// would take.
 //
 // Re-entry. Init sets a timeout of TIMEOUT seconds, counted down on the simulation tick only; a second
 // Init while it runs is ignored. Cleanup is never ignored while a floor of this controller stands or
@@ -174,7 +175,7 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Before the start jobs of a theme not prepared ahead, draws a few of its pieces each frame; while a
+    // Before the start jobs of a theme not prepared ahead, draws a share of its pieces each frame; while a
     // floor's objects are spawned, builds some of its pieces' navigation each frame, so that the frame
     // of the navigation job only assembles it.
     void Update() override;
@@ -241,6 +242,8 @@ private:
     // Init waits for this generator's pieces to be drawn before it queues the start jobs.
     Engine::Ref<Generator> _preparing;
     bool _preparingPieces = false;
+    // The frames of drawing left, the last of them included.
+    int _prepareFramesLeft = 0;
     // Every authored altered kind carries a spawn check: none can open a floor, so none is placed.
     bool _alteredsRefused = false;
     // The warning that no altered kinds are authored has been given.

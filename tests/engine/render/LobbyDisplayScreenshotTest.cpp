@@ -45,11 +45,6 @@ const std::vector<Probe> CARD = {
     {"the green Pick", {0.52, 0.23, 0.6, 0.27}, Green},
 };
 
-std::vector<Probe> Join(std::vector<Probe> a, const std::vector<Probe>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 }  // namespace
 
 TEST(LobbyDisplayScreenshot, TheHeaderAndButtonsOverTheWayToTheElevatorAndTheStandsCard) {

@@ -51,11 +51,6 @@ const std::vector<Probe> DIALOG = {
     {"the Next button", {0.68, 0.86, 0.82, 0.87}, NextGreen, 0.6},
 };
 
-std::vector<Probe> Join(std::vector<Probe> a, const std::vector<Probe>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 }  // namespace
 
 TEST(LobbyScreenshot, TheHubShowsItsFloorsElevatorsLocksAndStandsAndAFiguresLineInTheDialog) {

@@ -48,11 +48,6 @@ const std::vector<Probe> LOBBY_HINT = {
     {"the hub's tiled floor", {0.03, 0.9, 0.15, 0.92}, Tile, 0.6},
 };
 
-std::vector<Probe> Join(std::vector<Probe> a, const std::vector<Probe>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 }  // namespace
 
 TEST(OnboardingScreenshot, TheTutorialsWarningAndTheLobbysFirstHintShowWhatTheyPointAt) {

@@ -112,6 +112,12 @@ struct Probe {
     double share = 1.0;
 };
 
+// The probes of `a` and then those of `b`: a screen's common parts and what one view adds.
+inline std::vector<Probe> Join(std::vector<Probe> a, const std::vector<Probe>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The probes that fail on `shot`, each with the colour found in the middle of its area.
 inline std::vector<std::string> FailedProbes(const Engine::Texture& shot, const std::vector<Probe>& probes) {
     std::vector<std::string> failed;

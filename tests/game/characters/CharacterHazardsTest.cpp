@@ -3,6 +3,7 @@
 // elevator list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,35 @@ TEST_F(CharacterFixture, ACharacterSwitchedOffInsideTheElevatorLeavesItsList) {
     EXPECT_TRUE(Registries::ElevatorCharactersRegistry::Contains(character));
     character->SetActive(false);
     EXPECT_FALSE(Registries::ElevatorCharactersRegistry::Contains(character));
+}
+
+// A downed player's revive volume is a second collider of the character: lying in the elevator, or
+// entering it with both, the character still counts once, and leaving takes it out.
+TEST_F(CharacterFixture, ACharacterWithTwoCollidersIsListedOnceInTheElevator) {
+    auto* registry = GameObject::Create("Registry")->AddComponent<Registries::ElevatorCharactersRegistry>();
+    character->AddComponent<Traits::ElevatorBehavior>();
+    auto* revive = character->AddComponent<Engine::BoxCollider>(Vector3{1.5f, 1, 1.5f});
+    revive->SetIsTrigger(true);
+    revive->SetEnabled(false);
+    Volume("Elevator", {0, 0, 0});
+    auto listed = [&] { return std::count(registry->MainList.begin(), registry->MainList.end(), character); };
+
+    MoveTo({0, 0, 0});
+    ASSERT_EQ(listed(), 1);
+    revive->SetEnabled(true);  // downed inside
+    Frames(2);
+    EXPECT_EQ(listed(), 1);
+    revive->SetEnabled(false);  // revived
+    Frames(2);
+    EXPECT_EQ(listed(), 1);
+
+    revive->SetEnabled(true);
+    MoveTo(AWAY);
+    EXPECT_EQ(listed(), 0);
+    MoveTo({0, 0, 0});  // both volumes at once
+    EXPECT_EQ(listed(), 1);
+    MoveTo(AWAY);
+    EXPECT_EQ(listed(), 0);
 }
 
 }  // namespace

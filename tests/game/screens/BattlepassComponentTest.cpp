@@ -18,6 +18,7 @@
 #include "game/screens/UIComponents/BattlepassComponent.h"
 #include "game/screens/UIComponents/PassStrip.h"
 #include "tests/game/screens/RunScreenSupport.h"
+#include "tests/game/screens/ScreenLayoutSupport.h"
 
 using Core::EventEmitter;
 using Types::CharacterName;
@@ -55,14 +56,6 @@ protected:
     void At(int index) {
         Game().SetBpIndex(index);
         Show();
-    }
-    bool Owned(CharacterName c) const { return Game().CharactersUnlocked.count(std::string(Engine::ToString(c))) > 0; }
-    std::set<std::string> Shaking() const {
-        std::set<std::string> names;
-        for (Element* e : shown->Root()->Query()) {
-            if (e->ClassListContains("shake") && !e->name().empty()) names.insert(e->name());
-        }
-        return names;
     }
     Element* Card(int index) const { return UIComponents::PassStrip::CardAt(*E("BpInner"), index); }
     // The reward views displayed now.
@@ -455,12 +448,7 @@ TEST_F(BattlepassScreenTest, UnlocksAndPicksGoToTheProgressTrace) {
 // widest balances and each kind of reward's view: every button in the safe area with nothing over
 // its middle, and no text off its box (a card's level sits on its card's band, over its icon's edge).
 TEST_F(BattlepassScreenTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffItsBox) {
-    struct Size {
-        const char* what;
-        int width, height;
-        Engine::UI::Rect safeArea;  // screen pixels; empty for the whole screen
-    };
-    const Size sizes[] = {
+    const Testing::ScreenSize sizes[] = {
         {"720 x 1280", 720, 1280, {}},
         {"a tall phone with a notch and a home bar", 1080, 2400, {0, 90, 1080, 2400 - 90 - 130}},
         {"a tablet", 1536, 2048, {}},
@@ -477,13 +465,8 @@ TEST_F(BattlepassScreenTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffIt
         {CUSTOM_RAZZY, {"CustomSkinDownload", "CustomSkinUpload", "CustomSkinPick"}},
     };
     Wallet(88888, 88888, 8888);
-    for (const Size& size : sizes) {
-        Engine::Input::SetScreenSize(size.width, size.height);
-        if (size.safeArea.width > 0) {
-            Engine::UI::Panel::SetSafeArea(size.safeArea);
-        } else {
-            Engine::UI::Panel::ResetSafeArea();
-        }
+    for (const Testing::ScreenSize& size : sizes) {
+        Testing::UseScreenSize(size);
         for (const View& view : views) {
             SCOPED_TRACE(std::string(size.what) + ", row " + std::to_string(view.index));
             At(view.index);

@@ -41,13 +41,6 @@ protected:
         Show();
     }
     Element* Card(int index) const { return UIComponents::PassStrip::CardAt(*E("BpInner"), index); }
-    std::set<std::string> Shaking() const {
-        std::set<std::string> names;
-        for (Element* e : shown->Root()->Query()) {
-            if (e->ClassListContains("shake") && !e->name().empty()) names.insert(e->name());
-        }
-        return names;
-    }
     int IndexSets() const { return static_cast<int>(_indexSets->Entries().size()); }
 
 private:

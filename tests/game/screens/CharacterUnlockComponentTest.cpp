@@ -34,17 +34,6 @@ protected:
         Game().Character = character;
         Show();
     }
-    bool Owned(CharacterName character) const {
-        return Game().CharactersUnlocked.count(std::string(Engine::ToString(character))) > 0;
-    }
-    // The elements of the screen that carry the shake now.
-    std::set<std::string> Shaking() const {
-        std::set<std::string> names;
-        for (Element* e : shown->Root()->Query()) {
-            if (e->ClassListContains("shake") && !e->name().empty()) names.insert(e->name());
-        }
-        return names;
-    }
 };
 
 }  // namespace

@@ -62,17 +62,7 @@ protected:
         Game().SetBpIndex(row);
         EventEmitter::EmitBpItemRender(true);
     }
-    bool Owned(CharacterName character) const {
-        return Game().CharactersUnlocked.count(std::string(Engine::ToString(character))) > 0;
-    }
     bool OwnedSkin(Skin skin) const { return Game().SkinsUnlocked.count(std::string(Engine::ToString(skin))) > 0; }
-    std::set<std::string> Shaking() const {
-        std::set<std::string> names;
-        for (Element* e : shown->Root()->Query()) {
-            if (e->ClassListContains("shake") && !e->name().empty()) names.insert(e->name());
-        }
-        return names;
-    }
     // "CharacterStats", "CharacterUnlock" and "Skin" as shown now, joined.
     std::string Panels() {
         std::string text;

@@ -16,6 +16,7 @@
 #include "game/core/Common/Helper.h"
 #include "game/screens/UIComponents/MenuComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
+#include "tests/game/screens/ScreenLayoutSupport.h"
 
 using Types::CharacterName;
 
@@ -37,12 +38,7 @@ const std::vector<std::pair<Types::UIName, std::vector<const char*>>> OTHERS = {
 }  // namespace
 
 TEST_F(MenuLayoutTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffItsBox) {
-    struct Size {
-        const char* what;
-        int width, height;
-        Engine::UI::Rect safeArea;  // screen pixels; empty for the whole screen
-    };
-    const Size sizes[] = {
+    const Testing::ScreenSize sizes[] = {
         {"720 x 1280", 720, 1280, {}},
         {"a tall phone with a notch and a home bar", 1080, 2400, {0, 90, 1080, 2400 - 90 - 130}},
         {"a tablet", 1536, 2048, {}},
@@ -63,13 +59,8 @@ TEST_F(MenuLayoutTest, ButtonsStayInTheSafeAreaUncoveredAndNoTextRunsOffItsBox) 
     Game().SetMind(88888);
     Game().SetCoins(8888);
     Game().SetStars(8888);
-    for (const Size& size : sizes) {
-        Engine::Input::SetScreenSize(size.width, size.height);
-        if (size.safeArea.width > 0) {
-            Engine::UI::Panel::SetSafeArea(size.safeArea);
-        } else {
-            Engine::UI::Panel::ResetSafeArea();
-        }
+    for (const Testing::ScreenSize& size : sizes) {
+        Testing::UseScreenSize(size);
         for (const Chosen& c : chosen) {
             SCOPED_TRACE(std::string(size.what) + ", " + std::string(Engine::ToString(c.character)));
             Game().Character = c.character;

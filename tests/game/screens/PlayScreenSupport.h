@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,6 +72,18 @@ protected:
         Element* e = root ? root->Q(name) : nullptr;
         EXPECT_NE(e, nullptr) << "no element " << name;
         return e;
+    }
+    // The named elements of the screen that carry the shake now.
+    std::set<std::string> Shaking() const {
+        std::set<std::string> names;
+        for (Element* e : shown->Root()->Query()) {
+            if (e->ClassListContains("shake") && !e->name().empty()) names.insert(e->name());
+        }
+        return names;
+    }
+    // Whether the profile owns `character`.
+    static bool Owned(Types::CharacterName character) {
+        return Game().CharactersUnlocked.count(std::string(Engine::ToString(character))) > 0;
     }
     // Shown: its own display is flex once the styles are resolved (its place in the tree aside).
     bool Displayed(std::string_view name) {

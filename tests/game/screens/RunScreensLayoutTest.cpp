@@ -21,6 +21,7 @@
 #include "game/screens/UIComponents/MachineComponent.h"
 #include "game/screens/UIComponents/WinComponent.h"
 #include "tests/game/screens/RunScreenSupport.h"
+#include "tests/game/screens/ScreenLayoutSupport.h"
 
 using Types::UIName;
 
@@ -114,24 +115,14 @@ TEST_F(RunScreensLayoutTest, EachRunStateShowsItsOwnScreenOnTheInRunDisplaysPane
 }
 
 TEST_F(RunScreensLayoutTest, EveryButtonIsInsideTheSafeAreaAndUncoveredOnPhonesAndTablets) {
-    struct Size {
-        const char* what;
-        int width, height;
-        Engine::UI::Rect safeArea;  // screen pixels; empty for the whole screen
-    };
-    const Size sizes[] = {
+    const Testing::ScreenSize sizes[] = {
         {"the design's own 720 x 1280", 720, 1280, {}},
         {"a tall phone with a notch and a home bar", 1080, 2400, {0, 90, 1080, 2400 - 90 - 130}},
         {"a tablet", 1536, 2048, {}},
         {"a phone held with a notch at the side", 1080, 1920, {96, 0, 1080 - 96 - 48, 1920}},
     };
-    for (const Size& size : sizes) {
-        Engine::Input::SetScreenSize(size.width, size.height);
-        if (size.safeArea.width > 0) {
-            Engine::UI::Panel::SetSafeArea(size.safeArea);
-        } else {
-            Engine::UI::Panel::ResetSafeArea();
-        }
+    for (const Testing::ScreenSize& size : sizes) {
+        Testing::UseScreenSize(size);
         for (const ScreenButtons& screen : SCREENS) {
             SCOPED_TRACE(std::string(size.what) + ", " + std::string(Engine::ToString(screen.ui)));
             ShowScreen(screen.ui);

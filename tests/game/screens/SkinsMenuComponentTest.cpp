@@ -48,13 +48,6 @@ protected:
         ASSERT_NE(button, nullptr) << name;
         button->clicked.Invoke();
     }
-    std::set<std::string> Shaking() const {
-        std::set<std::string> names;
-        for (Element* e : shown->Root()->Query()) {
-            if (e->ClassListContains("shake") && !e->name().empty()) names.insert(e->name());
-        }
-        return names;
-    }
     bool Owns(const char* skin) const { return Game().SkinsUnlocked.count(skin) > 0; }
 };
 

@@ -22,7 +22,7 @@
 #include "game/world/Level/DoubleReturnTrigger.h"
 #include "game/world/Level/NextLevelTrigger.h"
 #include "game/world/Level/ReturnTrigger.h"
-#include "tests/game/world/InteractTestSupport.h"
+#include "tests/game/world/ExitTestSupport.h"
 #include "tests/support/BusRecorder.h"
 
 using Core::EventEmitter;
@@ -35,10 +35,10 @@ namespace {
 
 enum class Exit { Next, Return, Double };
 
-class ExitsTest : public Testing::InteractFixture {
+class ExitsTest : public Testing::ExitFixture {
 protected:
     void SetUp() override {
-        InteractFixture::SetUp();
+        ExitFixture::SetUp();
         GameObject::Create("Jobs")->AddComponent<Common::Jobs>();
         ads = GameObject::Create("Ads")->AddComponent<External::AdsController>();
         ads->RewardAtOnce = false;
@@ -59,37 +59,32 @@ protected:
 
     // An exit volume at the origin with every display and label set.
     Level::ExitTrigger* MakeExit(Exit kind, const std::function<void(Level::ReturnTrigger&)>& setup = nullptr) {
-        GameObject* go = GameObject::Create("Exit", nullptr, false);
-        go->AddComponent<Engine::BoxCollider>(Engine::Vector3{2, 2, 2})->SetIsTrigger(true);
-        auto display = [go](const char* name) { return GameObject::Create(name, &go->transform()); };
-        auto label = [go](const char* name) {
-            return GameObject::Create(name, &go->transform())->AddComponent<TextLabel>();
-        };
+        GameObject* go = ExitVolume();
         Level::ExitTrigger* exit = nullptr;
         switch (kind) {
             case Exit::Next: {
                 auto* next = go->AddComponent<Level::NextLevelTrigger>();
-                next->Display = display("Display");
-                next->Text = label("Text");
+                next->Display = Display(*go, "Display");
+                next->Text = Label(*go, "Text");
                 exit = next;
                 break;
             }
             case Exit::Return: {
                 auto* back = go->AddComponent<Level::ReturnTrigger>();
-                back->ReturnDisplay = display("ReturnDisplay");
-                back->EarlyReturnDisplay = display("EarlyReturnDisplay");
-                back->ReturnText = label("ReturnText");
-                back->EarlyReturnText = label("EarlyReturnText");
+                back->ReturnDisplay = Display(*go, "ReturnDisplay");
+                back->EarlyReturnDisplay = Display(*go, "EarlyReturnDisplay");
+                back->ReturnText = Label(*go, "ReturnText");
+                back->EarlyReturnText = Label(*go, "EarlyReturnText");
                 if (setup) setup(*back);
                 exit = back;
                 break;
             }
             case Exit::Double: {
                 auto* twice = go->AddComponent<Level::DoubleReturnTrigger>();
-                twice->ReturnDisplay = display("ReturnDisplay");
-                twice->FloorDisplay = display("FloorDisplay");
-                twice->ReturnText = label("ReturnText");
-                twice->FloorText = label("FloorText");
+                twice->ReturnDisplay = Display(*go, "ReturnDisplay");
+                twice->FloorDisplay = Display(*go, "FloorDisplay");
+                twice->ReturnText = Label(*go, "ReturnText");
+                twice->FloorText = Label(*go, "FloorText");
                 exit = twice;
                 break;
             }
@@ -99,31 +94,6 @@ protected:
         return exit;
     }
 
-    // The displays shown ("Display", ...) and the labels' texts ("Text=Go to floor 4"), by name.
-    static std::vector<std::string> Shows(Level::ExitTrigger& exit) {
-        std::vector<std::string> shown;
-        for (Engine::Transform* child : exit.transform().children()) {
-            GameObject& object = child->gameObject();
-            if (auto* label = object.GetComponent<TextLabel>()) {
-                if (!label->text().empty()) shown.push_back(object.name() + "=" + label->text());
-            } else if (object.activeSelf()) {
-                shown.push_back(object.name());
-            }
-        }
-        return shown;
-    }
-
-    // The controlled character walks into the volume at the origin, and out again.
-    void WalkIn() {
-        player->transform().SetPosition({0, 0, 0});
-        Frames(1);
-    }
-    void WalkOut() {
-        player->transform().SetPosition(AWAY);
-        Frames(1);
-    }
-
-    static constexpr Engine::Vector3 AWAY{10, 0, 0};
     External::AdsController* ads = nullptr;
     Engine::BoxCollider* body = nullptr;
 };

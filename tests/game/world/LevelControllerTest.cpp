@@ -506,6 +506,52 @@ TEST_F(LevelControllerTest, WithNoAlteredKindsAuthoredFloorsPlaceNoneAndSaySoOnc
     EXPECT_EQ(Logged().Count("altered", Engine::LogLevel::Error), 0);
 }
 
+// A theme not prepared ahead: its pieces are drawn before the rooms are laid, over exactly as many
+// frames as three pieces a frame take (a seeded ride starts its floor on the same frame as ever), with
+// the work spread over them rather than heaped on some; the last frame draws what is left.
+TEST_F(LevelControllerTest, AnUnpreparedThemesPiecesAreDrawnInEvenSharesOverAFixedRunOfFrames) {
+    FirstRunSmallFloor();
+    struct Case {
+        int pieces;
+        int workPerPiece;  // the fake's cost of a piece, in the hook's units
+        int frames;        // before the generate job
+    };
+    for (const Case& c : {Case{7, 12500, 3}, Case{14, 4000, 5}, Case{14, 30000, 5}, Case{1, 100, 1}}) {
+        SCOPED_TRACE(std::to_string(c.pieces) + " pieces of " + std::to_string(c.workPerPiece));
+        Rebuild();
+        FirstRunSmallFloor();
+        // A theme's pieces as a work count: each call takes up to its budget from what is left.
+        int work = c.pieces * c.workPerPiece;
+        std::vector<int> budgets;
+        generators[3]->PreparePieces = [&](int budget) {
+            if (budget > 0) {
+                budgets.push_back(budget);
+                work -= std::min(work, budget);
+            }
+            return (work + c.workPerPiece - 1) / c.workPerPiece;
+        };
+        LevelController* controller = MakeController();
+        controller->Init();
+        int frames = 0;
+        while (TracedField("job", "job").empty() && frames < 30) {
+            Frames();
+            ++frames;
+        }
+        EXPECT_EQ(TracedField("job", "job"), std::vector<std::string>{"generate"});
+        EXPECT_EQ(frames, c.frames) << "the rooms are laid at the end of the frame that draws the last pieces";
+        EXPECT_EQ(work, 0) << "pieces left when the rooms were laid";
+        // A frame with nothing left draws nothing; the last draws all that is left.
+        ASSERT_LE(static_cast<int>(budgets.size()), c.frames) << ::testing::PrintToString(budgets);
+        ASSERT_FALSE(budgets.empty());
+        EXPECT_GE(budgets.back(), c.pieces * c.workPerPiece);
+        // With pieces no larger than a theme's average, every other frame takes about its even share
+        // (a piece's worth more at most), never the whole theme.
+        const int share = c.pieces * 12500 / c.frames;
+        for (size_t i = 0; c.workPerPiece <= 12500 && i + 1 < budgets.size(); ++i)
+            EXPECT_LE(budgets[i], share + 12500) << "frame " << i;
+    }
+}
+
 TEST_F(LevelControllerTest, ASecondStartWithinTheTimeoutIsIgnoredAndOnlyTheSimulationTickRunsItDown) {
     WithoutRooms();
     LevelController* controller = MakeController();

@@ -50,6 +50,31 @@ TEST(Authority, SceneObjectsBelongToTheFirstPeerToDeclareThemAndHaveTheSameIdsEv
     EXPECT_FALSE(t.a.runner.RegisterSceneObject(Wire::SCENE_ID_LIMIT, MACHINE));
 }
 
+TEST(Authority, ThePeerHoldingTheSceneHoldsEverySceneObjectEvenOnesAnotherDeclaredFirst) {
+    Trio t;
+    // Two peers loading the scene at once: b's declarations of 2 and 3 reach the server before a's.
+    ASSERT_TRUE(t.a.runner.RegisterSceneObject(1, MACHINE));
+    t.net.Settle();
+    for (NetworkId id : {2u, 3u}) ASSERT_TRUE(t.b.runner.RegisterSceneObject(id, MACHINE));
+    t.net.Settle();
+    for (NetworkId id : {2u, 3u}) ASSERT_TRUE(t.a.runner.RegisterSceneObject(id, MACHINE));
+    t.net.Settle();
+    for (NetworkId id : {1u, 2u, 3u}) {
+        EXPECT_TRUE(t.AllSee(id, t.a.runner.LocalPlayer())) << id;
+        EXPECT_TRUE(t.a.runner.HasStateAuthority(id)) << id;
+        EXPECT_FALSE(t.b.runner.HasStateAuthority(id)) << id;
+    }
+
+    // Once that peer is gone, a scene object declared afresh goes to its declarer.
+    t.a.runner.Shutdown();
+    ASSERT_TRUE(t.net.Until([&] { return t.b.left.size() == 1 && t.c.left.size() == 1; }));
+    t.net.Settle();
+    ASSERT_TRUE(t.c.runner.RegisterSceneObject(4, MACHINE));
+    t.net.Settle();
+    EXPECT_TRUE(t.c.runner.HasStateAuthority(4));
+    EXPECT_FALSE(t.b.runner.HasStateAuthority(4));
+}
+
 TEST(Authority, OfSimultaneousRequestsTheFirstToArriveWinsAndEveryPeerAgrees) {
     Trio t;
     NetworkId id = t.net.Spawn(t.a, MACHINE);

@@ -14,7 +14,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/core/Common/Jobs.h"
-#include "game/core/Core/PersistenceController.h"
 #include "game/core/Registries/BarrelPointRegistry.h"
 #include "game/core/Registries/MachinePointsRegistry.h"
 #include "game/core/Registries/SpawnableRegistry.h"
@@ -31,7 +30,6 @@
 #include "game/world/Level/LevelController.h"
 #include "game/world/Level/SpGeneratorState.h"
 #include "game/world/Level/VendingPoint.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/game/online/Multiplayer/MpStatePeers.h"
 
 namespace {
@@ -64,27 +62,18 @@ std::set<std::string> Places(const std::vector<Engine::Ref<GameObject>>& objects
     return places;
 }
 
-class MpFloorFillTest : public MpTest::PeersFixture {
+class MpFloorFillTest : public MpTest::ProfilePeersFixture {
 protected:
-    void SetUp() override {
-        PeersFixture::SetUp();
-        Furnish();
-    }
-    void TearDown() override {
-        static_cast<void>(Core::PersistenceController::Close());
-        PeersFixture::TearDown();
-    }
-
     void NextCase() {
-        static_cast<void>(Core::PersistenceController::Close());
+        CloseProfile();
         levels.clear();
         StartOver();
         Furnish();
     }
 
     // The process's registries, job queue and marker points, and the floor objects' templates.
-    void Furnish() {
-        ASSERT_TRUE(Core::PersistenceController::Open(_profile.Path() / "profile.db").IsOk());
+    void Furnish() override {
+        ProfilePeersFixture::Furnish();
         Content::RegisterFloorObjectTemplates();
         GameObject* scene = GameObject::Create("Floor scene");
         scene->AddComponent<Registries::MachinePointsRegistry>();
@@ -100,7 +89,7 @@ protected:
 
     // A peer with its online floor (as the online scene wires it, without rooms) in the session.
     void Join() {
-        MpTest::Peer& peer = AddPeer(std::string(1, static_cast<char>('A' + peers.size())));
+        MpTest::Peer& peer = AddPeer();
         GameObject* floor = GameObject::Create(peer.root->name() + " floor", &peer.root->transform());
         GameObject* shared = GameObject::Create("FloorState", &floor->transform());
         auto* state = shared->AddComponent<Multiplayer::MpLevelState>();
@@ -154,9 +143,6 @@ protected:
     }
 
     std::vector<Level::LevelController*> levels;
-
-private:
-    Engine::Testing::TempDirectory _profile;
 };
 
 }  // namespace

@@ -15,7 +15,6 @@
 #include "engine/render/TextLabel.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/Core/PersistenceController.h"
 #include "game/core/Registries/CharactersRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/ElevatorCharactersRegistry.h"
@@ -26,7 +25,6 @@
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
 #include "tests/game/online/Multiplayer/MpStatePeers.h"
 #include "tests/support/BusRecorder.h"
 
@@ -42,17 +40,8 @@ struct Floor {
     Level::LevelController* level = nullptr;
 };
 
-class MpLevelBehaviorTest : public MpTest::PeersFixture {
+class MpLevelBehaviorTest : public MpTest::ProfilePeersFixture {
 protected:
-    void SetUp() override {
-        PeersFixture::SetUp();
-        Furnish();
-    }
-    void TearDown() override {
-        static_cast<void>(Core::PersistenceController::Close());
-        PeersFixture::TearDown();
-    }
-
     // Between the cases of a table: no peers, a new session.
     void NextCase() {
         floors.clear();
@@ -61,9 +50,9 @@ protected:
         Furnish();
     }
 
-    void Furnish() {
+    void Furnish() override {
         // A new floor is announced once per saved profile.
-        ASSERT_TRUE(Core::PersistenceController::Open(_profile.Path() / "profile.db").IsOk());
+        ProfilePeersFixture::Furnish();
         RegisterRider();
     }
 
@@ -78,7 +67,7 @@ protected:
 
     // A peer with its floor in the session, and its rider spawned and seen by every peer so far.
     void Join() {
-        MpTest::Peer& peer = AddPeer(std::string(1, static_cast<char>('A' + peers.size())));
+        MpTest::Peer& peer = AddPeer();
         Floor& floor = floors.emplace_back();
         GameObject* object = GameObject::Create(peer.root->name() + " floor", &peer.root->transform());
         floor.state = object->AddComponent<MpLevelState>();
@@ -171,9 +160,6 @@ protected:
 
     std::vector<Floor> floors;
     std::vector<MpTest::Copies<MpLevelBehavior>> riders;
-
-private:
-    Engine::Testing::TempDirectory _profile;
 };
 
 }  // namespace

@@ -17,9 +17,8 @@
 #include "game/online/Multiplayer/SessionRunner.h"
 #include "game/world/Level/ILevelState.h"
 #include "game/world/Level/LevelController.h"
-#include "services/session/SessionServer.h"
+#include "tests/game/online/Multiplayer/LoopbackSession.h"
 #include "tests/support/BusRecorder.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -60,13 +59,10 @@ struct Peer {
     CountingLevelState* state = nullptr;
 };
 
-class MpMachineListenerTest : public Testing::EngineFixture {
+class MpMachineListenerTest : public MpTest::LoopbackSession<> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        auto port = _server.Open("127.0.0.1:0");
-        ASSERT_TRUE(port.IsOk()) << port.Error();
-        _address = "127.0.0.1:" + std::to_string(port.ValueOr(0));
+        LoopbackSession::SetUp();
         Engine::Templates::RegisterSpawnable("machine", [](GameObject& root) {
             root.AddComponent<MpMachineState>();
             root.AddComponent<NetworkedObject>();
@@ -77,9 +73,7 @@ protected:
     Peer& AddPeer(const std::string& name) {
         Peer& peer = _peers.emplace_back();
         GameObject* root = GameObject::Create(name, nullptr, false);
-        peer.runner = root->AddComponent<SessionRunner>();
-        peer.runner->SpawnParent = &root->transform();
-        peer.runner->UseRegions({{"local", _address}});
+        peer.runner = AddRunner(*root);
         GameObject* floor = GameObject::Create(name + "Floor", &root->transform());
         peer.state = floor->AddComponent<CountingLevelState>();
         auto* level = floor->AddComponent<Level::LevelController>();
@@ -96,17 +90,6 @@ protected:
         return peer;
     }
 
-    void Frame() {
-        Step(1, 1.0 / 50.0);
-        _server.Poll(1);
-    }
-    bool Until(const std::function<bool()>& done, int frames = 1500) {
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-
-    Services::SessionServer _server;
-    std::string _address;
     std::deque<Peer> _peers;
 };
 

@@ -15,7 +15,7 @@
 #include "game/online/Multiplayer/MpDoubleReturnTrigger.h"
 #include "game/online/Multiplayer/MpExitBehavior.h"
 #include "game/online/Multiplayer/MpReturnTrigger.h"
-#include "tests/game/world/InteractTestSupport.h"
+#include "tests/game/world/ExitTestSupport.h"
 #include "tests/support/BusRecorder.h"
 
 using Core::EventEmitter;
@@ -27,10 +27,10 @@ using Types::Counter;
 
 namespace {
 
-class MpReturnExitsTest : public Testing::InteractFixture {
+class MpReturnExitsTest : public Testing::ExitFixture {
 protected:
     void SetUp() override {
-        InteractFixture::SetUp();
+        ExitFixture::SetUp();
         player->SetTag("Player");
         player->transform().SetPosition(AWAY);
         player->AddComponent<Engine::BoxCollider>(Engine::Vector3{0.5f, 1.8f, 0.5f});
@@ -67,52 +67,33 @@ protected:
 
     // An exit volume at the origin with every display and label set.
     MpReturnTrigger* MakeExit(bool doubled) {
-        GameObject* go = GameObject::Create("Exit", nullptr, false);
-        go->AddComponent<Engine::BoxCollider>(Engine::Vector3{2, 2, 2})->SetIsTrigger(true);
-        auto display = [go](const char* name) { return GameObject::Create(name, &go->transform()); };
-        auto label = [go](const char* name) {
-            return GameObject::Create(name, &go->transform())->AddComponent<TextLabel>();
-        };
+        GameObject* go = ExitVolume();
         MpReturnTrigger* made = nullptr;
         if (doubled) {
             auto* twice = go->AddComponent<MpDoubleReturnTrigger>();
-            twice->FloorDisplay = display("FloorDisplay");
-            twice->FloorText = label("FloorText");
+            twice->FloorDisplay = Display(*go, "FloorDisplay");
+            twice->FloorText = Label(*go, "FloorText");
             made = twice;
         } else {
             made = go->AddComponent<MpReturnTrigger>();
         }
-        made->ReturnDisplay = display("ReturnDisplay");
-        made->ReturnText = label("ReturnText");
+        made->ReturnDisplay = Display(*go, "ReturnDisplay");
+        made->ReturnText = Label(*go, "ReturnText");
         go->SetActive(true);
         Frames(1);
         return made;
     }
 
-    // The displays shown and the labels' texts, by name.
-    static std::vector<std::string> Shows(MpReturnTrigger& exit) {
-        std::vector<std::string> shown;
-        for (Engine::Transform* child : exit.transform().children()) {
-            GameObject& object = child->gameObject();
-            if (auto* label = object.GetComponent<TextLabel>()) {
-                if (!label->text().empty()) shown.push_back(object.name() + "=" + label->text());
-            } else if (object.activeSelf()) {
-                shown.push_back(object.name());
-            }
-        }
-        return shown;
+    // Between the cases of a table: out of the exit, which goes, and an exit behaviour that has taken
+    // no exit yet.
+    void NextCase(MpReturnTrigger& made) {
+        WalkOut();
+        Engine::Destroy(&made.gameObject());
+        Engine::Destroy(exit);
+        Frames(1);
+        exit = player->AddComponent<Multiplayer::MpExitBehavior>();
     }
 
-    void WalkIn() {
-        player->transform().SetPosition({0, 0, 0});
-        Frames(1);
-    }
-    void WalkOut() {
-        player->transform().SetPosition(AWAY);
-        Frames(1);
-    }
-
-    static constexpr Engine::Vector3 AWAY{10, 0, 0};
     Multiplayer::MpExitBehavior* exit = nullptr;
 };
 
@@ -212,11 +193,7 @@ TEST_F(MpReturnExitsTest, TheDoubleReturnTakesACoinAndDoublesTheOilWithoutOneNot
         if (c.leaves) {
             EXPECT_EQ(Analytics().back(), "mp_win_return_ad room=3");
         }
-        WalkOut();
-        Engine::Destroy(&made->gameObject());
-        Engine::Destroy(exit);
-        Frames(1);
-        exit = player->AddComponent<Multiplayer::MpExitBehavior>();
+        NextCase(*made);
     }
 }
 
@@ -230,11 +207,7 @@ TEST_F(MpReturnExitsTest, StandingInTheExitAsTheLastMachineFinishesTakesIt) {
         ASSERT_EQ(exits.Entries().size(), 0u);
         SetMachines(2, 2, news);
         EXPECT_EQ(exits.Entries().size(), 1u) << "without stepping out and in again";
-        WalkOut();
-        Engine::Destroy(&made->gameObject());
-        Engine::Destroy(exit);
-        Frames(1);
-        exit = player->AddComponent<Multiplayer::MpExitBehavior>();
+        NextCase(*made);
     }
 }
 

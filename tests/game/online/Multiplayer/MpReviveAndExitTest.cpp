@@ -24,10 +24,9 @@
 #include "game/online/Multiplayer/NetworkBehaviour.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/online/Multiplayer/SessionRunner.h"
-#include "services/session/SessionServer.h"
 #include "tests/game/core/ProfileTestSupport.h"
+#include "tests/game/online/Multiplayer/LoopbackSession.h"
 #include "tests/support/BusRecorder.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -114,14 +113,11 @@ struct Peer {
     int shutdowns = 0;
 };
 
-class MpReviveAndExitTest : public Testing::ProfileFixture {
+class MpReviveAndExitTest : public MpTest::LoopbackSession<Testing::ProfileFixture> {
 protected:
     void SetUp() override {
-        ProfileFixture::SetUp();
+        LoopbackSession::SetUp();
         GameObject::Create("GameState")->AddComponent<Core::GameState>();
-        auto port = _server.Open("127.0.0.1:0");
-        ASSERT_TRUE(port.IsOk()) << port.Error();
-        _address = "127.0.0.1:" + std::to_string(port.ValueOr(0));
         Engine::Templates::RegisterSpawnable("rider", BuildRider);
     }
 
@@ -129,9 +125,7 @@ protected:
     Peer& AddPeer(const std::string& name, Engine::Vector3 at) {
         Peer& peer = _peers.emplace_back();
         GameObject* root = GameObject::Create(name);
-        peer.runner = root->AddComponent<SessionRunner>();
-        peer.runner->SpawnParent = &root->transform();
-        peer.runner->UseRegions({{"local", _address}});
+        peer.runner = AddRunner(*root);
         peer.listening.push_back(peer.runner->OnShutdown.Subscribe([&peer](auto) { ++peer.shutdowns; }));
         Engine::SessionStartArgs args;
         args.sessionName = "riders";
@@ -145,15 +139,6 @@ protected:
             return true;
         }));
         return peer;
-    }
-
-    void Frame() {
-        Step(1, 1.0 / 50.0);
-        _server.Poll(1);
-    }
-    bool Until(const std::function<bool()>& done, int frames = 1500) {
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
     }
 
     // `whose` rider as `viewer` sees it.
@@ -184,8 +169,6 @@ protected:
     }
     static Core::GameState& Game() { return *Core::GameState::Current(); }
 
-    Services::SessionServer _server;
-    std::string _address;
     std::deque<Peer> _peers;
 };
 
@@ -331,9 +314,7 @@ TEST_F(MpReviveAndExitTest, ALonePlayerDownedLeavesAndASessionWithoutCharactersN
         root.AddComponent<NetworkedObject>();
     });
     GameObject* watching = GameObject::Create("W");
-    auto* runner = watching->AddComponent<SessionRunner>();
-    runner->SpawnParent = &watching->transform();
-    runner->UseRegions({{"local", _address}});
+    auto* runner = AddRunner(*watching);
     Engine::SessionStartArgs args;
     args.sessionName = "watchers";
     ASSERT_TRUE(runner->StartSession(args));

@@ -16,10 +16,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Core/PersistenceController.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/online/Multiplayer/SessionRunner.h"
-#include "services/session/SessionServer.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/game/online/Multiplayer/LoopbackSession.h"
 
 namespace MpTest {
 
@@ -43,15 +44,10 @@ struct Copies {
     T* operator[](size_t peer) const { return of[peer]; }
 };
 
-class PeersFixture : public Testing::EngineFixture {
+class PeersFixture : public LoopbackSession<> {
 protected:
-    static constexpr double FRAME = 1.0 / 50.0;
-
     void SetUp() override {
-        EngineFixture::SetUp();
-        auto port = _server.Open("127.0.0.1:0");
-        ASSERT_TRUE(port.IsOk()) << port.Error();
-        _address = "127.0.0.1:" + std::to_string(port.ValueOr(0));
+        LoopbackSession::SetUp();
         game = GameObject::Create("GameState")->AddComponent<Core::GameState>();
     }
 
@@ -67,40 +63,25 @@ protected:
     Peer& AddPeer(const std::string& name) {
         Peer& peer = peers.emplace_back();
         peer.root = GameObject::Create(name, nullptr, false);
-        peer.runner = peer.root->AddComponent<SessionRunner>();
-        peer.runner->SpawnParent = &peer.root->transform();
-        peer.runner->UseRegions({{"local", _address}});
+        peer.runner = AddRunner(*peer.root);
         peer.listening.push_back(
             peer.runner->OnPlayerLeft.Subscribe([&peer](Engine::PlayerId p) { peer.left.push_back(p); }));
         peer.root->SetActive(true);
         return peer;
     }
+    // The next peer, named by its place: "A", "B", ...
+    Peer& AddPeer() { return AddPeer(std::string(1, static_cast<char>('A' + peers.size()))); }
 
     // `count` more peers ("A", "B", ...), each joined to the one session in turn.
     void JoinPeers(int count) {
         for (int i = 0; i < count; ++i) {
-            Peer& peer = AddPeer(std::string(1, static_cast<char>('A' + peers.size())));
+            Peer& peer = AddPeer();
             Engine::SessionStartArgs args;
             args.sessionName = "states" + std::to_string(_session);
             args.properties = {{"VERSION", int32_t{35}}, {"IS_OPEN", true}};
             ASSERT_TRUE(peer.runner->StartSession(args));
             ASSERT_TRUE(Until([&] { return peer.runner->IsRunning(); })) << "peer " << i << " joins";
         }
-    }
-
-    void Frame() {
-        Step(1, FRAME);
-        _server.Poll(1);
-    }
-
-    bool Until(const std::function<bool()>& done, int frames = 1500) {
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-
-    // Frames for a test that shows something does not happen (or has settled).
-    void Settle(int frames = 30) {
-        for (int i = 0; i < frames; ++i) Frame();
     }
 
     // Spawns `templateName` on peer `owner` and waits until every peer has its copy bound; each
@@ -126,15 +107,32 @@ protected:
         return copies;
     }
 
-    Services::SessionServer& Server() { return _server; }
-
     Core::GameState* game = nullptr;
     std::deque<Peer> peers;
 
 private:
-    Services::SessionServer _server;
-    std::string _address;
     int _session = 0;
+};
+
+// Peers of a process with a saved profile open, in a directory of the test's own, over a scene the
+// test furnishes for each case: Furnish opens the profile, and a test's own Furnish adds the rest.
+// The profile is closed before the engine's objects go.
+class ProfilePeersFixture : public PeersFixture {
+protected:
+    void SetUp() override {
+        PeersFixture::SetUp();
+        Furnish();
+    }
+    void TearDown() override {
+        CloseProfile();
+        PeersFixture::TearDown();
+    }
+
+    virtual void Furnish() { ASSERT_TRUE(Core::PersistenceController::Open(_profile.Path() / "profile.db").IsOk()); }
+    static void CloseProfile() { static_cast<void>(Core::PersistenceController::Close()); }
+
+private:
+    Engine::Testing::TempDirectory _profile;
 };
 
 }  // namespace MpTest

@@ -14,8 +14,7 @@
 #include "game/online/Multiplayer/NetworkBehaviour.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/online/Multiplayer/SessionRunner.h"
-#include "services/session/SessionServer.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/game/online/Multiplayer/LoopbackSession.h"
 
 namespace {
 
@@ -91,22 +90,17 @@ struct Peer {
     std::vector<Engine::Subscription> listening;
 };
 
-class NetworkBehaviourTest : public Testing::EngineFixture {
+class NetworkBehaviourTest : public MpTest::LoopbackSession<> {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        auto port = _server.Open("127.0.0.1:0");
-        ASSERT_TRUE(port.IsOk()) << port.Error();
-        _address = "127.0.0.1:" + std::to_string(port.ValueOr(0));
+        LoopbackSession::SetUp();
         Engine::Templates::RegisterSpawnable("probe", [](GameObject& root) { AddProbe(root, 0); });
     }
 
     Peer& AddPeer(const std::string& name) {
         Peer& peer = _peers.emplace_back();
         GameObject* root = GameObject::Create(name, nullptr, false);
-        peer.runner = root->AddComponent<SessionRunner>();
-        peer.runner->SpawnParent = &root->transform();
-        peer.runner->UseRegions({{"local", _address}});
+        peer.runner = AddRunner(*root);
         GameObject* lamp = GameObject::Create(name + "Lamp", &root->transform(), true);
         AddProbe(*lamp, 1);
         peer.lamp = lamp->GetComponent<MpProbe>();
@@ -118,16 +112,6 @@ protected:
         return peer;
     }
 
-    void Frame() {
-        Step(1, 1.0 / 50.0);
-        _server.Poll(1);
-    }
-
-    bool Until(const std::function<bool()>& done, int frames = 1500) {
-        for (int i = 0; i < frames && !done(); ++i) Frame();
-        return done();
-    }
-
     bool Join(Peer& peer) {
         Engine::SessionStartArgs args;
         args.sessionName = "probes";
@@ -135,8 +119,6 @@ protected:
         return Until([&] { return peer.lamp->HasSpawned() || !peer.shutdowns.empty(); }) && peer.lamp->HasSpawned();
     }
 
-    Services::SessionServer _server;
-    std::string _address;
     std::deque<Peer> _peers;
 };
 
