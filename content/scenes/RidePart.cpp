@@ -16,6 +16,7 @@
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Memory.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -217,6 +218,7 @@ protected:
     void Update() override {
         const Core::GameState* game = Core::GameState::Current();
         if (!game) return;
+        ReturnFreedOnceTheFloorStands(*game);
         Level::LevelController* level = nullptr;
         int sessions = game->SpSessionsCount();
         if (game->state == Types::State::Lobby) {
@@ -238,6 +240,23 @@ protected:
         Engine::NavMeshSurface* surface = level->NavMeshList.empty() ? nullptr : level->NavMeshList.front().Get();
         if (surface && !surface->IsBeingDestroyed())
             PrepareRoomNavigation(level->NextFloorRooms(sessions), *surface, PREPARED_PIECES_PER_FRAME);
+    }
+
+private:
+    // A while after a floor has come up, outside its start's frames: the floor before it, and the
+    // room pieces of a theme left behind, are gone by then.
+    static constexpr int RETURN_AFTER_FRAMES = 30;
+    int _standingFrames = 0;
+
+    // What the floors before let go goes back to the system once a floor: freed but still mapped, it
+    // would add up over a ride through the themes.
+    void ReturnFreedOnceTheFloorStands(const Core::GameState& game) {
+        Level::LevelController* floor = Level::LevelController::Current();
+        if (game.state != Types::State::Play || !floor || !floor->IsInit()) {
+            _standingFrames = 0;
+            return;
+        }
+        if (++_standingFrames == RETURN_AFTER_FRAMES) Engine::Memory::ReturnFreed();
     }
 };
 

@@ -35,6 +35,18 @@ public:
     }
 };
 
+// Bullet's default pools hold 4096 contact manifolds and as many pair algorithms, a few megabytes
+// made and written at once, where a floor keeps well under a hundred. Past its pool the dispatcher
+// takes what it needs from the heap, so the pools only have to cover the usual case.
+constexpr int CONTACT_POOL = 256;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = CONTACT_POOL;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = CONTACT_POOL;
+    return info;
+}
+
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -43,7 +55,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : _configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+    : _configuration(std::make_unique<btDefaultCollisionConfiguration>(PoolSizes())),
       _dispatcher(std::make_unique<btCollisionDispatcher>(_configuration.get())),
       _broadphase(std::make_unique<btDbvtBroadphase>()),
       _solver(std::make_unique<btSequentialImpulseConstraintSolver>()),

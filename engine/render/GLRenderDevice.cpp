@@ -239,19 +239,30 @@ struct GLRenderDevice::Impl {
         if (fresh || rect.empty()) rect = whole;
         // GL's first row is the bottom of the image, so the rectangle's rows go in bottom first.
         const auto& src = texture.pixels();
-        const size_t row = static_cast<size_t>(rect.width) * 4u;
+        const size_t texel = static_cast<size_t>(texture.bytesPerTexel());
+        const size_t row = static_cast<size_t>(rect.width) * texel;
         std::vector<uint8_t> flipped(row * static_cast<size_t>(rect.height));
         for (int y = 0; y < rect.height; ++y) {
             size_t from = (static_cast<size_t>(rect.y + rect.height - 1 - y) * static_cast<size_t>(w) +
                            static_cast<size_t>(rect.x)) *
-                          4u;
+                          texel;
             std::memcpy(&flipped[static_cast<size_t>(y) * row], &src[from], row);
         }
+        const bool coverage = texture.format() == TextureFormat::Coverage8;
+        const GLenum format = coverage ? GL_RED : GL_RGBA;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (rect == whole) {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+            glTexImage2D(GL_TEXTURE_2D, 0, coverage ? GL_R8 : GL_RGBA8, w, h, 0, format, GL_UNSIGNED_BYTE,
+                         flipped.data());
+            // Coverage is sampled as white with it as the alpha, as an RGBA texture of it would be.
+            const GLint swizzle[4] = {coverage ? GL_ONE : GL_RED, coverage ? GL_ONE : GL_GREEN,
+                                      coverage ? GL_ONE : GL_BLUE, coverage ? GL_RED : GL_ALPHA};
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
         } else {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, h - rect.y - rect.height, rect.width, rect.height, GL_RGBA,
+            glTexSubImage2D(GL_TEXTURE_2D, 0, rect.x, h - rect.y - rect.height, rect.width, rect.height, format,
                             GL_UNSIGNED_BYTE, flipped.data());
         }
         if (texture.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
@@ -321,7 +332,7 @@ struct GLRenderDevice::Impl {
             GpuVertex& v = vertices[i];
             Vector3 n = i < normals.size() ? normals[i] : Vector3::Up();
             Vector2 uv = i < uvs.size() ? uvs[i] : Vector2{};
-            uint32_t c = i < colors.size() ? colors[i].ToRgba32() : 0xFFFFFFFFu;
+            uint32_t c = i < colors.size() ? colors[i] : 0xFFFFFFFFu;
             v = {{positions[i].x, positions[i].y, positions[i].z},
                  {n.x, n.y, n.z},
                  {uv.x, uv.y},

@@ -9,30 +9,26 @@ GlyphAtlas& GlyphAtlas::Get() {
     return atlas;
 }
 
-GlyphAtlas::GlyphAtlas() : _coverage(static_cast<size_t>(SIZE) * SIZE, 0) { Reset(); }
+GlyphAtlas::GlyphAtlas() : _texture(Texture::FromCoverage(SIZE, SIZE, std::vector<uint8_t>(size_t{SIZE} * SIZE, 0))) {
+    _texture->SetName("ui-glyph-atlas");
+    Reset();
+}
 
 void GlyphAtlas::Reset() {
-    std::fill(_coverage.begin(), _coverage.end(), 0);
+    std::fill_n(_texture->WritablePixels(), size_t{SIZE} * SIZE, uint8_t{0});
     for (int y = 0; y < 2; ++y) {
         for (int x = 0; x < 2; ++x) *Texel(x, y) = 255;
     }
     _shelfX = 4;
     _shelfY = 0;
     _shelfHeight = 4;
-    _changed = {0, 0, SIZE, SIZE};
-    ++_version;
+    Touch({0, 0, SIZE, SIZE});
     ++_generation;
 }
 
 void GlyphAtlas::Touch(const PixelRect& rect) {
-    _changed = PixelRect::Union(_changed, rect);
+    _texture->MarkChanged(rect);
     ++_version;
-}
-
-PixelRect GlyphAtlas::TakeChanged() {
-    PixelRect changed = _changed;
-    _changed = {};
-    return changed;
 }
 
 bool GlyphAtlas::Allocate(int w, int h, int& x, int& y) {

@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -282,7 +283,15 @@ bool Mesh::SetUVs(std::vector<Vector2> uvs) {
 
 bool Mesh::SetColors(std::vector<Color> colors) {
     if (!Writable() || !AttributeFits(_name, "colours", colors, _vertices.size())) return false;
-    _colors = std::move(colors);
+    _colors.resize(colors.size());
+    std::transform(colors.begin(), colors.end(), _colors.begin(), [](Color c) { return c.ToRgba32(); });
+    Touch();
+    return true;
+}
+
+bool Mesh::SetColors(std::vector<uint32_t> rgba) {
+    if (!Writable() || !AttributeFits(_name, "colours", rgba, _vertices.size())) return false;
+    _colors = std::move(rgba);
     Touch();
     return true;
 }

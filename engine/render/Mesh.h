@@ -61,6 +61,8 @@ public:
     bool SetNormals(std::vector<Vector3> normals);
     bool SetUVs(std::vector<Vector2> uvs);
     bool SetColors(std::vector<Color> colors);
+    // The same, packed 0xRRGGBBAA as colors() holds them.
+    bool SetColors(std::vector<uint32_t> rgba);
     // Indices into the vertices, three per triangle. Refused (false, log error) when the count is
     // not a multiple of 3, an index is out of range, or `submesh` is not below subMeshCount().
     bool SetTriangles(std::vector<uint32_t> triangles, int submesh = 0);
@@ -73,7 +75,8 @@ public:
     const std::vector<Vector3>& vertices() const { return _vertices; }
     const std::vector<Vector3>& normals() const { return _normals; }
     const std::vector<Vector2>& uv() const { return _uvs; }
-    const std::vector<Color>& colors() const { return _colors; }
+    // Packed 0xRRGGBBAA, a byte a channel (Color::ToRgba32), the precision the GPU is given them at.
+    const std::vector<uint32_t>& colors() const { return _colors; }
     const std::vector<uint32_t>& triangles(int submesh = 0) const;
     int subMeshCount() const { return static_cast<int>(_submeshes.size()); }
     int vertexCount() const { return static_cast<int>(_vertices.size()); }
@@ -107,7 +110,7 @@ private:
     std::vector<Vector3> _vertices;
     std::vector<Vector3> _normals;
     std::vector<Vector2> _uvs;
-    std::vector<Color> _colors;
+    std::vector<uint32_t> _colors;
     std::vector<std::vector<uint32_t>> _submeshes{1};
     Bounds _bounds;
     uint64_t _version = 1;

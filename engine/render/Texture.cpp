@@ -26,9 +26,9 @@ namespace {
 // The largest side a texture may have: what every phone's GL ES 3.0 driver can take.
 constexpr int MAX_SIDE = 8192;
 
-bool SizeMatches(int width, int height, size_t bytes) {
+bool SizeMatches(int width, int height, size_t bytes, size_t bytesPerTexel) {
     if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) return false;
-    return bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * 4u;
+    return bytes == static_cast<size_t>(width) * static_cast<size_t>(height) * bytesPerTexel;
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ std::shared_ptr<Texture> Texture::FromPngBytes(const std::vector<uint8_t>& bytes
 }
 
 std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<uint8_t> rgba) {
-    if (!SizeMatches(width, height, rgba.size())) return nullptr;
+    if (!SizeMatches(width, height, rgba.size(), 4)) return nullptr;
     std::shared_ptr<Texture> texture(new Texture());
     texture->_width = width;
     texture->_height = height;
@@ -81,34 +81,53 @@ std::shared_ptr<Texture> Texture::FromPixels(int width, int height, std::vector<
     return texture;
 }
 
-bool Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
-    if (!SizeMatches(width, height, rgba.size())) return false;
+std::shared_ptr<Texture> Texture::FromCoverage(int width, int height, std::vector<uint8_t> coverage) {
+    if (!SizeMatches(width, height, coverage.size(), 1)) return nullptr;
+    std::shared_ptr<Texture> texture(new Texture());
+    texture->_format = TextureFormat::Coverage8;
+    texture->_width = width;
+    texture->_height = height;
+    texture->_pixels = std::move(coverage);
+    texture->_changed = {0, 0, width, height};
+    return texture;
+}
+
+bool Texture::SetPixels(int width, int height, std::vector<uint8_t> texels) {
+    if (!SizeMatches(width, height, texels.size(), static_cast<size_t>(bytesPerTexel()))) return false;
     _width = width;
     _height = height;
-    _pixels = std::move(rgba);
+    _pixels = std::move(texels);
     _changed = {0, 0, width, height};
     ++_version;
     return true;
 }
 
-bool Texture::SetPixels(const PixelRect& rect, std::span<const uint8_t> rgba) {
+bool Texture::SetPixels(const PixelRect& rect, std::span<const uint8_t> texels) {
     if (rect.empty() || rect.x < 0 || rect.y < 0 || rect.width > _width - rect.x || rect.height > _height - rect.y) {
         return false;
     }
-    const size_t row = static_cast<size_t>(rect.width) * 4u;
-    if (rgba.size() != row * static_cast<size_t>(rect.height)) return false;
+    const size_t texel = static_cast<size_t>(bytesPerTexel());
+    const size_t row = static_cast<size_t>(rect.width) * texel;
+    if (texels.size() != row * static_cast<size_t>(rect.height)) return false;
     for (int y = 0; y < rect.height; ++y) {
-        size_t at = (static_cast<size_t>(rect.y + y) * static_cast<size_t>(_width) + static_cast<size_t>(rect.x)) * 4u;
-        std::memcpy(&_pixels[at], &rgba[row * static_cast<size_t>(y)], row);
+        size_t at =
+            (static_cast<size_t>(rect.y + y) * static_cast<size_t>(_width) + static_cast<size_t>(rect.x)) * texel;
+        std::memcpy(&_pixels[at], &texels[row * static_cast<size_t>(y)], row);
     }
+    MarkChanged(rect);
+    return true;
+}
+
+void Texture::MarkChanged(const PixelRect& rect) {
     _changed = PixelRect::Union(_changed, rect);
     ++_version;
-    return true;
 }
 
 uint32_t Texture::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
-    const uint8_t* p = &_pixels[(static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x)) * 4u];
+    const size_t at = static_cast<size_t>(y) * static_cast<size_t>(_width) + static_cast<size_t>(x);
+    if (_format == TextureFormat::Coverage8) return 0xFFFFFF00u | _pixels[at];
+    const uint8_t* p = &_pixels[at * 4u];
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
@@ -119,7 +138,13 @@ std::vector<uint8_t> Texture::EncodePng() const {
         auto* begin = static_cast<uint8_t*>(data);
         bytes->insert(bytes->end(), begin, begin + size);
     };
-    stbi_write_png_to_func(append, &out, _width, _height, 4, _pixels.data(), _width * 4);
+    if (_format == TextureFormat::Rgba8) {
+        stbi_write_png_to_func(append, &out, _width, _height, 4, _pixels.data(), _width * 4);
+        return out;
+    }
+    std::vector<uint8_t> rgba(_pixels.size() * 4u, 255);
+    for (size_t i = 0; i < _pixels.size(); ++i) rgba[i * 4u + 3u] = _pixels[i];
+    stbi_write_png_to_func(append, &out, _width, _height, 4, rgba.data(), _width * 4);
     return out;
 }
 

@@ -2,6 +2,8 @@
 // made from pixels in memory, with read-back and PNG encoding. Pixels are kept on the CPU side
 // as well, so the null renderer and tests see the same data; the GPU copy is made when first drawn
 // and refreshed after SetPixels, by sending only the rectangle that changed when only part did.
+// A coverage texture (glyph atlases) keeps one byte a texel and reads as white with that byte as
+// its alpha, everywhere: GetPixel, PNG encoding and sampling on the GPU; a quarter of the memory.
 //
 // Pixel rows run from the top of the image. On a mesh, texture coordinate (0, 0) is the
 // bottom-left corner of the image and (1, 1) the top-right; in the 2D overlay, whose y points
@@ -30,6 +32,8 @@ struct PixelRect {
 };
 
 enum class TextureFilter { Point, Bilinear };
+// How the texels are held: four bytes RGBA, or one byte of coverage read as white with that alpha.
+enum class TextureFormat { Rgba8, Coverage8 };
 enum class TextureWrap { Clamp, Repeat };
 
 class Texture {
@@ -47,17 +51,30 @@ public:
     static Result<std::shared_ptr<Texture>> FromPictureBytes(std::span<const uint8_t> bytes);
     // `rgba` holds width * height * 4 bytes, rows from the top; null when the size does not match.
     static std::shared_ptr<Texture> FromPixels(int width, int height, std::vector<uint8_t> rgba);
+    // A coverage texture: `coverage` holds width * height bytes, rows from the top; null when the
+    // size does not match.
+    static std::shared_ptr<Texture> FromCoverage(int width, int height, std::vector<uint8_t> coverage);
 
     int width() const { return _width; }
     int height() const { return _height; }
+    TextureFormat format() const { return _format; }
+    // 4 for RGBA, 1 for coverage.
+    int bytesPerTexel() const { return _format == TextureFormat::Coverage8 ? 1 : 4; }
+    // The texels in the texture's format, rows from the top.
     const std::vector<uint8_t>& pixels() const { return _pixels; }
-    // Replaces the pixels (same rules as FromPixels); false when the size does not match.
-    bool SetPixels(int width, int height, std::vector<uint8_t> rgba);
-    // Replaces the pixels of `rect` with `rgba`: rect.width * rect.height * 4 bytes, rows from the
-    // top. False, changing nothing, when the rectangle is empty or reaches outside the image, or
-    // when the byte count does not match.
-    bool SetPixels(const PixelRect& rect, std::span<const uint8_t> rgba);
-    // 0xRRGGBBAA of pixel (x, y), y counted from the top; 0 outside the image.
+    // Replaces the pixels with as many bytes a texel as the format takes (as FromPixels, or
+    // FromCoverage for a coverage texture); false when the size does not match.
+    bool SetPixels(int width, int height, std::vector<uint8_t> texels);
+    // Replaces the pixels of `rect` with `texels`: rect.width * rect.height texels in the texture's
+    // format, rows from the top. False, changing nothing, when the rectangle is empty or reaches
+    // outside the image, or when the byte count does not match.
+    bool SetPixels(const PixelRect& rect, std::span<const uint8_t> texels);
+    // For a maker that writes its texels in place (the glyph atlas, whose one copy they are): the
+    // texels to write, and the rectangle to mark as changed once written.
+    uint8_t* WritablePixels() { return _pixels.data(); }
+    void MarkChanged(const PixelRect& rect);
+    // 0xRRGGBBAA of pixel (x, y), y counted from the top (0xFFFFFFcc for coverage cc); 0 outside
+    // the image.
     uint32_t GetPixel(int x, int y) const;
     std::vector<uint8_t> EncodePng() const;
     // Writes EncodePng() to `path`; false (with a log error) when the file cannot be written.
@@ -90,6 +107,7 @@ private:
     int _width = 0;
     int _height = 0;
     std::vector<uint8_t> _pixels;
+    TextureFormat _format = TextureFormat::Rgba8;
     uint64_t _version = 1;
     PixelRect _changed;
     std::string _name;

@@ -14,39 +14,8 @@
 namespace Engine::UI {
 namespace {
 
-struct AtlasTexture {
-    std::shared_ptr<Texture> texture;
-    uint64_t version = 0;
-};
-
-AtlasTexture& Atlas() {
-    static AtlasTexture atlas;
-    return atlas;
-}
-
-std::shared_ptr<Texture> AtlasTextureNow() {
-    AtlasTexture& a = Atlas();
-    GlyphAtlas& glyphs = GlyphAtlas::Get();
-    if (a.texture && a.version == glyphs.version()) return a.texture;
-    // A new texture takes the whole atlas; after that only what glyphs were added since.
-    PixelRect changed = glyphs.TakeChanged();
-    if (!a.texture) changed = {0, 0, glyphs.width(), glyphs.height()};
-    // White everywhere; the coverage is the alpha, which is all an alpha texture reads.
-    std::vector<uint8_t> rgba(static_cast<size_t>(changed.width) * static_cast<size_t>(changed.height) * 4u, 255);
-    for (int y = 0; y < changed.height; ++y) {
-        const uint8_t* row = glyphs.Texel(changed.x, changed.y + y);
-        uint8_t* out = &rgba[static_cast<size_t>(y) * static_cast<size_t>(changed.width) * 4u];
-        for (int x = 0; x < changed.width; ++x) out[x * 4 + 3] = row[x];
-    }
-    if (!a.texture) {
-        a.texture = Texture::FromPixels(glyphs.width(), glyphs.height(), std::move(rgba));
-        if (a.texture) a.texture->SetName("ui-glyph-atlas");
-    } else if (!changed.empty()) {
-        a.texture->SetPixels(changed, rgba);
-    }
-    a.version = glyphs.version();
-    return a.texture;
-}
+// The atlas's glyphs are drawn from its own texture, which marks what new glyphs wrote.
+std::shared_ptr<Texture> AtlasTextureNow() { return GlyphAtlas::Get().texture(); }
 
 std::shared_ptr<Texture> PictureTexture(Picture& picture) {
     if (picture.texture || picture.textureFailed || picture.kind() != Picture::Kind::File) return picture.texture;
@@ -69,7 +38,7 @@ std::map<const Panel*, KeptList>& Kept() {
 }
 
 // Whether every batch still samples the texture it was made with: a picture's texture can be set
-// by code, and the atlas texture is made anew after an uninstall.
+// by code.
 bool StillCurrent(const KeptList& kept) {
     for (const auto& [picture, texture] : kept.textures) {
         if ((picture ? PictureTexture(*picture) : AtlasTextureNow()) != texture) return false;
@@ -127,7 +96,6 @@ void OverlayPresenter::Install() { Panel::SetPresenter(Present); }
 void OverlayPresenter::Uninstall() {
     Panel::SetPresenter(nullptr);
     Kept().clear();
-    Atlas() = AtlasTexture{};
 }
 
 }  // namespace Engine::UI

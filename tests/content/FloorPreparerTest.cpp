@@ -11,8 +11,10 @@
 #include "content/templates/FloorObjects.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "engine/render/MeshFilter.h"
 #include "game/core/Core/GameState.h"
 #include "game/world/Level/Generator.h"
 #include "game/world/Level/LevelController.h"
@@ -88,6 +90,30 @@ TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsR
     ASSERT_TRUE(FramesUntil(FloorStands));
     EXPECT_EQ(leftAtGenerate, 0) << "the rooms were laid while their pieces were drawn in the same frame";
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(Game().Room))});
+}
+
+TEST_F(FloorPreparerTest, ARideThroughEveryThemeKeepsThePiecesOfTheLastThemeAlone) {
+    const auto& themes = Engine::EnumValues<Rooms>();
+    ASSERT_GT(themes.size(), 3u);
+    // A piece of the first theme stands while the ride goes on through the others.
+    Content::RegisterRoomTemplates();
+    Engine::GameObject* standing =
+        Engine::Templates::Instantiate(Content::RoomTemplateName(themes.front(), Content::RoomPieceCodes().front()));
+    ASSERT_NE(standing, nullptr);
+    for (Rooms theme : themes) {
+        Content::PrepareRoomPieces(theme, Content::EVERY_PIECE);
+        EXPECT_EQ(Left(theme), 0) << Engine::ToString(theme);
+    }
+    EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(themes.back()))});
+    // What stands of a forgotten theme keeps the meshes it shares.
+    const auto* look = standing->GetComponentInChildren<Engine::MeshFilter>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_NE(look->sharedMesh(), nullptr);
+    EXPECT_GT(look->sharedMesh()->vertexCount(), 0);
+
+    // A theme used again is drawn afresh.
+    Content::PrepareRoomPieces(themes.front(), Content::EVERY_PIECE);
+    EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(themes.front()))});
 }
 
 }  // namespace

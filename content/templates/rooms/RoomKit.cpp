@@ -515,7 +515,7 @@ size_t Sketch::Fill(size_t maxVertices) {
             placed[i] = center + along[0] * v.x + along[1] * v.y + along[2] * v.z;
             turned[i] = (across[0] * n.x + across[1] * n.y + across[2] * n.z).Normalized();
         }
-        out.colors.insert(out.colors.end(), vertices.size(), part.color);
+        out.colors.insert(out.colors.end(), vertices.size(), part.color.ToRgba32());
         const size_t corners = out.triangles.size();
         out.triangles.resize(corners + shape.triangles.size());
         uint32_t* joined = out.triangles.data() + corners;
@@ -672,8 +672,29 @@ std::map<PieceKey, std::unique_ptr<Sketch>>& Drawing() {
     return drawing;
 }
 
+// The themes with pieces kept, the one used last first.
+std::vector<Types::Rooms>& KeptThemes() {
+    static std::vector<Types::Rooms> themes;
+    return themes;
+}
+
+// Makes `room` the theme used last, forgetting the pieces of the one used longest ago when that
+// would keep more than KEPT_THEMES.
+void Use(Types::Rooms room) {
+    std::vector<Types::Rooms>& themes = KeptThemes();
+    std::erase(themes, room);
+    themes.insert(themes.begin(), room);
+    while (themes.size() > KEPT_THEMES) {
+        const Types::Rooms oldest = themes.back();
+        themes.pop_back();
+        std::erase_if(Blueprints(), [oldest](const auto& entry) { return entry.first.first == oldest; });
+        std::erase_if(Drawing(), [oldest](const auto& entry) { return entry.first.first == oldest; });
+    }
+}
+
 // Hands the piece over to the kept ones, from the sketch begun for it or drawn whole.
 const Blueprint& Keep(const Theme& theme, Code code) {
+    Use(theme.Room());
     const PieceKey key{theme.Room(), code};
     std::unique_ptr<Blueprint>& entry = Blueprints()[key];
     if (entry) return *entry;
@@ -694,6 +715,7 @@ const Blueprint& Keep(const Theme& theme, Code code) {
 const Blueprint& BlueprintOf(const Theme& theme, Code code) { return Keep(theme, code); }
 
 bool DrawPiece(const Theme& theme, Code code, size_t& budget) {
+    Use(theme.Room());
     const PieceKey key{theme.Room(), code};
     if (IsDrawn(key.first, code)) return true;
     std::unique_ptr<Sketch>& sketch = Drawing()[key];
@@ -717,6 +739,7 @@ bool IsDrawn(Types::Rooms room, Code code) {
 void ForgetBlueprints() {
     Blueprints().clear();
     Drawing().clear();
+    KeptThemes().clear();
 }
 
 void SideWalls(std::vector<Cuboid>& out, Side side, bool open) {

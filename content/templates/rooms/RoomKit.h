@@ -19,9 +19,9 @@
 // and with every spot taken each doorway is still reachable from every other by an agent of half a
 // metre's radius.
 //
-// Each piece becomes one blueprint, built once per process on its first use and shared by every
-// copy: one opaque mesh coloured per vertex (one draw for the whole piece), one of glowing parts
-// that go dark with the floor's lights, one of glass and water.
+// Each piece becomes one blueprint, built on its first use and shared by every copy: one opaque
+// mesh coloured per vertex (one draw for the whole piece), one of glowing parts that go dark with
+// the floor's lights, one of glass and water.
 #pragma once
 
 #include <array>
@@ -206,7 +206,7 @@ private:
     // The buffers of one of a piece's meshes.
     struct Buffers {
         std::vector<Vector3> vertices, normals;
-        std::vector<Color> colors;
+        std::vector<uint32_t> colors;  // packed, as the mesh keeps them
         std::vector<uint32_t> triangles;
     };
     // Sizes the buffers for every part; the first Fill does it.
@@ -297,14 +297,21 @@ const Theme& AquaTheme();
 const Theme& PlayroomTheme();
 const Theme& OfficeTheme();
 
-// The piece for `code` of `theme`, drawn on first use and kept.
+// The piece for `code` of `theme`, drawn on first use and kept while its theme is among the
+// KEPT_THEMES used last: one, the theme of the floor being laid or of the next floor as it is
+// prepared ahead. Drawing a piece of another theme forgets the pieces of the theme used longest ago;
+// copies standing keep the meshes they share, so a floor's rooms stay drawn while the next theme is
+// prepared, and a ride through every theme holds one theme's pieces rather than all of them. A
+// reference stays good until a piece of another theme is drawn.
+inline constexpr size_t KEPT_THEMES = 1;
 const Blueprint& BlueprintOf(const Theme& theme, Code code);
 // Whether BlueprintOf has drawn that piece and keeps it.
 bool IsDrawn(Types::Rooms room, Code code);
 // Draws the piece for `code` of `theme` a part of the way, so that drawing a theme can be spread over
 // frames in steps of a bounded cost: the piece is sketched first, then its meshes filled, then kept as
 // BlueprintOf keeps it. `budget` counts vertices laid (sketching charges a few for each part) and is
-// used up by what is done; the next call goes on where this one stopped. True once the piece is drawn.
+// used up by what is done; the next call goes on where this one stopped (unless its theme was forgotten
+// meanwhile). True once the piece is drawn.
 bool DrawPiece(const Theme& theme, Code code, size_t& budget);
 // Drops every drawn piece and every one begun (copies standing keep the meshes they share); the next
 // use draws afresh.

@@ -66,6 +66,8 @@ std::shared_ptr<const SVGAsset> ReadAsset(const std::string& path) {
         Engine::Log::Error("SVGElement: the picture " + path + " does not read; it is not drawn");
         return nullptr;
     }
+    // The cached asset is shared read-only and never parsed again: its text has done its work.
+    std::string().swap(asset->svgContent);
     return asset;
 }
 

@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/core/World.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -155,6 +158,20 @@ TEST_F(RigidbodyTest, WithoutItsBodyTheColliderStaysBehindAsStaticGeometry) {
     EXPECT_TRUE(ball->isSimulated());
     FixedSteps(1);
     EXPECT_LT(ball->velocity().y, -2.0f);
+}
+
+// The world keeps a small pool of contacts; a crowd beyond it still lands and stays up, its extra
+// contacts made as they are needed.
+TEST_F(RigidbodyTest, MoreBodiesInContactThanThePoolHoldsAllComeToRest) {
+    Floor();
+    std::vector<Rigidbody*> balls;
+    for (int x = 0; x < 20; ++x) {
+        for (int z = 0; z < 20; ++z) balls.push_back(Ball({-19.0f + 2.0f * x, 0.6f, -19.0f + 2.0f * z}));
+    }
+    FixedSteps(100);
+    int resting = 0;
+    for (Rigidbody* ball : balls) resting += std::abs(ball->transform().position().y - 0.5f) < 0.02f;
+    EXPECT_EQ(resting, 400);
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ TEST(Mesh, EditsThatWouldBreakTheMeshAreRefused) {
     EXPECT_FALSE(mesh->SetTriangles(std::vector<uint32_t>{0, 1, 2}, 1));  // no such sub-mesh
     EXPECT_FALSE(mesh->SetNormals({{0, 0, 1}}));
     EXPECT_FALSE(mesh->SetUVs({{0, 0}, {1, 1}}));
+    EXPECT_FALSE(mesh->SetColors(std::vector<Engine::Color>(2)));
+    EXPECT_FALSE(mesh->SetColors(std::vector<uint32_t>(4)));
     ASSERT_TRUE(mesh->SetTriangles(std::vector<uint32_t>{0, 1, 2}));
     EXPECT_FALSE(mesh->SetVertices({{0, 0, 0}}));  // the triangle would point past them
     EXPECT_EQ(mesh->vertexCount(), 3);
@@ -110,6 +112,16 @@ TEST(Mesh, EditsThatWouldBreakTheMeshAreRefused) {
     EXPECT_EQ(mesh->vertexCount(), 0);
     EXPECT_EQ(mesh->subMeshCount(), 1);
     EXPECT_TRUE(mesh->SetVertices({{0, 0, 0}}));
+}
+
+TEST(Mesh, ColoursAreKeptAtTheByteAChannelTheyAreDrawnAt) {
+    auto mesh = Mesh::Create();
+    ASSERT_TRUE(mesh->SetVertices({{0, 0, 0}, {1, 0, 0}}));
+    // Out of range channels are clamped, the rest rounded to the nearest step.
+    ASSERT_TRUE(mesh->SetColors(std::vector<Engine::Color>{{1, 0.5f, 0, 1}, {2, -1, 0.2f, 0.999f}}));
+    EXPECT_EQ(mesh->colors(), (std::vector<uint32_t>{0xFF8000FFu, 0xFF0033FFu}));
+    ASSERT_TRUE(mesh->SetColors(std::vector<uint32_t>{0x11223344u, 0x55667788u}));
+    EXPECT_EQ(mesh->colors(), (std::vector<uint32_t>{0x11223344u, 0x55667788u}));
 }
 
 TEST(Mesh, TheSharedBuiltInShapesCannotBeChanged) {

@@ -122,3 +122,30 @@ TEST(Texture, ARectangleOfPixelsIsReplacedInPlace) {
         EXPECT_EQ(t->version(), version);
     }
 }
+
+TEST(Texture, CoverageReadsAsWhiteWithItsAlphaAndTakesOneByteATexel) {
+    // 3 x 2, odd so that a four-byte stride would land on the wrong texels.
+    auto t = Texture::FromCoverage(3, 2, {0, 10, 20, 30, 40, 255});
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->format(), Engine::TextureFormat::Coverage8);
+    EXPECT_EQ(t->GetPixel(0, 0), 0xFFFFFF00u);
+    EXPECT_EQ(t->GetPixel(2, 0), 0xFFFFFF14u);
+    EXPECT_EQ(t->GetPixel(0, 1), 0xFFFFFF1Eu);
+    EXPECT_EQ(t->GetPixel(3, 0), 0u);
+
+    t->ClearChangedRegion();
+    ASSERT_TRUE(t->SetPixels({1, 0, 2, 2}, std::vector<uint8_t>{1, 2, 3, 4}));
+    EXPECT_EQ(t->pixels(), (std::vector<uint8_t>{0, 1, 2, 30, 3, 4}));
+    EXPECT_EQ(t->changedRegion(), (Engine::PixelRect{1, 0, 2, 2}));
+    // RGBA-sized data does not fit a coverage texture.
+    EXPECT_FALSE(t->SetPixels({0, 0, 1, 1}, std::vector<uint8_t>(4, 9)));
+    EXPECT_FALSE(t->SetPixels(3, 2, std::vector<uint8_t>(24)));
+    EXPECT_FALSE(Texture::FromCoverage(2, 2, std::vector<uint8_t>(16)));
+
+    // Its picture is what it reads as.
+    auto decoded = Texture::FromPngBytes(t->EncodePng());
+    ASSERT_TRUE(decoded);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) EXPECT_EQ(decoded->GetPixel(x, y), t->GetPixel(x, y)) << x << "," << y;
+    }
+}
