@@ -10,7 +10,6 @@
 
 #include "RunSupport.h"
 
-
 namespace {
 
 class PassRideTest : public Testing::RunFixture {};

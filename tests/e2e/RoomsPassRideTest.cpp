@@ -9,7 +9,6 @@
 
 #include "RunSupport.h"
 
-
 namespace {
 
 class RoomsPassRideTest : public Testing::RunFixture {};
