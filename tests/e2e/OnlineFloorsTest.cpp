@@ -261,7 +261,9 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
 
 // Off for now: on every seed tried the second floor's altered character downs a worker (Razzy has two
 // hearts) at its machine or on the way to the switch in most runs, the lights kept off as here or not;
-// the first floor of this seed goes through every time.
+// the first floor of this seed goes through every time. Since a worker the altered character sees
+// breaks off its work, two runs in five go through: in the others the one going home is downed on the
+// second floor, on its way to the switch or to the return exit once the floor is done.
 TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
     // The second floor's machines shared out the other way round: the one the first player works,
     // last of all, stands where the altered character is seen about earlier.
