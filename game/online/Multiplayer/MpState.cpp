@@ -167,7 +167,10 @@ void MpState::RelayAttack(int attackerId, int targetId, Types::AttackType type, 
     RelayedHit hit;
     hit.type = type;
     hit.amount = attack;
-    if (const NetworkedObject* attacker = FindByInstance(attackerId)) hit.attacker = attacker->Id();
+    // Only a networked altered character's hit is handed on: the player's game checks who runs it.
+    const NetworkedObject* attacker = FindByInstance(attackerId);
+    if (!attacker) return;
+    hit.attacker = attacker->Id();
     Rpc(_rpcAttacked, PackHit(hit));
 }
 
@@ -189,17 +192,15 @@ void MpState::TakeAttack(const Arg& argument, Engine::PlayerId caller) {
     if (!packed || !runner) return;
     const RelayedHit hit = UnpackHit(*packed);
     if (hit.type != Types::AttackType::Normal && hit.type != Types::AttackType::Oil) return;
-    int attackerId = -1;
-    if (hit.attacker != Engine::Wire::NO_OBJECT) {
-        if (NetworkedObject* attacker = runner->Find(hit.attacker)) {
-            if (!attacker->Object() || attacker->Object()->StateAuthority() != caller) {
-                Engine::Log::Info("MpState: a hit from player " + std::to_string(caller) +
-                                  ", who does not run its attacker, was refused");
-                return;
-            }
-            attackerId = attacker->gameObject().GetInstanceID();
-        }
+    // A hit is taken only from the peer that runs the altered character it names: one naming none, or
+    // one this game does not know, could come from any peer.
+    NetworkedObject* attacker = hit.attacker != Engine::Wire::NO_OBJECT ? runner->Find(hit.attacker) : nullptr;
+    if (!attacker || !attacker->Object() || attacker->Object()->StateAuthority() != caller) {
+        Engine::Log::Info("MpState: a hit from player " + std::to_string(caller) +
+                          ", who does not run its attacker, was refused");
+        return;
     }
+    const int attackerId = attacker->gameObject().GetInstanceID();
     // The bite's and the theft's own tests of the game state, made by the game the player plays.
     const bool allowed = hit.type == Types::AttackType::Oil ? State == Types::State::Play
                                                             : AlteredTraits::AttackBehavior::IsWorkingState(State);

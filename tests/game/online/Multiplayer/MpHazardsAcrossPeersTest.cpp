@@ -117,8 +117,8 @@ protected:
         EventEmitter::EmitEyesUpdate(Id(altered[peer]), targets, Types::AlteredName::Vexlo);
     }
     // Peer `peer`'s altered character biting that peer's copy of the player.
-    void Bite(size_t peer, AttackType type, int amount) {
-        EventEmitter::EmitAttack(Id(altered[peer]), Id(player[peer]), type, amount);
+    void Bite(size_t peer, AttackType type, int amount, bool byTheAltered = true) {
+        EventEmitter::EmitAttack(byTheAltered ? Id(altered[peer]) : -1, Id(player[peer]), type, amount);
     }
 
     // A works a machine that stands where its character stands.
@@ -186,6 +186,7 @@ TEST_F(MpHazardsAcrossPeersTest, AHitLandsOnThePlayersOwnGameOnTheTermsOfABiteTh
         size_t peer;  // whose copies the hit is raised with
         AttackType type;
         int hearts;
+        bool byTheAltered = true;  // false: a hit that names no attacker
     };
     const Case cases[] = {
         {"a bite in play", State::Play, 1, AttackType::Normal, 2},
@@ -195,13 +196,15 @@ TEST_F(MpHazardsAcrossPeersTest, AHitLandsOnThePlayersOwnGameOnTheTermsOfABiteTh
         {"a theft while working a machine", State::Machine, 1, AttackType::Oil, 3},
         {"the cold of a copy is not its player's", State::Play, 1, AttackType::Freeze, 3},
         {"from a peer that does not run the attacker", State::Play, 2, AttackType::Normal, 3},
+        {"naming no attacker, from a peer that runs none", State::Play, 2, AttackType::Normal, 3, false},
+        {"naming no attacker, from the peer that runs one", State::Play, 1, AttackType::Normal, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Own()->SetHearts(3);
         Own()->SetState(c.state);
         game->UnsafeOil = 0;
-        Bite(c.peer, c.type, 1);
+        Bite(c.peer, c.type, 1, c.byTheAltered);
         Settle(20);
         EXPECT_EQ(player[0]->GetLocalHearts(), c.hearts);
         EXPECT_EQ(game->Hearts, c.hearts);

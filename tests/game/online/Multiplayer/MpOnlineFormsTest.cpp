@@ -312,8 +312,9 @@ TEST_F(MpOnlineCharacterTest, ACharacterOutOfHeartsIsDownedOnEveryPeer) {
     // A's own player stands on: a session whose players are all downed ends.
     Spawn<Multiplayer::MpState>(0, name, {4, 0, 0});
     Copies<Multiplayer::MpState> rollie = Spawn<Multiplayer::MpState>(1, name);
-    ASSERT_TRUE(rollie[0]);
-    Core::EventEmitter::EmitAttack(0, rollie[0]->gameObject().GetInstanceID(), Types::AttackType::Normal,
+    ASSERT_TRUE(rollie[0] && rollie[1]);
+    // The blow lands on the game that plays the character (B's); A's copy follows.
+    Core::EventEmitter::EmitAttack(0, rollie[1]->gameObject().GetInstanceID(), Types::AttackType::Normal,
                                    Core::GameState::MAX_HEARTS);
     EXPECT_TRUE(Until([&] { return rollie[0]->IsDowned() && rollie[1]->IsDowned(); }, 100));
     for (size_t peer : {0u, 1u}) {
