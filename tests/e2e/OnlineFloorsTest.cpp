@@ -273,7 +273,10 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
 // hearts) at its machine or on the way to the switch in most runs, the lights kept off as here or not;
 // the first floor of this seed goes through every time. Since a worker the altered character sees
 // breaks off its work, two runs in five go through: in the others the one going home is downed on the
-// second floor, on its way to the switch or to the return exit once the floor is done.
+// second floor, on its way to the switch or to the return exit once the floor is done. Teammates
+// revived before going on do not save it: the second floor's altered character downs the three one
+// after another (once beside the elevator as they came out, a hit of three hearts), and Celestia's
+// four hearts cost so much time at the first floor's machines that it is never finished.
 TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
     // The second floor's machines shared out the other way round: the one the first player works,
     // last of all, stands where the altered character is seen about earlier.
