@@ -148,6 +148,15 @@ protected:
                 steps += 3;
                 break;
             }
+            if (!together) {
+                // The elevator takes along whoever is in the session when it leaves: the others board
+                // it once the one going home has gone, as teammates see them off.
+                ride += R"(,
+  {"expect": {"players": )" +
+                        std::to_string(riders - 1) + R"(, "characters": )" + std::to_string(riders - 1) +
+                        R"(}, "within": 300})";
+                steps += 1;
+            }
             const auto [elevator, elevatorSteps] =
                 Elevator(together ? riders : riders - 1, static_cast<int>(floor) + 1, together ? 1 : 5);
             ride += ",\n  " + elevator;
