@@ -169,23 +169,47 @@ private:
 
 Scenario::Scenario() {
     RegisterInputSteps(*this);
-    Register("retry", [this](StepFields& step) -> StepStart {
-        const json* list = static_cast<const json*>(step.Member("retry", "a list of steps"));
-        const int64_t rounds = step.Has("times") ? step.Integer("times", 1, MAX_RETRY_ROUNDS) : DEFAULT_RETRY_ROUNDS;
+    // The nested list of steps in field `name`, its faults told to `step`.
+    auto readSteps = [this](StepFields& step, const char* name) {
+        const json* list = static_cast<const json*>(step.Member(name, "a list of steps"));
         auto steps = std::make_shared<Retry::Steps>();
-        if (list && (!list->is_array() || list->empty())) step.Fault("'retry' must be a list of steps, not empty");
+        if (list && (!list->is_array() || list->empty())) {
+            step.Fault("'" + std::string(name) + "' must be a list of steps, not empty");
+        }
         for (size_t i = 0; list && list->is_array() && i < list->size(); ++i) {
             Step inner;
             std::string error = ReadStep(&(*list)[i], inner);
             if (!error.empty()) {
-                step.Fault("'retry' step " + std::to_string(i) + error);
+                step.Fault("'" + std::string(name) + "' step " + std::to_string(i) + error);
                 break;
             }
             steps->emplace_back(std::move(inner.kind), std::move(inner.start));
         }
+        return steps;
+    };
+    Register("retry", [readSteps](StepFields& step) -> StepStart {
+        auto steps = readSteps(step, "retry");
+        const int64_t rounds = step.Has("times") ? step.Integer("times", 1, MAX_RETRY_ROUNDS) : DEFAULT_RETRY_ROUNDS;
         return [steps, rounds] {
             auto retry = std::make_shared<Retry>(steps, rounds);
             return StepRun([retry] { return retry->Tick(); });
+        };
+    });
+    Register("when", [readSteps](StepFields& step) -> StepStart {
+        auto condition = readSteps(step, "when");
+        auto then = readSteps(step, "then");
+        return [condition, then] {
+            auto test = std::make_shared<Retry>(condition, 1);
+            std::shared_ptr<Retry> body;
+            return StepRun([test, then, body]() mutable {
+                if (!body) {
+                    StepStatus status = test->Tick();
+                    if (status.kind == StepStatus::Kind::Running) return status;
+                    if (status.kind == StepStatus::Kind::Failed) return StepStatus::Done({{"skipped", status.error}});
+                    body = std::make_shared<Retry>(then, 1);
+                }
+                return body->Tick();
+            });
         };
     });
 }

@@ -98,6 +98,9 @@ private:
 // player goes back to what an altered character broke off; done once a round passes every step, its
 // result line giving the details of that round's steps (a later step's over an earlier's), the
 // rounds and what failed on the way; failed with the last round's failure.
+// {"when": [steps], "then": [steps]} plays the first list and, only when all of it passes, the second,
+// as a player looks about before going on (is a teammate lying downed in reach?); done, "skipped" in its
+// result line, when a step of the first fails; otherwise as its second list ends.
 //
 // The built-in steps: {"wait": s}, {"frames": n}, {"key": "W", "down": true}, {"hold": "W",
 // "seconds": s}, {"touch": {"id": 0, "x": px, "y": px, "phase": "down"}} and {"pointer": {"x": px,

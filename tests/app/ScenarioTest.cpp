@@ -253,6 +253,49 @@ TEST_F(ScenarioTest, ARetryBeginsItsStepsAgainAfterAFailureUntilARoundPassesOrTh
     }
 }
 
+// A step that plays its second list only when its first passes: a failing first list skips the
+// rest, as no teammate downed in reach does, and the second list's failure is the step's.
+TEST_F(ScenarioTest, AWhenPlaysItsThenStepsOnlyAfterItsFirstStepsPass) {
+    struct Case {
+        const char* text;
+        bool ok;
+        int played;  // starts of the counted step, which only the second list holds
+        bool skipped;
+    };
+    const Case cases[] = {
+        {R"([{"when": [{"frames": 1}], "then": [{"count": true}, {"count": true}]}, {"frames": 1}])", true, 2, false},
+        {R"([{"when": [{"frames": 1}, {"wait": 0.1}, {"fails": true}], "then": [{"count": true}]}, {"frames": 1}])",
+         true, 0, true},
+        {R"([{"when": [{"frames": 1}], "then": [{"count": true}, {"fails": true}]}, {"frames": 1}])", false, 1, false},
+    };
+    int played = 0;
+    scenario.Register("count", [&played](App::StepFields& step) -> App::StepStart {
+        step.Flag("count");
+        return [&played] {
+            ++played;
+            return App::StepRun([] { return App::StepStatus::Done(); });
+        };
+    });
+    scenario.Register("fails", [](App::StepFields& step) -> App::StepStart {
+        step.Flag("fails");
+        return [] { return App::StepRun([] { return App::StepStatus::Failed("no one in reach"); }); };
+    });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        played = 0;
+        lines.clear();
+        ASSERT_TRUE(scenario.LoadText(c.text, "t").IsOk());
+        RunToEnd();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0]["ok"].get<bool>(), c.ok) << lines[0].dump();
+        EXPECT_EQ(played, c.played);
+        EXPECT_EQ(lines[0].contains("details") && lines[0]["details"].contains("skipped"), c.skipped)
+            << lines[0].dump();
+        EXPECT_TRUE(lines[1]["ok"].get<bool>()) << "the steps after it run";
+    }
+    EXPECT_FALSE(scenario.LoadText(R"([{"when": [{"frames": 1}]}])", "t").IsOk()) << "a when needs its then";
+}
+
 TEST_F(ScenarioTest, ARunEndingFirstReportsTheStepUnderWayAndEveryOneNotBegun) {
     ASSERT_TRUE(
         scenario.LoadText(R"([{"frames": 1}, {"wait": 5}, {"frames": 2}, {"key": "W", "down": true}])", "t").IsOk());

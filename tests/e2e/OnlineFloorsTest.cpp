@@ -42,6 +42,13 @@ protected:
         PrepareProfileIn(dir / rider.name, {{"CharactersUnlocked", R"('{"Razzy": true}')"}, {"Exp", "100"}});
     }
 
+    // A teammate lying downed within reach is walked to and revived first, as a player does before
+    // going on; with nobody downed the step is skipped.
+    static constexpr const char* REVIVE =
+        R"({"when": [{"walk_to": "DownedPlayer", "within": 60}], "then": [{"tap": "Interact"}, {"wait": 1}]})";
+    // The same as a step of its own, tried again should the teammate be out of reach when tapped.
+    static std::string Revive() { return std::string(R"({"retry": [)") + REVIVE + R"(], "times": 3})"; }
+
     // Turns of the light switch, with their steps: each waits for the lights to come on again and turns
     // them off (the altered character sees five metres in the light, one in the dark, and the lights
     // stay off fifteen seconds a turn). A turn another player gave in the same moment counts.
@@ -71,7 +78,8 @@ protected:
             steps += turnSteps;
         }
         text += std::string(R"({"retry": [
-    )") +
+    )") + REVIVE +
+                ",\n    " +
                 (lights ? R"({"walk_to": "Switch", "within": 60},
     {"interact": true},
     )"
@@ -91,10 +99,12 @@ protected:
     }
 
     // The elevator to the next floor, `room` its index, with its steps: walked onto once the work is
-    // done, to wait there for the others and the last machine; then the new floor with `players` in
-    // the session, stayed on `stay` seconds (the last long enough for the other game to see it there).
+    // done (a teammate lying downed revived first), to wait there for the others and the last
+    // machine; then the new floor with `players` in the session, stayed on `stay` seconds (the last
+    // long enough for the other game to see it there).
     static std::pair<std::string, int> Elevator(int players, int room, int stay) {
-        return {R"({"retry": [{"walk_to": "MpNextLevelTrigger", "within": 120}], "times": 3},
+        return {Revive() + R"(,
+  {"retry": [{"walk_to": "MpNextLevelTrigger", "within": 120}], "times": 3},
   {"expect": {"field": "RoomIndex", "equals": )" +
                     std::to_string(room) + R"(}, "within": 300},
   {"expect": {"field": "FinishedMachines", "equals": 0}, "within": 30},
@@ -103,13 +113,13 @@ protected:
                     std::to_string(players) + R"(, "characters": )" + std::to_string(players) + R"(}, "within": 120},
   {"wait": )" + std::to_string(stay) +
                     R"(})",
-                6};
+                7};
     }
 
     // The shared ride with this player's part in it, and its steps: the floors it works, the
     // elevators it takes with the others, and the return exit home, waited in until the last machine
-    // is finished, then the exit reason screen and the statistics; the others' last elevator goes
-    // without the one who went home.
+    // is finished (a teammate lying downed revived first), then the exit reason screen and the
+    // statistics; the others' last elevator goes without the one who went home.
     std::pair<std::string, int> Scenario(const Rider& rider, size_t role, int riders, bool deeper) {
         std::string ride;
         int steps = 11;
@@ -118,12 +128,12 @@ protected:
             ride += (floor ? ",\n  " : "") + work;
             steps += workSteps;
             if (static_cast<int>(floor) + 1 == rider.homeAfter) {
-                ride += R"(,
+                ride += ",\n  " + Revive() + R"(,
   {"retry": [{"walk_to": "MpReturnTrigger", "within": 120}], "times": 3},
   {"expect": {"state": "MpExitReason", "screen": "MpExitReason", "label": "Label", "text": "You succeed"},
    "within": 300},
   {"expect": {"state": "Stats", "screen": "Stats"}, "within": 30})";
-                steps += 3;
+                steps += 4;
                 break;
             }
             const bool together = floor + 1 < rider.picks.size();
@@ -137,6 +147,15 @@ protected:
   {"wait": 3})";
                 steps += 3;
                 break;
+            }
+            if (!together) {
+                // The elevator takes along whoever is in the session when it leaves: the others board
+                // it once the one going home has gone, as teammates see them off.
+                ride += R"(,
+  {"expect": {"players": )" +
+                        std::to_string(riders - 1) + R"(, "characters": )" + std::to_string(riders - 1) +
+                        R"(}, "within": 300})";
+                steps += 1;
             }
             const auto [elevator, elevatorSteps] =
                 Elevator(together ? riders : riders - 1, static_cast<int>(floor) + 1, together ? 1 : 5);
@@ -263,7 +282,10 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
 // hearts) at its machine or on the way to the switch in most runs, the lights kept off as here or not;
 // the first floor of this seed goes through every time. Since a worker the altered character sees
 // breaks off its work, two runs in five go through: in the others the one going home is downed on the
-// second floor, on its way to the switch or to the return exit once the floor is done.
+// second floor, on its way to the switch or to the return exit once the floor is done. Teammates
+// revived before going on do not save it: the second floor's altered character downs the three one
+// after another (once beside the elevator as they came out, a hit of three hearts), and Celestia's
+// four hearts cost so much time at the first floor's machines that it is never finished.
 TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
     // The second floor's machines shared out the other way round: the one the first player works,
     // last of all, stands where the altered character is seen about earlier.
