@@ -250,10 +250,17 @@ void BuildOnlineEntrance(GameObject& root) {
         Modeling::Part(*go, Engine::PrimitiveType::Box, "Post", Modeling::Paint(Color(0.3f, 0.3f, 0.36f)),
                        {0.75f * side, 1.1f, 0.6f}, {0.08f, 2.2f, 0.08f});
     }
-    auto* sign = GameObject::Create("Sign", &go->transform())->AddComponent<TextLabel>("ONLINE");
-    sign->transform().SetLocalPosition({0, 2.35f, 0.6f});
-    sign->characterSize = 0.4f;
-    sign->SetColor(violet);
+    // A board between the posts with the word on both faces: it is read from the atrium's front and,
+    // far more often, by a character coming from the shaft behind it.
+    Modeling::Part(*go, Engine::PrimitiveType::Box, "Board", Modeling::Paint(Color(0.16f, 0.14f, 0.22f)),
+                   {0, 2.35f, 0.6f}, {1.62f, 0.56f, 0.05f});
+    for (float face : {-1.0f, 1.0f}) {
+        auto* sign = GameObject::Create("Sign", &go->transform())->AddComponent<TextLabel>("ONLINE");
+        sign->transform().SetLocalPosition({0, 2.35f, 0.6f + 0.03f * face});
+        if (face > 0) sign->transform().SetLocalRotation(Quaternion::Euler(0, 180, 0));
+        sign->characterSize = 0.4f;
+        sign->SetColor(violet);
+    }
     go->AddComponent<BoxCollider>(Vector3{1.4f, 2, 1.4f}, Vector3{0, 1, 0})->SetIsTrigger(true);
     go->AddComponent<Triggers::MpTrigger>();
     go->SetActive(true);
