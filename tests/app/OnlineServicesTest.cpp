@@ -4,7 +4,6 @@
 #include "app/OnlineServices.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "engine/services/Services.h"
 #include "tests/support/LogRecorder.h"
+#include "tests/support/TestDirectory.h"
 
 namespace {
 
@@ -21,18 +21,8 @@ using Engine::Services::Connection;
 
 class OnlineServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory =
-            std::filesystem::temp_directory_path() / ("halvane-online-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override {
-        Connection::Reset();
-        std::filesystem::remove_all(directory);
-    }
-    std::filesystem::path directory;
+    void TearDown() override { Connection::Reset(); }
+    Testing::TestDirectory directory{"halvane-online"};
 };
 
 TEST_F(OnlineServicesTest, TheChoiceFollowsTheOptionsThenTheEnvironment) {

@@ -81,6 +81,17 @@ struct GameTrace {
         }
         return holder;
     }
+    // The first player this game saw take session object `id` at or after its time `time`; -1 when
+    // none did.
+    int64_t TakerAfter(int64_t id, double time) const {
+        for (const json& line : Lines("net", "authority")) {
+            if (line.value("time", 0.0) >= time && line.value("id", int64_t{-1}) == id &&
+                line.value("player", int64_t{-1}) >= 0) {
+                return line.value("player", int64_t{-1});
+            }
+        }
+        return -1;
+    }
     // The player whose character this game's object `object` is (a character stays its player's).
     int64_t PlayerOfCharacter(int64_t object) const {
         auto id = sessionIdOf.find(object);
@@ -246,8 +257,19 @@ TEST_F(OnlineSharedFloorTest, AlteredCharactersAreRunByAndChaseTheNearestStandin
                 << "chases the nearest: " << chase.dump();
             EXPECT_EQ(trace.player, distances[0].second) << "run by the nearest player's game: " << chase.dump();
         }
-        // Handed over when another became clearly nearer, not traded back and forth.
-        EXPECT_LE(trace.Lines("net", "authority").size(), 6u);
+        // Handed over when another became clearly nearer, not traded back and forth: taken once as Ben
+        // walks off, and at most once more for each player this game saw downed or gone. The games
+        // play at their own pace and leave the floor when their own runs end, so one may stay on
+        // after the other has gone and take over all it held (the floor's objects as well): the
+        // altered character's takes are counted against what caused them, never against the clock.
+        const int64_t altered = trace.Altereds().front();
+        size_t takes = 0;
+        for (const json& line : trace.Lines("net", "authority")) {
+            takes += line.value("id", int64_t{-1}) == altered && line.value("player", int64_t{-1}) >= 0;
+        }
+        size_t causes = 1 + trace.Lines("net", "player_left").size();
+        for (const json& line : trace.Lines("net", "downed")) causes += line.value("downed", false);
+        EXPECT_LE(takes, causes);
     }
     EXPECT_GE(judged, 3) << "the altered character chased a player who was clearly the nearest";
 }
@@ -316,9 +338,11 @@ TEST_F(OnlineSharedFloorTest, AKilledGamesAlteredCharactersAreTakenOverAndChaseO
 
     for (int64_t altered : held) {
         SCOPED_TRACE("altered character " + std::to_string(altered));
-        // Both survivors agree who took it over: one of them.
-        const int64_t holder = survivors[0].HolderAt(altered, std::numeric_limits<double>::max());
-        EXPECT_EQ(survivors[1].HolderAt(altered, std::numeric_limits<double>::max()), holder);
+        // Both survivors agree who took it over: one of them. Who held it when the runs ended says
+        // nothing of that: each survivor leaves the floor when its own run ends, at its own pace, and
+        // the one that stays on takes over what the other held.
+        const int64_t holder = survivors[0].TakerAfter(altered, leftAt[0]);
+        EXPECT_EQ(survivors[1].TakerAfter(altered, leftAt[1]), holder);
         auto taker = std::find_if(survivors.begin(), survivors.end(),
                                   [&](const GameTrace& survivor) { return survivor.player == holder; });
         ASSERT_NE(taker, survivors.end()) << "taken over by a survivor, not left with " << holder;

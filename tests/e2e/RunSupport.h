@@ -24,6 +24,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/TestDirectory.h"
+
 namespace Testing {
 
 struct RunResult {
@@ -170,14 +172,6 @@ inline std::vector<nlohmann::json> PassedScenario(const RunResult& run, int step
 // A fresh directory per test for the profile and any files the test writes.
 class RunFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() / ("halvane-e2e-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Profile() const { return "--profile-dir " + (dir / "profile").string(); }
     // Plays the scenario file `scenario` headless on this test's profile with `options` (its traces
     // and the like) and, when given, HALVANE_SEED `seed`, checked as a run of `steps` steps that passed
@@ -218,7 +212,7 @@ protected:
         const std::string db = (profileDir / "profile.db").string();
         ASSERT_EQ(std::system(("python3 '" + (dir / "prepare.py").string() + "' '" + db + "'").c_str()), 0);
     }
-    std::filesystem::path dir;
+    TestDirectory dir{"halvane-e2e"};
 };
 
 // A halvane-services daemon started by the test on a free loopback port over a SQLite file, and

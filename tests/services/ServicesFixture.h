@@ -15,6 +15,7 @@
 #include "engine/services/Services.h"
 #include "services/backend/Server.h"
 #include "services/backend/Storage.h"
+#include "tests/support/TestDirectory.h"
 
 namespace ServicesTest {
 
@@ -24,11 +25,6 @@ inline constexpr std::int64_t NOON = 1798459200;
 class ServicesFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory =
-            std::filesystem::temp_directory_path() / ("halvane-services-test-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
         storage = Services::OpenSqliteStorage((directory / "services.db").string());
         Services::ServerSettings settings;
         settings.clock = [this] { return now; };
@@ -46,7 +42,6 @@ protected:
         runner.join();
         server.reset();
         storage.reset();
-        std::filesystem::remove_all(directory);
     }
 
     // Pumps the client until `done` holds, for at most `limit` of real time.
@@ -95,7 +90,7 @@ protected:
     }
 
     std::int64_t now = NOON;
-    std::filesystem::path directory;
+    Testing::TestDirectory directory{"halvane-services-test"};
     std::unique_ptr<Services::Storage> storage;
     std::unique_ptr<Services::Server> server;
     std::thread runner;

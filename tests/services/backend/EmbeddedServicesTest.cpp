@@ -2,7 +2,6 @@
 // What is asked in between waits and is answered; a start that fails refuses it at once; services
 // given up before they start leave nothing running.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include "services/backend/Server.h"
 #include "services/backend/Storage.h"
 #include "tests/services/DirectoryClient.h"
+#include "tests/support/TestDirectory.h"
 
 namespace ServicesTest {
 namespace {
@@ -24,17 +24,7 @@ using namespace std::chrono_literals;
 
 class EmbeddedStart : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory =
-            std::filesystem::temp_directory_path() / ("halvane-embedded-start-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override {
-        Connection::Reset();
-        std::filesystem::remove_all(directory);
-    }
+    void TearDown() override { Connection::Reset(); }
     std::string File() const { return (directory / "services.db").string(); }
 
     // Asks for the health over the game's client; the answer arrives through `ready`.
@@ -45,7 +35,7 @@ protected:
         return PumpWhile([] { Connection::Pump(); }, done, limit);
     }
 
-    std::filesystem::path directory;
+    Testing::TestDirectory directory{"halvane-embedded-start"};
 };
 
 TEST_F(EmbeddedStart, WhatIsAskedBeforeTheStartWaitsAndIsAnsweredOnceStarted) {

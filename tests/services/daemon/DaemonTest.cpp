@@ -9,6 +9,7 @@
 
 #include "services/backend/Leaderboard.h"
 #include "tests/services/daemon/Daemon.h"
+#include "tests/support/TestDirectory.h"
 
 namespace DaemonTest {
 namespace {
@@ -28,20 +29,12 @@ Answer ToAnswer(const httplib::Result& result) {
 class ServicesDaemon : public ::testing::Test {
 protected:
     void SetUp() override {
-        directory =
-            std::filesystem::temp_directory_path() / ("halvane-daemon-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
         board = Unique("board");
         daemon = std::make_unique<Daemon>(Daemon::Store(directory), directory / "daemon.log",
                                           std::vector<std::string>{"--leaderboard-child", board});
         ASSERT_GT(daemon->Start(), 0) << daemon->Log();
     }
-    void TearDown() override {
-        daemon.reset();
-        std::filesystem::remove_all(directory);
-    }
+    void TearDown() override { daemon.reset(); }
 
     std::pair<std::string, std::string> SignIn(const std::string& name) {
         const std::string key = Unique("install-key-of") + "-" + name;
@@ -76,7 +69,7 @@ protected:
         }
     }
 
-    std::filesystem::path directory;
+    Testing::TestDirectory directory{"halvane-daemon"};
     std::string board;
     std::unique_ptr<Daemon> daemon;
 };

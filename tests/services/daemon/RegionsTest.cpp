@@ -6,21 +6,13 @@
 
 #include "tests/services/DirectoryClient.h"
 #include "tests/services/daemon/Daemon.h"
+#include "tests/support/TestDirectory.h"
 
 namespace DaemonTest {
 namespace {
 
 class DaemonRegions : public ::testing::Test {
 protected:
-    void SetUp() override {
-        directory =
-            std::filesystem::temp_directory_path() / ("halvane-regions-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(directory);
-        std::filesystem::create_directories(directory);
-    }
-    void TearDown() override { std::filesystem::remove_all(directory); }
-
     std::filesystem::path Write(const std::string& name, const std::string& text) {
         const auto path = directory / name;
         std::ofstream(path) << text;
@@ -41,7 +33,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    std::filesystem::path directory;
+    Testing::TestDirectory directory{"halvane-regions"};
 };
 
 TEST_F(DaemonRegions, AGameStartsASessionOnTheRegionTheServicesNameAlone) {
