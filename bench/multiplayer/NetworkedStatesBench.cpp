@@ -56,7 +56,7 @@ void BuildAltered(GameObject& root) {
     root.AddComponent<Mp::MpAlteredStateBehavior>()->State = root.AddComponent<Mp::MpAlteredState>();
     root.AddComponent<Mp::MpAgent>();
     root.AddComponent<Mp::MpReleaseBehavior>();
-    root.AddComponent<Mp::NetworkedObject>()->Flags = Wire::GUARDED_RELEASE | Wire::DESPAWN_BY_ID;
+    root.AddComponent<Mp::NetworkedObject>()->Flags = Wire::GUARDED_AUTHORITY | Wire::DESPAWN_BY_ID;
 }
 
 void BM_NetworkedStatesTickOfThreePlayersAndNineAltereds(benchmark::State& state) {

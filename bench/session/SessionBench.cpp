@@ -581,7 +581,7 @@ void ClientNetworkedTick(benchmark::State& state) {
                                 PLAYER_CHARACTER | DESPAWN_WHEN_AUTHORITY_LEAVES,
                                 2,
                                 {Vector3{}, Vector3{}, true, int32_t{0}, false}};
-    ObjectDeclaration altered{"Altered", GUARDED_RELEASE, 0, {Vector3{}, Vector3{}, int32_t{0}, int32_t{0}, 0.0f}};
+    ObjectDeclaration altered{"Altered", GUARDED_AUTHORITY, 0, {Vector3{}, Vector3{}, int32_t{0}, int32_t{0}, 0.0f}};
     std::vector<uint32_t> tokens;
     for (auto& runner : runners) tokens.push_back(runner->Spawn(character));
     for (int i = 0; i < 9; ++i) tokens.push_back(runners[0]->Spawn(altered));

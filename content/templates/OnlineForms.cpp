@@ -238,7 +238,7 @@ void AddOnlineAlteredParts(GameObject& root, Engine::NavMeshAgent* agent) {
     if (!BuildingOnlineForm()) return;
     root.AddComponent<Mp::MpAgent>()->Agent = agent;
     root.AddComponent<Mp::MpReleaseBehavior>();
-    Networked(root, Wire::GUARDED_RELEASE | Wire::DESPAWN_BY_ID);
+    Networked(root, Wire::GUARDED_AUTHORITY | Wire::DESPAWN_BY_ID);
 }
 
 Machines::IMachineState* AddMachineState(GameObject& root) {

@@ -87,8 +87,8 @@ enum ObjectFlags : uint8_t {
     DESPAWN_BY_ID = 1 << 1,
     // A player's own character; its `standingProperty` (a bool) tells whether it stands.
     PLAYER_CHARACTER = 1 << 2,
-    // Released only by a peer whose character is in the session and standing.
-    GUARDED_RELEASE = 1 << 3,
+    // Given only to a peer whose character is in the session and standing (an altered character).
+    GUARDED_AUTHORITY = 1 << 3,
 };
 inline constexpr uint8_t KNOWN_OBJECT_FLAGS = 0x0F;
 

@@ -68,7 +68,8 @@ struct Peer {
 
 struct Counters {
     std::atomic<uint64_t> sessions{0}, peers{0}, messagesReceived{0}, bytesReceived{0}, messagesSent{0},
-        droppedWrites{0}, refusedOperations{0}, cutOffs{0}, probesAnswered{0}, datagramsReceived{0}, datagramsSent{0};
+        droppedWrites{0}, refusedOperations{0}, deniedRequests{0}, cutOffs{0}, probesAnswered{0}, datagramsReceived{0},
+        datagramsSent{0};
 };
 
 void InitialiseEnet() {
@@ -361,12 +362,17 @@ struct SessionServer::Impl {
         Object& object = it->second;
         if (Holds(peer, object)) {
             Send(peer, Encode(AuthorityMessage{m.id, peer.player}));
+        } else if ((object.declaration.flags & GUARDED_AUTHORITY) && !HasStandingCharacter(peer)) {
+            // An altered character goes only to a game whose player stands to be chased.
+            ++counters.refusedOperations;
+            Send(peer, Encode(MessageType::AuthorityDenied, ObjectIdMessage{m.id}));
         } else if (object.authority == NO_PLAYER || object.authorityLeft) {
             // Unheld: the first request to arrive wins.
             object.authority = peer.player;
             object.authorityLeft = false;
             Broadcast(session, Encode(AuthorityMessage{m.id, peer.player}));
         } else {
+            ++counters.deniedRequests;
             Send(peer, Encode(MessageType::AuthorityDenied, ObjectIdMessage{m.id}));
         }
     }
@@ -376,7 +382,9 @@ struct SessionServer::Impl {
         auto it = session.objects.find(m.id);
         if (it == session.objects.end()) return;
         Object& object = it->second;
-        if (!Holds(peer, object) || ((object.declaration.flags & GUARDED_RELEASE) && !HasStandingCharacter(peer))) {
+        // A holder may always let go: a downed player's game hands its altered characters on to the
+        // standing player now nearest, whose game asked for them.
+        if (!Holds(peer, object)) {
             ++counters.refusedOperations;
             return;
         }
@@ -687,6 +695,7 @@ SessionServerStats SessionServer::Stats() const {
     s.messagesSent = c.messagesSent;
     s.droppedWrites = c.droppedWrites;
     s.refusedOperations = c.refusedOperations;
+    s.deniedRequests = c.deniedRequests;
     s.cutOffs = c.cutOffs;
     s.probesAnswered = c.probesAnswered;
     s.datagramsReceived = c.datagramsReceived;

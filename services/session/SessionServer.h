@@ -39,6 +39,7 @@ struct SessionServerStats {
     uint64_t messagesSent = 0;
     uint64_t droppedWrites = 0;      // property writes from a peer without the object's authority
     uint64_t refusedOperations = 0;  // despawns, releases and calls a peer was not entitled to
+    uint64_t deniedRequests = 0;     // authority requests for an object another peer holds
     uint64_t cutOffs = 0;
     uint64_t probesAnswered = 0;
     // UDP datagrams through the port (several messages may share one).

@@ -143,27 +143,34 @@ TEST(Authority, ALeaversCharacterIsDespawnedNotTakenOver) {
     EXPECT_FALSE(t.b.runner.RequestStateAuthority(character));
 }
 
-TEST(Authority, AGuardedReleaseNeedsTheReleasersCharacterStanding) {
+// An altered character's holder may always let it go (a downed player's game hands it on), and it goes
+// only to a game whose own character stands.
+TEST(Authority, AGuardedObjectIsReleasedByAnyHolderAndGivenOnlyToAPeerWhoseCharacterStands) {
     Trio t;
     const ObjectDeclaration character =
         Declaration("Character", {Vector3{}, true}, PLAYER_CHARACTER | DESPAWN_WHEN_AUTHORITY_LEAVES, 1);
     NetworkId standingOne = t.net.Spawn(t.a, character);
     NetworkId downedOne = t.net.Spawn(t.b, character);
-    NetworkId alteredOfA = t.net.Spawn(t.a, Declaration("Altered", {Vector3{}}, GUARDED_RELEASE));
-    NetworkId alteredOfB = t.net.Spawn(t.b, Declaration("Altered", {Vector3{}}, GUARDED_RELEASE));
-    NetworkId alteredOfC = t.net.Spawn(t.c, Declaration("Altered", {Vector3{}}, GUARDED_RELEASE));
+    NetworkId altered = t.net.Spawn(t.b, Declaration("Altered", {Vector3{}}, GUARDED_AUTHORITY));
+    NetworkId crate = t.net.Spawn(t.b, MACHINE);
     // b's character is downed; c has none.
     ASSERT_TRUE(t.b.runner.Find(downedOne)->Set(1, false));
     t.net.Step();
     uint64_t refused = t.net.Server().Stats().refusedOperations;
-    ASSERT_TRUE(t.a.runner.ReleaseStateAuthority(alteredOfA));
-    ASSERT_TRUE(t.b.runner.ReleaseStateAuthority(alteredOfB));
-    ASSERT_TRUE(t.c.runner.ReleaseStateAuthority(alteredOfC));
-    ASSERT_TRUE(t.net.Until([&] { return t.AllSee(alteredOfA, NO_PLAYER); }));
-    t.net.Settle();
-    EXPECT_TRUE(t.AllSee(alteredOfB, t.b.runner.LocalPlayer()));
-    EXPECT_TRUE(t.AllSee(alteredOfC, t.c.runner.LocalPlayer()));
+    ASSERT_TRUE(t.b.runner.ReleaseStateAuthority(altered));
+    ASSERT_TRUE(t.b.runner.ReleaseStateAuthority(crate));
+    ASSERT_TRUE(t.net.Until([&] { return t.AllSee(altered, NO_PLAYER) && t.AllSee(crate, NO_PLAYER); }));
+    for (Client* unfit : {&t.c, &t.b}) {
+        ASSERT_TRUE(unfit->runner.RequestStateAuthority(altered));
+        t.net.Settle();
+        EXPECT_TRUE(t.AllSee(altered, NO_PLAYER)) << "given to a peer with no standing character";
+    }
     EXPECT_EQ(t.net.Server().Stats().refusedOperations, refused + 2);
+    ASSERT_TRUE(t.c.runner.RequestStateAuthority(crate));
+    ASSERT_TRUE(t.a.runner.RequestStateAuthority(altered));
+    ASSERT_TRUE(t.net.Until([&] { return t.AllSee(altered, t.a.runner.LocalPlayer()); }));
+    EXPECT_TRUE(t.net.Until([&] { return t.AllSee(crate, t.c.runner.LocalPlayer()); }))
+        << "only altered characters are guarded";
     EXPECT_TRUE(t.a.runner.Find(standingOne)->GetBool(1));
 }
 

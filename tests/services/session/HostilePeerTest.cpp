@@ -286,7 +286,7 @@ TEST(HostilePeer, RandomWellFormedMessagesFromAMemberChangeNothingOfOthers) {
     Client& a = h.a;
     Client& b = h.b;
     NetworkId state = h.state;
-    NetworkId altered = net.Spawn(a, Declaration("Altered", {Vector3{}}, GUARDED_RELEASE));
+    NetworkId altered = net.Spawn(a, Declaration("Altered", {Vector3{}}, GUARDED_AUTHORITY));
     RawPeer raw(net.Address());
     ASSERT_TRUE(net.Until([&] {
         raw.Service();

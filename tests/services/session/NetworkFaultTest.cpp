@@ -76,7 +76,8 @@ TEST(NetworkFault, ASilentPeerLeavesAfterTheTimeoutAndItsObjectsAreHandedOver) {
     ASSERT_TRUE(net.Join(b, PublicStart()));
     NetworkId character =
         net.Spawn(doomed, Declaration("Character", {true}, PLAYER_CHARACTER | DESPAWN_WHEN_AUTHORITY_LEAVES, 0));
-    NetworkId altered = net.Spawn(doomed, Declaration("Altered", {Vector3{}}, GUARDED_RELEASE));
+    NetworkId altered = net.Spawn(doomed, Declaration("Altered", {Vector3{}}, GUARDED_AUTHORITY));
+    net.Spawn(b, Declaration("Character", {true}, PLAYER_CHARACTER | DESPAWN_WHEN_AUTHORITY_LEAVES, 0));
     PlayerId gone = doomed.runner.LocalPlayer();
 
     forwarder.Cut();

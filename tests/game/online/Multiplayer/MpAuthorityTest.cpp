@@ -53,7 +53,7 @@ void BuildAltered(GameObject& root) {
     auto* agent = root.AddComponent<Engine::NavMeshAgent>();
     root.AddComponent<Multiplayer::MpAgent>()->Agent = agent;
     root.AddComponent<MpReleaseBehavior>();
-    root.AddComponent<NetworkedObject>()->Flags = Wire::GUARDED_RELEASE | Wire::DESPAWN_BY_ID;
+    root.AddComponent<NetworkedObject>()->Flags = Wire::GUARDED_AUTHORITY | Wire::DESPAWN_BY_ID;
 }
 
 // A floor object of no one in particular.
@@ -132,6 +132,7 @@ TEST_F(MpAuthorityTest, AlteredCharacterGoesToTheNearestStandingPlayerWithAMargi
         {"released, nearer within the margin", 2, 2 + margin * 0.5f, false, true, false, false, true},
         {"every player downed", 2, 9, false, true, true, true, false},
         {"A downed, B farther", 2, 9, false, true, true, false, false},
+        {"the holder downed, A farther", 9, 2, false, false, false, true, true},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.name);
@@ -145,7 +146,6 @@ TEST_F(MpAuthorityTest, AlteredCharacterGoesToTheNearestStandingPlayerWithAMargi
         if (entry.aDowned) {
             ASSERT_TRUE(SetDowned(pa, 0, true));
         }
-        // Released while B stands: the server lets only a peer with a standing character release it.
         if (entry.released) {
             x[1]->ReleaseStateAuthority();
             ASSERT_TRUE(Until([&] { return x[0]->StateAuthority() != peers[1].Player(); }));
@@ -184,19 +184,25 @@ TEST_F(MpAuthorityTest, APendingRequestIsRepeatedOnlyAfterAPause) {
     ASSERT_TRUE(x[0]);
     Place(pa[0], {1, 0, 0});
     Place(pb[0], {9, 0, 0});
-    // The holder is downed: the server refuses its release, so A's request stays pending.
-    ASSERT_TRUE(SetDowned(pb, 1, true));
-    const uint64_t before = Refused();
+    // B's game is busy and answers no call for now: A's request stays pending.
+    Engine::NetworkObject* held = x[1]->Object();
+    ASSERT_TRUE(held);
+    for (uint8_t call = 0; call <= Engine::Wire::MAX_RPC_INDEX; ++call) {
+        held->OnRpc(call, [](Engine::NetworkObject&, const Engine::Wire::RpcArgument&, Engine::PlayerId) {});
+    }
+    const uint64_t before = Server().Stats().deniedRequests;
     const int frames = 100;
     Settle(frames);
     const double seconds = frames * FRAME;
     EXPECT_TRUE(x[1]->HasStateAuthority());
-    EXPECT_GE(Refused() - before, 1u) << "A keeps asking";
-    EXPECT_LE(Refused() - before, static_cast<uint64_t>(seconds / MpAcquireAlteredBehavior::REQUEST_RETRY) + 1)
+    const uint64_t asked = Server().Stats().deniedRequests - before;
+    EXPECT_GE(asked, 2u) << "A keeps asking";
+    EXPECT_LE(asked, static_cast<uint64_t>(seconds / MpAcquireAlteredBehavior::REQUEST_RETRY) + 1)
         << "but not every tick";
 
-    // Once the holder stands again, the request that follows moves the character.
-    ASSERT_TRUE(SetDowned(pb, 1, false));
+    // The holder downed: its game lets the character go to A, the standing player nearest it.
+    ASSERT_TRUE(SetDowned(pb, 1, true));
+    x[1]->ReleaseStateAuthority();
     EXPECT_TRUE(Until([&] { return x[0]->HasStateAuthority(); }, 200));
 }
 
@@ -244,6 +250,9 @@ TEST_F(MpAuthorityTest, TheHolderReleasesOnlyForACallerWithAStandingCharacter) {
 TEST_F(MpAuthorityTest, OnlyTheHolderOfAnAlteredCharacterMovesIt) {
     JoinPeers(2);
     Spawn<MpState>(0, PLAYER);
+    // B's player stands (an altered character goes only to a game whose player does), far off.
+    Copies<MpState> pb = Spawn<MpState>(1, PLAYER);
+    Place(pb[1], {50, 0, 0});
     Copies<MpReleaseBehavior> x = Spawn<MpReleaseBehavior>(0, ALTERED);
     ASSERT_TRUE(x[1]);
     auto agent = [&](size_t peer) { return x[peer]->GetComponent<Engine::NavMeshAgent>()->enabled(); };

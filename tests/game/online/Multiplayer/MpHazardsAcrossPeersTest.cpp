@@ -63,7 +63,7 @@ void BuildAltered(GameObject& root) {
     root.AddComponent<AlteredTraits::RegisterBehavior>();
     root.AddComponent<Multiplayer::MpAlteredStateBehavior>()->State = root.AddComponent<Multiplayer::MpAlteredState>();
     root.AddComponent<Multiplayer::NetworkedObject>()->Flags =
-        Engine::Wire::GUARDED_RELEASE | Engine::Wire::DESPAWN_BY_ID;
+        Engine::Wire::GUARDED_AUTHORITY | Engine::Wire::DESPAWN_BY_ID;
 }
 
 class MpHazardsAcrossPeersTest : public MpTest::PeersFixture {

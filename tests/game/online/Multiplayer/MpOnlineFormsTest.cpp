@@ -233,7 +233,7 @@ TEST_F(MpOnlineFormsTest, AlteredCharactersOnlineShareTheirStateAndMoveOnlyWhere
         EXPECT_EQ(agent->Agent, online->GetComponent<Engine::NavMeshAgent>());
         EXPECT_NE(online->GetComponent<Multiplayer::MpReleaseBehavior>(), nullptr);
         ASSERT_NE(online->GetComponent<NetworkedObject>(), nullptr);
-        EXPECT_EQ(online->GetComponent<NetworkedObject>()->Flags, Wire::GUARDED_RELEASE | Wire::DESPAWN_BY_ID);
+        EXPECT_EQ(online->GetComponent<NetworkedObject>()->Flags, Wire::GUARDED_AUTHORITY | Wire::DESPAWN_BY_ID);
     }
 }
 
