@@ -1,7 +1,8 @@
 // An altered character changing hands between peers: what its copies saw and were in the middle of
 // belonged to the peer that ran it. The copy let go neither bites its own player on an old sight nor
 // stays stuck in a pause (or a fall) whose timer only the running peer moves; the copy taken over
-// starts as a fresh character and bites, through the relay, like one.
+// starts as a fresh character and bites, through the relay, like one. Whatever a copy meets, only the
+// running copy decides: falls on a peel, or is put back by a reset volume.
 //
 // Each peer's copies share this process's world (see MpStatePeers.h); a copy's touch of a player is
 // made by hand, with that peer's own copy of the player, as that peer's physics would make it.
@@ -19,9 +20,11 @@
 #include "game/characters/AlteredTraits/AttackBehavior.h"
 #include "game/characters/AlteredTraits/FallBehavior.h"
 #include "game/characters/AlteredTraits/FlyBehavior.h"
+#include "game/characters/AlteredTraits/ResetBehavior.h"
 #include "game/characters/AlteredTraits/SearchBehavior.h"
 #include "game/core/Attributes/AlteredsStats.h"
 #include "game/core/Core/GameState.h"
+#include "game/core/Registries/SpawnPointsRegistry.h"
 #include "game/online/Multiplayer/MpAlteredState.h"
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/NetworkTransform.h"
@@ -176,6 +179,37 @@ TEST_F(MpAlteredHandOverTest, AFlightUnderWayEndsWithTheHandOver) {
     EXPECT_FALSE(flight->IsFlying());
     EXPECT_FALSE(x[0]->GetComponent<FallBehavior>()->Disabled);
     EXPECT_LT(flight->TimerTimeLeft(AlteredTraits::FlyBehavior::FLY), 0.001f);
+}
+
+// A reset volume touched by the character: the running copy is put back at a spawn point and the
+// other follows it there, its agent still off; the other's own touch moves nothing.
+TEST_F(MpAlteredHandOverTest, OnlyTheRunningCopyIsPutBackByAResetVolume) {
+    Meet();
+    GameObject::Create("Points")->AddComponent<Registries::SpawnPointsRegistry>();
+    GameObject* point = GameObject::Create("SpawnPoint");
+    point->transform().SetPosition({4, 0, 4});
+    Registries::SpawnPointsRegistry::Add(point);
+    GameObject* volume = GameObject::Create("Reset volume");
+    volume->SetTag("Reset");
+    volume->transform().SetPosition({20, 0, -20});  // touched by hand only
+    auto* trigger = volume->AddComponent<Engine::BoxCollider>(Vector3{1, 1, 1});
+    trigger->SetIsTrigger(true);
+    auto apart = [](const Engine::Component* c, Vector3 to) {
+        Vector3 at = c->transform().position();
+        at.y = 0;
+        return Vector3::Distance(at, to);
+    };
+
+    x[1]->GetComponent<AlteredTraits::ResetBehavior>()->OnTriggerEnter(*trigger);
+    Settle(5);
+    EXPECT_FALSE(Agent(1)->enabled()) << "B's copy, while A runs the character";
+    EXPECT_LT(apart(x[1], {}), 0.1f);
+    EXPECT_LT(apart(x[0], {}), 0.1f);
+
+    x[0]->GetComponent<AlteredTraits::ResetBehavior>()->OnTriggerEnter(*trigger);
+    EXPECT_LT(apart(x[0], {4, 0, 4}), 0.1f);
+    EXPECT_TRUE(Until([&] { return apart(x[1], {4, 0, 4}) < 0.1f; }, 50)) << "B's copy follows";
+    EXPECT_FALSE(Agent(1)->enabled());
 }
 
 }  // namespace
