@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/characters/AlteredTraits/AlteredTrace.h"
 #include "game/characters/AlteredTraits/FallBehavior.h"
+#include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/characters/AlteredTraits/IMoveBehavior.h"
 #include "game/characters/AlteredTraits/SearchBehavior.h"
 #include "game/core/Attributes/AlteredsStats.h"
@@ -73,10 +74,20 @@ void AttackBehavior::RunnerUpdate(float deltaTime) {
     if (_graceLeft > 0) _graceLeft -= deltaTime;
 }
 
+void AttackBehavior::HandOver() {
+    const bool paused = DelayEnabled || IsAttackingInner;
+    StopAction(ATTACK);
+    DelayEnabled = false;
+    IsAttackingInner = false;
+    if (paused && StopsAgent() && MoveBehavior) MoveBehavior->ToggleAgent(true);
+}
+
 void AttackBehavior::TryAttack(Engine::Collider& other) {
     if (!StateAllows() || !Enabled() || IsAttackingInner || DelayEnabled || InRespawnGrace()) return;
     if (FallBehavior && FallBehavior->HasFallen) return;
     if (!other.CompareTag("Player") || !SearchBehavior || !SearchBehavior->SeePlayer) return;
+    // Every peer's copy meets the players in its own world; the bite is the running copy's to give.
+    if (!IAlteredState::RunsHere(gameObject())) return;
     const int targetId = other.gameObject().GetInstanceID();
     const Types::AttackType type = Type();
     const int amount = Amount();

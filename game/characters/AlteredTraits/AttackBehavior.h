@@ -9,6 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/characters/AlteredTraits/IAttackBehavior.h"
+#include "game/characters/AlteredTraits/IHandOver.h"
 #include "game/core/Types/AttackType.h"
 #include "game/core/Types/State.h"
 
@@ -18,7 +19,7 @@ class FallBehavior;
 class IMoveBehavior;
 class SearchBehavior;
 
-class AttackBehavior : public IAttackBehavior {
+class AttackBehavior : public IAttackBehavior, public IHandOver {
 public:
     static constexpr const char* ATTACK = "ATTACK";
     // Seconds after a respawn in which no altered character hits.
@@ -44,6 +45,8 @@ public:
     static bool BesideRespawned(Engine::Vector3 position);
 
     void RunnerUpdate(float deltaTime) override;
+    // A pause under way ends at once, its agent going again.
+    void HandOver() override;
 
     void OnTriggerEnter(Engine::Collider& other) override { TryAttack(other); }
     void OnTriggerStay(Engine::Collider& other) override { TryAttack(other); }

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/AlteredTraits/AlteredTrace.h"
+#include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/core/Attributes/AlteredsStats.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/world/Pools/ItemsPool.h"
@@ -16,6 +17,11 @@ void FallBehavior::Awake() {
         [this] { HasFallen = true; });
 }
 
+void FallBehavior::HandOver() {
+    StopAction(GET_UP);
+    HasFallen = false;
+}
+
 void FallBehavior::OnTriggerEnter(Engine::Collider& other) {
     if (Disabled || !other.CompareTag(RunItems::BananaPeel::TAG)) return;
     Engine::GameObject& peelObject = other.gameObject();
@@ -24,8 +30,12 @@ void FallBehavior::OnTriggerEnter(Engine::Collider& other) {
     const bool hasPeel = peel != nullptr;
     const int ownerId = hasPeel ? peel->OwnerId : 0;
     if (Pools::ItemsPool* pool = Pools::ItemsPool::Current()) pool->Release(Types::Items::Banana, &peelObject);
-    ExecuteAction(GET_UP);
-    if (Tracing()) TraceAltered(gameObject(), "altered_fall");
+    // Any copy takes up the peel and tells whose it was; the fall is the running copy's, as only there
+    // does it get up again.
+    if (IAlteredState::RunsHere(gameObject())) {
+        ExecuteAction(GET_UP);
+        if (Tracing()) TraceAltered(gameObject(), "altered_fall");
+    }
     if (hasPeel) Core::EventEmitter::EmitBananaFall(ownerId, gameObject().GetInstanceID());
 }
 

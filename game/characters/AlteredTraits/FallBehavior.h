@@ -1,11 +1,12 @@
 // Fells the character for a while when it steps on a banana peel.
 #pragma once
 
+#include "game/characters/AlteredTraits/IHandOver.h"
 #include "game/core/Common/RunnerTimerBehaviour.h"
 
 namespace AlteredTraits {
 
-class FallBehavior : public Common::RunnerTimerBehaviour {
+class FallBehavior : public Common::RunnerTimerBehaviour, public IHandOver {
 public:
     static constexpr const char* GET_UP = "GET_UP";
 
@@ -16,6 +17,8 @@ public:
     void Toggle(bool value) { Disabled = !value; }
 
     void OnTriggerEnter(Engine::Collider& other) override;
+    // Stands up at once.
+    void HandOver() override;
 
 protected:
     void Awake() override;

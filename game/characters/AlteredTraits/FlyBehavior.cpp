@@ -10,6 +10,7 @@
 #include "game/characters/AlteredTraits/AnimateHumanoidBehavior.h"
 #include "game/characters/AlteredTraits/AttackBehavior.h"
 #include "game/characters/AlteredTraits/FallBehavior.h"
+#include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/characters/AlteredTraits/SearchBehavior.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -87,6 +88,10 @@ void FlyBehavior::Land() {
     // Wherever the curve ends, the flight ends where it began.
     transform().SetPosition(_startPos);
     if (Agent) Agent->SetEnabled(true);
+    EndFlight();
+}
+
+void FlyBehavior::EndFlight() {
     if (Rigidbody) Rigidbody->SetIsKinematic(false);
     if (AttackBehavior) AttackBehavior->ToggleAttack(true);
     if (FallBehavior) FallBehavior->Toggle(true);
@@ -96,11 +101,19 @@ void FlyBehavior::Land() {
     if (Tracing()) TraceAltered(gameObject(), "altered_flight", {Engine::Field("flying", false)});
 }
 
+void FlyBehavior::HandOver() {
+    FlyTime = 0;
+    if (!_flying) return;
+    StopAction(FLY);
+    EndFlight();
+}
+
 void FlyBehavior::OnTriggerEnter(Engine::Collider& other) {
     if (!other.CompareTag("Player") || FlyTime <= 0 || _hasAttack) return;
     if (AttackBehavior && AttackBehavior->InRespawnGrace()) return;
     const Core::GameState* state = Core::GameState::Current();
     if (!state || state->state != Types::State::Play || !SearchBehavior || !SearchBehavior->SeePlayer) return;
+    if (!IAlteredState::RunsHere(gameObject())) return;
     _hasAttack = true;
     const int targetId = other.gameObject().GetInstanceID();
     if (Tracing()) {

@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationCurve.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "game/characters/AlteredTraits/IHandOver.h"
 #include "game/core/Common/RunnerTimerBehaviour.h"
 #include "game/core/Types/State.h"
 
@@ -21,7 +22,7 @@ class AttackBehavior;
 class FallBehavior;
 class SearchBehavior;
 
-class FlyBehavior : public Common::RunnerTimerBehaviour {
+class FlyBehavior : public Common::RunnerTimerBehaviour, public IHandOver {
 public:
     static constexpr const char* FLY = "Fly";
     static constexpr float LIFT = 0.25f;
@@ -48,6 +49,8 @@ public:
 
     void RunnerUpdate(float deltaTime) override;
     void OnTriggerEnter(Engine::Collider& other) override;
+    // A flight under way ends where the character is, without flying back or striking.
+    void HandOver() override;
 
 protected:
     void Awake() override;
@@ -59,6 +62,8 @@ private:
     void TakeOff();
     void Glide(float t);
     void Land();
+    // What the take-off set aside, back as on the ground (the agent is its holder's business).
+    void EndFlight();
 
     Engine::Vector3 _startPos;
     Engine::Vector3 _targetPos;

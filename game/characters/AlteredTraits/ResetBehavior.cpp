@@ -4,12 +4,15 @@
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
+#include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/core/Registries/SpawnPointsRegistry.h"
 
 namespace AlteredTraits {
 
 void ResetBehavior::OnTriggerEnter(Engine::Collider& other) {
-    if (!other.CompareTag("Reset")) return;
+    // The running copy is put back and the others follow it there: a copy elsewhere that moved itself
+    // would also switch on the agent that only the running copy may have.
+    if (!other.CompareTag("Reset") || !IAlteredState::RunsHere(gameObject())) return;
     Registries::SpawnPointsRegistry* registry = Registries::SpawnPointsRegistry::Current().Get();
     if (!registry) return;
     const Engine::GameObject* nearest = nullptr;

@@ -1,4 +1,5 @@
-// Puts a character that touched a reset volume back at the spawn point nearest the world origin.
+// Puts a character that touched a reset volume back at the spawn point nearest the world origin
+// (online, where the character is run).
 #pragma once
 
 #include "engine/core/Component.h"

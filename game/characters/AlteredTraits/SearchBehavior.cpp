@@ -62,6 +62,18 @@ void SearchBehavior::RunnerUpdate(float deltaTime) {
         transform().localRotation(), Engine::Quaternion::LookRotation(look), RotationD * deltaTime));
 }
 
+void SearchBehavior::HandOver() {
+    StopAction(DELAY);
+    _isDelayed = false;
+    _state = State::None;
+    SeePlayer = false;
+    PrevSeePlayer = false;
+    PlayerId = 0;
+    Distance = NOBODY;
+    _hasNearestTarget = false;
+    _nearestTarget.Reset();
+}
+
 void SearchBehavior::ResetTargets() {
     Registries::LiveCharactersRegistry* registry = Registries::LiveCharactersRegistry::Current().Get();
     const size_t count = registry ? registry->MainList.size() : 0;

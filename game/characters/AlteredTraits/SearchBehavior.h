@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "game/characters/AlteredTraits/IHandOver.h"
 #include "game/core/Common/RunnerTimerBehaviour.h"
 #include "game/core/Core/EventEmitter.h"
 
@@ -15,7 +16,7 @@ namespace AlteredTraits {
 class IMoveBehavior;
 class NameBehavior;
 
-class SearchBehavior : public Common::RunnerTimerBehaviour {
+class SearchBehavior : public Common::RunnerTimerBehaviour, public IHandOver {
 public:
     enum class State { None, Delay };
     static constexpr const char* DELAY = "Delay";
@@ -47,6 +48,8 @@ public:
     float Range() const;
 
     void RunnerUpdate(float deltaTime) override;
+    // Sees no one and has lost no one: the next tick searches afresh.
+    void HandOver() override;
 
 protected:
     void Awake() override;

@@ -7,6 +7,7 @@ namespace AlteredTraits {
 
 class SpAlteredState : public IAlteredState {
 public:
+    bool HasAccess() const override { return true; }
     Types::HumanoidAnimationAction GetAnimationAction() const override { return _humanoidAnimationAction; }
     void SetAnimationAction(Types::HumanoidAnimationAction value) override { _humanoidAnimationAction = value; }
     bool GetHasWarningPosition() const override { return _hasWarningPosition; }

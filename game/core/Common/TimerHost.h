@@ -15,6 +15,7 @@ public:
     }
     void AddTimerAction(TimerActionArgs args) { _timers.AddTimerAction(std::move(args)); }
     void ExecuteAction(const std::string& id) { _timers.ExecuteAction(id); }
+    void StopAction(const std::string& id) { _timers.StopAction(id); }
     float TimerTimeLeft(const std::string& id) const { return _timers.TimeLeft(id); }
 
 protected:

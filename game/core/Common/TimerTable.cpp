@@ -53,6 +53,10 @@ void TimerTable::ExecuteAction(const std::string& id) {
     if (EntryPtr registered = Find(id)) registered->timeLeft = registered->fullTime;
 }
 
+void TimerTable::StopAction(const std::string& id) {
+    if (EntryPtr entry = Find(id)) entry->timeLeft = 0;
+}
+
 void TimerTable::RemoveTimerAction(const std::string& id) {
     // `id` may live in the entry's own action: done with it before the entry goes.
     _ids.erase(std::remove(_ids.begin(), _ids.end(), id), _ids.end());

@@ -21,6 +21,9 @@ public:
     // Runs the start action, then sets the time left to the full length. Unknown ids are refused
     // with a log error.
     void ExecuteAction(const std::string& id);
+    // Ends a running timer where it stands, running none of its actions (a looping one starts again on
+    // its next tick); idle or unknown ids are let be.
+    void StopAction(const std::string& id);
     // Also from inside one of the timer's own actions: the running action finishes safely and the
     // timer runs nothing more.
     void RemoveTimerAction(const std::string& id);

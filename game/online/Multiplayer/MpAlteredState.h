@@ -41,6 +41,8 @@ public:
     // Authored: the same altered character's networked state.
     MpAlteredState* State = nullptr;
 
+    // Only the peer that holds the character runs it (none before it is spawned).
+    bool HasAccess() const override { return State && State->HasStateAuthority(); }
     Types::HumanoidAnimationAction GetAnimationAction() const override;
     void SetAnimationAction(Types::HumanoidAnimationAction value) override;
     bool GetHasWarningPosition() const override;

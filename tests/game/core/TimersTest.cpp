@@ -70,6 +70,25 @@ TEST(TimerTable, FalseConditionPausesAndKeepsTheTimeLeft) {
     EXPECT_THAT(r.log, ElementsAre("C start", "C 0.25", "C 0.50"));
 }
 
+// Stopped part-way, a timer runs neither its final action nor any more of its progress; started again
+// it runs its whole length.
+TEST(TimerTable, AStoppedTimerRunsNothingMoreUntilItStartsAgain) {
+    Recorder r;
+    TimerTable timers;
+    timers.AddTimerAction(r.Args("T", 1.0f, false));
+    timers.ExecuteAction("T");
+    timers.Tick(0.5f);
+    timers.StopAction("T");
+    timers.StopAction("unknown");
+    EXPECT_FLOAT_EQ(timers.TimeLeft("T"), 0.0f);
+    for (int i = 0; i < 4; ++i) timers.Tick(0.5f);
+    EXPECT_THAT(r.log, ElementsAre("T start", "T 0.50"));
+    timers.ExecuteAction("T");
+    timers.Tick(0.5f);
+    timers.Tick(0.5f);
+    EXPECT_THAT(r.log, ElementsAre("T start", "T 0.50", "T start", "T 0.50", "T final"));
+}
+
 TEST(TimerTable, RestartAndRegistrationErrors) {
     Recorder r;
     TimerTable timers;

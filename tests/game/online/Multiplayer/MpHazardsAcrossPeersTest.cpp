@@ -22,10 +22,6 @@
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
-#include "game/core/Registries/AlteredRegistry.h"
-#include "game/core/Registries/CharactersRegistry.h"
-#include "game/core/Registries/ControlledCharacterRegistry.h"
-#include "game/core/Registries/LiveCharactersRegistry.h"
 #include "game/online/Multiplayer/MpAlteredState.h"
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
@@ -66,25 +62,13 @@ void BuildAltered(GameObject& root) {
         Engine::Wire::GUARDED_AUTHORITY | Engine::Wire::DESPAWN_BY_ID;
 }
 
-class MpHazardsAcrossPeersTest : public MpTest::PeersFixture {
+class MpHazardsAcrossPeersTest : public MpTest::CharacterPeersFixture {
 protected:
     void SetUp() override {
-        PeersFixture::SetUp();
+        CharacterPeersFixture::SetUp();
         Content::RegisterCharacterTemplates();
         Engine::Templates::RegisterSpawnable(ALTERED, BuildAltered);
-        GameObject* registries = GameObject::Create("Registries");
-        registries->AddComponent<Registries::AlteredRegistry>();
-        registries->AddComponent<Registries::CharactersRegistry>();
-        registries->AddComponent<Registries::LiveCharactersRegistry>();
-        registries->AddComponent<Registries::ControlledCharacterRegistry>();
-        // Stands in for the state machine: a request is granted at once.
-        EventEmitter::OnStateChange.Add(&ApplyState);
     }
-    void TearDown() override {
-        EventEmitter::OnStateChange.Remove(&ApplyState);
-        PeersFixture::TearDown();
-    }
-    static void ApplyState(State next) { Core::GameState::Current()->state = next; }
 
     // Peers A, B (and C): A plays the character, B runs the altered character and, with `teammate`,
     // plays a character of its own.

@@ -15,8 +15,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Templates.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/PersistenceController.h"
+#include "game/core/Registries/AlteredRegistry.h"
+#include "game/core/Registries/CharactersRegistry.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
+#include "game/core/Registries/LiveCharactersRegistry.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/online/Multiplayer/SessionRunner.h"
 #include "tests/engine/platform/PlatformTestSupport.h"
@@ -112,6 +117,26 @@ protected:
 
 private:
     int _session = 0;
+};
+
+// Peers for the characters' own templates: the registries they list themselves in, and the state
+// machine stood in for (a requested state is granted at once).
+class CharacterPeersFixture : public PeersFixture {
+protected:
+    void SetUp() override {
+        PeersFixture::SetUp();
+        GameObject* registries = GameObject::Create("Registries");
+        registries->AddComponent<Registries::AlteredRegistry>();
+        registries->AddComponent<Registries::CharactersRegistry>();
+        registries->AddComponent<Registries::LiveCharactersRegistry>();
+        registries->AddComponent<Registries::ControlledCharacterRegistry>();
+        Core::EventEmitter::OnStateChange.Add(&ApplyState);
+    }
+    void TearDown() override {
+        Core::EventEmitter::OnStateChange.Remove(&ApplyState);
+        PeersFixture::TearDown();
+    }
+    static void ApplyState(Types::State next) { Core::GameState::Current()->state = next; }
 };
 
 // Peers of a process with a saved profile open, in a directory of the test's own, over a scene the
