@@ -10,10 +10,10 @@
 // typical_worst_ms that of a typical one. The lobby draws the first ride's theme's pieces and builds
 // their rooms' navigation ahead (FirstOfTheme: the floor's start only assembles it, and builds the
 // kinds its surface meets that no room is, such as the elevator's); a theme's later floors find
-// everything built (FloorStart). A theme nobody prepared (Unprepared) has its pieces drawn first, an
-// even share of the work a frame (a piece can take more than one) over as many frames as three pieces
-// a frame would take, as the floor starts, and its kinds of piece built a few a frame while the
-// objects are spawned. A full build of one floor's navigation is timed beside them for comparison.
+// everything built (FloorStart). A theme nobody prepared (Unprepared) has its pieces drawn first, a
+// bounded amount of drawing a frame, then its rooms' navigation built a few kinds a frame, before the
+// floor lays its rooms: those frames are part of its start here. A full build of one floor's
+// navigation is timed beside them for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
