@@ -43,8 +43,9 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
     Engine::World& world = Engine::World::Current();
     OneCore pinned;
     double worst = 0;
-    std::vector<double> worstOfEach;
+    std::vector<double> worstOfEach, fromRooms;
     int frames = 0;
+    int preparing = 0;
     for (auto _ : state) {
         state.PauseTiming();
         floor.controller->Cleanup();
@@ -60,6 +61,8 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
         state.ResumeTiming();
         const Start start = StartFloor(floor);
         frames = start.frames;
+        preparing = start.preparingFrames;
+        fromRooms.push_back(start.fromRoomsMs);
         worst = std::max(worst, start.slowestMs);
         worstOfEach.push_back(start.slowestMs);
         if (!start.ready) {
@@ -76,6 +79,11 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
         state.counters["typical_worst_ms"] = worstOfEach[worstOfEach.size() / 2];
     }
     state.counters["frames"] = frames;
+    state.counters["preparing_frames"] = preparing;
+    if (!fromRooms.empty()) {
+        std::nth_element(fromRooms.begin(), fromRooms.begin() + fromRooms.size() / 2, fromRooms.end());
+        state.counters["from_rooms_ms"] = fromRooms[fromRooms.size() / 2];
+    }
     state.counters["altereds"] = AlteredsPlaced();
     state.counters["pieces"] = built.pieces;
     state.counters["nav_built"] = built.kindsBuilt + built.kindsWarmed;
