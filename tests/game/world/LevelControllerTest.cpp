@@ -844,6 +844,32 @@ TEST_F(LevelControllerTest, EachThemeIsAnnouncedOncePerSavedProfile) {
     EXPECT_TRUE(again.Texts().empty()) << "the library was announced in an earlier run";
 }
 
+// On slow frames a floor that makes its pieces first can take more than a second to lay its rooms:
+// its announcement still names its own theme, a second after its start jobs began, never the theme
+// the ride stood in before.
+TEST_F(LevelControllerTest, AFloorThatMakesItsPiecesFirstAnnouncesItsOwnThemeASecondAfterItsJobsBegin) {
+    FirstRunSmallFloor();
+    game->Room = Rooms::Library;
+    // Some 1.6 seconds of drawing at one fixed step a frame.
+    int frames = 80;
+    generators[3]->PreparePieces = [&](int budget) {
+        if (budget > 0 && frames > 0) --frames;
+        return frames;
+    };
+    LevelController* controller = MakeController();
+    Testing::BusRecorder bus(EventEmitter::OnAnnounceRoom);
+    controller->Init();
+    Seconds(1.5);
+    EXPECT_TRUE(bus.Texts().empty()) << "announced before the floor had a theme";
+    EXPECT_TRUE(Traced("job").empty());
+    for (int i = 0; i < 40 && Traced("job").empty(); ++i) Frames();
+    ASSERT_EQ(TracedField("job", "job"), std::vector<std::string>{"generate"});
+    Seconds(0.9);
+    EXPECT_TRUE(bus.Texts().empty()) << "announced before a second of the floor's own start";
+    Seconds(0.2);
+    EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnAnnounceRoom(Museum)"});
+}
+
 TEST_F(LevelControllerTest, TheWorldTraceFollowsAFloorFromItsStartToItsCleanUp) {
     FirstRunSmallFloor();
     GameObject* surfaces = GameObject::Create("Navigation");
