@@ -191,9 +191,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Before the start jobs of a floor not prepared ahead, makes its models and pieces (see above); while a
-    // floor's objects are spawned, builds some of its pieces' navigation each frame, so that the frame
-    // of the navigation job only assembles it.
+    // Before the start jobs of a floor not prepared ahead, makes what it would make cold (see above);
+    // while a floor's objects are spawned, builds some of its pieces' navigation each frame, so that the
+    // frame of the navigation job only assembles it.
     void Update() override;
 
 private:
