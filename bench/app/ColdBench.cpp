@@ -3,8 +3,10 @@
 // thread of the child:
 // - a ride's first floor start with its altered characters, the one-time models of its objects
 //   included: as the lobby leaves it (the theme's pieces, their rooms' navigation and the floor's
-//   models prepared ahead, a frame of the scene run after) and with nothing ahead. Aim: under 5 ms of CPU, no frame over 2 ms
-//   (worst_ms, of CPU).
+//   models prepared ahead, a frame of the scene run after) and with nothing ahead, where the floor makes
+//   its models, pieces and rooms' navigation first (preparing_frames; from_rooms_ms is the CPU time
+//   from the frame that lays the rooms on). Aim: under 5 ms of CPU, no frame over 2 ms (worst_ms, of
+//   CPU).
 // - each screen's first show in a fresh process: its tree built from the document read from disk,
 //   its show actions, styles and the first layout. Aim: under 1 ms. The first screen a process shows
 //   also pays what every screen shares, once (the loading screen does, as the game boots); the
@@ -72,7 +74,8 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Figures: CPU ms of the start, the slowest frame's ms, frames, altered characters placed.
+// Figures: CPU ms of the start, the slowest frame's ms, frames, altered characters placed, CPU ms from
+// the frame that lays the rooms on, and the frames before it.
 std::vector<double> ColdFloorStart(Types::Rooms theme, bool preparedAhead) {
     Bench::QuietLog log;
     Bench::Floor floor = Bench::MakeFloor(theme);
@@ -90,24 +93,33 @@ std::vector<double> ColdFloorStart(Types::Rooms theme, bool preparedAhead) {
     const Bench::Start start = Bench::StartFloor(floor);
     const double spent = ProcessCpuMs() - before;
     if (!start.ready || !log.error.empty()) return {};
-    return {spent, start.slowestMs, static_cast<double>(start.frames), static_cast<double>(Bench::AlteredsPlaced())};
+    return {spent,
+            start.slowestMs,
+            static_cast<double>(start.frames),
+            static_cast<double>(Bench::AlteredsPlaced()),
+            start.fromRoomsMs,
+            static_cast<double>(start.preparingFrames)};
 }
 
 void RunColdFloorStarts(benchmark::State& state, bool preparedAhead) {
     const auto theme = Engine::EnumNames<Types::Rooms>::Values()[static_cast<size_t>(state.range(0))];
     state.SetLabel(std::string(Engine::ToString(theme)));
-    std::vector<double> cpu, worst;
-    double frames = 0, altereds = 0;
+    std::vector<double> cpu, worst, fromRooms;
+    double frames = 0, altereds = 0, preparing = 0;
     for (auto _ : state) {
         const auto figures = InFreshProcess([&] { return ColdFloorStart(theme, preparedAhead); });
-        if (!figures || figures->size() != 4) return state.SkipWithError("the floor did not start cleanly");
+        if (!figures || figures->size() != 6) return state.SkipWithError("the floor did not start cleanly");
         state.SetIterationTime((*figures)[0] / 1e3);
         cpu.push_back((*figures)[0]);
         worst.push_back((*figures)[1]);
         frames = (*figures)[2];
         altereds = (*figures)[3];
+        fromRooms.push_back((*figures)[4]);
+        preparing = (*figures)[5];
     }
     state.counters["cpu_ms"] = Median(cpu);
+    state.counters["from_rooms_ms"] = Median(fromRooms);
+    state.counters["preparing_frames"] = preparing;
     state.counters["worst_ms"] = *std::max_element(worst.begin(), worst.end());
     state.counters["typical_worst_ms"] = Median(worst);
     state.counters["frames"] = frames;

@@ -10,10 +10,10 @@
 // typical_worst_ms that of a typical one. The lobby draws the first ride's theme's pieces and builds
 // their rooms' navigation ahead (FirstOfTheme: the floor's start only assembles it, and builds the
 // kinds its surface meets that no room is, such as the elevator's); a theme's later floors find
-// everything built (FloorStart). A theme nobody prepared (Unprepared) has its pieces drawn first, an
-// even share of the work a frame (a piece can take more than one) over as many frames as three pieces
-// a frame would take, as the floor starts, and its kinds of piece built a few a frame while the
-// objects are spawned. A full build of one floor's navigation is timed beside them for comparison.
+// everything built (FloorStart). A theme nobody prepared (Unprepared) has its pieces drawn first, a
+// bounded amount of drawing a frame, then its rooms' navigation built a few kinds a frame, before the
+// floor lays its rooms: those frames are part of its start here. A full build of one floor's
+// navigation is timed beside them for comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,8 +43,9 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
     Engine::World& world = Engine::World::Current();
     OneCore pinned;
     double worst = 0;
-    std::vector<double> worstOfEach;
+    std::vector<double> worstOfEach, fromRooms;
     int frames = 0;
+    int preparing = 0;
     for (auto _ : state) {
         state.PauseTiming();
         floor.controller->Cleanup();
@@ -60,6 +61,8 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
         state.ResumeTiming();
         const Start start = StartFloor(floor);
         frames = start.frames;
+        preparing = start.preparingFrames;
+        fromRooms.push_back(start.fromRoomsMs);
         worst = std::max(worst, start.slowestMs);
         worstOfEach.push_back(start.slowestMs);
         if (!start.ready) {
@@ -76,6 +79,11 @@ void RunFloorStarts(benchmark::State& state, Ahead ahead) {
         state.counters["typical_worst_ms"] = worstOfEach[worstOfEach.size() / 2];
     }
     state.counters["frames"] = frames;
+    state.counters["preparing_frames"] = preparing;
+    if (!fromRooms.empty()) {
+        std::nth_element(fromRooms.begin(), fromRooms.begin() + fromRooms.size() / 2, fromRooms.end());
+        state.counters["from_rooms_ms"] = fromRooms[fromRooms.size() / 2];
+    }
     state.counters["altereds"] = AlteredsPlaced();
     state.counters["pieces"] = built.pieces;
     state.counters["nav_built"] = built.kindsBuilt + built.kindsWarmed;

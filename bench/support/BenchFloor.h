@@ -52,7 +52,7 @@ using Engine::GameObject;
 
 constexpr double FRAME = 1.0 / 60.0;
 // A floor that has not started within this many frames is broken.
-constexpr int MAX_FRAMES = 60;
+constexpr int MAX_FRAMES = 120;
 
 // Runs the calling thread on the one core it is on now, and back on its old set when done.
 class OneCore {
@@ -172,6 +172,10 @@ struct Start {
     // The CPU time of the slowest frame, every thread's summed: on a machine busy with other work a
     // frame's wall-clock time also holds the time the core gave to others.
     double slowestMs = 0;
+    // Of those, the frames before the one that lays the rooms (what a floor not prepared ahead makes
+    // first), and the CPU time from the frame that lays them to the floor ready.
+    int preparingFrames = 0;
+    double fromRoomsMs = 0;
     bool ready = false;
 };
 
@@ -185,12 +189,20 @@ inline double ProcessCpuMs() {
 inline Start StartFloor(Floor& floor) {
     Engine::World& world = Engine::World::Current();
     Start start;
+    bool laid = false;
     while (!floor.controller->IsInit() && start.frames < MAX_FRAMES) {
         const double begin = ProcessCpuMs();
         if (start.frames == 0) floor.controller->Init();
         world.RunFrame(FRAME);
-        start.slowestMs = std::max(start.slowestMs, ProcessCpuMs() - begin);
+        const double spent = ProcessCpuMs() - begin;
+        start.slowestMs = std::max(start.slowestMs, spent);
         ++start.frames;
+        laid = laid || floor.controller->State->GetHasLevel();
+        if (laid) {
+            start.fromRoomsMs += spent;
+        } else {
+            ++start.preparingFrames;
+        }
     }
     start.ready = floor.controller->IsInit();
     return start;

@@ -199,17 +199,12 @@ protected:
     }
 };
 
-// Rooms' navigation built in one frame ahead of a floor: a few tenths of a millisecond each.
-constexpr int PREPARED_PIECES_PER_FRAME = 2;
-// Room pieces' vertices drawn in one frame ahead of a floor: about a room's, under a millisecond.
-constexpr int PREPARED_VERTICES_PER_FRAME = 12000;
-
 // While the player is in the lobby (the first floor of the ride about to start) or on the cards
-// screen between floors (the ride's next floor), makes the one-time models of the floor's objects, one
-// template a frame, then draws the room pieces of the floor that comes next, a few a frame, so that a
-// floor's start only copies them, and last builds their rooms' navigation for the floor's surface, so
-// that its start only assembles it. Only that theme is prepared: the others wait until a floor needs
-// them.
+// screen between floors (the ride's next floor), makes the one-time models of the floor's objects and
+// of the run items dropped on it, one template a frame, then what the floor controller makes ahead of
+// the floor that comes next (its theme's room pieces, then their rooms' navigation for the floor's
+// surface, a bounded part a frame), so that a floor's start only copies and assembles them. Only that
+// theme is prepared: the others wait until a floor needs them.
 class FloorPreparer : public Engine::Component {
 public:
     Engine::Ref<Level::BpRoomController> Rooms;
@@ -233,13 +228,7 @@ protected:
             PrepareFloorModels(1);
             return;
         }
-        const int next = level->NextGenerator(sessions);
-        if (next < 0 || static_cast<size_t>(next) >= level->Generators.size()) return;
-        Level::Generator* generator = level->Generators[static_cast<size_t>(next)].Get();
-        if (generator && generator->PreparePieces && generator->PreparePieces(PREPARED_VERTICES_PER_FRAME) > 0) return;
-        Engine::NavMeshSurface* surface = level->NavMeshList.empty() ? nullptr : level->NavMeshList.front().Get();
-        if (surface && !surface->IsBeingDestroyed())
-            PrepareRoomNavigation(level->NextFloorRooms(sessions), *surface, PREPARED_PIECES_PER_FRAME);
+        level->PrepareNextFloor(sessions, true);
     }
 
 private:

@@ -1,6 +1,6 @@
 // A theme's room pieces are drawn when it is first needed: none at start-up, the first ride's theme
 // alone (and its rooms' navigation) while the lobby is shown, and a floor whose theme nobody prepared
-// draws its pieces before its rooms are laid.
+// draws its pieces and builds their rooms' navigation before its rooms are laid.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,7 +75,7 @@ TEST_F(FloorPreparerTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThem
     EXPECT_LE(navigation->lastBuild().kindsWarmed + navigation->lastBuild().kindsBuilt, 1);
 }
 
-TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsRoomsAreLaid) {
+TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesAndTheirNavigationBeforeItsRoomsAreLaid) {
     // When the generate job runs, how many of the floor's pieces are still to be drawn.
     int leftAtGenerate = -1;
     Boot(Content::FLOOR_SCENE);
@@ -90,6 +90,11 @@ TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsR
     ASSERT_TRUE(FramesUntil(FloorStands));
     EXPECT_EQ(leftAtGenerate, 0) << "the rooms were laid while their pieces were drawn in the same frame";
     EXPECT_EQ(Drawn(), std::vector<std::string>{std::string(Engine::ToString(Game().Room))});
+    // Its rooms' navigation was built before them too: the start only assembled it, as after a lobby.
+    Engine::NavMeshSurface* navigation = Level::LevelController::Current()->NavMeshList.front().Get();
+    ASSERT_NE(navigation, nullptr);
+    EXPECT_GT(navigation->lastBuild().pieces, 1);
+    EXPECT_LE(navigation->lastBuild().kindsWarmed + navigation->lastBuild().kindsBuilt, 1);
 }
 
 TEST_F(FloorPreparerTest, ARideThroughEveryThemeKeepsThePiecesOfTheLastThemeAlone) {

@@ -42,6 +42,7 @@ void SetUpRoomGenerator(Generator& generator, Types::Rooms theme) {
     generator.Templates.clear();
     for (Generator::R code : generator.Types) generator.Templates.push_back(RoomTemplateName(theme, code));
     generator.PreparePieces = [theme](int budget) { return PrepareRoomPieces(theme, budget); };
+    generator.PrepareNavigation = PrepareRoomNavigation;
 }
 
 int PrepareRoomPieces(Types::Rooms theme, int budget) {

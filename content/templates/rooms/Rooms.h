@@ -31,8 +31,8 @@ std::string RoomTemplateName(Types::Rooms theme, Level::Generator::R code);
 // Path, NoPath and Pointer.
 const std::vector<Level::Generator::R>& RoomPieceCodes();
 
-// Fills `generator`'s authored Types and Templates with `theme`'s pieces, and its PreparePieces with
-// PrepareRoomPieces of the theme. Nothing is drawn yet: a theme's pieces are drawn when it is first
+// Fills `generator`'s authored Types and Templates with `theme`'s pieces, its PreparePieces with
+// PrepareRoomPieces of the theme and its PrepareNavigation with PrepareRoomNavigation. Nothing is drawn yet: a theme's pieces are drawn when it is first
 // needed, ahead of its first floor where the game knows it is coming.
 void SetUpRoomGenerator(Level::Generator& generator, Types::Rooms theme);
 

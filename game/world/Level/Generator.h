@@ -32,6 +32,10 @@
 #include "engine/core/Object.h"
 #include "engine/core/Random.h"
 
+namespace Engine {
+class NavMeshSurface;
+}  // namespace Engine
+
 namespace Level {
 
 class IGeneratorState;
@@ -132,6 +136,12 @@ public:
     // in build order, building nothing and drawing nothing from the generator's own source: what a
     // floor is laid with can be prepared ahead.
     std::vector<PlannedRoom> PlanRooms(int maxDepth, Engine::Random random) const;
+    // Authored: builds ahead, for `surface`, the navigation of up to `maxPieces` kinds of room among
+    // `rooms` (as PlanRooms plans them) that it does not hold yet, so that the floor's navigation job
+    // only assembles it; returns how many kinds are still left (0 builds nothing and counts them).
+    // Unset: the floor's start builds them.
+    std::function<int(const std::vector<PlannedRoom>& rooms, Engine::NavMeshSurface& surface, int maxPieces)>
+        PrepareNavigation;
 
     // The rooms built and not yet cleaned up, in build order (row by row).
     const std::vector<Engine::Ref<Engine::GameObject>>& Rooms() const { return _rooms; }

@@ -7,6 +7,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/core/Transform.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -50,17 +51,6 @@ constexpr float ANNOUNCE_DELAY = 1;
 // Kinds of navigation piece built ahead in one frame: a theme's dozen kinds, the first time its floor
 // comes, over the five or so frames of spawning, each frame kept well under two milliseconds.
 constexpr int WARM_PIECES_PER_FRAME = 3;
-// A floor whose theme was not prepared ahead draws its pieces before its start jobs are queued, over
-// as many frames as three pieces a frame would take: that many frames and no more, so the floor stands
-// on the same frame however the work is spread (what follows, an altered character's search among
-// them, goes by the game's clock, and a seeded ride must play the same). The work (in the generator's
-// units, about a mesh vertex laid) is spread evenly over those frames rather than three whole pieces a
-// frame, which gave some frames three rooms: a piece left is reckoned at a theme's average, and the
-// last frame draws whatever is left.
-constexpr int PREPARE_PIECES_PER_FRAME = 3;
-constexpr int PIECE_WORK = 12500;
-constexpr int ALL_WORK = 1 << 30;
-
 using Attributes::AlteredsStats;
 using Attributes::LevelAttributes;
 using Cards::CardsModifiers;
@@ -188,23 +178,10 @@ void LevelController::Init() {
     const std::uint64_t floor = _floor;
 
     if (access) {
-        // A theme not prepared ahead has its pieces drawn first, a few a frame, so that laying the rooms
-        // only copies them.
-        const int next = NextGenerator(SpSessions());
-        Generator* coming = next >= 0 ? Generators[static_cast<size_t>(next)].Get() : nullptr;
-        const int left = coming && coming->PreparePieces ? coming->PreparePieces(0) : 0;
-        if (left > 0) {
-            _preparing = coming;
-            _preparingPieces = true;
-            _prepareFramesLeft = (left + PREPARE_PIECES_PER_FRAME - 1) / PREPARE_PIECES_PER_FRAME;
-        } else {
-            QueueStartJobs();
-        }
-        StartRoutine(Common::Coroutines::WithDelay(
-            [this, floor] {
-                if (floor == _floor) Announce();
-            },
-            ANNOUNCE_DELAY));
+        // What a theme nobody prepared would make cold during the start comes first, a bounded part a
+        // frame, so that laying the rooms and spawning only copy.
+        _preparingFirst = PrepareNextFloor(SpSessions(), false);
+        if (!_preparingFirst) QueueStartJobs();
         return;
     }
 
@@ -229,6 +206,13 @@ void LevelController::Init() {
 }
 
 void LevelController::QueueStartJobs() {
+    // Counted from here rather than from Init: a floor that made its pieces first has no theme until
+    // its rooms are laid, and on slow frames that can be more than a second after Init.
+    StartRoutine(Common::Coroutines::WithDelay(
+        [this, floor = _floor] {
+            if (floor == _floor) Announce();
+        },
+        ANNOUNCE_DELAY));
     QueueJob("generate", &LevelController::GenerateLevel);
     QueueJob("switch", &LevelController::SpawnSwitch);
     QueueJob("machines", &LevelController::SpawnMachines);
@@ -366,20 +350,46 @@ void LevelController::ForgetWarmPieces() {
     }
 }
 
+const std::string* LevelController::ColdFloorTemplate() const {
+    const std::string* fixed[] = {&MachineTemplate, &ItemBoxTemplate, &DiscTemplate,   &TVTemplate,
+                                  &SwitchTemplate,  &BarrelTemplate,  &VendingTemplate};
+    const auto cold = [](const std::string& name) {
+        return !name.empty() && Engine::Templates::Exists(name) && !Engine::Templates::IsWarm(name);
+    };
+    for (const std::string* name : fixed) {
+        if (cold(*name)) return name;
+    }
+    for (const std::string& altered : AlteredsTemplates) {
+        if (cold(altered)) return &altered;
+    }
+    return nullptr;
+}
+
+bool LevelController::PrepareNextFloor(int sessions, bool work) {
+    if (const std::string* name = ColdFloorTemplate()) {
+        if (work) Engine::Templates::Warm(*name);
+        return true;
+    }
+    const int next = NextGenerator(sessions);
+    Generator* generator = next >= 0 ? Generators[static_cast<size_t>(next)].Get() : nullptr;
+    if (!generator || generator->IsBeingDestroyed()) return false;
+    if (generator->PreparePieces && generator->PreparePieces(0) > 0) {
+        if (work) generator->PreparePieces(PREPARE_WORK_PER_FRAME);
+        return true;
+    }
+    Engine::NavMeshSurface* surface = NavMeshList.empty() ? nullptr : NavMeshList.front().Get();
+    if (!generator->PrepareNavigation || !surface || surface->IsBeingDestroyed()) return false;
+    const std::vector<Generator::PlannedRoom> rooms = NextFloorRooms(sessions);
+    if (generator->PrepareNavigation(rooms, *surface, 0) == 0) return false;
+    if (work) generator->PrepareNavigation(rooms, *surface, PREPARE_NAVIGATION_PER_FRAME);
+    return true;
+}
+
 void LevelController::Update() {
-    if (_preparingPieces) {
-        Generator* preparing = _preparing.Get();
-        const bool gone = !preparing || preparing->IsBeingDestroyed() || !preparing->PreparePieces;
-        const bool last = gone || --_prepareFramesLeft <= 0;
-        if (!gone) {
-            // Re-estimated each frame from the pieces left, so that a theme of larger pieces does not
-            // leave them all to the last frame.
-            const int left = preparing->PreparePieces(0);
-            preparing->PreparePieces(last ? ALL_WORK : left * PIECE_WORK / (_prepareFramesLeft + 1));
-        }
-        if (last) {
-            _preparingPieces = false;
-            _preparing = nullptr;
+    if (_preparingFirst) {
+        // The frame that finds nothing left lays the rooms (the generate job), and makes nothing itself.
+        if (!PrepareNextFloor(SpSessions(), true)) {
+            _preparingFirst = false;
             QueueStartJobs();
         }
         return;
@@ -715,8 +725,7 @@ void LevelController::Cleanup() {
     _floorStarted = false;
     _warming = false;
     ForgetWarmPieces();
-    _preparingPieces = false;
-    _preparing = nullptr;
+    _preparingFirst = false;
     GeneratorCleanup();
     const int despawned = DespawnFloorObjects();
     // Peels and alarms laid on this floor would otherwise stand, and ring, in the rooms of the next.

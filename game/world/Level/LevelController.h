@@ -7,14 +7,15 @@
 // generate, switch, machines (with the vending machine), item boxes, discs, TVs, barrels (only with CardsEnabled
 // or BlizzardBarrels), navigation, altered characters, finish. The light switch and the vending machine are
 // battle-pass rewards: a floor has them once the pass of the peer that fills it has unlocked them. One
-// second of game time after Init the theme is announced, once per saved profile. A peer without access
+// second of game time after the start jobs are queued (at Init, unless the floor makes its models and
+// pieces first, see below) the theme is announced, once per saved profile. A peer without access
 // to the floor state builds the rooms from the shared map at once and its navigation after the next
 // fixed step, and spawns nothing. Between the generate job and the
 // navigation job, each frame builds a few of the kinds of room piece the navigation is assembled from
-// that were not built before, so that no frame of a theme's first floor builds them all. When the
-// generator about to be chosen has pieces not prepared yet (its PreparePieces), Init queues the jobs
-// only once they are drawn, a share of the work each frame over as many frames as three pieces a frame
-// would take.
+// that were not built before, so that no frame of a theme's first floor builds them all. When Init
+// finds the next floor not prepared ahead (PrepareNextFloor), it queues the jobs only once it is: a
+// model a frame, then a bounded part of the pieces' drawing a frame, then a few rooms' navigation a
+// frame, and the jobs from the frame after.
 //
 // Re-entry. Init sets a timeout of TIMEOUT seconds, counted down on the simulation tick only; a second
 // Init while it runs is ignored. Cleanup is never ignored while a floor of this controller stands or
@@ -72,6 +73,13 @@ public:
     // Draws of one altered character's kind before giving up on it. With at least one kind free of a
     // check among n, running out by chance takes (1 - 1/n)^1000 odds: never in practice.
     static constexpr int MAX_ALTERED_DRAWS = 1000;
+    // What PrepareNextFloor makes in one frame: of the pieces' drawing, in their generator's units
+    // (about a mesh vertex laid: some four tenths of a millisecond in a fresh process, most of it the
+    // new memory's first touch), and of the rooms' navigation, in kinds of room (a few tenths each).
+    // Counted in work, never in measured time, so that a seeded ride starts its floor on the same frame
+    // on every machine.
+    static constexpr int PREPARE_WORK_PER_FRAME = 12000;
+    static constexpr int PREPARE_NAVIGATION_PER_FRAME = 2;
 
     // --- Authored settings ----------------------------------------------------------------------
 
@@ -162,6 +170,14 @@ public:
     // The rooms that generator will lay the next floor with (with the seed it will take), under the
     // same proviso; empty when there is none. Changes nothing.
     std::vector<Generator::PlannedRoom> NextFloorRooms(int sessions) const;
+    // Whether anything is left to make ahead of the next floor (under NextGenerator's proviso) that its
+    // start would otherwise make cold, and with `work` one frame's share of it first: the one-time
+    // models of a template the floor spawns, else a bounded part of the coming theme's pieces (its
+    // generator's PreparePieces), else the navigation of a few of its rooms (PrepareNavigation). The
+    // lobby and the cards screen call it each frame; a floor that finds something left at Init calls it
+    // each frame before it queues its start jobs. The floor's rooms, navigation and placements come out
+    // the same either way.
+    bool PrepareNextFloor(int sessions, bool work);
 
     // The controller's own random source (points, altered kinds, theme ties); replays and tests reseed it.
     Engine::Random& RandomSource() { return _random; }
@@ -175,9 +191,9 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    // Before the start jobs of a theme not prepared ahead, draws a share of its pieces each frame; while a
-    // floor's objects are spawned, builds some of its pieces' navigation each frame, so that the frame
-    // of the navigation job only assembles it.
+    // Before the start jobs of a floor not prepared ahead, makes what it would make cold (see above);
+    // while a floor's objects are spawned, builds some of its pieces' navigation each frame, so that the
+    // frame of the navigation job only assembles it.
     void Update() override;
 
 private:
@@ -215,6 +231,8 @@ private:
     // The choice of ChooseGenerator for `sessions`, drawing ties from `random`; errors logged when `told`.
     int PickGenerator(int& layers, int sessions, Engine::Random& random, bool told) const;
     void QueueStartJobs();
+    // The first of the templates the floor spawns whose one-time models are not made yet, or null.
+    const std::string* ColdFloorTemplate() const;
     // Spawns at the last `count` points of the registry's list in a random order; the number spawned.
     template <class Registry>
     int SpawnAtPoints(const std::string& kind, const std::string& templateName, int count);
@@ -239,11 +257,8 @@ private:
     // The floor's rooms stand and their navigation pieces are still being built ahead of the
     // navigation job.
     bool _warming = false;
-    // Init waits for this generator's pieces to be drawn before it queues the start jobs.
-    Engine::Ref<Generator> _preparing;
-    bool _preparingPieces = false;
-    // The frames of drawing left, the last of them included.
-    int _prepareFramesLeft = 0;
+    // Init found the next floor not prepared: the start jobs wait until PrepareNextFloor is done.
+    bool _preparingFirst = false;
     // Every authored altered kind carries a spawn check: none can open a floor, so none is placed.
     bool _alteredsRefused = false;
     // The warning that no altered kinds are authored has been given.

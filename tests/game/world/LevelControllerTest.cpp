@@ -14,6 +14,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/Templates.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "game/core/Common/Jobs.h"
@@ -506,49 +507,104 @@ TEST_F(LevelControllerTest, WithNoAlteredKindsAuthoredFloorsPlaceNoneAndSaySoOnc
     EXPECT_EQ(Logged().Count("altered", Engine::LogLevel::Error), 0);
 }
 
-// A theme not prepared ahead: its pieces are drawn before the rooms are laid, over exactly as many
-// frames as three pieces a frame take (a seeded ride starts its floor on the same frame as ever), with
-// the work spread over them rather than heaped on some; the last frame draws what is left.
-TEST_F(LevelControllerTest, AnUnpreparedThemesPiecesAreDrawnInEvenSharesOverAFixedRunOfFrames) {
-    FirstRunSmallFloor();
+// A floor whose start would make things cold makes them first, a bounded part a frame and one kind of
+// work a frame: the models of templates it spawns, then its theme's pieces, then its rooms'
+// navigation; the rooms are laid on the frame after the last, which makes nothing itself, and they
+// are the very rooms a prepared floor lays.
+TEST_F(LevelControllerTest, AFloorNotPreparedMakesItsModelsPiecesAndNavigationFirstABoundedPartAFrame) {
     struct Case {
-        int pieces;
-        int workPerPiece;  // the fake's cost of a piece, in the hook's units
-        int frames;        // before the generate job
+        const char* name;
+        bool coldModels;  // the machine's and the altered character's templates never built
+        int work;         // of the pieces, in the generator's units
+        int kinds;        // of rooms whose navigation is not built
     };
-    for (const Case& c : {Case{7, 12500, 3}, Case{14, 4000, 5}, Case{14, 30000, 5}, Case{1, 100, 1}}) {
-        SCOPED_TRACE(std::to_string(c.pieces) + " pieces of " + std::to_string(c.workPerPiece));
+    const Case cases[] = {
+        {"everything cold", true, 5 * LevelController::PREPARE_WORK_PER_FRAME / 2, 5},
+        {"pieces alone, a frame's worth and one unit", false, LevelController::PREPARE_WORK_PER_FRAME + 1, 0},
+        {"navigation alone", false, 0, 1},
+        {"models alone", true, 0, 0},
+        {"nothing", false, 0, 0},
+    };
+    // The rooms (their trace lines) of the first case's floor, laid from the same seed as every other.
+    std::vector<std::string> firstRooms;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Rebuild();
-        FirstRunSmallFloor();
-        // A theme's pieces as a work count: each call takes up to its budget from what is left.
-        int work = c.pieces * c.workPerPiece;
-        std::vector<int> budgets;
+        game->SetSpSessionsCount(1);
+        generators[3]->RandomSource() = Engine::Random(7);
+        const std::vector<std::string> cold = {"Machine", AlteredTemplate(AlteredName::Vexlo)};
+        if (c.coldModels) {
+            // Registered anew, they are as a fresh process finds them.
+            for (const std::string& name : cold)
+                Engine::Templates::Register(name, [](GameObject& root) { root.AddComponent<Level::SpSpawnable>(); });
+        }
+        // What each frame made: "model", "pieces" or "navigation", and whether it laid the rooms.
+        std::vector<std::vector<std::string>> made(1);
+        int work = c.work;
+        int kinds = c.kinds;
         generators[3]->PreparePieces = [&](int budget) {
-            if (budget > 0) {
-                budgets.push_back(budget);
+            if (budget > 0 && work > 0) {
+                EXPECT_LE(budget, LevelController::PREPARE_WORK_PER_FRAME);
+                made.back().push_back("pieces");
                 work -= std::min(work, budget);
             }
-            return (work + c.workPerPiece - 1) / c.workPerPiece;
+            return (work + 999) / 1000;
         };
-        LevelController* controller = MakeController();
+        generators[3]->PrepareNavigation = [&](const std::vector<Generator::PlannedRoom>& planned,
+                                               Engine::NavMeshSurface&, int maxPieces) {
+            EXPECT_FALSE(planned.empty()) << "the rooms the floor will lay";
+            if (maxPieces > 0 && kinds > 0) {
+                EXPECT_LE(maxPieces, LevelController::PREPARE_NAVIGATION_PER_FRAME);
+                made.back().push_back("navigation");
+                kinds -= std::min(kinds, maxPieces);
+            }
+            return kinds;
+        };
+        auto* surface = GameObject::Create("Navigation")->AddComponent<Engine::NavMeshSurface>();
+        LevelController* controller = MakeController([&](LevelController& l) { l.NavMeshList = {surface}; });
         controller->Init();
-        int frames = 0;
-        while (TracedField("job", "job").empty() && frames < 30) {
+        int coldLeft = c.coldModels ? 2 : 0;
+        for (int frame = 0; frame < 40 && !controller->IsInit(); ++frame) {
+            trace.clear();
             Frames();
-            ++frames;
+            const int nowCold = static_cast<int>(std::count_if(
+                cold.begin(), cold.end(), [](const std::string& name) { return !Engine::Templates::IsWarm(name); }));
+            if (TracedField("job", "job") == std::vector<std::string>{"generate"}) {
+                EXPECT_EQ(nowCold, coldLeft) << "the rooms were laid in a frame that made a model";
+                EXPECT_EQ(nowCold, 0) << "a model was left to the start";
+                EXPECT_EQ(work, 0) << "pieces were left to the start";
+                EXPECT_EQ(kinds, 0) << "navigation was left to the start";
+                made.back().push_back("generate");
+                // Each line less its frame and time.
+                std::vector<std::string> laid = Traced("room");
+                for (std::string& line : laid) line.erase(0, line.find("\"event\""));
+                if (firstRooms.empty()) firstRooms = laid;
+                EXPECT_EQ(laid, firstRooms) << "the rooms differ from those of another start";
+            }
+            if (nowCold < coldLeft) made.back().push_back("model");
+            coldLeft = nowCold;
+            made.emplace_back();
         }
-        EXPECT_EQ(TracedField("job", "job"), std::vector<std::string>{"generate"});
-        EXPECT_EQ(frames, c.frames) << "the rooms are laid at the end of the frame that draws the last pieces";
-        EXPECT_EQ(work, 0) << "pieces left when the rooms were laid";
-        // A frame with nothing left draws nothing; the last draws all that is left.
-        ASSERT_LE(static_cast<int>(budgets.size()), c.frames) << ::testing::PrintToString(budgets);
-        ASSERT_FALSE(budgets.empty());
-        EXPECT_GE(budgets.back(), c.pieces * c.workPerPiece);
-        // With pieces no larger than a theme's average, every other frame takes about its even share
-        // (a piece's worth more at most), never the whole theme.
-        const int share = c.pieces * 12500 / c.frames;
-        for (size_t i = 0; c.workPerPiece <= 12500 && i + 1 < budgets.size(); ++i)
-            EXPECT_LE(budgets[i], share + 12500) << "frame " << i;
+        ASSERT_TRUE(controller->IsInit());
+        // From Init on, a frame makes one thing, in order, with no frame idle before the rooms.
+        std::vector<std::string> order;
+        for (size_t frame = 0; frame + 1 < made.size(); ++frame) {
+            if (std::find(made[frame].begin(), made[frame].end(), "generate") != made[frame].end()) {
+                EXPECT_EQ(made[frame], std::vector<std::string>{"generate"}) << "frame " << frame;
+                break;
+            }
+            ASSERT_EQ(made[frame].size(), 1u) << "frame " << frame << ": " << ::testing::PrintToString(made[frame]);
+            order.push_back(made[frame].front());
+        }
+        std::vector<std::string> expected(c.coldModels ? 2 : 0, "model");
+        const int pieceFrames =
+            (c.work + LevelController::PREPARE_WORK_PER_FRAME - 1) / LevelController::PREPARE_WORK_PER_FRAME;
+        expected.insert(expected.end(), static_cast<size_t>(pieceFrames), "pieces");
+        expected.insert(expected.end(),
+                        static_cast<size_t>((c.kinds + LevelController::PREPARE_NAVIGATION_PER_FRAME - 1) /
+                                            LevelController::PREPARE_NAVIGATION_PER_FRAME),
+                        "navigation");
+        EXPECT_EQ(order, expected);
     }
 }
 
@@ -786,6 +842,32 @@ TEST_F(LevelControllerTest, EachThemeIsAnnouncedOncePerSavedProfile) {
     StartFloor(*next);
     Seconds(1);
     EXPECT_TRUE(again.Texts().empty()) << "the library was announced in an earlier run";
+}
+
+// On slow frames a floor that makes its pieces first can take more than a second to lay its rooms:
+// its announcement still names its own theme, a second after its start jobs began, never the theme
+// the ride stood in before.
+TEST_F(LevelControllerTest, AFloorThatMakesItsPiecesFirstAnnouncesItsOwnThemeASecondAfterItsJobsBegin) {
+    FirstRunSmallFloor();
+    game->Room = Rooms::Library;
+    // Some 1.6 seconds of drawing at one fixed step a frame.
+    int frames = 80;
+    generators[3]->PreparePieces = [&](int budget) {
+        if (budget > 0 && frames > 0) --frames;
+        return frames;
+    };
+    LevelController* controller = MakeController();
+    Testing::BusRecorder bus(EventEmitter::OnAnnounceRoom);
+    controller->Init();
+    Seconds(1.5);
+    EXPECT_TRUE(bus.Texts().empty()) << "announced before the floor had a theme";
+    EXPECT_TRUE(Traced("job").empty());
+    for (int i = 0; i < 40 && Traced("job").empty(); ++i) Frames();
+    ASSERT_EQ(TracedField("job", "job"), std::vector<std::string>{"generate"});
+    Seconds(0.9);
+    EXPECT_TRUE(bus.Texts().empty()) << "announced before a second of the floor's own start";
+    Seconds(0.2);
+    EXPECT_EQ(bus.Texts(), std::vector<std::string>{"OnAnnounceRoom(Museum)"});
 }
 
 TEST_F(LevelControllerTest, TheWorldTraceFollowsAFloorFromItsStartToItsCleanUp) {

@@ -74,6 +74,9 @@ protected:
     void BuildScene() {
         Level::Generator::RegisterTrace();
         RegisterTemplates();
+        // As a process that has spawned the floor's objects before: their one-time models are made,
+        // so a start runs its jobs from Init on. A cold start has tests of its own.
+        for (const std::string& name : FloorObjectTemplates()) Engine::Templates::Warm(name);
         game = MakeGameState();
         game->Reset();
         // A player whose battle pass has unlocked the light switch (level 2), so that floors have one.
@@ -123,6 +126,10 @@ protected:
                                         [](GameObject& root) { root.AddComponent<Level::SpSpawnable>(); });
         }
         Engine::Templates::Register("Character", [](GameObject&) {});
+    }
+    // The templates MakeController's floors spawn.
+    static std::vector<std::string> FloorObjectTemplates() {
+        return {"Machine", "ItemBox", "Disc", "TV", "Switch", "Barrel", AlteredTemplate(Types::AlteredName::Vexlo)};
     }
     static std::string RoomTemplate(R code) { return "Room" + std::string(Engine::ToString(code)); }
     static std::string AlteredTemplate(Types::AlteredName kind) {
