@@ -17,6 +17,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Memory.h"
+#include "engine/core/Time.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/CoreReducer.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/BarrelPointRegistry.h"
@@ -215,8 +217,12 @@ public:
     Engine::Ref<Level::BpRoomController> Rooms;
 
 protected:
+    void OnEnable() override { Core::EventEmitter::OnFloorChanged.Add(this, &FloorPreparer::FloorGoes); }
+    void OnDisable() override { Core::EventEmitter::OnFloorChanged.Remove(this, &FloorPreparer::FloorGoes); }
+
     void Update() override {
         const Core::GameState* game = Core::GameState::Current();
+        ReturnFreedOnceTheFloorIsGone(game);
         if (!game) return;
         ReturnFreedOnceTheFloorStands(*game);
         Level::LevelController* level = nullptr;
@@ -243,6 +249,26 @@ protected:
     }
 
 private:
+    // The frame in which the last floor was cleared, or a ride began; -1 once their memory went back.
+    int64_t _floorGoneAt = -1;
+    bool _rideStarting = false;
+
+    void FloorGoes() { _floorGoneAt = Engine::Time::frameCount(); }
+
+    // The frame after a floor was cleared, or after a ride began from the lobby (gone as the ride's
+    // start is entered), when what stood there is gone and the next floor has not started: what it
+    // held goes back to the system before the new floor is built, so that the two never add up (the
+    // next floor's theme was drawn while the old floor, or the lobby, stood) and the new floor's first
+    // frame holds the new floor.
+    void ReturnFreedOnceTheFloorIsGone(const Core::GameState* game) {
+        const bool rideStarting = game && game->state == Types::State::BpSpInit;
+        if (rideStarting && !_rideStarting) FloorGoes();
+        _rideStarting = rideStarting;
+        if (_floorGoneAt < 0 || Engine::Time::frameCount() <= _floorGoneAt) return;
+        _floorGoneAt = -1;
+        Engine::Memory::ReturnFreed();
+    }
+
     // A while after a floor has come up, outside its start's frames: the floor before it, and the
     // room pieces of a theme left behind, are gone by then.
     static constexpr int RETURN_AFTER_FRAMES = 30;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "engine/core/Trace.h"
@@ -17,10 +18,14 @@ namespace Engine::Memory {
 void ReturnFreed() {
     const bool traced = Trace::Enabled(TRACE);
     const long before = traced ? ResidentKilobytes() : 0;
+    const auto start = std::chrono::steady_clock::now();
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
-    if (traced) Trace::Emit(TRACE, "returned", {Field("rss_kb_before", before), Field("rss_kb", ResidentKilobytes())});
+    if (!traced) return;
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    Trace::Emit(TRACE, "returned",
+                {Field("rss_kb_before", before), Field("rss_kb", ResidentKilobytes()), Field("ms", ms)});
 }
 
 long ResidentKilobytes() {

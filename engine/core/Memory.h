@@ -9,8 +9,8 @@ inline constexpr const char* TRACE = "memory";
 // Gives the system back the pages of heap memory that were freed but are still mapped (the C
 // library keeps them for later allocations, so freeing a floor's meshes alone leaves the resident
 // size where it was). It walks the whole heap, up to a millisecond or so: for a frame with time to
-// spare, after much was let go. Traced under TRACE ("returned", with the resident kilobytes before
-// and after).
+// spare, after much was let go. Traced under TRACE ("returned": the resident kilobytes before and
+// after, and the milliseconds it took).
 void ReturnFreed();
 
 // The process's resident memory now, in kilobytes; 0 where the system does not tell.
