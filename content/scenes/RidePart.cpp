@@ -208,8 +208,8 @@ constexpr int PREPARED_VERTICES_PER_FRAME = 12000;
 
 // While the player is in the lobby (the first floor of the ride about to start) or on the cards
 // screen between floors (the ride's next floor), makes the one-time models of the floor's objects, one
-// template a frame, then draws the room pieces of the floor that comes next, a few a frame, so that a
-// floor's start only copies them, and last builds their rooms' navigation for the floor's surface, so
+// template a frame, then draws the room pieces of the floor that comes next (those its rooms use), a
+// few a frame, so that a floor's start only copies them, and last builds their rooms' navigation for the floor's surface, so
 // that its start only assembles it. Only that theme is prepared: the others wait until a floor needs
 // them.
 class FloorPreparer : public Engine::Component {
@@ -242,10 +242,13 @@ protected:
         const int next = level->NextGenerator(sessions);
         if (next < 0 || static_cast<size_t>(next) >= level->Generators.size()) return;
         Level::Generator* generator = level->Generators[static_cast<size_t>(next)].Get();
+        // Only the pieces the floor's rooms use are drawn, and so held.
+        const std::vector<Level::Generator::PlannedRoom> rooms = level->NextFloorRooms(sessions);
+        if (static_cast<size_t>(next) < level->Rooms.size())
+            ExpectRoomPieces(level->Rooms[static_cast<size_t>(next)], rooms);
         if (generator && generator->PreparePieces && generator->PreparePieces(PREPARED_VERTICES_PER_FRAME) > 0) return;
         Engine::NavMeshSurface* surface = level->NavMeshList.empty() ? nullptr : level->NavMeshList.front().Get();
-        if (surface && !surface->IsBeingDestroyed())
-            PrepareRoomNavigation(level->NextFloorRooms(sessions), *surface, PREPARED_PIECES_PER_FRAME);
+        if (surface && !surface->IsBeingDestroyed()) PrepareRoomNavigation(rooms, *surface, PREPARED_PIECES_PER_FRAME);
     }
 
 private:
@@ -282,7 +285,9 @@ private:
             _standingFrames = 0;
             return;
         }
-        if (++_standingFrames == RETURN_AFTER_FRAMES) Engine::Memory::ReturnFreed();
+        // The floor expected stands: what comes after it is not known yet.
+        if (++_standingFrames == 1) ForgetExpectedRoomPieces();
+        if (_standingFrames == RETURN_AFTER_FRAMES) Engine::Memory::ReturnFreed();
     }
 };
 

@@ -1,16 +1,21 @@
 // A theme's room pieces are drawn when it is first needed: none at start-up, the first ride's theme
-// alone (and its rooms' navigation) while the lobby is shown, and a floor whose theme nobody prepared
-// draws its pieces before its rooms are laid.
+// alone (and its rooms' navigation) while the lobby is shown, of it the pieces the floor lays alone,
+// and a floor whose theme nobody prepared draws its pieces before its rooms are laid.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/Content.h"
 #include "content/templates/FloorObjects.h"
+#include "content/templates/rooms/RoomKit.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -34,6 +39,7 @@ protected:
         Engine::Trace::DisableAll();
         Engine::Trace::SetOutput(nullptr);
         GameHarness::TearDown();
+        Engine::Random::SetBaseSeed(std::nullopt);
     }
 
     static int Left(Rooms theme) { return Content::PrepareRoomPieces(theme, 0); }
@@ -73,6 +79,40 @@ TEST_F(FloorPreparerTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThem
     ASSERT_NE(navigation, nullptr);
     EXPECT_GT(navigation->lastBuild().pieces, 1);
     EXPECT_LE(navigation->lastBuild().kindsWarmed + navigation->lastBuild().kindsBuilt, 1);
+}
+
+// A floor lays some of its theme's pieces: the lobby draws those, and the floor then stands on them
+// without drawing any in its start, while the pieces none of its rooms use were never drawn to be held.
+TEST_F(FloorPreparerTest, TheLobbyDrawsThePiecesTheFloorLaysAndNoOthers) {
+    Engine::Random::SetBaseSeed(7);
+    Boot();
+    const Rooms first = Engine::EnumValues<Rooms>()[3];
+    auto drawn = [first] {
+        std::set<std::string> codes;
+        for (Level::Generator::R code : Content::RoomPieceCodes()) {
+            if (Content::Rooms::IsDrawn(first, code)) codes.emplace(Engine::ToString(code));
+        }
+        return codes;
+    };
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
+    Request(Types::State::LobbyInit);
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Lobby; }));
+    ASSERT_TRUE(FramesUntil([&] { return Left(first) == 0; }, 60)) << "the lobby did not prepare the ride's pieces";
+    Frames(30);
+    const std::set<std::string> prepared = drawn();
+
+    std::set<std::string> laid;
+    Engine::Trace::Enable("world");
+    Engine::Trace::SetOutput([&](std::string_view line) {
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.value("event", "") == "room") laid.insert(json.value("name", ""));
+    });
+    Request(Types::State::BpNext);
+    ASSERT_TRUE(FramesUntil(FloorStands));
+    EXPECT_EQ(Game().Room, first);
+    EXPECT_EQ(prepared, laid);
+    EXPECT_EQ(drawn(), laid) << "the floor's start drew pieces the lobby had not";
+    EXPECT_LT(laid.size(), Content::RoomPieceCodes().size()) << "this floor lays every piece: it shows nothing";
 }
 
 TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsRoomsAreLaid) {
