@@ -3,8 +3,6 @@
 // and a floor whose theme nobody prepared draws its pieces before its rooms are laid.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <set>
 #include <string>
 #include <string_view>
@@ -104,8 +102,11 @@ TEST_F(FloorPreparerTest, TheLobbyDrawsThePiecesTheFloorLaysAndNoOthers) {
     std::set<std::string> laid;
     Engine::Trace::Enable("world");
     Engine::Trace::SetOutput([&](std::string_view line) {
-        const auto json = nlohmann::json::parse(line, nullptr, false);
-        if (json.value("event", "") == "room") laid.insert(json.value("name", ""));
+        if (line.find("\"event\":\"room\"") == std::string_view::npos) return;
+        const size_t name = line.find("\"name\":\"");
+        if (name == std::string_view::npos) return;
+        const size_t from = name + 8;
+        laid.emplace(line.substr(from, line.find('"', from) - from));
     });
     Request(Types::State::BpNext);
     ASSERT_TRUE(FramesUntil(FloorStands));
