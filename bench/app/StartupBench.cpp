@@ -21,7 +21,8 @@
 // game's own work, the floor under every other case.
 //
 // Pin the bench to one core (taskset -c N): the game inherits it. The window cases need a display
-// (xvfb-run) and are skipped without one.
+// (xvfb-run) and are skipped without one. HALVANE_EXECUTABLE in the environment times another build
+// of the game than the one built with the bench, for before and after figures side by side.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
