@@ -225,6 +225,7 @@ protected:
         ReturnFreedOnceTheFloorIsGone(game);
         if (!game) return;
         ReturnFreedOnceTheFloorStands(*game);
+        KeepExpectedPiecesOnTheWayToTheirFloor(*game);
         Level::LevelController* level = nullptr;
         int sessions = game->SpSessionsCount();
         if (game->state == Types::State::Lobby) {
@@ -272,6 +273,21 @@ private:
         Engine::Memory::ReturnFreed();
     }
 
+    // The pieces expected are those of the floor the lobby or the cards screen prepares, and hold on
+    // the way there, to the floor's start and until it stands; anywhere else (the floor stands, or the
+    // player went another way: online, to the rooms pass) they are forgotten, so that a floor no one
+    // planned draws every piece of its theme, as a theme nobody prepared does.
+    static void KeepExpectedPiecesOnTheWayToTheirFloor(const Core::GameState& game) {
+        using Types::State;
+        Level::LevelController* floor = Level::LevelController::Current();
+        const bool standing = floor && floor->IsInit();
+        const State state = game.state;
+        const bool onTheWay = state == State::Lobby || state == State::Cards || state == State::BpNext ||
+                              state == State::BpSpInit || state == State::NextRoom ||
+                              (state == State::Play && !standing);
+        if (!onTheWay) ForgetExpectedRoomPieces();
+    }
+
     // A while after a floor has come up, outside its start's frames: the floor before it, and the
     // room pieces of a theme left behind, are gone by then.
     static constexpr int RETURN_AFTER_FRAMES = 30;
@@ -285,9 +301,7 @@ private:
             _standingFrames = 0;
             return;
         }
-        // The floor expected stands: what comes after it is not known yet.
-        if (++_standingFrames == 1) ForgetExpectedRoomPieces();
-        if (_standingFrames == RETURN_AFTER_FRAMES) Engine::Memory::ReturnFreed();
+        if (++_standingFrames == RETURN_AFTER_FRAMES) Engine::Memory::ReturnFreed();
     }
 };
 

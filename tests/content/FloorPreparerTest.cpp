@@ -114,6 +114,25 @@ TEST_F(FloorPreparerTest, TheLobbyDrawsThePiecesTheFloorLaysAndNoOthers) {
     EXPECT_EQ(prepared, laid);
     EXPECT_EQ(drawn(), laid) << "the floor's start drew pieces the lobby had not";
     EXPECT_LT(laid.size(), Content::RoomPieceCodes().size()) << "this floor lays every piece: it shows nothing";
+    // Once it stands the next floor is not known: a floor of the theme nobody planned draws the rest.
+    Frames(2);
+    EXPECT_EQ(Left(first), All() - static_cast<int>(laid.size()));
+}
+
+// A player who leaves the lobby another way than to the floor it prepared leaves no expectation
+// behind: a floor of that theme laid later draws every piece it lacks before its rooms are laid.
+TEST_F(FloorPreparerTest, LeavingTheLobbyAnotherWayForgetsThePiecesItExpected) {
+    Engine::Random::SetBaseSeed(7);
+    Boot();
+    const Rooms first = Engine::EnumValues<Rooms>()[3];
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
+    Request(Types::State::LobbyInit);
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Lobby; }));
+    ASSERT_TRUE(FramesUntil([&] { return Left(first) == 0; }, 60));
+    Request(Types::State::Menu);
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
+    Frames(2);
+    EXPECT_GT(Left(first), 0) << "the pieces the lobby did not draw still count as drawn";
 }
 
 TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesBeforeItsRoomsAreLaid) {
