@@ -1,10 +1,9 @@
 #include "app/ProcessTrace.h"
 
-#include <unistd.h>
 #include <ctime>
-#include <fstream>
 
 #include "engine/core/EnumNames.h"
+#include "engine/core/Memory.h"
 #include "engine/core/Trace.h"
 #include "game/core/UI/UIComponent.h"
 #include "game/core/UI/UIController.h"
@@ -24,18 +23,11 @@ double ProcessTrace::CpuMilliseconds() {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-long ProcessTrace::ResidentKilobytes() {
-    // statm: total and resident pages.
-    std::ifstream statm("/proc/self/statm");
-    long total = 0, resident = 0;
-    if (!(statm >> total >> resident)) return 0;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
 void ProcessTrace::Emit(const char* event, const std::string& what, long frames) {
-    Engine::Trace::Emit(CATEGORY, event,
-                        {Engine::Field("what", what), Engine::Field("frames", frames),
-                         Engine::Field("cpu_ms", CpuMilliseconds()), Engine::Field("rss_kb", ResidentKilobytes())});
+    Engine::Trace::Emit(
+        CATEGORY, event,
+        {Engine::Field("what", what), Engine::Field("frames", frames), Engine::Field("cpu_ms", CpuMilliseconds()),
+         Engine::Field("rss_kb", Engine::Memory::ResidentKilobytes())});
 }
 
 void ProcessTrace::WindowOpened() {

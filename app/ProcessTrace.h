@@ -20,9 +20,8 @@ public:
     // what the first window frame cost before the game had a say in it.
     static void WindowOpened();
 
-    // Read from the running process: CPU milliseconds so far, resident kilobytes now.
+    // Read from the running process: CPU milliseconds so far.
     static double CpuMilliseconds();
-    static long ResidentKilobytes();
 
 private:
     static void Emit(const char* event, const std::string& what, long frames);

@@ -17,6 +17,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Memory.h"
+#include "engine/core/Time.h"
 #include "engine/navigation/NavMeshSurface.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -24,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "game/core/Common/SpRunner.h"
 #include "game/core/Core/CoreReducer.h"
+#include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/BarrelPointRegistry.h"
@@ -202,7 +204,7 @@ protected:
 // While the player is in the lobby (the first floor of the ride about to start) or on the cards
 // screen between floors (the ride's next floor), makes the one-time models of the floor's objects and
 // of the run items dropped on it, one template a frame, then what the floor controller makes ahead of
-// the floor that comes next (its theme's room pieces, then their rooms' navigation for the floor's
+// the floor that comes next (the room pieces its rooms use, then their rooms' navigation for the floor's
 // surface, a bounded part a frame), so that a floor's start only copies and assembles them. Only that
 // theme is prepared: the others wait until a floor needs them.
 class FloorPreparer : public Engine::Component {
@@ -210,10 +212,15 @@ public:
     Engine::Ref<Level::BpRoomController> Rooms;
 
 protected:
+    void OnEnable() override { Core::EventEmitter::OnFloorChanged.Add(this, &FloorPreparer::FloorGoes); }
+    void OnDisable() override { Core::EventEmitter::OnFloorChanged.Remove(this, &FloorPreparer::FloorGoes); }
+
     void Update() override {
         const Core::GameState* game = Core::GameState::Current();
+        ReturnFreedOnceTheFloorIsGone(game);
         if (!game) return;
         ReturnFreedOnceTheFloorStands(*game);
+        KeepExpectedPiecesOnTheWayToTheirFloor(*game);
         Level::LevelController* level = nullptr;
         int sessions = game->SpSessionsCount();
         if (game->state == Types::State::Lobby) {
@@ -228,10 +235,50 @@ protected:
             PrepareFloorModels(1);
             return;
         }
+        // Only the pieces the floor's rooms use are drawn, and so held.
+        const int next = level->NextGenerator(sessions);
+        if (next >= 0 && static_cast<size_t>(next) < level->Rooms.size()) {
+            ExpectRoomPieces(level->Rooms[static_cast<size_t>(next)], level->NextFloorRooms(sessions));
+        }
         level->PrepareNextFloor(sessions, true);
     }
 
 private:
+    // The frame in which the last floor was cleared, or a ride began; -1 once their memory went back.
+    int64_t _floorGoneAt = -1;
+    bool _rideStarting = false;
+
+    void FloorGoes() { _floorGoneAt = Engine::Time::frameCount(); }
+
+    // The frame after a floor was cleared, or after a ride began from the lobby (gone as the ride's
+    // start is entered), when what stood there is gone and the next floor has not started: what it
+    // held goes back to the system before the new floor is built, so that the two never add up (the
+    // next floor's theme was drawn while the old floor, or the lobby, stood) and the new floor's first
+    // frame holds the new floor.
+    void ReturnFreedOnceTheFloorIsGone(const Core::GameState* game) {
+        const bool rideStarting = game && game->state == Types::State::BpSpInit;
+        if (rideStarting && !_rideStarting) FloorGoes();
+        _rideStarting = rideStarting;
+        if (_floorGoneAt < 0 || Engine::Time::frameCount() <= _floorGoneAt) return;
+        _floorGoneAt = -1;
+        Engine::Memory::ReturnFreed();
+    }
+
+    // The pieces expected are those of the floor the lobby or the cards screen prepares, and hold on
+    // the way there, to the floor's start and until it stands; anywhere else (the floor stands, or the
+    // player went another way: online, to the rooms pass) they are forgotten, so that a floor no one
+    // planned draws every piece of its theme, as a theme nobody prepared does.
+    static void KeepExpectedPiecesOnTheWayToTheirFloor(const Core::GameState& game) {
+        using Types::State;
+        Level::LevelController* floor = Level::LevelController::Current();
+        const bool standing = floor && floor->IsInit();
+        const State state = game.state;
+        const bool onTheWay = state == State::Lobby || state == State::Cards || state == State::BpNext ||
+                              state == State::BpSpInit || state == State::NextRoom ||
+                              (state == State::Play && !standing);
+        if (!onTheWay) ForgetExpectedRoomPieces();
+    }
+
     // A while after a floor has come up, outside its start's frames: the floor before it, and the
     // room pieces of a theme left behind, are gone by then.
     static constexpr int RETURN_AFTER_FRAMES = 30;

@@ -1,5 +1,5 @@
 // The engine's front door: what the engine itself registers before any scene loads. Today the
-// "log" trace category; the UI's own element types are built in, and the other engine folders
+// "log" and "memory" trace categories; the UI's own element types are built in, and the other engine folders
 // keep no registry of their own to fill.
 #pragma once
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <DetourNode.h>
+
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -10,6 +12,12 @@ namespace {
 // Detour's node pool bounds how far one search spreads; a 210 m floor of rooms needs a few
 // thousand polygons on its longest paths.
 constexpr int MAX_SEARCH_NODES = 8192;
+
+// A search takes a node for each polygon it reaches, one for each side it is entered from at a
+// tile's border (DT_MAX_STATES_PER_NODE): that many for every polygon of the mesh never run out, so
+// a mesh of a few dozen polygons (a floor of rooms) keeps a hundred nodes or so rather than the
+// largest pool's eight thousand, a third of a megabyte, and searches it exactly as that pool would.
+int SearchNodes(int polygons) { return std::clamp(polygons * DT_MAX_STATES_PER_NODE + 1, 1, MAX_SEARCH_NODES); }
 }  // namespace
 
 NavMeshHandle NewNavMesh(const dtNavMeshParams& params) {
@@ -26,7 +34,7 @@ NavMeshData::NavMeshData(dtNavMesh* mesh, const NavMeshBuildSettings& settings) 
     _filter.setIncludeFlags(0xffff);
     _filter.setExcludeFlags(0);
     dtNavMeshQuery* query = dtAllocNavMeshQuery();
-    if (!query || dtStatusFailed(query->init(_mesh, MAX_SEARCH_NODES))) {
+    if (!query || dtStatusFailed(query->init(_mesh, SearchNodes(polygonCount())))) {
         Log::Error("NavMeshData: the navigation query could not be initialised (out of memory)");
         dtFreeNavMeshQuery(query);
         return;

@@ -337,6 +337,14 @@ std::string ReadOnlyUri(const fs::path& file) {
 
 template <typename Values, typename Unsupported>
 Connected Connect(const fs::path& file, bool readOnly, Values& values, Unsupported& unsupported) {
+    // SQLite gives every connection a block of twenty cache pages on its first read, about 90 kB,
+    // written through as it is laid out; a store of a few pages (and the process's other databases,
+    // opened after it) takes its pages one by one instead. Only a process that has not used SQLite
+    // yet can be set so, and the game opens its profile first, on the main thread, before any other
+    // thread starts on its databases; a process that used SQLite before keeps SQLite's way, to the
+    // same effect but for the memory.
+    static const bool pagesOneByOne = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0) == SQLITE_OK;
+    (void)pagesOneByOne;
     sqlite3* connection = nullptr;
     // Even a failed open hands back a handle, which must be closed. SQLite's own refusal of links
     // would refuse a link anywhere in the path (a home directory kept elsewhere, say); the file

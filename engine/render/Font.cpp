@@ -309,7 +309,7 @@ std::shared_ptr<Texture> Font::Bake(std::string_view text, float pixelHeight, Te
         widths.push_back(w);
         widest = std::max(widest, w);
     }
-    if (widest <= 0) return Texture::FromPixels(1, 1, {255, 255, 255, 0});
+    if (widest <= 0) return Texture::FromCoverage(1, 1, {0});
     const int pad = 2;  // keeps bilinear sampling of edge glyphs off the texture border
     int width = std::min(8192, static_cast<int>(std::ceil(widest)) + 2 * pad);
     int height = std::min(8192, lineHeight * static_cast<int>(lines.size()) + 2 * pad);
@@ -343,9 +343,9 @@ std::shared_ptr<Texture> Font::Bake(std::string_view text, float pixelHeight, Te
             x += step(line, i);
         }
     }
-    std::vector<uint8_t> rgba(coverage.size() * 4, 255);
-    for (size_t i = 0; i < coverage.size(); ++i) rgba[i * 4 + 3] = coverage[i];
-    auto texture = Texture::FromPixels(width, height, std::move(rgba));
+    // Kept as the coverage alone, sampled as white with it as the alpha: a quarter of the memory of
+    // the same texture in colour, which a board's lines of large text make megabytes of.
+    auto texture = Texture::FromCoverage(width, height, std::move(coverage));
     if (texture) texture->SetName("text");
     return texture;
 }

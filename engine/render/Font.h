@@ -77,8 +77,8 @@ public:
     // glyph too large for the atlas.
     const Glyph& GetGlyph(char32_t codepoint, int pixelSize);
 
-    // `text` rendered into a texture whose alpha is the glyph coverage (white in colour, so a
-    // material tints it); '\n' starts a new line, lines are aligned within the widest, characters
+    // `text` rendered into a coverage texture (sampled as white with the glyph coverage as its
+    // alpha, so a material tints it); '\n' starts a new line, lines are aligned within the widest, characters
     // the face lacks show as its missing-glyph box. `pixelHeight` is the line height in pixels,
     // 1..512. An empty text gives a 1 x 1 transparent texture; a stand-in face gives null.
     std::shared_ptr<Texture> Bake(std::string_view text, float pixelHeight, TextAlignment alignment);

@@ -1,16 +1,20 @@
 // A theme's room pieces are drawn when it is first needed: none at start-up, the first ride's theme
-// alone (and its rooms' navigation) while the lobby is shown, and a floor whose theme nobody prepared
-// draws its pieces and builds their rooms' navigation before its rooms are laid.
+// alone (and its rooms' navigation) while the lobby is shown, of it the pieces the floor lays alone,
+// and a floor whose theme nobody prepared draws its pieces and builds their rooms' navigation before
+// its rooms are laid.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "content/Content.h"
 #include "content/templates/FloorObjects.h"
+#include "content/templates/rooms/RoomKit.h"
 #include "content/templates/rooms/Rooms.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Random.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Trace.h"
 #include "engine/navigation/NavMeshSurface.h"
@@ -34,6 +38,7 @@ protected:
         Engine::Trace::DisableAll();
         Engine::Trace::SetOutput(nullptr);
         GameHarness::TearDown();
+        Engine::Random::SetBaseSeed(std::nullopt);
     }
 
     static int Left(Rooms theme) { return Content::PrepareRoomPieces(theme, 0); }
@@ -73,6 +78,62 @@ TEST_F(FloorPreparerTest, NoneAreDrawnAtStartUpAndTheLobbyDrawsTheFirstRidesThem
     ASSERT_NE(navigation, nullptr);
     EXPECT_GT(navigation->lastBuild().pieces, 1);
     EXPECT_LE(navigation->lastBuild().kindsWarmed + navigation->lastBuild().kindsBuilt, 1);
+}
+
+// A floor lays some of its theme's pieces: the lobby draws those, and the floor then stands on them
+// without drawing any in its start, while the pieces none of its rooms use were never drawn to be held.
+TEST_F(FloorPreparerTest, TheLobbyDrawsThePiecesTheFloorLaysAndNoOthers) {
+    Engine::Random::SetBaseSeed(7);
+    Boot();
+    const Rooms first = Engine::EnumValues<Rooms>()[3];
+    auto drawn = [first] {
+        std::set<std::string> codes;
+        for (Level::Generator::R code : Content::RoomPieceCodes()) {
+            if (Content::Rooms::IsDrawn(first, code)) codes.emplace(Engine::ToString(code));
+        }
+        return codes;
+    };
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
+    Request(Types::State::LobbyInit);
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Lobby; }));
+    ASSERT_TRUE(FramesUntil([&] { return Left(first) == 0; }, 60)) << "the lobby did not prepare the ride's pieces";
+    Frames(30);
+    const std::set<std::string> prepared = drawn();
+
+    std::set<std::string> laid;
+    Engine::Trace::Enable("world");
+    Engine::Trace::SetOutput([&](std::string_view line) {
+        if (line.find("\"event\":\"room\"") == std::string_view::npos) return;
+        const size_t name = line.find("\"name\":\"");
+        if (name == std::string_view::npos) return;
+        const size_t from = name + 8;
+        laid.emplace(line.substr(from, line.find('"', from) - from));
+    });
+    Request(Types::State::BpNext);
+    ASSERT_TRUE(FramesUntil(FloorStands));
+    EXPECT_EQ(Game().Room, first);
+    EXPECT_EQ(prepared, laid);
+    EXPECT_EQ(drawn(), laid) << "the floor's start drew pieces the lobby had not";
+    EXPECT_LT(laid.size(), Content::RoomPieceCodes().size()) << "this floor lays every piece: it shows nothing";
+    // Once it stands the next floor is not known: a floor of the theme nobody planned draws the rest.
+    Frames(2);
+    EXPECT_EQ(Left(first), All() - static_cast<int>(laid.size()));
+}
+
+// A player who leaves the lobby another way than to the floor it prepared leaves no expectation
+// behind: a floor of that theme laid later draws every piece it lacks before its rooms are laid.
+TEST_F(FloorPreparerTest, LeavingTheLobbyAnotherWayForgetsThePiecesItExpected) {
+    Engine::Random::SetBaseSeed(7);
+    Boot();
+    const Rooms first = Engine::EnumValues<Rooms>()[3];
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
+    Request(Types::State::LobbyInit);
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Lobby; }));
+    ASSERT_TRUE(FramesUntil([&] { return Left(first) == 0; }, 60));
+    Request(Types::State::Menu);
+    ASSERT_TRUE(FramesUntil([] { return State() == Types::State::Menu; }));
+    Frames(2);
+    EXPECT_GT(Left(first), 0) << "the pieces the lobby did not draw still count as drawn";
 }
 
 TEST_F(FloorPreparerTest, AFloorWhoseThemeWasNotPreparedDrawsItsPiecesAndTheirNavigationBeforeItsRoomsAreLaid) {

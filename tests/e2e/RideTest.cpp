@@ -6,6 +6,7 @@
 // down, once however often it is pressed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,5 +112,38 @@ TEST_F(RideTest, TheCardsScreensGoLeadsOneFloorDownHoweverOftenItIsPressed) {
         if (line.value("cat", "") == "analytics") {
             EXPECT_NE(line["event"], "cards_redraw") << "nothing to pay with";
         }
+    }
+}
+
+// What the lobby and a cleared floor held goes back to the system in a frame between their going and
+// the next floor's start, so that the next floor never stands on top of it, and never in the frames
+// of a floor's start, whose time the hand-back would add to.
+TEST_F(RideTest, TheLobbyAndAClearedFloorAreHandedBackBeforeTheNextFloorStartsAndNotWhileItDoes) {
+    const auto lines = Play("CardsToNextFloor.json", "state,world,memory", 17);
+
+    auto frame = [](const nlohmann::json& line) { return line["frame"].get<int>(); };
+    std::vector<int> returned;
+    for (const auto& line : Traced(lines, "memory", "returned")) returned.push_back(frame(line));
+    auto returnedWithin = [&](int after, int before) {
+        return std::any_of(returned.begin(), returned.end(), [&](int at) { return at > after && at < before; });
+    };
+    std::vector<int> gone;  // the lobby left, then the first floor cleared
+    for (const auto& line : Traced(lines, "state", "transition")) {
+        if (line["state"] == "BpSpInit") gone.push_back(frame(line));
+    }
+    for (const auto& line : Traced(lines, "world", "cleanup")) gone.push_back(frame(line));
+    std::vector<int> starts, ready;
+    for (const auto& line : Traced(lines, "world", "init")) {
+        if (!line.value("ignored", true)) starts.push_back(frame(line));
+    }
+    for (const auto& line : Traced(lines, "world", "floor_ready")) ready.push_back(frame(line));
+    ASSERT_EQ(gone.size(), 2u);
+    ASSERT_EQ(starts.size(), 2u);
+    ASSERT_EQ(ready.size(), 2u);
+    for (size_t floor = 0; floor < starts.size(); ++floor) {
+        SCOPED_TRACE("floor " + std::to_string(floor + 1));
+        EXPECT_LT(gone[floor], starts[floor]);
+        EXPECT_TRUE(returnedWithin(gone[floor] - 1, starts[floor])) << "nothing went back before the floor started";
+        EXPECT_FALSE(returnedWithin(starts[floor] - 1, ready[floor] + 1)) << "a hand-back in the floor's start";
     }
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -45,11 +46,39 @@ void SetUpRoomGenerator(Generator& generator, Types::Rooms theme) {
     generator.PrepareNavigation = PrepareRoomNavigation;
 }
 
+namespace {
+
+// The theme whose next floor's pieces are expected, and their codes in list order.
+struct ExpectedPieces {
+    std::optional<Types::Rooms> theme;
+    std::vector<Generator::R> codes;
+};
+ExpectedPieces& Expected() {
+    static ExpectedPieces expected;
+    return expected;
+}
+
+}  // namespace
+
+void ExpectRoomPieces(Types::Rooms theme, const std::vector<Generator::PlannedRoom>& rooms) {
+    if (rooms.empty()) return ForgetExpectedRoomPieces();
+    std::vector<Generator::R> codes;
+    for (Generator::R code : RoomPieceCodes()) {
+        const bool laid = std::any_of(rooms.begin(), rooms.end(),
+                                      [code](const Generator::PlannedRoom& room) { return room.code == code; });
+        if (laid) codes.push_back(code);
+    }
+    Expected() = {theme, std::move(codes)};
+}
+
+void ForgetExpectedRoomPieces() { Expected() = {}; }
+
 int PrepareRoomPieces(Types::Rooms theme, int budget) {
     const Rooms::Theme& look = Rooms::ThemeOf(theme);
+    const ExpectedPieces& expected = Expected();
     size_t left = static_cast<size_t>(std::max(budget, 0));
     int undrawn = 0;
-    for (Generator::R code : RoomPieceCodes()) {
+    for (Generator::R code : expected.theme == theme ? expected.codes : RoomPieceCodes()) {
         if (Rooms::IsDrawn(theme, code)) continue;
         if (left > 0 && Rooms::DrawPiece(look, code, left)) continue;
         ++undrawn;
@@ -57,7 +86,10 @@ int PrepareRoomPieces(Types::Rooms theme, int budget) {
     return undrawn;
 }
 
-void ForgetRoomPieces() { Rooms::ForgetBlueprints(); }
+void ForgetRoomPieces() {
+    Rooms::ForgetBlueprints();
+    ForgetExpectedRoomPieces();
+}
 
 int PrepareRoomNavigation(const std::vector<Generator::PlannedRoom>& rooms, Engine::NavMeshSurface& surface,
                           int maxPieces) {

@@ -40,10 +40,21 @@ void SetUpRoomGenerator(Level::Generator& generator, Types::Rooms theme);
 // meshes (a room holds ten thousand or more; drawing a vertex takes tens of nanoseconds in a fresh
 // process), so that no frame draws more than it can afford: a piece can take several calls. A piece
 // is drawn once a process; a floor's start then only copies it. The number of pieces still left.
+// While the pieces of `theme`'s next floor are expected (ExpectRoomPieces), those alone are drawn and
+// counted.
 int PrepareRoomPieces(Types::Rooms theme, int budget);
+// The next floor of `theme` is laid with `rooms` (as its generator plans it): until the expectation is
+// forgotten or another theme's replaces it, preparing the theme draws the pieces of those rooms alone,
+// so that the pieces no room of the floor uses are neither drawn nor held (a floor lays two thirds of
+// a theme's pieces or so). A floor the plan was wrong for still draws what it lacks as it is laid. No
+// rooms forgets the expectation.
+void ExpectRoomPieces(Types::Rooms theme, const std::vector<Level::Generator::PlannedRoom>& rooms);
+// Preparing any theme draws every piece again (once the floor expected stands, the next is unknown).
+void ForgetExpectedRoomPieces();
 // A budget for PrepareRoomPieces that draws every piece at once.
 inline constexpr int EVERY_PIECE = 1 << 30;
-// Drops every drawn piece of every theme, as in a fresh process (benches and tests of a cold start).
+// Drops every drawn piece of every theme, and the pieces expected, as in a fresh process (benches and
+// tests of a cold start).
 void ForgetRoomPieces();
 // Builds ahead, for `surface` (a floor's own, whose settings its builds use), the navigation of up to
 // `maxPieces` kinds of room among `rooms` (those a floor is about to lay, as its generator plans them)

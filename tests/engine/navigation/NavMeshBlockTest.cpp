@@ -2,10 +2,15 @@
 // with other geometry carved out as obstacles.
 #include <gtest/gtest.h>
 
+#include <DetourNode.h>
+
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/navigation/internal/NavMeshData.h"
+#include "engine/navigation/internal/NavMeshRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "tests/engine/navigation/NavTestScene.h"
 
@@ -423,4 +428,41 @@ TEST_F(NavMeshBlockTest, ASillJustOverTheFloorBesideLowBoxesKeepsItsDoorwayOpen)
             ResetEngine();
         }
     }
+}
+
+// A search keeps a node for every polygon it reaches and for each side it enters one from at a
+// tile's border: a winding floor of rooms, one tile each, is searched from one end to the other in
+// full with a pool of that many for each of the mesh's polygons, a small pool for a mesh of a few
+// dozen rather than the largest one's thousands of nodes.
+TEST_F(NavMeshBlockTest, AWindingFloorIsSearchedEndToEndWithAPoolSizedToItsPolygons) {
+    constexpr int COLUMNS = 6, ROWS = 4;
+    std::vector<std::pair<int, int>> cells;  // the snake's cells in order
+    for (int j = 0; j < ROWS; ++j) {
+        for (int k = 0; k < COLUMNS; ++k) cells.emplace_back(j % 2 == 0 ? k : COLUMNS - 1 - k, j);
+    }
+    auto towards = [](std::pair<int, int> from, std::pair<int, int> to) {
+        if (to.first > from.first) return EAST;
+        if (to.first < from.first) return WEST;
+        return to.second > from.second ? NORTH : SOUTH;
+    };
+    for (size_t n = 0; n < cells.size(); ++n) {
+        int open = 0;
+        if (n > 0) open |= towards(cells[n], cells[n - 1]);
+        if (n + 1 < cells.size()) open |= towards(cells[n], cells[n + 1]);
+        Room(Cell(cells[n].first, cells[n].second), open);
+    }
+    NavMeshSurface* surface = PieceSurface();
+    ASSERT_TRUE(surface->BuildNavMesh().IsOk());
+    ASSERT_TRUE(surface->lastBuild().fromPieces);
+
+    NavMeshPath path;
+    NavMesh::CalculatePath(Cell(cells.front().first, cells.front().second),
+                           Cell(cells.back().first, cells.back().second), path);
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    EXPECT_GT(PathLength(path.corners), 0.8f * ROOM * static_cast<float>(cells.size() - 1));
+
+    ASSERT_FALSE(NavMeshRegistry::Meshes().empty());
+    const NavMeshData& mesh = *NavMeshRegistry::Meshes().back();
+    ASSERT_NE(mesh.query(), nullptr);
+    EXPECT_LE(mesh.query()->getNodePool()->getMaxNodes(), DT_MAX_STATES_PER_NODE * mesh.polygonCount() + 1);
 }

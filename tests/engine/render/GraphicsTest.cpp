@@ -372,10 +372,18 @@ TEST_F(GraphicsTest, LabelsBakeTheirTextHeadlessAndAgainOnlyWhenItChanges) {
     auto* label = GameObject::Create("Label")->AddComponent<TextLabel>("Hello 3");
     auto texture = label->texture();
     ASSERT_TRUE(texture) << "the default font is missing";
-    const auto& px = texture->pixels();
-    int covered = 0;
-    for (size_t i = 3; i < px.size(); i += 4) covered += px[i] > 128;
+    // White, with the glyphs' coverage as the alpha, kept at one byte a texel: a board of large text
+    // in colour would hold four times as much.
+    int covered = 0, white = 0;
+    for (int y = 0; y < texture->height(); ++y) {
+        for (int x = 0; x < texture->width(); ++x) {
+            covered += (texture->GetPixel(x, y) & 0xFFu) > 128;
+            white += (texture->GetPixel(x, y) >> 8) == 0xFFFFFFu;
+        }
+    }
     EXPECT_GT(covered, 20);
+    EXPECT_EQ(white, texture->width() * texture->height());
+    EXPECT_EQ(texture->pixels().size(), static_cast<size_t>(texture->width()) * static_cast<size_t>(texture->height()));
     EXPECT_EQ(label->texture(), texture);  // nothing changed: no new bake
 
     float oneLine = label->size().y;
