@@ -49,6 +49,7 @@ void SlowDebuffAttackBehavior::Awake() {
                     {Engine::Field("type", "Slow"), Engine::Field("amount", 1), Engine::Field("target", target)});
             }
             Core::EventEmitter::EmitDebuff(Types::Debuff::Slow, target);
+            if (OnLanded().HasListeners()) OnLanded().Raise(gameObject().GetInstanceID(), target);
             ExecuteAction(END_CHORD);
         },
         PLAY_CHORD_TIME);

@@ -2,6 +2,7 @@
 // slow on whichever player its search names by then; then it cools down for a while.
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "game/core/Common/TimerBehaviour.h"
@@ -35,6 +36,14 @@ public:
     Engine::Vector3 PlayToPos;
     Engine::Quaternion PlayToRot;
     bool IsDelayed = false;
+
+    // Every chord that lands, after its slow is raised: the chord player's object id and the id its
+    // slow names. Online the slow may name this game's copy of another game's player, whose copy
+    // hands it on to that game, where alone the player is slowed.
+    static Engine::Event<int, int>& OnLanded() {
+        static Engine::Event<int, int> event;
+        return event;
+    }
 
 protected:
     void Awake() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/characters/AlteredTraits/IAlteredState.h"
 #include "game/characters/AlteredTraits/SearchBehavior.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -18,6 +19,9 @@ void WardrobeBehavior::OnTriggerEnter(Engine::Collider& other) {
     const Core::GameState* state = Core::GameState::Current();
     if (!state || state->RoomIndex < 2 || IsDelayed) return;
     if (SearchBehavior && SearchBehavior->SeePlayer) return;
+    // Only the copy that runs the character draws: each copy's own draw would let the games disagree
+    // on whether it went in. The others follow it about through its networked movement.
+    if (!IAlteredState::RunsHere(gameObject())) return;
     if (Chance < _random.Value()) return;
     ExecuteAction(DELAY);
     Core::EventEmitter::EmiWardrobeAlteredEnter(&gameObject(), &other.gameObject());

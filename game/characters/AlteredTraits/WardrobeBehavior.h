@@ -1,5 +1,5 @@
 // Now and then reports that the character slipped into a wardrobe it touched (from the third floor on,
-// while it sees nobody).
+// while it sees nobody). Online only the game that runs the character draws and reports.
 #pragma once
 
 #include "engine/core/Object.h"

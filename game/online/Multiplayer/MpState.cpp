@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "game/characters/AlteredTraits/AttackBehavior.h"
 #include "game/characters/AlteredTraits/NameBehavior.h"
+#include "game/characters/AlteredTraits/SlowDebuffAttackBehavior.h"
 #include "game/characters/Traits/SeenBehavior.h"
 #include "game/characters/Traits/SpStateBehavior.h"
 #include "game/core/Core/EventEmitter.h"
@@ -65,6 +66,7 @@ MpState::MpState() {
     _rpcSeenBy = DeclareRpc([this](const Arg& a, Engine::PlayerId caller) { TakeSight(a, caller, true); });
     _rpcUnseenBy = DeclareRpc([this](const Arg& a, Engine::PlayerId caller) { TakeSight(a, caller, false); });
     _rpcAttacked = DeclareRpc([this](const Arg& a, Engine::PlayerId caller) { TakeAttack(a, caller); });
+    _rpcSlowedBy = DeclareRpc([this](const Arg& a, Engine::PlayerId caller) { TakeSlow(a, caller); });
 }
 
 Types::HumanoidAnimationAction MpState::GetHAnimationAction() const {
@@ -119,6 +121,7 @@ void MpState::Spawned() {
     if (!HasStateAuthority() && !_relaying) {
         Core::EventEmitter::OnEyesUpdate.Add(this, &MpState::RelaySight);
         Core::EventEmitter::OnAttack.Add(this, &MpState::RelayAttack);
+        AlteredTraits::SlowDebuffAttackBehavior::OnLanded().Add(this, &MpState::RelaySlow);
         _relaying = true;
     }
 }
@@ -134,6 +137,7 @@ void MpState::StopListening() {
     if (_relaying) {
         Core::EventEmitter::OnEyesUpdate.Remove(this, &MpState::RelaySight);
         Core::EventEmitter::OnAttack.Remove(this, &MpState::RelayAttack);
+        AlteredTraits::SlowDebuffAttackBehavior::OnLanded().Remove(this, &MpState::RelaySlow);
         _relaying = false;
     }
     if (!_listening) return;
@@ -174,12 +178,29 @@ void MpState::RelayAttack(int attackerId, int targetId, Types::AttackType type, 
     Rpc(_rpcAttacked, PackHit(hit));
 }
 
-void MpState::TakeSight(const Arg& argument, Engine::PlayerId caller, bool sees) {
+// Like the hit, the chord's slow is handed on wherever it lands; the player's game checks who runs it.
+void MpState::RelaySlow(int chordId, int targetId) {
+    if (HasStateAuthority() || !HasSpawned() || targetId != gameObject().GetInstanceID()) return;
+    const NetworkedObject* chord = FindByInstance(chordId);
+    if (!chord) return;
+    Rpc(_rpcSlowedBy, Engine::Wire::NetworkRef{chord->Id()});
+}
+
+NetworkedObject* MpState::RunBy(const Arg& argument, Engine::PlayerId caller) const {
     const auto* ref = std::get_if<Engine::Wire::NetworkRef>(&argument);
+    return ref ? RunBy(ref->id, caller) : nullptr;
+}
+
+NetworkedObject* MpState::RunBy(Engine::NetworkId id, Engine::PlayerId caller) const {
     const SessionRunner* runner = RunnerOf(*this);
-    if (!ref || !runner) return;
-    NetworkedObject* watcher = runner->Find(ref->id);
-    if (!watcher || !watcher->Object() || watcher->Object()->StateAuthority() != caller) return;
+    NetworkedObject* object = runner && id != Engine::Wire::NO_OBJECT ? runner->Find(id) : nullptr;
+    if (!object || !object->Object() || object->Object()->StateAuthority() != caller) return nullptr;
+    return object;
+}
+
+void MpState::TakeSight(const Arg& argument, Engine::PlayerId caller, bool sees) {
+    NetworkedObject* watcher = RunBy(argument, caller);
+    if (!watcher) return;
     const auto* name = watcher->GetComponent<AlteredTraits::NameBehavior>();
     auto* seen = GetComponent<Traits::SeenBehavior>();
     if (!name || !seen) return;
@@ -188,14 +209,13 @@ void MpState::TakeSight(const Arg& argument, Engine::PlayerId caller, bool sees)
 
 void MpState::TakeAttack(const Arg& argument, Engine::PlayerId caller) {
     const auto* packed = std::get_if<int32_t>(&argument);
-    const SessionRunner* runner = RunnerOf(*this);
-    if (!packed || !runner) return;
+    if (!packed || !RunnerOf(*this)) return;
     const RelayedHit hit = UnpackHit(*packed);
     if (hit.type != Types::AttackType::Normal && hit.type != Types::AttackType::Oil) return;
     // A hit is taken only from the peer that runs the altered character it names: one naming none, or
     // one this game does not know, could come from any peer.
-    NetworkedObject* attacker = hit.attacker != Engine::Wire::NO_OBJECT ? runner->Find(hit.attacker) : nullptr;
-    if (!attacker || !attacker->Object() || attacker->Object()->StateAuthority() != caller) {
+    NetworkedObject* attacker = RunBy(hit.attacker, caller);
+    if (!attacker) {
         Engine::Log::Info("MpState: a hit from player " + std::to_string(caller) +
                           ", who does not run its attacker, was refused");
         return;
@@ -206,6 +226,17 @@ void MpState::TakeAttack(const Arg& argument, Engine::PlayerId caller) {
                                                             : AlteredTraits::AttackBehavior::IsWorkingState(State);
     if (!allowed) return;
     Core::EventEmitter::EmitAttack(attackerId, gameObject().GetInstanceID(), hit.type, hit.amount);
+}
+
+// The slow of a chord played by an altered character that another game runs, met here as offline:
+// the debuff controller slows this game's own player.
+void MpState::TakeSlow(const Arg& argument, Engine::PlayerId caller) {
+    if (!RunBy(argument, caller)) {
+        Engine::Log::Info("MpState: a slow from player " + std::to_string(caller) +
+                          ", who does not run its chord, was refused");
+        return;
+    }
+    Core::EventEmitter::EmitDebuff(Types::Debuff::Slow, gameObject().GetInstanceID());
 }
 
 void MpState::HandleToggleRun() { IsRunning = !IsRunning; }

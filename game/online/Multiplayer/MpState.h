@@ -12,9 +12,10 @@
 // player's own game meets them as offline: a sight report (RpcSeenBy / RpcUnseenBy, after the two
 // above) reaches the character's seen trait, which ends a machine's work at once; a hit (RpcAttacked)
 // is raised on the player's own game, and lands only in the states in which an altered character
-// there could have dealt it (no bite while working a machine). The cold is each game's own and is not
-// relayed. A report, or a hit that names its attacker, is taken only from the peer that runs that
-// altered character.
+// there could have dealt it (no bite while working a machine); a chord's slow (RpcSlowedBy, last) is
+// raised there for the debuff controller, which slows only that game's own player. The cold is each
+// game's own and is not relayed. A report, a hit or a slow is taken only from the peer that runs the
+// altered character it names.
 #pragma once
 
 #include "engine/core/Event.h"
@@ -81,6 +82,11 @@ private:
     void RelayAttack(int attackerId, int targetId, Types::AttackType type, int attack);
     void TakeSight(const Arg& argument, Engine::PlayerId caller, bool sees);
     void TakeAttack(const Arg& argument, Engine::PlayerId caller);
+    void RelaySlow(int chordId, int targetId);
+    void TakeSlow(const Arg& argument, Engine::PlayerId caller);
+    // The networked object that a relay names (by reference, or by id), only when `caller` runs it.
+    NetworkedObject* RunBy(const Arg& argument, Engine::PlayerId caller) const;
+    NetworkedObject* RunBy(Engine::NetworkId id, Engine::PlayerId caller) const;
     // The networked object whose game object has instance id `id` on this peer, or null.
     NetworkedObject* FindByInstance(int id) const;
     void TraceDowned(bool downed);
@@ -101,6 +107,7 @@ private:
     RpcIndex _rpcSeenBy;
     RpcIndex _rpcUnseenBy;
     RpcIndex _rpcAttacked;
+    RpcIndex _rpcSlowedBy;
 };
 
 // IStateBehavior over the character's MpState: the traits run for real on the character's authority,

@@ -2,13 +2,14 @@
 // belonged to the peer that ran it. The copy let go neither bites its own player on an old sight nor
 // stays stuck in a pause (or a fall) whose timer only the running peer moves; the copy taken over
 // starts as a fresh character and bites, through the relay, like one. Whatever a copy meets, only the
-// running copy decides: falls on a peel, or is put back by a reset volume.
+// running copy decides: falls on a peel, is put back by a reset volume, or goes into a wardrobe.
 //
 // Each peer's copies share this process's world (see MpStatePeers.h); a copy's touch of a player is
 // made by hand, with that peer's own copy of the player, as that peer's physics would make it.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "content/templates/OnlineForms.h"
 #include "content/templates/altered/Altereds.h"
@@ -22,6 +23,7 @@
 #include "game/characters/AlteredTraits/FlyBehavior.h"
 #include "game/characters/AlteredTraits/ResetBehavior.h"
 #include "game/characters/AlteredTraits/SearchBehavior.h"
+#include "game/characters/AlteredTraits/WardrobeBehavior.h"
 #include "game/core/Attributes/AlteredsStats.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/SpawnPointsRegistry.h"
@@ -30,6 +32,7 @@
 #include "game/online/Multiplayer/NetworkTransform.h"
 #include "game/world/RunItems/BananaPeel.h"
 #include "tests/game/online/Multiplayer/MpStatePeers.h"
+#include "tests/support/BusRecorder.h"
 
 namespace {
 
@@ -210,6 +213,36 @@ TEST_F(MpAlteredHandOverTest, OnlyTheRunningCopyIsPutBackByAResetVolume) {
     EXPECT_LT(apart(x[0], {4, 0, 4}), 0.1f);
     EXPECT_TRUE(Until([&] { return apart(x[1], {4, 0, 4}) < 0.1f; }, 50)) << "B's copy follows";
     EXPECT_FALSE(Agent(1)->enabled());
+}
+
+// A wardrobe touched by the character on the third floor, in no one's sight: whether it goes in is the
+// running copy's draw alone. The other copy, sure to go in by its own draw, neither goes in nor starts
+// a pause of its own; it only follows the running copy about.
+TEST_F(MpAlteredHandOverTest, OnlyTheRunningCopyGoesIntoAWardrobe) {
+    Meet();
+    game->RoomIndex = 2;
+    // A's player steps out of sight, still the nearest.
+    pa[0]->GetComponent<Multiplayer::NetworkTransform>()->Teleport({0, 0, 8});
+    ASSERT_TRUE(Until([&] { return !Search(0)->SeePlayer; }, 100));
+    ASSERT_TRUE(Runs(0));
+    GameObject* wardrobe = GameObject::Create("Wardrobe");
+    wardrobe->SetTag("Wardrobe");
+    wardrobe->transform().SetPosition({-20, 0, 20});  // touched by hand only
+    auto* volume = wardrobe->AddComponent<Engine::BoxCollider>(Vector3{1, 2, 1});
+    volume->SetIsTrigger(true);
+    auto* theirs = x[1]->GetComponent<AlteredTraits::WardrobeBehavior>();
+    auto* ours = x[0]->GetComponent<AlteredTraits::WardrobeBehavior>();
+    theirs->Chance = ours->Chance = 1;
+    Testing::BusRecorder entered(Core::EventEmitter::OnWardrobeAlteredEnter);
+
+    theirs->OnTriggerEnter(*volume);
+    EXPECT_TRUE(entered.Texts().empty()) << "B's copy, while A runs the character";
+    EXPECT_FALSE(theirs->IsDelayed);
+
+    ours->OnTriggerEnter(*volume);
+    const std::string enter = "OnWardrobeAlteredEnter(" + x[0]->gameObject().name() + ", Wardrobe)";
+    EXPECT_EQ(entered.Texts(), std::vector<std::string>{enter}) << "A's copy";
+    EXPECT_TRUE(ours->IsDelayed);
 }
 
 }  // namespace

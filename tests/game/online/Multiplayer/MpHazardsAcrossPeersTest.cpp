@@ -1,7 +1,7 @@
-// What an altered character run by another peer does to a player: its sight report and its hits reach
-// the player's own game and are met there as offline. Seen while working a machine, the player's work
-// ends on its own game; a hit lands on its own hearts only in the states in which a bite could land
-// offline, and only from the peer that runs the attacker. The blizzard's cold is each game's own: the
+// What an altered character run by another peer does to a player: its sight report, its hits and its
+// chord's slow reach the player's own game and are met there as offline. Seen while working a machine,
+// the player's work ends on its own game; a hit lands on its own hearts only in the states in which a
+// bite could land offline, and only from the peer that runs the attacker; so does a slow. The blizzard's cold is each game's own: the
 // copies of other peers' players neither spend nor reset it.
 //
 // The bus and GameState are the process's (see MpStatePeers.h): a search or a bite "on peer B" is
@@ -19,6 +19,8 @@
 #include "engine/physics/CharacterController.h"
 #include "game/characters/AlteredTraits/NameBehavior.h"
 #include "game/characters/AlteredTraits/RegisterBehavior.h"
+#include "game/characters/AlteredTraits/SearchBehavior.h"
+#include "game/characters/AlteredTraits/SlowDebuffAttackBehavior.h"
 #include "game/core/Attributes/CharactersAttributes.h"
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
@@ -26,6 +28,7 @@
 #include "game/online/Multiplayer/MpState.h"
 #include "game/online/Multiplayer/NetworkedObject.h"
 #include "game/world/Interactable/IInteractable.h"
+#include "game/world/Vexlos/DebuffController.h"
 #include "tests/game/online/Multiplayer/MpStatePeers.h"
 #include "tests/support/BusRecorder.h"
 
@@ -39,6 +42,7 @@ using Types::AttackType;
 using Types::State;
 
 constexpr const char* ALTERED = "TestMpWatcher";
+constexpr const char* CHORDY = "TestMpChordy";
 
 // A machine whose work never ends by itself; says what the character's side asked of it.
 class EndlessMachine : public Interactable::IInteractable {
@@ -62,17 +66,25 @@ void BuildAltered(GameObject& root) {
         Engine::Wire::GUARDED_AUTHORITY | Engine::Wire::DESPAWN_BY_ID;
 }
 
+// The watcher with the slowing chord. Its search is not ticked: a test says what each copy sees.
+void BuildChordy(GameObject& root) {
+    BuildAltered(root);
+    auto* search = root.AddComponent<AlteredTraits::SearchBehavior>();
+    root.AddComponent<AlteredTraits::SlowDebuffAttackBehavior>()->SearchBehavior = search;
+}
+
 class MpHazardsAcrossPeersTest : public MpTest::CharacterPeersFixture {
 protected:
     void SetUp() override {
         CharacterPeersFixture::SetUp();
         Content::RegisterCharacterTemplates();
         Engine::Templates::RegisterSpawnable(ALTERED, BuildAltered);
+        Engine::Templates::RegisterSpawnable(CHORDY, BuildChordy);
     }
 
     // Peers A, B (and C): A plays the character, B runs the altered character and, with `teammate`,
     // plays a character of its own.
-    void Meet(int peerCount, bool teammate = true) {
+    void Meet(int peerCount, bool teammate = true, const char* alteredTemplate = ALTERED) {
         JoinPeers(peerCount);
         game->state = State::Play;
         GameObject* ground = GameObject::Create("Ground");
@@ -84,7 +96,7 @@ protected:
         // B's player stands on, away from A's: a session whose players are all downed ends.
         MpTest::Copies<MpState> other;
         if (teammate) other = Spawn<MpState>(1, rollie, {10, 0, 10});
-        altered = Spawn<Multiplayer::MpAlteredState>(1, ALTERED, {3, 0, 0});
+        altered = Spawn<Multiplayer::MpAlteredState>(1, alteredTemplate, {3, 0, 0});
         ASSERT_TRUE(player[0] && altered[0] && (!teammate || other[0]));
         ASSERT_TRUE(player[0]->HasStateAuthority() && altered[1]->HasStateAuthority());
         // The copies of one player share this process's world, where they would shove each other
@@ -103,6 +115,18 @@ protected:
     // Peer `peer`'s altered character biting that peer's copy of the player.
     void Bite(size_t peer, AttackType type, int amount, bool byTheAltered = true) {
         EventEmitter::EmitAttack(byTheAltered ? Id(altered[peer]) : -1, Id(player[peer]), type, amount);
+    }
+
+    // Peer `peer`'s copy of the altered character, seeing that peer's copy of the player in its reach,
+    // plays its chord through.
+    void Strum(size_t peer) {
+        auto* search = altered[peer]->GetComponent<AlteredTraits::SearchBehavior>();
+        search->SeePlayer = true;
+        search->Distance = 1;
+        search->PlayerId = Id(player[peer]);
+        Settle(2);
+        search->SeePlayer = false;
+        Settle(static_cast<int>(1 / FRAME));
     }
 
     // A works a machine that stands where its character stands.
@@ -193,6 +217,33 @@ TEST_F(MpHazardsAcrossPeersTest, AHitLandsOnThePlayersOwnGameOnTheTermsOfABiteTh
         EXPECT_EQ(player[0]->GetLocalHearts(), c.hearts);
         EXPECT_EQ(game->Hearts, c.hearts);
         ASSERT_FALSE(player[0]->IsDowned());
+    }
+}
+
+// A chord by the altered character, played on peer `peer` at that peer's copy of A's player: A's own
+// game slows its player, and only for a chord from the peer that runs the character.
+TEST_F(MpHazardsAcrossPeersTest, AChordPlayedOnAnotherPeerSlowsThePlayerOnItsOwnGame) {
+    GameObject::Create("Debuffs")->AddComponent<Vexlos::DebuffController>();
+    Meet(3, true, CHORDY);
+    Testing::BusRecorder effects(EventEmitter::OnDebuffEffect);
+    struct Case {
+        const char* name;
+        size_t peer;
+        int slowed;
+    };
+    const Case cases[] = {
+        {"from the peer that runs the character", 1, 1},
+        {"from a peer that does not run it", 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        effects.Clear();
+        Strum(c.peer);
+        EXPECT_EQ(game->SlowDebuffActive, c.slowed);
+        EXPECT_EQ(effects.Texts(), std::vector<std::string>(c.slowed, "OnDebuffEffect(Slow)"));
+        // Worn off before the next case.
+        Settle(static_cast<int>(Vexlos::DebuffController::SLOW_TIME / FRAME));
+        ASSERT_EQ(game->SlowDebuffActive, 0);
     }
 }
 
