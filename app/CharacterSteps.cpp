@@ -82,6 +82,7 @@ constexpr float FLEE_REACH = 4.0f;        // metres from the walker to the spots
 constexpr int FLEE_DIRECTIONS = 12;       // spots about the walker tried as it steps away
 constexpr float FLEE_DETOUR = 2.0f;       // a way to such a spot at most this many times its distance
 constexpr float WARY_MARGIN = 1.0f;       // metres past the wary distance before the walk goes on
+constexpr float WAY_AHEAD = 6.0f;         // metres of the way ahead a wary walker looks along
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
@@ -178,18 +179,26 @@ bool InView(const GameObject& self, const GameObject& altered) {
 
 }  // namespace
 
-std::optional<Vector3> AlteredInTheDark(float within) {
+std::vector<Vector3> AlteredsInTheDark(float within) {
+    std::vector<Vector3> seen;
     const GameObject* self = Registries::ControlledCharacterRegistry::First();
     const Core::GameState* game = Core::GameState::Current();
-    if (!self || !game || game->IsLightOn) return std::nullopt;
-    std::optional<Vector3> nearest;
+    if (!self || !game || game->IsLightOn) return seen;
     const Vector3 at = self->transform().position();
     for (const GameObject* altered : Altereds()) {
-        const Vector3 there = altered->transform().position();
-        if (FlatDistance(at, there) > within || (nearest && FlatDistance(at, there) >= FlatDistance(at, *nearest))) {
-            continue;
+        if (FlatDistance(at, altered->transform().position()) <= within && InView(*self, *altered)) {
+            seen.push_back(altered->transform().position());
         }
-        if (InView(*self, *altered)) nearest = there;
+    }
+    return seen;
+}
+
+std::optional<Vector3> AlteredInTheDark(float within) {
+    const GameObject* self = Registries::ControlledCharacterRegistry::First();
+    std::optional<Vector3> nearest;
+    for (const Vector3& there : AlteredsInTheDark(within)) {
+        const Vector3 at = self->transform().position();
+        if (!nearest || FlatDistance(at, there) < FlatDistance(at, *nearest)) nearest = there;
     }
     return nearest;
 }
@@ -554,6 +563,13 @@ struct Walk {
             if (wasAway) {
                 if (std::string error = Plan(); !error.empty()) return Stop(error);
             }
+            // Nor does it walk back past one that stands by the way ahead: it waits where it is.
+            if (care->Blocks(at, corners, next)) {
+                Push(Vector3::Zero());
+                watchSince = now;
+                watchFrom = at;
+                return StepStatus::Running();
+            }
         }
         if (sidestepEnd > 0) {
             if (now < sidestepEnd) {
@@ -709,6 +725,29 @@ bool KeepingClear::Tick() {
     while (_next + 1 < _flight.size() && FlatDistance(at, _flight[_next]) <= CORNER_REACHED) ++_next;
     Push(Flat(_flight[_next] - at));
     return true;
+}
+
+bool KeepingClear::Blocks(Vector3 at, const std::vector<Vector3>& way, size_t next) const {
+    const std::vector<Vector3> seen = AlteredsInTheDark(_wary + WAY_AHEAD);
+    if (seen.empty()) return false;
+    float left = WAY_AHEAD;
+    Vector3 from = at;
+    for (size_t i = next; i < way.size() && left > 0; ++i) {
+        const Vector3 leg = Flat(way[i] - from);
+        const float length = std::min(leg.Magnitude(), left);
+        const Vector3 to = length > 1e-4f ? from + leg.Normalized() * length : from;
+        for (const Vector3& altered : seen) {
+            // The nearest point of this stretch of the way to it.
+            const Vector3 d = Flat(to - from);
+            const float t = d.SqrMagnitude() > 1e-8f
+                                ? std::clamp(Vector3::Dot(Flat(altered - from), d) / d.SqrMagnitude(), 0.0f, 1.0f)
+                                : 0.0f;
+            if (FlatDistance(from + d * t, altered) < _wary) return true;
+        }
+        left -= length;
+        from = to;
+    }
+    return false;
 }
 
 void KeepingClear::Stop() {

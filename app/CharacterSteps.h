@@ -32,8 +32,9 @@ namespace App {
 // With "wary": m, while the floor's lights are off (when an altered character sees a walker only from
 // a metre away) it keeps clear of those in view: one nearer than m metres (nothing but characters
 // between its eyes and the walker's) sends the walker a few metres away from it along the floor,
-// looked at again each second, and once it is out of view or m + 1 metres off the walk goes on. In
-// the light, where running away from one that has seen it helps nothing, the walk goes its way.
+// looked at again each second; it waits there while the next metres of its way pass nearer than m
+// to one, and once it is out of view, m + 1 metres off and off its way the walk goes on. In the
+// light, where running away from one that has seen it helps nothing, the walk goes its way.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
 
@@ -53,6 +54,9 @@ public:
     bool Away() const { return _away; }
     // Lets go of the stick when it is stepping away.
     void Stop();
+    // Whether the next metres of `way` (its corners from `next` on, from `at`) pass nearer than the
+    // wary distance to an altered character in view in the dark: a cautious player waits for it to go.
+    bool Blocks(Engine::Vector3 at, const std::vector<Engine::Vector3>& way, size_t next) const;
 
 private:
     bool PlanFlight(Engine::Vector3 at, Engine::Vector3 altered);
@@ -68,5 +72,7 @@ private:
 // `within` metres (on the floor plan; nothing but characters between their eyes) while the floor's
 // lights are off, as a player sees one coming in the dark; nothing when there is none or in the light.
 std::optional<Engine::Vector3> AlteredInTheDark(float within);
+// Where each of them stands.
+std::vector<Engine::Vector3> AlteredsInTheDark(float within);
 
 }  // namespace App

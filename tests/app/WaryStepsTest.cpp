@@ -141,11 +141,17 @@ TEST_F(WaryStepsTest, AnAlteredCharacterInViewOnTheWayIsKeptAtTheWaryDistanceUnt
         altered->transform().SetPosition(at - Vector3{0, c.below, 0});
         Load("[" + std::string(c.step) + "]");
         float nearest = Flat(character->transform().position(), at);
-        for (int frame = 0; frame < 240 && scenario.Advance(); ++frame) {
+        Vector3 waiting;
+        // Four seconds, six for the one that keeps clear (to see it wait); one walking up to the
+        // altered character's body would be stuck against it by then.
+        for (int frame = 0; frame < (c.keptAway ? 360 : 240) && scenario.Advance(); ++frame) {
             Frames(1);
             nearest = std::min(nearest, Flat(character->transform().position(), at));
+            if (frame == 300) waiting = character->transform().position();
         }
         if (c.keptAway) {
+            // Its way goes past the one that stands there: it waits rather than walk back to it.
+            EXPECT_LT(Flat(character->transform().position(), waiting), 0.05f) << "waits where it stepped to";
             // Back into the car it came out of, as far as its walls let it.
             EXPECT_GE(Flat(character->transform().position(), at), 3.0f) << "stepped away from it";
             EXPECT_GE(nearest, 1.5f) << "never went nearer";
