@@ -4,7 +4,7 @@
 // reason to turn; and a wary worker leaves the machine by the overlay's Exit as one comes near.
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,10 +42,10 @@ protected:
         ASSERT_NE(character, nullptr);
         // The floor's own altered characters go: in their place stands one that stays where it is put.
         std::vector<GameObject*> floors;
-        for (const auto& altered : Registries::AlteredRegistry::Current()->MainList) {
-            if (altered.IsAlive()) floors.push_back(altered.Get());
+        for (const auto& each : Registries::AlteredRegistry::Current()->MainList) {
+            if (each.IsAlive()) floors.push_back(each.Get());
         }
-        for (GameObject* altered : floors) altered->SetActive(false);
+        for (GameObject* own : floors) own->SetActive(false);
         altered = GameObject::Create("StillAltered");
         altered->AddComponent<Engine::BoxCollider>(Vector3{0.6f, 1.8f, 0.6f}, Vector3{0, 0.9f, 0});
         Registries::AlteredRegistry::Add(altered);

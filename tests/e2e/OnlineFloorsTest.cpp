@@ -45,9 +45,11 @@ protected:
     }
 
     // A teammate lying downed within reach is walked to and revived first, as a player does before
-    // going on; with nobody downed the step is skipped.
+    // going on; with nobody downed the step is skipped. Interact also opens a vending machine that
+    // stands in reach there: its screen is closed again.
     static constexpr const char* REVIVE =
-        R"({"when": [{"walk_to": "DownedPlayer", "within": 60}], "then": [{"tap": "Interact"}, {"wait": 1}]})";
+        R"({"when": [{"walk_to": "DownedPlayer", "within": 60}], "then": [{"tap": "Interact"}, {"wait": 1},
+        {"when": [{"expect": {"state": "Vending"}}], "then": [{"tap": "Back"}, {"wait": 0.5}]}]})";
     // A player lying downed waits for a teammate to stand it up before trying again.
     static constexpr const char* STOOD_UP = R"({"expect": {"field": "IsDowned", "equals": false}, "within": 150})";
     // The same as a step of its own, tried again should the teammate be out of reach when tapped.
