@@ -14,12 +14,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "game/characters/AlteredTraits/SearchBehavior.h"
 #include "game/characters/Traits/CameraBehavior.h"
 #include "game/characters/Traits/IStateBehavior.h"
 #include "game/characters/Traits/InteractBehavior.h"
@@ -74,6 +77,12 @@ constexpr double REPLAN_PERIOD = 1.0;     // seconds between two plans of the wa
 constexpr float BLOCKED_NEAR = 1.0f;      // metres from another character whose body holds the walker back
 constexpr double SIDESTEP_TIME = 0.7;     // seconds of stepping round a character in the way
 constexpr int MAX_SIDESTEPS = 6;          // tries round those in the way in one walk, on alternate sides
+constexpr float EYE_HEIGHT = 1.0f;        // metres above a character's feet that its eyes look from
+constexpr float FLEE_REACH = 4.0f;        // metres from the walker to the spots it may step away to
+constexpr int FLEE_DIRECTIONS = 12;       // spots about the walker tried as it steps away
+constexpr float FLEE_DETOUR = 2.0f;       // a way to such a spot at most this many times its distance
+constexpr float WARY_MARGIN = 1.0f;       // metres past the wary distance before the walk goes on
+constexpr float WAY_AHEAD = 6.0f;         // metres of the way ahead a wary walker looks along
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
@@ -149,6 +158,52 @@ std::vector<GameObject*> Altereds() {
     }
     return found;
 }
+
+// Whether the character has the altered character in view: the line from its eyes to the altered's
+// passes nothing but characters (a teammate does not hide it) before it reaches the altered.
+bool InView(const GameObject& self, const GameObject& altered) {
+    const Vector3 eye = self.transform().position() + Vector3(0, EYE_HEIGHT, 0);
+    const Vector3 line = altered.transform().position() + Vector3(0, EYE_HEIGHT, 0) - eye;
+    const float length = line.Magnitude();
+    if (length < 1e-3f) return true;
+    for (const Engine::RaycastHit& hit :
+         Engine::Physics::RaycastAll(eye, line, length, AlteredTraits::SearchBehavior::SIGHT_MASK)) {
+        const Engine::Transform& hitAt = hit.gameObject().transform();
+        if (hitAt.IsChildOf(&altered.transform())) return true;
+        if (hitAt.IsChildOf(&self.transform())) continue;
+        if (hit.gameObject().CompareTag("Player") || hit.gameObject().CompareTag("PlayerDowned")) continue;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<Vector3> AlteredsInTheDark(float within) {
+    std::vector<Vector3> seen;
+    const GameObject* self = Registries::ControlledCharacterRegistry::First();
+    const Core::GameState* game = Core::GameState::Current();
+    if (!self || !game || game->IsLightOn) return seen;
+    const Vector3 at = self->transform().position();
+    for (const GameObject* altered : Altereds()) {
+        if (FlatDistance(at, altered->transform().position()) <= within && InView(*self, *altered)) {
+            seen.push_back(altered->transform().position());
+        }
+    }
+    return seen;
+}
+
+std::optional<Vector3> AlteredInTheDark(float within) {
+    const GameObject* self = Registries::ControlledCharacterRegistry::First();
+    std::optional<Vector3> nearest;
+    for (const Vector3& there : AlteredsInTheDark(within)) {
+        const Vector3 at = self->transform().position();
+        if (!nearest || FlatDistance(at, there) < FlatDistance(at, *nearest)) nearest = there;
+    }
+    return nearest;
+}
+
+namespace {
 
 // The online floor's plain return exits: the doubled one is a return exit too, and walked to by its
 // own kind.
@@ -365,6 +420,9 @@ struct Walk {
     // and only walking in again takes hold of it.
     bool backingOff = false;
     double backOffEnd = 0;
+    // Kept clear of the altered characters in view in the dark, as a cautious player steps away from
+    // one coming its way and goes on once it is gone; empty for a walker that minds none.
+    std::optional<KeepingClear> care;
 
     // The nearest reachable object of the kind (the farthest one with `farthest`), and the path to it;
     // an error saying why not.
@@ -494,6 +552,25 @@ struct Walk {
             return Stop(std::string("did not reach the ") + kind->name + " in time: at " + Where(at) + ", " +
                         Engine::Format("{0:F1}", FlatDistance(at, goal)) + " m away");
         }
+        if (care) {
+            // Once it is out of view or left behind the way to the target is planned again.
+            const bool wasAway = care->Away();
+            if (care->Tick()) {
+                watchSince = now;
+                watchFrom = at;
+                return StepStatus::Running();
+            }
+            if (wasAway) {
+                if (std::string error = Plan(); !error.empty()) return Stop(error);
+            }
+            // Nor does it walk back past one that stands by the way ahead: it waits where it is.
+            if (care->Blocks(at, corners, next)) {
+                Push(Vector3::Zero());
+                watchSince = now;
+                watchFrom = at;
+                return StepStatus::Running();
+            }
+        }
         if (sidestepEnd > 0) {
             if (now < sidestepEnd) {
                 Push(sidestep);
@@ -598,6 +675,86 @@ struct Walk {
 
 }  // namespace
 
+// A way to a spot a few metres off, on the floor and as far from `altered` as such spots go, its
+// first stretch leading away from it; false when there is none (a dead end: the walk goes on).
+bool KeepingClear::PlanFlight(Vector3 at, Vector3 altered) {
+    const Vector3 away = Flat(at - altered);
+    float best = -1.0f;
+    std::vector<Vector3> way;
+    for (int i = 0; i < FLEE_DIRECTIONS; ++i) {
+        const float angle = 2.0f * Engine::Mathf::PI * static_cast<float>(i) / FLEE_DIRECTIONS;
+        const Vector3 aim = at + Vector3(std::cos(angle), 0, std::sin(angle)) * FLEE_REACH;
+        Engine::NavMeshHit hit;
+        if (!Engine::NavMesh::SamplePosition(aim, SAMPLE_REACH, hit)) continue;
+        Engine::NavMeshPath path;
+        if (!Engine::NavMesh::CalculatePath(at, hit.position, path) ||
+            path.status != Engine::NavMeshPathStatus::PathComplete || path.corners.size() < 2) {
+            continue;
+        }
+        float length = 0.0f;
+        for (size_t c = 1; c < path.corners.size(); ++c) length += (path.corners[c] - path.corners[c - 1]).Magnitude();
+        if (length > FLEE_DETOUR * FLEE_REACH || Vector3::Dot(Flat(path.corners[1] - at), away) < 0) continue;
+        const float distance = FlatDistance(hit.position, altered);
+        if (distance <= best || distance <= FlatDistance(at, altered)) continue;
+        best = distance;
+        way = path.corners;
+    }
+    if (way.empty()) return false;
+    _flight = way;
+    _next = 1;
+    return true;
+}
+
+bool KeepingClear::Tick() {
+    const GameObject* self = Registries::ControlledCharacterRegistry::First();
+    if (!self) return false;
+    const Vector3 at = self->transform().position();
+    const double now = Engine::Time::unscaledTime();
+    // Looked at again each second while stepping away, or on reaching the spot.
+    const std::optional<Vector3> altered = AlteredInTheDark(_away ? _wary + WARY_MARGIN : _wary);
+    const bool due = now - _plannedAt >= (_away ? REPLAN_PERIOD : NO_PATH_RETRY) ||
+                     (_away && FlatDistance(at, _flight.back()) <= CORNER_REACHED);
+    if (!altered) {
+        if (_away) Push(Vector3::Zero());
+        _away = false;
+    } else if (due) {
+        _away = PlanFlight(at, *altered);
+        _plannedAt = now;
+    }
+    if (!_away) return false;
+    while (_next + 1 < _flight.size() && FlatDistance(at, _flight[_next]) <= CORNER_REACHED) ++_next;
+    Push(Flat(_flight[_next] - at));
+    return true;
+}
+
+bool KeepingClear::Blocks(Vector3 at, const std::vector<Vector3>& way, size_t next) const {
+    const std::vector<Vector3> seen = AlteredsInTheDark(_wary + WAY_AHEAD);
+    if (seen.empty()) return false;
+    float left = WAY_AHEAD;
+    Vector3 from = at;
+    for (size_t i = next; i < way.size() && left > 0; ++i) {
+        const Vector3 leg = Flat(way[i] - from);
+        const float length = std::min(leg.Magnitude(), left);
+        const Vector3 to = length > 1e-4f ? from + leg.Normalized() * length : from;
+        for (const Vector3& altered : seen) {
+            // The nearest point of this stretch of the way to it.
+            const Vector3 d = Flat(to - from);
+            const float t = d.SqrMagnitude() > 1e-8f
+                                ? std::clamp(Vector3::Dot(Flat(altered - from), d) / d.SqrMagnitude(), 0.0f, 1.0f)
+                                : 0.0f;
+            if (FlatDistance(from + d * t, altered) < _wary) return true;
+        }
+        left -= length;
+        from = to;
+    }
+    return false;
+}
+
+void KeepingClear::Stop() {
+    if (_away) Push(Vector3::Zero());
+    _away = false;
+}
+
 void RegisterCharacterSteps(Scenario& scenario) {
     // The character the next ride is played with, picked as the menu's carousel picks it.
     scenario.Register("character", [](StepFields& step) -> StepStart {
@@ -622,12 +779,14 @@ void RegisterCharacterSteps(Scenario& scenario) {
         const bool guided = step.Has("guided") && step.Flag("guided");
         const bool farthest = step.Has("farthest") && step.Flag("farthest");
         const int pick = step.Has("pick") ? static_cast<int>(step.Integer("pick", 1, MAX_PICK)) : 0;
-        return [kind, within, guided, farthest, pick] {
+        const auto wary = static_cast<float>(step.Has("wary") ? step.Number("wary", 0, MAX_WARY) : 0.0);
+        return [kind, within, guided, farthest, pick, wary] {
             auto walk = std::make_shared<Walk>();
             walk->kind = kind;
             walk->guided = guided;
             walk->farthest = farthest;
             walk->pick = pick;
+            if (wary > 0) walk->care.emplace(wary);
             walk->character = Registries::ControlledCharacterRegistry::First();
             walk->startState = CurrentState();
             walk->startLoads = Engine::SceneManager::LoadCount();

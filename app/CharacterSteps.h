@@ -1,7 +1,12 @@
 // Scenario steps that play the controlled character.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <vector>
+
 #include "app/Scenario.h"
+#include "engine/core/Math.h"
 
 namespace App {
 
@@ -24,7 +29,50 @@ namespace App {
 // online floor's exits are MpNextLevelTrigger (a free spot of its pad walked onto, or its pad touched
 // when the others hold the walker back), MpReturnTrigger
 // and MpDoubleReturnTrigger.
+// With "wary": m, while the floor's lights are off (when an altered character sees a walker only from
+// a metre away) it keeps clear of those in view: one nearer than m metres (nothing but characters
+// between its eyes and the walker's) sends the walker a few metres away from it along the floor,
+// looked at again each second; it waits there while the next metres of its way pass nearer than m
+// to one, and once it is out of view, m + 1 metres off and off its way the walk goes on. In the
+// light, where running away from one that has seen it helps nothing, the walk goes its way.
 // {"interact": true} presses Interact for the controlled character, as the in-run screen does.
 void RegisterCharacterSteps(Scenario& scenario);
+
+// Metres: the farthest a cautious player keeps the altered characters ("wary").
+inline constexpr double MAX_WARY = 20.0;
+
+// A cautious player's care, kept up over a walk or a wait: while the floor's lights are off, an
+// altered character in view nearer than `wary` metres sends the controlled character a few metres
+// away from it along the floor (pushing the stick as a player would), looked at again each second,
+// until it is out of view or `wary` + 1 metres off.
+class KeepingClear {
+public:
+    explicit KeepingClear(float wary) : _wary(wary) {}
+    // Pushes the stick away while there is one to keep clear of, once a frame; whether it did.
+    bool Tick();
+    // Whether it is stepping away.
+    bool Away() const { return _away; }
+    // Lets go of the stick when it is stepping away.
+    void Stop();
+    // Whether the next metres of `way` (its corners from `next` on, from `at`) pass nearer than the
+    // wary distance to an altered character in view in the dark: a cautious player waits for it to go.
+    bool Blocks(Engine::Vector3 at, const std::vector<Engine::Vector3>& way, size_t next) const;
+
+private:
+    bool PlanFlight(Engine::Vector3 at, Engine::Vector3 altered);
+
+    float _wary;
+    bool _away = false;
+    std::vector<Engine::Vector3> _flight;  // the way away
+    size_t _next = 0;
+    double _plannedAt = -1e9;
+};
+
+// Where the nearest altered character stands that the controlled character has in view within
+// `within` metres (on the floor plan; nothing but characters between their eyes) while the floor's
+// lights are off, as a player sees one coming in the dark; nothing when there is none or in the light.
+std::optional<Engine::Vector3> AlteredInTheDark(float within);
+// Where each of them stands.
+std::vector<Engine::Vector3> AlteredsInTheDark(float within);
 
 }  // namespace App

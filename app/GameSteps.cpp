@@ -13,6 +13,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "app/CharacterSteps.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -611,12 +612,18 @@ void RegisterGameSteps(Scenario& scenario) {
                 "'shows', or the online session's 'players' and 'characters')");
         }
         double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : 0.0;
-        return [expect, within] {
+        const auto wary = static_cast<float>(step.Has("wary") ? step.Number("wary", 0, MAX_WARY) : 0.0);
+        return [expect, within, wary] {
             double end = Engine::Time::unscaledTime() + within;
-            return StepRun([expect, end] {
+            // A cautious player keeps clear of what comes its way in the dark while it waits.
+            auto care = std::make_shared<std::optional<KeepingClear>>();
+            if (wary > 0) care->emplace(wary);
+            return StepRun([expect, end, care] {
                 std::string mismatch = expect.Mismatch();
+                const bool waiting = !mismatch.empty() && Engine::Time::unscaledTime() + 1e-9 < end;
+                if (*care && !(waiting && (*care)->Tick())) (*care)->Stop();
                 if (mismatch.empty()) return StepStatus::Done(expect.Details());
-                if (Engine::Time::unscaledTime() + 1e-9 < end) return StepStatus::Running();
+                if (waiting) return StepStatus::Running();
                 return StepStatus::Failed(mismatch);
             });
         };

@@ -6,7 +6,9 @@
 namespace App {
 
 // {"expect": {"state": "Menu", "screen": "Menu"}, "within": 2} (each named check must hold; waits
-// up to "within" seconds of unscaled time, 0 by default, and fails saying what was there instead),
+// up to "within" seconds of unscaled time, 0 by default, and fails saying what was there instead;
+// with "wary": m the player keeps clear, while it waits in the dark, of the altered characters in
+// view nearer than m metres, as a wary walk does: KeepingClear),
 // {"expect": {"field": "TotalMachines", "atLeast": 1}} (any GameState field of one number, flag,
 // value name or text, by its name there, compared with "equals", or numbers with "atLeast" and
 // "atMost" too; a field or value name the game does not know is refused when the file is checked),
@@ -36,7 +38,10 @@ void RegisterGameSteps(Scenario& scenario);
 // {"work": "A", "within": 120} works the machine being worked to its end, playing each check that
 // opens on the way with that grade. Done once the machine is finished (online: once its shared flag
 // has arrived), giving the machine, the checks played and, online, its network id; failed when the
-// work is broken off first or the machine is not finished within "within" seconds.
+// work is broken off first or the machine is not finished within "within" seconds. With "wary": m
+// it leaves the machine by the overlay's Exit (not in the middle of a check, where there is none) as
+// an altered character comes into view within m metres while the lights are off, as a cautious
+// player does, and fails so.
 void RegisterSkillCheckStep(Scenario& scenario);
 
 // Taps the first visible element of that name on the shown screen, as the tap step does: a touch

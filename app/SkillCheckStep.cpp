@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CharacterSteps.h"
 #include "app/GameSteps.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Event.h"
@@ -199,7 +200,8 @@ private:
 // gives a varying number of checks, so a player does not count them: it plays each as it comes.
 class WorkPlay {
 public:
-    WorkPlay(const Plan& plan, double within) : _plan(plan), _end(Engine::Time::unscaledTimeAsDouble() + within) {}
+    WorkPlay(const Plan& plan, double within, float wary)
+        : _plan(plan), _end(Engine::Time::unscaledTimeAsDouble() + within), _wary(wary) {}
 
     StepStatus Tick() {
         Core::GameState* game = Core::GameState::Current();
@@ -227,11 +229,19 @@ public:
             if (_machine.IsAlive() && _machine->IsProcessFinished() && now - _leftAt <= FINISH_ARRIVES) {
                 return StepStatus::Running();
             }
+            if (_brokeOff) return StepStatus::Failed("work: left the machine as an altered character came near");
             return StepStatus::Failed(std::string("work: the work ended (state ") +
                                       std::string(Engine::ToString(game->state)) + ") with the machine unfinished");
         }
         _leftAt = -1;
         if (now > _end) return StepStatus::Failed("work: the machine is not finished in time");
+        // A wary worker leaves the machine by the overlay's Exit when an altered character comes into
+        // view that near in the dark; in the middle of a check there is no Exit, and the check is
+        // played out.
+        if (_wary > 0 && !_brokeOff && AlteredInTheDark(_wary)) {
+            _brokeOff = TapVisible("Exit").kind == StepStatus::Kind::Done;
+            if (_brokeOff) return StepStatus::Running();
+        }
         if (!_check) {
             _check = std::make_shared<CheckPlay>(_plan, CHECK_LONGEST * 100);
             _check->Subscribe();
@@ -258,6 +268,8 @@ private:
     std::shared_ptr<CheckPlay> _check;
     int _checks = 0;
     double _leftAt = -1;  // when the machine's overlay went, while its finish is awaited
+    float _wary;          // metres within which an altered character in view makes the worker leave
+    bool _brokeOff = false;
 };
 
 }  // namespace
@@ -268,8 +280,9 @@ void RegisterSkillCheckStep(Scenario& scenario) {
         const Plan* plan = FindPlan(name);
         if (!name.empty() && !plan) step.Fault("'work' '" + name + "' is not a grade (one of A, B, C, F, miss)");
         const double within = step.Has("within") ? step.Number("within", 0, MAX_SECONDS) : DEFAULT_WORK_WITHIN;
-        return [plan, within] {
-            auto work = std::make_shared<WorkPlay>(*plan, within);
+        const auto wary = static_cast<float>(step.Has("wary") ? step.Number("wary", 0, MAX_WARY) : 0.0);
+        return [plan, within, wary] {
+            auto work = std::make_shared<WorkPlay>(*plan, within, wary);
             return StepRun([work] { return work->Tick(); });
         };
     });

@@ -3,11 +3,13 @@
 // checks played, and every game sees every machine finished, its own and the others'. Then one takes
 // the return exit home and banks the oil it carried while the two others play on and take the
 // elevator to the next floor together; or all three take it together, share out the next floor too,
-// and one goes home from there while the others stay on.
+// and one goes home from there while the others stay on, all of them playing as cautious players.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <string>
 #include <utility>
@@ -31,9 +33,9 @@ protected:
         std::vector<nlohmann::json> lines;
     };
 
-    // The turns of the light switch the first player gives as each floor starts, and the second once
-    // its work there is done: a deeper floor's machines take longer.
-    static constexpr int FIRST_TURNS[] = {2, 4};
+    // The turns of the light switch the first player gives as each floor starts (a deeper floor's
+    // machines take longer), and the second once its work there is done.
+    std::array<int, 2> firstTurns = {2, 4};
     static constexpr int AFTER_TURNS[] = {1, 1};
 
     // Each player owns Razzy, who is quick at machines.
@@ -43,24 +45,31 @@ protected:
     }
 
     // A teammate lying downed within reach is walked to and revived first, as a player does before
-    // going on; with nobody downed the step is skipped.
+    // going on; with nobody downed the step is skipped. Interact also opens a vending machine that
+    // stands in reach there: its screen is closed again.
     static constexpr const char* REVIVE =
-        R"({"when": [{"walk_to": "DownedPlayer", "within": 60}], "then": [{"tap": "Interact"}, {"wait": 1}]})";
+        R"({"when": [{"walk_to": "DownedPlayer", "within": 60}], "then": [{"tap": "Interact"}, {"wait": 1},
+        {"when": [{"expect": {"state": "Vending"}}], "then": [{"tap": "Back"}, {"wait": 0.5}]}]})";
+    // A player lying downed waits for a teammate to stand it up before trying again.
+    static constexpr const char* STOOD_UP = R"({"expect": {"field": "IsDowned", "equals": false}, "within": 150})";
     // The same as a step of its own, tried again should the teammate be out of reach when tapped.
     static std::string Revive() { return std::string(R"({"retry": [)") + REVIVE + R"(], "times": 3})"; }
 
     // Turns of the light switch, with their steps: each waits for the lights to come on again and turns
     // them off (the altered character sees five metres in the light, one in the dark, and the lights
     // stay off fifteen seconds a turn). A turn another player gave in the same moment counts.
+    // A player that stepped away while it waited walks back to the switch first.
     static std::pair<std::string, int> Turns(int turns) {
-        std::string text = R"({"retry": [{"walk_to": "Switch", "within": 60}], "times": 3})";
+        const std::string walk = R"({"retry": [{"walk_to": "Switch", "within": 60}], "times": 3})";
+        std::string text = walk;
         for (int turn = 0; turn < turns; ++turn) {
             text += R"(,
   {"expect": {"field": "IsLightOn", "equals": true}, "within": 30},
+  )" + walk + R"(,
   {"interact": true},
   {"expect": {"field": "IsLightOn", "equals": false}, "within": 5})";
         }
-        return {text, 1 + 3 * turns};
+        return {text, 1 + 4 * turns};
     }
 
     // A floor's work, with its steps: the machine `pick`, its skill checks played, walked to again
@@ -78,8 +87,8 @@ protected:
             steps += turnSteps;
         }
         text += std::string(R"({"retry": [
-    )") + REVIVE +
-                ",\n    " +
+    )") + STOOD_UP +
+                ",\n    " + REVIVE + ",\n    " +
                 (lights ? R"({"walk_to": "Switch", "within": 60},
     {"interact": true},
     )"
@@ -116,16 +125,39 @@ protected:
                 7};
     }
 
+    // The steps played as a cautious player plays them: every walk, every machine's work and every
+    // wait for the lights keeps clear of the altered characters in view in the dark at `WARY` metres,
+    // stepping away from one that comes nearer, waiting while one stands by its way and leaving the
+    // machine for it.
+    static constexpr const char* WARY = "3";
+    static std::string Wary(const std::string& steps) {
+        static const std::regex careful(
+            R"re((\{"((walk_to|work)": "[A-Za-z]+"(, "pick": [0-9]+)?|expect": \{"field": "IsLightOn", "equals": true\}), "within": [0-9]+)\})re");
+        return std::regex_replace(steps, careful, std::string("$1, \"wary\": ") + WARY + "}");
+    }
+
     // The shared ride with this player's part in it, and its steps: the floors it works, the
     // elevators it takes with the others, and the return exit home, waited in until the last machine
     // is finished (a teammate lying downed revived first), then the exit reason screen and the
     // statistics; the others' last elevator goes without the one who went home.
-    std::pair<std::string, int> Scenario(const Rider& rider, size_t role, int riders, bool deeper) {
+    // From the floor `cautiousFrom` (from 0) on the player plays as a cautious one: it runs (its run
+    // button pressed as that floor starts: it runs until its stamina is spent, and gets it back at
+    // work) and plays every step with care (Wary).
+    std::pair<std::string, int> Scenario(const Rider& rider, size_t role, int riders, bool deeper,
+                                         size_t cautiousFrom) {
         std::string ride;
+        size_t careful = std::string::npos;
         int steps = 11;
         for (size_t floor = 0; floor < rider.picks.size(); ++floor) {
-            const auto [work, workSteps] = Work(rider.picks[floor], role, FIRST_TURNS[floor], AFTER_TURNS[floor]);
-            ride += (floor ? ",\n  " : "") + work;
+            if (floor) ride += ",\n  ";
+            if (floor == cautiousFrom) {
+                careful = ride.size();
+                ride += R"({"tap": "Run"},
+  )";
+                ++steps;
+            }
+            const auto [work, workSteps] = Work(rider.picks[floor], role, firstTurns[floor], AFTER_TURNS[floor]);
+            ride += work;
             steps += workSteps;
             if (static_cast<int>(floor) + 1 == rider.homeAfter) {
                 ride += ",\n  " + Revive() + R"(,
@@ -162,24 +194,27 @@ protected:
             ride += ",\n  " + elevator;
             steps += elevatorSteps;
         }
+        if (careful != std::string::npos) ride = ride.substr(0, careful) + Wary(ride.substr(careful));
         return {ScenarioWith("OnlineFloors.json", rider.name, {{"\\$RIDE", ride}}), steps};
     }
 
-    // Starts the three games of one public ride on `seed` and plays them to their end.
-    void Ride(std::vector<Rider>& riders, const char* seed, bool deeper) {
+    // Starts the three games of one public ride on `seed` and plays them to their end, the players
+    // cautious ones from the floor `cautiousFrom` on.
+    void Ride(std::vector<Rider>& riders, const char* seed, bool deeper, size_t cautiousFrom = std::string::npos) {
         const std::string url = StartDaemon();
         ASSERT_NE(port, 0) << ReadText(dir / "daemon.log");
         for (const Rider& rider : riders) Prepare(rider);
         std::vector<int> steps;
         ::setenv("HALVANE_SEED", seed, 1);
         for (Rider& rider : riders) {
-            const auto [scenario, count] = Scenario(rider, steps.size(), static_cast<int>(riders.size()), deeper);
+            const auto [scenario, count] =
+                Scenario(rider, steps.size(), static_cast<int>(riders.size()), deeper, cautiousFrom);
             steps.push_back(count);
-            rider.game = StartGame(rider.name, {"--services", url, "--scenario", scenario}, "net,world,bus");
+            rider.game = StartGame(rider.name, {"--services", url, "--scenario", scenario}, "net,world,bus,character");
         }
         ::unsetenv("HALVANE_SEED");
         for (Rider& rider : riders) {
-            EXPECT_EQ(Wait(rider.game, std::chrono::seconds(600)), 0) << ReadText(rider.game.out);
+            EXPECT_EQ(Wait(rider.game, std::chrono::seconds(900)), 0) << ReadText(rider.game.out);
             rider.lines = JsonLines(ReadText(rider.game.out));
         }
         for (size_t i = 0; i < riders.size(); ++i) ExpectPassed(riders[i].game, steps[i]);
@@ -278,19 +313,27 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
     ExpectBanked(riders, riders[1]);
 }
 
-// Off for now: on every seed tried the second floor's altered character downs a worker (Razzy has two
-// hearts) at its machine or on the way to the switch in most runs, the lights kept off as here or not;
-// the first floor of this seed goes through every time. Since a worker the altered character sees
-// breaks off its work, two runs in five go through: in the others the one going home is downed on the
-// second floor, on its way to the switch or to the return exit once the floor is done. Teammates
-// revived before going on do not save it: the second floor's altered character downs the three one
-// after another (once beside the elevator as they came out, a hit of three hearts), and Celestia's
-// four hearts cost so much time at the first floor's machines that it is never finished.
+// All three take the elevator together, share out the second floor too (RoomIndex 1 on each, the same
+// map built by each), and one goes home from there and banks while the two others stay on. The
+// second floor of this seed has Sam (who hits harder with every hit: a Razzy with her two hearts is
+// downed by his second) roaming its middle, between the elevator, the switch and the machines, and
+// players walking into him in the dark were downed one after another. So they play as cautious
+// players do: they run while their stamina lasts, keep three metres clear of an altered character
+// they see in the dark (stepping away from it on their way, waiting while it stands by their way,
+// leaving the machine for it, and stepping away from it while they wait at the switch), a downed one
+// waits to be stood up before it tries again, and a teammate lying downed is revived before going on.
+// The first player keeps the lights off four turns on each floor, so that the first floor's altered
+// character never sees the others at work there.
+// Off for now: so played it went through seven runs in ten, the first five in a row with nobody hit
+// at all; the three others, on a machine busy with other tests, lost their players to Sam later on
+// the second floor: the first player, stepping away from him while it waited at the switch, was
+// cornered in the elevator car, or a player that stepped away into a dead end was followed there.
 TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
     // The second floor's machines shared out the other way round: the one the first player works,
     // last of all, stands where the altered character is seen about earlier.
     std::vector<Rider> riders = {{"Ann", {1, 3}, 0, {}, {}}, {"Ben", {2, 2}, 2, {}, {}}, {"Cat", {3, 1}, 0, {}, {}}};
-    Ride(riders, "23", false);
+    firstTurns = {4, 4};
+    Ride(riders, "23", false, 0);
     ExpectSharedOut(riders, 0);
     ExpectSharedOut(riders, 1);
 
