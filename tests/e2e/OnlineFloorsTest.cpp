@@ -46,6 +46,9 @@ protected:
     // going on; with nobody downed the step is skipped.
     static constexpr const char* REVIVE =
         R"({"when": [{"walk_to": "DownedPlayer", "within": 60}], "then": [{"tap": "Interact"}, {"wait": 1}]})";
+    // A player lying downed can do nothing but wait for a teammate to come and revive them: each walk
+    // starts once this player stands (at once when standing).
+    static constexpr const char* STANDING = R"({"expect": {"field": "IsDowned", "equals": false}, "within": 120})";
     // The same as a step of its own, tried again should the teammate be out of reach when tapped.
     static std::string Revive() { return std::string(R"({"retry": [)") + REVIVE + R"(], "times": 3})"; }
 
@@ -53,7 +56,8 @@ protected:
     // them off (the altered character sees five metres in the light, one in the dark, and the lights
     // stay off fifteen seconds a turn). A turn another player gave in the same moment counts.
     static std::pair<std::string, int> Turns(int turns) {
-        std::string text = R"({"retry": [{"walk_to": "Switch", "within": 60}], "times": 3})";
+        std::string text =
+            std::string(R"({"retry": [)") + STANDING + R"(, {"walk_to": "Switch", "within": 60}], "times": 3})";
         for (int turn = 0; turn < turns; ++turn) {
             text += R"(,
   {"expect": {"field": "IsLightOn", "equals": true}, "within": 30},
@@ -78,8 +82,8 @@ protected:
             steps += turnSteps;
         }
         text += std::string(R"({"retry": [
-    )") + REVIVE +
-                ",\n    " +
+    )") + STANDING +
+                ",\n    " + REVIVE + ",\n    " +
                 (lights ? R"({"walk_to": "Switch", "within": 60},
     {"interact": true},
     )"
@@ -104,7 +108,8 @@ protected:
     // long enough for the other game to see it there).
     static std::pair<std::string, int> Elevator(int players, int room, int stay) {
         return {Revive() + R"(,
-  {"retry": [{"walk_to": "MpNextLevelTrigger", "within": 120}], "times": 3},
+  {"retry": [)" + std::string(STANDING) +
+                    R"(, {"walk_to": "MpNextLevelTrigger", "within": 120}], "times": 3},
   {"expect": {"field": "RoomIndex", "equals": )" +
                     std::to_string(room) + R"(}, "within": 300},
   {"expect": {"field": "FinishedMachines", "equals": 0}, "within": 30},
@@ -129,7 +134,8 @@ protected:
             steps += workSteps;
             if (static_cast<int>(floor) + 1 == rider.homeAfter) {
                 ride += ",\n  " + Revive() + R"(,
-  {"retry": [{"walk_to": "MpReturnTrigger", "within": 120}], "times": 3},
+  {"retry": [)" + std::string(STANDING) +
+                        R"(, {"walk_to": "MpReturnTrigger", "within": 120}], "times": 3},
   {"expect": {"state": "MpExitReason", "screen": "MpExitReason", "label": "Label", "text": "You succeed"},
    "within": 300},
   {"expect": {"state": "Stats", "screen": "Stats"}, "within": 30})";
@@ -278,14 +284,20 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
     ExpectBanked(riders, riders[1]);
 }
 
-// Off for now: on every seed tried the second floor's altered character downs a worker (Razzy has two
-// hearts) at its machine or on the way to the switch in most runs, the lights kept off as here or not;
-// the first floor of this seed goes through every time. Since a worker the altered character sees
-// breaks off its work, two runs in five go through: in the others the one going home is downed on the
-// second floor, on its way to the switch or to the return exit once the floor is done. Teammates
-// revived before going on do not save it: the second floor's altered character downs the three one
-// after another (once beside the elevator as they came out, a hit of three hearts), and Celestia's
-// four hearts cost so much time at the first floor's machines that it is never finished.
+// Off for now: the second floor of this seed downs its workers in most runs, about two in five go
+// through. Its Sam starts beside the middle machine (by x), walks out into the hall before the
+// elevator a quarter of a minute after the doors open and hunts there until about the half minute,
+// downing whoever it finds (three hearts go in two hits) and then whoever comes to revive them; it
+// comes back past the west machine a minute or so later. Shared out as here, the one going home is
+// downed at its machine by Sam's corner; on the machine before the elevator instead (the first player
+// taking Sam's corner last, after two turns of the lights) he is downed there and the first player at
+// the switch beside it after him; sent out to Sam's corner early, a player meets Sam on its way. All
+// three staying in the elevator for that half minute does not help: Sam comes in. Players lying
+// downed wait to be revived and are revived before the others go on, which saves a run now and then.
+// Other seeds did not do better: of a hundred and fifty whose floors were looked at, nine with the most
+// room between the machines and the altered character were played in full (3, 5, 7, 73, 74, 91, 101,
+// 103, 111); seven lost workers on the first floor, 5 on the second, and 103 (whose Suk steals the
+// oil and then bites those left with too little) went through once in four runs.
 TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
     // The second floor's machines shared out the other way round: the one the first player works,
     // last of all, stands where the altered character is seen about earlier.
