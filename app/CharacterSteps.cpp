@@ -349,6 +349,11 @@ Types::State CurrentState() {
     return game ? game->state : Types::State::None;
 }
 
+int CurrentRoom() {
+    Core::GameState* game = Core::GameState::Current();
+    return game ? game->RoomIndex : -1;
+}
+
 // Where a walker stands to reach `object`: the floor nearest the middle of its reach volume (the
 // trigger it is used through; the floor nearest the object itself may lie behind a wall), else the
 // floor nearest the object. An exit is walked into, so its own spot is the one.
@@ -407,6 +412,7 @@ struct Walk {
     Types::State startState = Types::State::None;
     Vector3 lastAt;
     int startLoads = 0;  // scene loads completed when the walk began
+    int startRoom = 0;   // the floor the walk began on
     double end = 0;
     double plannedAt = 0;
     double watchSince = 0;
@@ -530,6 +536,12 @@ struct Walk {
         // Or replace the scene, the character and the exit with it.
         if (kind->exit && Engine::SceneManager::LoadCount() != startLoads) {
             return StepStatus::Done({{"target", kind->name}, {"scene", Engine::SceneManager::ActiveSceneName()}});
+        }
+        // An online floor's elevator leaves as soon as the last player's body is on board, maybe before
+        // the walker stands on its spot, and arrives on the next floor in the same scene and state.
+        if (kind->exit && CurrentRoom() != startRoom) {
+            Push(Vector3::Zero());
+            return StepStatus::Done({{"target", kind->name}, {"floor", std::to_string(CurrentRoom() + 1)}});
         }
         if (!character.IsAlive() || !character->activeInHierarchy()) {
             // A volume that starts a cut-scene takes the character off as it is walked into.
@@ -790,6 +802,7 @@ void RegisterCharacterSteps(Scenario& scenario) {
             walk->character = Registries::ControlledCharacterRegistry::First();
             walk->startState = CurrentState();
             walk->startLoads = Engine::SceneManager::LoadCount();
+            walk->startRoom = CurrentRoom();
             walk->end = Engine::Time::unscaledTime() + within;
             walk->watchSince = Engine::Time::unscaledTime();
             std::string error;

@@ -113,7 +113,8 @@ protected:
     // long enough for the other game to see it there).
     static std::pair<std::string, int> Elevator(int players, int room, int stay) {
         return {Revive() + R"(,
-  {"retry": [{"walk_to": "MpNextLevelTrigger", "within": 120}], "times": 3},
+  {"retry": [)" + std::string(STANDING) +
+                    R"(, {"walk_to": "MpNextLevelTrigger", "within": 120}], "times": 3},
   {"expect": {"field": "RoomIndex", "equals": )" +
                     std::to_string(room) + R"(}, "within": 300},
   {"expect": {"field": "FinishedMachines", "equals": 0}, "within": 30},
@@ -161,7 +162,8 @@ protected:
             steps += workSteps;
             if (static_cast<int>(floor) + 1 == rider.homeAfter) {
                 ride += ",\n  " + Revive() + R"(,
-  {"retry": [{"walk_to": "MpReturnTrigger", "within": 120}], "times": 3},
+  {"retry": [)" + std::string(STANDING) +
+                        R"(, {"walk_to": "MpReturnTrigger", "within": 120}], "times": 3},
   {"expect": {"state": "MpExitReason", "screen": "MpExitReason", "label": "Label", "text": "You succeed"},
    "within": 300},
   {"expect": {"state": "Stats", "screen": "Stats"}, "within": 30})";
@@ -328,6 +330,9 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
 // at all; the three others, on a machine busy with other tests, lost their players to Sam later on
 // the second floor: the first player, stepping away from him while it waited at the switch, was
 // cornered in the elevator car, or a player that stepped away into a dead end was followed there.
+// Other seeds were no kinder: of a hundred and fifty whose floors were looked at, the nine with the
+// most room between the machines and the altered character (3, 5, 7, 73, 74, 91, 101, 103, 111) lost
+// workers on the first or second floor when played without keeping clear.
 TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
     // The second floor's machines shared out the other way round: the one the first player works,
     // last of all, stands where the altered character is seen about earlier.
