@@ -113,7 +113,7 @@ protected:
     // long enough for the other game to see it there).
     static std::pair<std::string, int> Elevator(int players, int room, int stay) {
         return {Revive() + R"(,
-  {"retry": [)" + std::string(STANDING) +
+  {"retry": [)" + std::string(STOOD_UP) +
                     R"(, {"walk_to": "MpNextLevelTrigger", "within": 120}], "times": 3},
   {"expect": {"field": "RoomIndex", "equals": )" +
                     std::to_string(room) + R"(}, "within": 300},
@@ -162,7 +162,7 @@ protected:
             steps += workSteps;
             if (static_cast<int>(floor) + 1 == rider.homeAfter) {
                 ride += ",\n  " + Revive() + R"(,
-  {"retry": [)" + std::string(STANDING) +
+  {"retry": [)" + std::string(STOOD_UP) +
                         R"(, {"walk_to": "MpReturnTrigger", "within": 120}], "times": 3},
   {"expect": {"state": "MpExitReason", "screen": "MpExitReason", "label": "Label", "text": "You succeed"},
    "within": 300},
