@@ -330,6 +330,10 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
 // at all; the three others, on a machine busy with other tests, lost their players to Sam later on
 // the second floor: the first player, stepping away from him while it waited at the switch, was
 // cornered in the elevator car, or a player that stepped away into a dead end was followed there.
+// With the altered characters' hand-overs mended since (a copy let go no longer bites, a downed
+// player's characters go on to the standing one nearest) it went through five runs in six, three
+// at a time beside the first-floor run; in the sixth Sam downed the three one after another late on
+// the second floor, some four minutes in.
 // Other seeds were no kinder: of a hundred and fifty whose floors were looked at, the nine with the
 // most room between the machines and the altered character (3, 5, 7, 73, 74, 91, 101, 103, 111) lost
 // workers on the first or second floor when played without keeping clear.
