@@ -15,12 +15,15 @@
 #include "app/Scenario.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Registries/AlteredRegistry.h"
 #include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Registries/MachineRegistry.h"
+#include "game/world/Level/DoubleReturnTrigger.h"
+#include "game/world/Level/ReturnTrigger.h"
 #include "tests/support/GameHarness.h"
 
 using Engine::GameObject;
@@ -46,6 +49,11 @@ protected:
             if (each.IsAlive()) floors.push_back(each.Get());
         }
         for (GameObject* own : floors) own->SetActive(false);
+        // The car's exits are shut: a walker stepping away back into the car is not to take one (in
+        // development builds the exit's ad pays at once and the ride would end under the walk).
+        Engine::World& world = Engine::World::Current();
+        for (Level::ExitTrigger* exit : world.FindObjectsOfType<Level::ReturnTrigger>()) exit->SetEnabled(false);
+        for (Level::ExitTrigger* exit : world.FindObjectsOfType<Level::DoubleReturnTrigger>()) exit->SetEnabled(false);
         altered = GameObject::Create("StillAltered");
         altered->AddComponent<Engine::BoxCollider>(Vector3{0.6f, 1.8f, 0.6f}, Vector3{0, 0.9f, 0});
         Registries::AlteredRegistry::Add(altered);
