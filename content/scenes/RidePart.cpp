@@ -235,10 +235,15 @@ protected:
             PrepareFloorModels(1);
             return;
         }
-        // Only the pieces the floor's rooms use are drawn, and so held.
-        const int next = level->NextGenerator(sessions);
-        if (next >= 0 && static_cast<size_t>(next) < level->Rooms.size()) {
-            ExpectRoomPieces(level->Rooms[static_cast<size_t>(next)], level->NextFloorRooms(sessions));
+        // Only the pieces the floor's rooms use are drawn, and so held: its rooms are planned once for
+        // the floor coming, not again every frame it is prepared.
+        if (level != _expectedFor.Get() || sessions != _expectedSessions) {
+            _expectedFor = level;
+            _expectedSessions = sessions;
+            const int next = level->NextGenerator(sessions);
+            if (next >= 0 && static_cast<size_t>(next) < level->Rooms.size()) {
+                ExpectRoomPieces(level->Rooms[static_cast<size_t>(next)], level->NextFloorRooms(sessions));
+            }
         }
         level->PrepareNextFloor(sessions, true);
     }
@@ -268,7 +273,7 @@ private:
     // the way there, to the floor's start and until it stands; anywhere else (the floor stands, or the
     // player went another way: online, to the rooms pass) they are forgotten, so that a floor no one
     // planned draws every piece of its theme, as a theme nobody prepared does.
-    static void KeepExpectedPiecesOnTheWayToTheirFloor(const Core::GameState& game) {
+    void KeepExpectedPiecesOnTheWayToTheirFloor(const Core::GameState& game) {
         using Types::State;
         Level::LevelController* floor = Level::LevelController::Current();
         const bool standing = floor && floor->IsInit();
@@ -276,8 +281,13 @@ private:
         const bool onTheWay = state == State::Lobby || state == State::Cards || state == State::BpNext ||
                               state == State::BpSpInit || state == State::NextRoom ||
                               (state == State::Play && !standing);
-        if (!onTheWay) ForgetExpectedRoomPieces();
+        if (onTheWay) return;
+        ForgetExpectedRoomPieces();
+        _expectedFor.Reset();
     }
+    // The floor controller and session count the pieces expected were planned for.
+    Engine::Ref<Level::LevelController> _expectedFor;
+    int _expectedSessions = -1;
 
     // A while after a floor has come up, outside its start's frames: the floor before it, and the
     // room pieces of a theme left behind, are gone by then.
