@@ -83,6 +83,7 @@ constexpr int FLEE_DIRECTIONS = 12;       // spots about the walker tried as it 
 constexpr float FLEE_DETOUR = 2.0f;       // a way to such a spot at most this many times its distance
 constexpr float WARY_MARGIN = 1.0f;       // metres past the wary distance before the walk goes on
 constexpr float WAY_AHEAD = 6.0f;         // metres of the way ahead a wary walker looks along
+constexpr float PLACE_REACHED = 0.3f;     // metres from the place a wary wait keeps to that count as there
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }
@@ -733,9 +734,36 @@ bool KeepingClear::Tick() {
         _away = PlanFlight(at, *altered);
         _plannedAt = now;
     }
-    if (!_away) return false;
+    if (!_away) return GoBack(at, now);
+    _returning = false;
     while (_next + 1 < _flight.size() && FlatDistance(at, _flight[_next]) <= CORNER_REACHED) ++_next;
     Push(Flat(_flight[_next] - at));
+    return true;
+}
+
+// Back along the floor to the place held, once clear; holding still while the way back passes one
+// in view in the dark. False once there (or with no place, or no way to it).
+bool KeepingClear::GoBack(Vector3 at, double now) {
+    if (!_place || FlatDistance(at, *_place) <= PLACE_REACHED) {
+        if (_returning) Push(Vector3::Zero());
+        _returning = false;
+        return false;
+    }
+    if (!_returning || now - _plannedBackAt >= REPLAN_PERIOD) {
+        _plannedBackAt = now;
+        Engine::NavMeshPath path;
+        if (!Engine::NavMesh::CalculatePath(at, *_place, path) ||
+            path.status != Engine::NavMeshPathStatus::PathComplete || path.corners.empty()) {
+            if (_returning) Push(Vector3::Zero());
+            _returning = false;
+            return false;
+        }
+        _wayBack = path.corners;
+        _nextBack = _wayBack.size() > 1 ? 1 : 0;
+        _returning = true;
+    }
+    while (_nextBack + 1 < _wayBack.size() && FlatDistance(at, _wayBack[_nextBack]) <= CORNER_REACHED) ++_nextBack;
+    Push(Blocks(at, _wayBack, _nextBack) ? Vector3::Zero() : Flat(_wayBack[_nextBack] - at));
     return true;
 }
 
@@ -763,8 +791,9 @@ bool KeepingClear::Blocks(Vector3 at, const std::vector<Vector3>& way, size_t ne
 }
 
 void KeepingClear::Stop() {
-    if (_away) Push(Vector3::Zero());
+    if (_away || _returning) Push(Vector3::Zero());
     _away = false;
+    _returning = false;
 }
 
 void RegisterCharacterSteps(Scenario& scenario) {

@@ -44,15 +44,20 @@ inline constexpr double MAX_WARY = 20.0;
 // A cautious player's care, kept up over a walk or a wait: while the floor's lights are off, an
 // altered character in view nearer than `wary` metres sends the controlled character a few metres
 // away from it along the floor (pushing the stick as a player would), looked at again each second,
-// until it is out of view or `wary` + 1 metres off.
+// until it is out of view or `wary` + 1 metres off. A wait that holds a place (Hold) goes back to it
+// once clear, as a player waiting at a switch keeps to it, waiting on the way while the way back
+// passes one (Blocks).
 class KeepingClear {
 public:
     explicit KeepingClear(float wary) : _wary(wary) {}
-    // Pushes the stick away while there is one to keep clear of, once a frame; whether it did.
+    // The place to keep to once clear.
+    void Hold(Engine::Vector3 place) { _place = place; }
+    // Pushes the stick away while there is one to keep clear of, or back to the place held, once a
+    // frame; whether it steers (or holds still on the way back).
     bool Tick();
     // Whether it is stepping away.
     bool Away() const { return _away; }
-    // Lets go of the stick when it is stepping away.
+    // Lets go of the stick when it is stepping away or going back.
     void Stop();
     // Whether the next metres of `way` (its corners from `next` on, from `at`) pass nearer than the
     // wary distance to an altered character in view in the dark: a cautious player waits for it to go.
@@ -60,9 +65,15 @@ public:
 
 private:
     bool PlanFlight(Engine::Vector3 at, Engine::Vector3 altered);
+    bool GoBack(Engine::Vector3 at, double now);
 
     float _wary;
     bool _away = false;
+    std::optional<Engine::Vector3> _place;
+    bool _returning = false;
+    std::vector<Engine::Vector3> _wayBack;
+    size_t _nextBack = 0;
+    double _plannedBackAt = -1e9;
     std::vector<Engine::Vector3> _flight;  // the way away
     size_t _next = 0;
     double _plannedAt = -1e9;

@@ -17,6 +17,7 @@
 #include "engine/core/EnumNames.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/Utf8.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -29,6 +30,7 @@
 #include "game/core/Core/EventEmitter.h"
 #include "game/core/Core/GameState.h"
 #include "game/core/Core/ProfileValues.h"
+#include "game/core/Registries/ControlledCharacterRegistry.h"
 #include "game/core/Types/State.h"
 #include "game/core/Types/UIName.h"
 #include "game/core/UI/UIComponent.h"
@@ -615,9 +617,15 @@ void RegisterGameSteps(Scenario& scenario) {
         const auto wary = static_cast<float>(step.Has("wary") ? step.Number("wary", 0, MAX_WARY) : 0.0);
         return [expect, within, wary] {
             double end = Engine::Time::unscaledTime() + within;
-            // A cautious player keeps clear of what comes its way in the dark while it waits.
+            // A cautious player keeps clear of what comes its way in the dark while it waits, and
+            // goes back to where it waits once clear (to the switch it is to turn).
             auto care = std::make_shared<std::optional<KeepingClear>>();
-            if (wary > 0) care->emplace(wary);
+            if (wary > 0) {
+                care->emplace(wary);
+                if (const Engine::GameObject* self = Registries::ControlledCharacterRegistry::First()) {
+                    (*care)->Hold(self->transform().position());
+                }
+            }
             return StepRun([expect, end, care] {
                 std::string mismatch = expect.Mismatch();
                 const bool waiting = !mismatch.empty() && Engine::Time::unscaledTime() + 1e-9 < end;

@@ -227,3 +227,29 @@ TEST_F(WaryStepsTest, AWaryWaitStepsAwayFromAnAlteredCharacterAndStopsWithTheWai
     Frames(30);
     EXPECT_LT(Flat(character->transform().position(), stopped), 0.05f) << "the stick let go";
 }
+
+// A wary wait keeps to its place: stepped away from an altered character that came a metre and a
+// half off, the player stays away while it stands by the way back and, once it has gone, walks
+// back to where it waited (at a switch, that is where the lights are turned off again).
+TEST_F(WaryStepsTest, AWaryWaitGoesBackToItsPlaceOnceTheAlteredCharacterHasGone) {
+    const std::vector<Vector3> way = WayToTheMachine();
+    ASSERT_GE(way.size(), 2u);
+    character->transform().SetPosition(Along(way, 1.5f));
+    Frames(3);
+    const Vector3 place = character->transform().position();
+    Game().IsLightOn = false;
+    const Vector3 at = Along(way, 3.0f);
+    altered->SetActive(true);
+    altered->transform().SetPosition(at);
+    Load(R"([{"expect": {"field": "IsLightOn", "equals": true}, "within": 12, "wary": 3}])");
+    EXPECT_FALSE(Go(4 * 60)) << "the wait went on";
+    const float away = Flat(character->transform().position(), place);
+    EXPECT_GE(away, 1.0f) << "stepped away while it stood there";
+    // Out of view, under the floor.
+    altered->transform().SetPosition(at + Vector3{0, -20, 0});
+    EXPECT_FALSE(Go(5 * 60)) << "the wait went on";
+    EXPECT_LT(Flat(character->transform().position(), place), 0.5f) << "back at its place, from " << away << " m off";
+    const Vector3 stopped = character->transform().position();
+    Frames(30);
+    EXPECT_LT(Flat(character->transform().position(), stopped), 0.05f) << "holds still there";
+}

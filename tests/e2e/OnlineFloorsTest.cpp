@@ -37,6 +37,9 @@ protected:
     // machines take longer), and the second once its work there is done.
     std::array<int, 2> firstTurns = {2, 4};
     static constexpr int AFTER_TURNS[] = {1, 1};
+    // Whether on each floor the second, its work done, keeps the lights off (turn after turn) until
+    // every machine of the floor is finished, one for each player, rather than for its AFTER_TURNS.
+    std::array<bool, 2> darkUntilDone = {false, false};
 
     // Each player owns Razzy, who is quick at machines.
     void Prepare(const Rider& rider) {
@@ -72,12 +75,31 @@ protected:
         return {text, 1 + 4 * turns};
     }
 
+    // Turns of the light switch until the floor's `machines` are all finished, as one step: each
+    // round walks to the switch (a player lying downed waits to be stood up first), waits there for
+    // the lights to come on, turns them off and looks whether the last machine is done; the lights
+    // stay off fifteen seconds a turn, and twenty rounds are five minutes of dark.
+    static std::string TurnsUntilDone(int machines) {
+        return std::string(R"({"retry": [
+    )") + STOOD_UP +
+               R"(,
+    {"walk_to": "Switch", "within": 60},
+    {"expect": {"field": "IsLightOn", "equals": true}, "within": 30},
+    {"walk_to": "Switch", "within": 60},
+    {"interact": true},
+    {"expect": {"field": "IsLightOn", "equals": false}, "within": 5},
+    {"expect": {"field": "FinishedMachines", "equals": )" +
+               std::to_string(machines) + R"(}}
+  ], "times": 20})";
+    }
+
     // A floor's work, with its steps: the machine `pick`, its skill checks played, walked to again
     // when the altered character breaks the work off, and `role` the player's part with the lights.
     // The first keeps them off while the others set out, `first` turns of the switch, and the second
-    // keeps them off `after` turns once its work is done, for the last at work; whoever is seen at
-    // work runs to the switch, turns the lights off and goes back.
-    static std::pair<std::string, int> Work(int pick, size_t role, int first, int after) {
+    // keeps them off `after` turns once its work is done, for the last at work (or, `untilDone` not
+    // 0, until that many machines are finished); whoever is seen at work runs to the switch, turns
+    // the lights off and goes back.
+    static std::pair<std::string, int> Work(int pick, size_t role, int first, int after, int untilDone) {
         std::string text;
         int steps = 1;
         const bool lights = first > 0;
@@ -99,7 +121,10 @@ protected:
     {"expect": {"state": "Machine", "screen": "Machine"}, "within": 1},
     {"work": "A", "within": 120}
   ], "times": 8})";
-        if (role == 1 && lights) {
+        if (role == 1 && lights && untilDone) {
+            text += ",\n  " + TurnsUntilDone(untilDone);
+            steps += 1;
+        } else if (role == 1 && lights) {
             const auto [turns, turnSteps] = Turns(after);
             text += ",\n  " + turns;
             steps += turnSteps;
@@ -157,7 +182,8 @@ protected:
   )";
                 ++steps;
             }
-            const auto [work, workSteps] = Work(rider.picks[floor], role, firstTurns[floor], AFTER_TURNS[floor]);
+            const auto [work, workSteps] = Work(rider.picks[floor], role, firstTurns[floor], AFTER_TURNS[floor],
+                                                darkUntilDone[floor] ? riders : 0);
             ride += work;
             steps += workSteps;
             if (static_cast<int>(floor) + 1 == rider.homeAfter) {
@@ -342,6 +368,7 @@ TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksTh
     // last of all, stands where the altered character is seen about earlier.
     std::vector<Rider> riders = {{"Ann", {1, 3}, 0, {}, {}}, {"Ben", {2, 2}, 2, {}, {}}, {"Cat", {3, 1}, 0, {}, {}}};
     firstTurns = {4, 4};
+    darkUntilDone = {false, true};
     Ride(riders, "23", false, 0);
     ExpectSharedOut(riders, 0);
     ExpectSharedOut(riders, 1);
