@@ -83,7 +83,7 @@ constexpr int FLEE_DIRECTIONS = 12;       // spots about the walker tried as it 
 constexpr float FLEE_DETOUR = 2.0f;       // a way to such a spot at most this many times its distance
 constexpr float WARY_MARGIN = 1.0f;       // metres past the wary distance before the walk goes on
 constexpr float WAY_AHEAD = 6.0f;         // metres of the way ahead a wary walker looks along
-constexpr float PLACE_REACHED = 0.3f;     // metres from the place a wary wait keeps to that count as there
+constexpr float PLACE_REACHED = 0.12f;    // metres from the place a wary wait keeps to that count as there
 
 Vector3 Flat(Vector3 v) { return {v.x, 0.0f, v.z}; }
 float FlatDistance(Vector3 a, Vector3 b) { return Flat(a - b).Magnitude(); }

@@ -248,7 +248,7 @@ TEST_F(WaryStepsTest, AWaryWaitGoesBackToItsPlaceOnceTheAlteredCharacterHasGone)
     // Out of view, under the floor.
     altered->transform().SetPosition(at + Vector3{0, -20, 0});
     EXPECT_FALSE(Go(5 * 60)) << "the wait went on";
-    EXPECT_LT(Flat(character->transform().position(), place), 0.5f) << "back at its place, from " << away << " m off";
+    EXPECT_LT(Flat(character->transform().position(), place), 0.2f) << "back at its place, from " << away << " m off";
     const Vector3 stopped = character->transform().position();
     Frames(30);
     EXPECT_LT(Flat(character->transform().position(), stopped), 0.05f) << "holds still there";
