@@ -348,22 +348,17 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
 // players walking into him in the dark were downed one after another. So they play as cautious
 // players do: they run while their stamina lasts, keep three metres clear of an altered character
 // they see in the dark (stepping away from it on their way, waiting while it stands by their way,
-// leaving the machine for it, and stepping away from it while they wait at the switch), a downed one
-// waits to be stood up before it tries again, and a teammate lying downed is revived before going on.
-// The first player keeps the lights off four turns on each floor, so that the first floor's altered
-// character never sees the others at work there.
-// Off for now: so played it went through seven runs in ten, the first five in a row with nobody hit
-// at all; the three others, on a machine busy with other tests, lost their players to Sam later on
-// the second floor: the first player, stepping away from him while it waited at the switch, was
-// cornered in the elevator car, or a player that stepped away into a dead end was followed there.
-// With the altered characters' hand-overs mended since (a copy let go no longer bites, a downed
-// player's characters go on to the standing one nearest) it went through five runs in six, three
-// at a time beside the first-floor run; in the sixth Sam downed the three one after another late on
-// the second floor, some four minutes in.
+// leaving the machine for it, and stepping away from it while they wait at the switch, going back
+// to the switch once it has gone, so that they are at hand to turn the lights off as they come on),
+// a downed one waits to be stood up before it tries again, and a teammate lying downed is revived
+// before going on. The first player keeps the lights off four turns on each floor, so that the
+// first floor's altered character never sees the others at work there; on the second the second
+// player, its work done, keeps them off until the last machine is finished, as Sam walks by the
+// last one at work.
 // Other seeds were no kinder: of a hundred and fifty whose floors were looked at, the nine with the
 // most room between the machines and the altered character (3, 5, 7, 73, 74, 91, 101, 103, 111) lost
 // workers on the first or second floor when played without keeping clear.
-TEST_F(OnlineFloorsTest, DISABLED_AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
+TEST_F(OnlineFloorsTest, AllThreeTakeTheNextFloorTogetherThenOneBanksThereAndTheOthersGoOn) {
     // The second floor's machines shared out the other way round: the one the first player works,
     // last of all, stands where the altered character is seen about earlier.
     std::vector<Rider> riders = {{"Ann", {1, 3}, 0, {}, {}}, {"Ben", {2, 2}, 2, {}, {}}, {"Cat", {3, 1}, 0, {}, {}}};
