@@ -151,15 +151,20 @@ protected:
                 7};
     }
 
-    // The steps played as a cautious player plays them: every walk, every machine's work and every
-    // wait for the lights keeps clear of the altered characters in view in the dark at `WARY` metres,
-    // stepping away from one that comes nearer, waiting while one stands by its way and leaving the
-    // machine for it.
+    // The steps played as a cautious player plays them: every walk and every machine's work keeps
+    // clear of the altered characters in view in the dark at `WARY` metres, stepping away from one
+    // that comes nearer, waiting while one stands by its way and leaving the machine for it; a wait
+    // for the lights at the switch steps away only from one `SWITCH_WARY` metres off (one that
+    // would walk into it), so as to be at the switch as the lights come on, and goes back to it.
     static constexpr const char* WARY = "3";
+    static constexpr const char* SWITCH_WARY = "2";
     static std::string Wary(const std::string& steps) {
         static const std::regex careful(
-            R"re((\{"((walk_to|work)": "[A-Za-z]+"(, "pick": [0-9]+)?|expect": \{"field": "IsLightOn", "equals": true\}), "within": [0-9]+)\})re");
-        return std::regex_replace(steps, careful, std::string("$1, \"wary\": ") + WARY + "}");
+            R"re((\{"(walk_to|work)": "[A-Za-z]+"(, "pick": [0-9]+)?, "within": [0-9]+)\})re");
+        static const std::regex waiting(
+            R"re((\{"expect": \{"field": "IsLightOn", "equals": true\}, "within": [0-9]+)\})re");
+        const std::string walks = std::regex_replace(steps, careful, std::string("$1, \"wary\": ") + WARY + "}");
+        return std::regex_replace(walks, waiting, std::string("$1, \"wary\": ") + SWITCH_WARY + "}");
     }
 
     // The shared ride with this player's part in it, and its steps: the floors it works, the
