@@ -353,13 +353,13 @@ TEST_F(OnlineFloorsTest, ThreePlayersShareAFloorOneBanksAtTheReturnAndTheOthersT
 // players walking into him in the dark were downed one after another. So they play as cautious
 // players do: they run while their stamina lasts, keep three metres clear of an altered character
 // they see in the dark (stepping away from it on their way, waiting while it stands by their way,
-// leaving the machine for it, and stepping away from it while they wait at the switch, going back
-// to the switch once it has gone, so that they are at hand to turn the lights off as they come on),
-// a downed one waits to be stood up before it tries again, and a teammate lying downed is revived
-// before going on. The first player keeps the lights off four turns on each floor, so that the
-// first floor's altered character never sees the others at work there; on the second the second
-// player, its work done, keeps them off until the last machine is finished, as Sam walks by the
-// last one at work.
+// leaving the machine for it, and, waiting at the switch, stepping away only from one two metres
+// off and going back to the switch once it has gone, so as to be at hand to turn the lights off as
+// they come on), a downed one waits to be stood up before it tries again, and a teammate lying
+// downed is revived before going on. The first player keeps the lights off four turns on each
+// floor, so that the first floor's altered character never sees the others at work there; on the
+// second the second player, its work done, keeps them off until the last machine is finished, as
+// Sam walks by the last one at work.
 // Other seeds were no kinder: of a hundred and fifty whose floors were looked at, the nine with the
 // most room between the machines and the altered character (3, 5, 7, 73, 74, 91, 101, 103, 111) lost
 // workers on the first or second floor when played without keeping clear.
