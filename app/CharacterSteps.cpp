@@ -749,6 +749,8 @@ bool KeepingClear::GoBack(Vector3 at, double now) {
         _returning = false;
         return false;
     }
+    // With no way back found, looked for again only after a while, not every frame.
+    if (!_returning && now - _noWayBackAt < NO_PATH_RETRY) return false;
     if (!_returning || now - _plannedBackAt >= REPLAN_PERIOD) {
         _plannedBackAt = now;
         Engine::NavMeshPath path;
@@ -756,6 +758,7 @@ bool KeepingClear::GoBack(Vector3 at, double now) {
             path.status != Engine::NavMeshPathStatus::PathComplete || path.corners.empty()) {
             if (_returning) Push(Vector3::Zero());
             _returning = false;
+            _noWayBackAt = now;
             return false;
         }
         _wayBack = path.corners;

@@ -74,6 +74,7 @@ private:
     std::vector<Engine::Vector3> _wayBack;
     size_t _nextBack = 0;
     double _plannedBackAt = -1e9;
+    double _noWayBackAt = -1e9;
     std::vector<Engine::Vector3> _flight;  // the way away
     size_t _next = 0;
     double _plannedAt = -1e9;
